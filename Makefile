@@ -1,0 +1,46 @@
+# A thin driver around CMake. The build trees live in build/ (normal) and build-asan/ (sanitizers).
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all configure run game test unit e2e bench sanitize fuzz clean
+
+all: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+configure:
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+run: all
+	./$(BUILD)/omrix
+
+game: all
+	./$(BUILD)/glumbert
+
+# Every test, unit and end-to-end.
+test: all
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+unit: all
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L unit
+
+e2e: all
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L e2e
+
+bench: all
+	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	@test -f $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) -DOMRIX_SANITIZE=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
+
+fuzz:
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOMRIX_FUZZ=ON -DOMRIX_TESTS=OFF -DOMRIX_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

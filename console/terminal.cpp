@@ -1,0 +1,425 @@
+#include "console/terminal.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <fcntl.h>
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "console/cp437.h"
+
+namespace con {
+namespace {
+
+// What the signal handlers need; they may touch nothing else.
+volatile sig_atomic_t g_stop_signal = 0;
+int g_wake[2] = {-1, -1};  // a stop signal writes a byte here so that a key wait wakes up
+int g_tty = -1;
+termios g_saved_modes;
+bool g_have_saved_modes = false;
+char g_reset[256];  // attributes off, cursor shown, primary screen, keypad off: written after a crash
+size_t g_reset_len = 0;
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_old_stop[std::size(kStopSignals)];
+struct sigaction g_old_crash[std::size(kCrashSignals)];
+
+void OnStopSignal(int sig) {
+  if (g_stop_signal == 0) g_stop_signal = sig;
+  int saved_errno = errno;
+  if (g_wake[1] >= 0) {
+    ssize_t ignored = write(g_wake[1], "", 1);
+    (void)ignored;
+  }
+  errno = saved_errno;
+}
+
+void OnCrashSignal(int sig) {
+  if (g_tty >= 0) {
+    if (g_reset_len > 0) {
+      ssize_t ignored = write(g_tty, g_reset, g_reset_len);
+      (void)ignored;
+    }
+    if (g_have_saved_modes) tcsetattr(g_tty, TCSANOW, &g_saved_modes);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void AppendResetCapability(const char* name) {
+  const char* cap = tigetstr(name);
+  if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return;
+  size_t n = std::strlen(cap);
+  if (g_reset_len + n >= sizeof g_reset) return;
+  std::memcpy(g_reset + g_reset_len, cap, n);
+  g_reset_len += n;
+}
+
+int64_t SteadyMicros() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// The PC palette and ANSI number their colours differently: bits 0 (blue) and 2 (red) trade places.
+constexpr short Ansi(int pc) { return static_cast<short>((pc & 0x0A) | ((pc & 1) << 2) | ((pc & 4) >> 2)); }
+
+// With eight colours there are 64 pairs at most, pair 0 included, so light grey on black (the colours
+// drawn most) takes pair 0 and the other 63 combinations take pairs 1 to 63.
+constexpr int kGreyOnBlack = 7 * 8 + 0;
+constexpr short PairOf8(int fg, int bg) {
+  int index = (fg & 7) * 8 + bg;
+  return static_cast<short>(index == kGreyOnBlack ? 0 : index < kGreyOnBlack ? index + 1 : index);
+}
+constexpr short PairOf16(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); }
+
+struct CursesKey {
+  int code;
+  Key key;
+};
+constexpr CursesKey kCursesKeys[] = {
+    {KEY_UP, Key::Up},         {KEY_DOWN, Key::Down},       {KEY_LEFT, Key::Left},   {KEY_RIGHT, Key::Right},
+    {KEY_HOME, Key::Home},     {KEY_A1, Key::Home},         {KEY_END, Key::End},     {KEY_C1, Key::End},
+    {KEY_PPAGE, Key::PageUp},  {KEY_A3, Key::PageUp},       {KEY_NPAGE, Key::PageDown}, {KEY_C3, Key::PageDown},
+    {KEY_IC, Key::Insert},     {KEY_DC, Key::Delete},       {KEY_F(1), Key::F1},     {KEY_F(2), Key::F2},
+    {KEY_F(3), Key::F3},       {KEY_F(4), Key::F4},         {KEY_F(5), Key::F5},     {KEY_F(6), Key::F6},
+    {KEY_F(7), Key::F7},       {KEY_F(8), Key::F8},         {KEY_F(9), Key::F9},     {KEY_F(10), Key::F10},
+};
+
+int CursesCodeOf(Key key) {
+  for (const auto& k : kCursesKeys)
+    if (k.key == key) return k.code;
+  return 0;
+}
+
+std::string Sgr(uint8_t attr, int colour_mode) {
+  int fg = Foreground(attr), bg = Background(attr);
+  if (attr == NORMAL_ATTR) return "\033[0m";
+  char buf[32];
+  if (colour_mode == 16) {
+    std::snprintf(buf, sizeof buf, "\033[0;%d;%dm", fg >= 8 ? 90 + Ansi(fg) - 8 : 30 + Ansi(fg), 40 + Ansi(bg));
+  } else if (colour_mode == 8) {
+    std::snprintf(buf, sizeof buf, "\033[0;%s%d;%dm", fg >= 8 ? "1;" : "", 30 + Ansi(fg & 7), 40 + Ansi(bg));
+  } else {
+    std::snprintf(buf, sizeof buf, "\033[0%s%sm", fg >= 8 ? ";1" : "", bg != 0 ? ";7" : "");
+  }
+  return buf;
+}
+
+}  // namespace
+
+TerminalBackend::~TerminalBackend() {
+  if (open_) Close(shown_);
+}
+
+bool TerminalBackend::Open(std::string& error) {
+  std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 || !isatty(fd)) {
+    error = std::string("no terminal to run in (/dev/tty: ") + std::strerror(errno) + ")";
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set, so the terminal cannot be driven";
+    close(fd);
+    return false;
+  }
+  int setup_error = 0;
+  if (setupterm(term, fd, &setup_error) != OK) {
+    error = std::string("the terminal type '") + term + "' is not known on this system";
+    close(fd);
+    return false;
+  }
+  del_curterm(cur_term);  // that description only answered whether the type is known
+
+  tcgetattr(fd, &g_saved_modes);
+  g_have_saved_modes = true;
+  FILE* in = fdopen(fd, "r");
+  FILE* out = fdopen(fcntl(fd, F_DUPFD_CLOEXEC, 0), "w");
+  SCREEN* screen = (in && out) ? newterm(term, out, in) : nullptr;
+  if (screen == nullptr) {
+    error = "the terminal could not be set up";
+    if (out) std::fclose(out);
+    if (in) std::fclose(in);
+    g_have_saved_modes = false;
+    return false;
+  }
+  set_term(screen);
+  screen_ = screen;
+  in_ = in;
+  out_ = out;
+  g_tty = fd;
+
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  typeahead(-1);  // otherwise output is held back while keys wait, and the screen freezes under key repeat
+  curs_set(1);
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+  for (const auto& extra : kExtraSequences)
+    if (key_defined(extra.sequence) == 0) define_key(extra.sequence, CursesCodeOf(extra.key));
+
+  if (has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+      colour_mode_ = 16;
+      for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 8; ++bg) init_pair(PairOf16(fg, bg), Ansi(fg), Ansi(bg));
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+      colour_mode_ = 8;
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      for (int fg = 0; fg < 8; ++fg)
+        for (int bg = 0; bg < 8; ++bg)
+          if (PairOf8(fg, bg) != 0) init_pair(PairOf8(fg, bg), Ansi(fg), Ansi(bg));
+    }
+  }
+
+  g_reset_len = 0;
+  AppendResetCapability("sgr0");
+  AppendResetCapability("cnorm");
+  AppendResetCapability("rmcup");
+  AppendResetCapability("rmkx");
+  const char* rmcup = tigetstr("rmcup");
+  has_alternate_screen_ = rmcup != nullptr && rmcup != reinterpret_cast<const char*>(-1) && *rmcup != '\0';
+
+  if (pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
+  g_stop_signal = 0;
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = OnStopSignal;
+  for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &sa, &g_old_stop[i]);
+  sa.sa_handler = OnCrashSignal;
+  sa.sa_flags = SA_RESETHAND;
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &sa, &g_old_crash[i]);
+
+  // Short sleeps (the pause after a simulator step lasts a tenth of a millisecond) should wake on time.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+
+  open_ = true;
+  repaint_ = true;
+  CheckSize();
+  return true;
+}
+
+void TerminalBackend::Close(const Screen& last) {
+  if (!open_) return;
+  open_ = false;
+  bool hung_up = g_stop_signal == SIGHUP;
+  if (!hung_up) endwin();
+  for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &g_old_stop[i], nullptr);
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &g_old_crash[i], nullptr);
+  int tty = g_tty;
+  g_tty = -1;
+  if (g_have_saved_modes) tcsetattr(tty, TCSADRAIN, &g_saved_modes);
+  g_have_saved_modes = false;
+  if (!hung_up && has_alternate_screen_) PrintLastScreen(last);
+  delscreen(static_cast<SCREEN*>(screen_));
+  std::fclose(static_cast<FILE*>(out_));
+  std::fclose(static_cast<FILE*>(in_));
+  for (int& end : g_wake) {
+    if (end >= 0) close(end);
+    end = -1;
+  }
+}
+
+// Leaving curses returns the terminal to its primary screen, so the last screen is printed there, with
+// its colours, to stay in view after the program has gone.
+void TerminalBackend::PrintLastScreen(const Screen& last) {
+  std::string text;
+  for (int row = 1; row <= ROWS; ++row) {
+    int end = COLS;
+    while (end > 0 && last.At(end, row) == Cell{}) --end;
+    int attr = -1;
+    for (int col = 1; col <= end; ++col) {
+      const Cell& cell = last.At(col, row);
+      if (cell.attr != attr) {
+        attr = cell.attr;
+        text += Sgr(cell.attr, colour_mode_);
+      }
+      if (utf8_)
+        AppendUtf8(text, Cp437ToUnicode(cell.ch));
+      else
+        text += Cp437ToAscii(cell.ch);
+    }
+    text += "\033[0m\r\n";
+  }
+  FILE* out = static_cast<FILE*>(out_);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fflush(out);
+}
+
+int64_t TerminalBackend::Now() { return SteadyMicros(); }
+
+void TerminalBackend::Sleep(int64_t until) {
+  timespec ts{static_cast<time_t>(until / 1000000), static_cast<long>(until % 1000000) * 1000};
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);  // a signal ends it early
+}
+
+void TerminalBackend::Wait(int64_t until, KeyQueue& keys) {
+  Drain(keys);
+  if (!keys.empty() || g_stop_signal != 0) return;
+  pollfd fds[2] = {{g_tty, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  timespec timeout{};
+  timespec* limit = nullptr;
+  if (until != kForever) {
+    int64_t left = until - Now();
+    if (left < 0) left = 0;
+    timeout = {static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+    limit = &timeout;
+  }
+  if (ppoll(fds, g_wake[0] >= 0 ? 2 : 1, limit, nullptr) > 0) {
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      if (g_stop_signal == 0) g_stop_signal = SIGHUP;  // the terminal is gone
+      return;
+    }
+    if (fds[1].revents & POLLIN) {
+      char drain[64];
+      while (read(g_wake[0], drain, sizeof drain) > 0) {
+      }
+    }
+  }
+  Drain(keys);  // also picks up a resize, which interrupts the wait
+}
+
+void TerminalBackend::Poll(KeyQueue& keys) {
+  // Called before every simulator step: look at the terminal once a millisecond at most.
+  int64_t now = Now();
+  if (now - last_poll_ < 1000) return;
+  last_poll_ = now;
+  Drain(keys);
+}
+
+void TerminalBackend::Drain(KeyQueue& keys) {
+  while (keys.has_room()) {
+    wint_t code = 0;
+    int kind = wget_wch(stdscr, &code);
+    if (kind == ERR) return;
+    TakeKey(kind, code, keys);
+  }
+}
+
+void TerminalBackend::TakeKey(int kind, unsigned code, KeyQueue& keys) {
+  if (kind == KEY_CODE_YES) {
+    switch (code) {
+      case KEY_RESIZE:
+        CheckSize();
+        return;
+      case KEY_ENTER:
+        keys.push(KEY_ENTER_CODE);
+        return;
+      case KEY_BACKSPACE:
+        keys.push(KEY_BACKSPACE_CODE);
+        return;
+      default:
+        for (const auto& k : kCursesKeys)
+          if (k.code == static_cast<int>(code)) keys.push_key(k.key);
+        return;
+    }
+  }
+  if (code == 10) code = KEY_ENTER_CODE;       // some terminals send line feed for Enter
+  if (code == 127) code = KEY_BACKSPACE_CODE;  // and delete for Backspace
+  if (code < 128) {
+    keys.push(static_cast<uint8_t>(code));
+    return;
+  }
+  uint8_t byte = 0;
+  if (UnicodeToCp437(static_cast<char32_t>(code), byte)) keys.push(byte);
+}
+
+void TerminalBackend::CheckSize() {
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  bool small = rows < ROWS || cols < COLS;
+  if (small) {
+    too_small_ = true;
+    ShowSizeNote();
+    return;
+  }
+  if (too_small_ || repaint_) {
+    too_small_ = false;
+    repaint_ = true;
+    clearok(curscr, TRUE);
+    Present(Screen(shown_));
+  }
+}
+
+void TerminalBackend::ShowSizeNote() {
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  char note[96];
+  std::snprintf(note, sizeof note, "This program needs a terminal of 80x25; this one is %dx%d.", cols, rows);
+  werase(stdscr);
+  attrset(A_NORMAL);
+  mvwaddnstr(stdscr, 0, 0, note, cols);
+  wnoutrefresh(stdscr);
+  doupdate();
+  repaint_ = true;
+}
+
+void TerminalBackend::DrawCell(int row, int col, const Cell& cell) {
+  wchar_t glyph[2] = {utf8_ ? static_cast<wchar_t>(Cp437ToUnicode(cell.ch)) : static_cast<wchar_t>(Cp437ToAscii(cell.ch)), 0};
+  int fg = Foreground(cell.attr), bg = Background(cell.attr);
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  if (colour_mode_ == 16) {
+    pair = PairOf16(fg, bg);
+  } else if (colour_mode_ == 8) {
+    pair = PairOf8(fg, bg);
+    if (fg >= 8) attrs |= A_BOLD;
+  } else {
+    if (fg >= 8) attrs |= A_BOLD;
+    if (bg != 0) attrs |= A_REVERSE;
+  }
+  cchar_t cc;
+  setcchar(&cc, glyph, attrs, pair, nullptr);
+  mvwadd_wch(stdscr, row - 1, col - 1, &cc);  // the bottom-right cell reports ERR although it is drawn
+}
+
+void TerminalBackend::Present(const Screen& screen) {
+  if (too_small_) {
+    shown_ = screen;  // drawn in full once the terminal is large enough again
+    return;
+  }
+  for (int row = 1; row <= ROWS; ++row)
+    for (int col = 1; col <= COLS; ++col)
+      if (repaint_ || !(screen.At(col, row) == shown_.At(col, row))) DrawCell(row, col, screen.At(col, row));
+  shown_ = screen;
+  repaint_ = false;
+  wmove(stdscr, screen.y - 1, screen.x - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::Alert() {
+  // A held key in the game asks for a sound every tick; the terminal bell rings a few times a second at most.
+  int64_t now = Now();
+  if (now - last_alert_ < 100000) return;
+  last_alert_ = now;
+  beep();
+}
+
+int TerminalBackend::StopStatus() { return g_stop_signal != 0 ? 128 + g_stop_signal : 0; }
+
+}  // namespace con

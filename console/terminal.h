@@ -1,0 +1,54 @@
+#pragma once
+// The backend of the programs: the controlling terminal through ncursesw. It opens /dev/tty itself, so
+// redirected standard input or output does not matter, and gives the terminal back exactly as it found
+// it on every way out: an orderly end, a stop signal, a crash.
+#include <string>
+
+#include "console/console.h"
+
+namespace con {
+
+class TerminalBackend : public Backend {
+ public:
+  TerminalBackend() = default;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+  ~TerminalBackend() override;
+
+  // Takes over the terminal. False when there is none or it cannot be used; `error` then says why.
+  bool Open(std::string& error);
+  // Gives the terminal back. The last screen stays in view below the shell's prompt, unless the terminal
+  // has hung up, in which case nothing more is written to it.
+  void Close(const Screen& last);
+
+  int64_t Now() override;
+  void Sleep(int64_t until) override;
+  void Wait(int64_t until, KeyQueue& keys) override;
+  void Poll(KeyQueue& keys) override;
+  void Present(const Screen& screen) override;
+  void Alert() override;
+  int StopStatus() override;
+
+ private:
+  void Drain(KeyQueue& keys);
+  void TakeKey(int kind, unsigned code, KeyQueue& keys);
+  void CheckSize();
+  void DrawCell(int row, int col, const Cell& cell);
+  void ShowSizeNote();
+  void PrintLastScreen(const Screen& last);
+
+  bool open_ = false;
+  bool utf8_ = false;
+  int colour_mode_ = 0;  // 16, 8, or 0 for none
+  bool too_small_ = false;
+  bool repaint_ = true;
+  bool has_alternate_screen_ = false;
+  int64_t last_poll_ = 0;
+  int64_t last_alert_ = -1000000;
+  Screen shown_;  // what the terminal shows (when it is large enough)
+  void* screen_ = nullptr;
+  void* in_ = nullptr;
+  void* out_ = nullptr;
+};
+
+}  // namespace con

@@ -1,0 +1,7 @@
+#include "panel/run_control.h"
+
+namespace panel {
+
+void SIMULATION() {}
+
+}  // namespace panel

@@ -1,0 +1,7 @@
+#include "shell/loader.h"
+
+namespace shell {
+
+void GET_AWL() {}
+
+}  // namespace shell

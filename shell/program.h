@@ -1,0 +1,12 @@
+#pragma once
+// What lives for the whole run of the simulator, set once when it starts.
+#include <cstdint>
+
+namespace shell {
+
+struct PROGRAM_STATE {
+  int16_t SPEED = 100;  // 1 to 100, 100 fastest; kept across simulations and loads
+};
+extern PROGRAM_STATE PROGRAM;
+
+}  // namespace shell

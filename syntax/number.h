@@ -1,0 +1,19 @@
+#pragma once
+// Text to a signed 16-bit number, the one rule behind the menu choice, typed numbers and the segment and
+// bit fields of a statement-list line: blanks and tabs before it, an optional sign, an optional base
+// prefix ("$", "x", "X", "0x", "0X" hexadecimal, "%" binary, "&" octal), then digits to the end of the
+// text (a NUL byte ends it early). Nothing may follow the digits, not even a blank. Magnitudes beyond 32
+// bits (signed in decimal, unsigned in the other bases) fail; a value beyond 16 bits keeps its low 16.
+#include <cstdint>
+#include <string_view>
+
+namespace syntax {
+
+struct Number {
+  bool ok;
+  int16_t value;  // 0 when the conversion failed
+};
+
+Number ConvertNumber(std::string_view text);
+
+}  // namespace syntax

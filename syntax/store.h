@@ -1,0 +1,33 @@
+#pragma once
+// The program store and the state of a load. The loader owns both: it resets them at the start of a load
+// and keeps them for the simulator afterwards. They are declared here, below the loader, because the line
+// check and the error dialog write into them as the loader hands them each line.
+#include <cstdint>
+
+#include "syntax/awl.h"
+
+namespace syntax {
+
+inline constexpr int AWL_SIZE = 512;
+
+struct AWL_STORE {
+  AWL_ENTRY AWL[AWL_SIZE + 1];  // entries 1 to 512; entry 0 is unused
+  int16_t ANZAW = 0;            // entries 1 to ANZAW are the list; during a load: the line being checked
+};
+
+struct LOAD_STATE {
+  int16_t STATUS = -1;     // -1 at program start; 1 once a usable list is loaded; negative: error number
+  bool KORREKTUR = false;  // a line was replaced during this load
+  AWTYP AW;                // the line being checked
+  AWTYP LASTAW;            // the last line accepted with STATUS 0
+  int16_t KLAMMERN = 0;    // open brackets among the accepted lines
+  bool SENDE = false;      // the line's operation writes a result (operations 1 to 10)
+};
+
+extern AWL_STORE STORE;
+extern LOAD_STATE LOAD;
+
+// Program start: an empty store, nothing loaded.
+void ResetStore();
+
+}  // namespace syntax

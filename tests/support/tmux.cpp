@@ -1,0 +1,253 @@
+#include "tests/support/tmux.h"
+
+#include <dirent.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+RunResult Run(const std::vector<std::string>& argv) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  std::string out;
+  if (rc == 0) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  }
+  close(pipe_fds[0]);
+  if (rc != 0) return {127, ""};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out};
+}
+
+std::string ShellQuote(std::string_view text) {
+  std::string q = "'";
+  for (char c : text) {
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
+  }
+  return q + "'";
+}
+
+Tmux::Tmux(const std::string& command, const std::string& dir, int cols, int rows,
+           const std::vector<std::string>& env) {
+  static int counter = 0;
+  socket_ = "omrix-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+  config_ = "/tmp/" + socket_ + ".conf";
+  std::ofstream(config_) << "set -g status off\nset -g remain-on-exit on\nset -g history-limit 200\n"
+                            "set -g default-terminal screen\nset -g escape-time 0\n";
+  std::string line = "cd " + ShellQuote(dir) + " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen";
+  for (const auto& e : env) line += " " + ShellQuote(e);
+  line += " sh -c " + ShellQuote(command);
+  Run({"tmux", "-L", socket_, "-f", config_, "new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y",
+       std::to_string(rows), line});
+}
+
+Tmux::~Tmux() {
+  Run({"tmux", "-L", socket_, "kill-server"});
+  std::remove(config_.c_str());
+}
+
+std::string Tmux::Ask(std::vector<std::string> args) {
+  args.insert(args.begin(), {"tmux", "-L", socket_});
+  return Run(args).out;
+}
+
+void Tmux::Type(std::string_view literal) { Ask({"send-keys", "-t", "t", "-l", std::string(literal)}); }
+
+void Tmux::Keys(const std::vector<std::string>& names) {
+  std::vector<std::string> args = {"send-keys", "-t", "t"};
+  args.insert(args.end(), names.begin(), names.end());
+  Ask(args);
+}
+
+void Tmux::Resize(int cols, int rows) {
+  Ask({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
+std::vector<std::string> Tmux::Rows() {
+  std::stringstream in(Ask({"capture-pane", "-p", "-t", "t"}));
+  std::vector<std::string> rows;
+  std::string line;
+  while (std::getline(in, line)) rows.push_back(Trimmed(line));
+  return rows;
+}
+
+std::string Tmux::Screen() {
+  std::string all;
+  for (const auto& r : Rows()) all += r + "\n";
+  return all;
+}
+
+std::string Tmux::ScreenWithColours() { return Ask({"capture-pane", "-p", "-e", "-t", "t"}); }
+
+std::string Tmux::Row(int row) {
+  auto rows = Rows();
+  return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
+}
+
+std::pair<int, int> Tmux::Cursor() {
+  std::stringstream in(Ask({"display", "-p", "-t", "t", "#{cursor_x} #{cursor_y}"}));
+  int x = -1, y = -1;
+  in >> x >> y;
+  return {x + 1, y + 1};
+}
+
+bool Tmux::WaitFor(std::string_view text, int ms) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (Screen().find(text) != std::string::npos) return true;
+    Pause();
+  } while (Clock::now() < end);
+  return false;
+}
+
+bool Tmux::WaitForRow(int row, std::string_view text, int ms) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (Row(row).find(text) != std::string::npos) return true;
+    Pause();
+  } while (Clock::now() < end);
+  return false;
+}
+
+bool Tmux::WaitUntilGone(std::string_view text, int ms) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (Screen().find(text) == std::string::npos) return true;
+    Pause();
+  } while (Clock::now() < end);
+  return false;
+}
+
+bool Tmux::Running() { return Trimmed(Ask({"display", "-p", "-t", "t", "#{pane_dead}"})) == "0"; }
+
+std::optional<int> Tmux::WaitExit(int ms) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  do {
+    std::stringstream in(Ask({"display", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status} #{pane_dead_signal}"}));
+    int dead = 0, status = -1, signal = 0;
+    in >> dead >> status >> signal;
+    if (dead == 1) return signal > 0 ? 128 + signal : status;
+    Pause();
+  } while (Clock::now() < end);
+  return std::nullopt;
+}
+
+pid_t Tmux::Pid() { return static_cast<pid_t>(std::atoi(Ask({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }
+
+namespace {
+
+bool ReadStat(pid_t pid, std::string& name, pid_t& parent) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t open = stat.find('('), close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) return false;
+  name = stat.substr(open + 1, close - open - 1);
+  std::stringstream rest(stat.substr(close + 2));
+  char state;
+  rest >> state >> parent;
+  return true;
+}
+
+}  // namespace
+
+pid_t Tmux::FindProcess(std::string_view name) {
+  pid_t root = Pid();
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return 0;
+  pid_t found = 0;
+  while (dirent* entry = readdir(proc)) {
+    pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    if (pid <= 0) continue;
+    std::string comm;
+    pid_t parent = 0;
+    if (!ReadStat(pid, comm, parent) || comm != name) continue;
+    // It must descend from the pane's process.
+    for (pid_t p = pid; p > 1;) {
+      if (p == root) {
+        found = pid;
+        break;
+      }
+      std::string ignored;
+      if (!ReadStat(p, ignored, p)) break;
+    }
+    if (found) break;
+  }
+  closedir(proc);
+  return found;
+}
+
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::stringstream rest(stat.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::atol(field.c_str());
+    if (i == 15) stime = std::atol(field.c_str());
+  }
+  return utime + stime;
+}
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/omrix-test-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr) throw std::runtime_error("mkdtemp");
+  path_ = made;
+}
+
+TempDir::~TempDir() { Run({"rm", "-rf", path_}); }
+
+void TempDir::Write(std::string_view name, std::string_view contents) const {
+  std::ofstream out(File(name), std::ios::binary);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+std::string TempDir::Read(std::string_view name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace e2e

@@ -1,0 +1,78 @@
+#pragma once
+// Runs a real program in a tmux server of its own, at a chosen size, and lets a test type into it and
+// read its screen as a person would see it. Nothing here sleeps for a fixed time: reads poll the pane
+// until what is expected shows, with a generous limit.
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+struct RunResult {
+  int status;
+  std::string out;
+};
+// Runs a program with these arguments (no shell), and returns its exit status and standard output.
+RunResult Run(const std::vector<std::string>& argv);
+// Quotes a text for sh.
+std::string ShellQuote(std::string_view text);
+
+class Tmux {
+ public:
+  // Starts `command` (a line for sh) in `dir` at cols x rows, with LANG=C.UTF-8 and TERM=screen unless
+  // `env` (NAME=VALUE entries, put in front of the command) says otherwise.
+  Tmux(const std::string& command, const std::string& dir, int cols = 80, int rows = 25,
+       const std::vector<std::string>& env = {});
+  ~Tmux();
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  void Type(std::string_view literal);     // the characters as typed
+  void Keys(const std::vector<std::string>& names);  // key names: Enter, Escape, Up, F7, C-c, ...
+  void Resize(int cols, int rows);
+
+  std::vector<std::string> Rows();  // the visible rows, trailing blanks cut
+  std::string Screen();             // the rows joined by newlines
+  std::string ScreenWithColours();  // with the colours as escape sequences
+  std::string Row(int row);         // row counted from 1
+  std::pair<int, int> Cursor();     // (column, row) from 1
+
+  // Polls the screen until the text shows anywhere (or in the given row), or until `ms` have passed.
+  bool WaitFor(std::string_view text, int ms = 5000);
+  bool WaitForRow(int row, std::string_view text, int ms = 5000);
+  bool WaitUntilGone(std::string_view text, int ms = 5000);
+  // The exit status once the program has ended, or nothing when it is still running after `ms`.
+  std::optional<int> WaitExit(int ms = 5000);
+  bool Running();
+  // The process id of the program started (the pane's first process).
+  pid_t Pid();
+  // A process below the pane whose command name is `name` (for commands run through a shell).
+  pid_t FindProcess(std::string_view name);
+
+ private:
+  std::string Ask(std::vector<std::string> args);
+  std::string socket_;
+  std::string config_;
+};
+
+// CPU time (user plus system) of a process so far, in clock ticks.
+long CpuTicks(pid_t pid);
+
+// A fresh empty directory under the system's temporary one, removed with its contents on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+  void Write(std::string_view name, std::string_view contents) const;
+  std::string Read(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace e2e
