@@ -244,11 +244,25 @@ void TerminalBackend::Close(const Screen& last) {
   }
 }
 
+namespace {
+
+bool RowIsBlank(const Screen& screen, int row) {
+  for (int col = 1; col <= COLS; ++col)
+    if (!(screen.At(col, row) == Cell{})) return false;
+  return true;
+}
+
+}  // namespace
+
 // Leaving curses returns the terminal to its primary screen, so the last screen is printed there, with
 // its colours, to stay in view after the program has gone.
 void TerminalBackend::PrintLastScreen(const Screen& last) {
+  // Blank rows at the bottom are left out, so that a short screen is not scrolled away by the shell's
+  // prompt that follows it.
+  int rows = ROWS;
+  while (rows > 1 && RowIsBlank(last, rows)) --rows;
   std::string text;
-  for (int row = 1; row <= ROWS; ++row) {
+  for (int row = 1; row <= rows; ++row) {
     int end = COLS;
     while (end > 0 && last.At(end, row) == Cell{}) --end;
     int attr = -1;

@@ -1,6 +1,7 @@
 #include "tests/support/tmux.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,8 +31,10 @@ std::string Trimmed(std::string s) {
 }  // namespace
 
 RunResult Run(const std::vector<std::string>& argv) {
+  // Close-on-exec, so that a program that stays behind (the tmux server) does not hold the pipe open and
+  // keep the read below from ever seeing its end.
   int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
@@ -76,7 +79,12 @@ Tmux::Tmux(const std::string& command, const std::string& dir, int cols, int row
                             "set -g default-terminal screen\nset -g escape-time 0\n";
   std::string line = "cd " + ShellQuote(dir) + " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen";
   for (const auto& e : env) line += " " + ShellQuote(e);
-  line += " sh -c " + ShellQuote(command);
+  // tmux may mark a pane dead as soon as its terminal closes and then never learn the exit status, so
+  // the status is written to a file of the driver's own once the command has ended.
+  status_file_ = "/tmp/" + socket_ + ".status";
+  std::remove(status_file_.c_str());
+  line += " sh -c " + ShellQuote("sh -c \"$1\"; s=$?; echo $s > \"$2\"; exit $s") + " sh " + ShellQuote(command) +
+          " " + ShellQuote(status_file_);
   Run({"tmux", "-L", socket_, "-f", config_, "new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y",
        std::to_string(rows), line});
 }
@@ -84,6 +92,7 @@ Tmux::Tmux(const std::string& command, const std::string& dir, int cols, int row
 Tmux::~Tmux() {
   Run({"tmux", "-L", socket_, "kill-server"});
   std::remove(config_.c_str());
+  std::remove(status_file_.c_str());
 }
 
 std::string Tmux::Ask(std::vector<std::string> args) {
@@ -114,6 +123,13 @@ std::vector<std::string> Tmux::Rows() {
 std::string Tmux::Screen() {
   std::string all;
   for (const auto& r : Rows()) all += r + "\n";
+  return all;
+}
+
+std::string Tmux::ScreenAndHistory() {
+  std::stringstream in(Ask({"capture-pane", "-p", "-S", "-", "-t", "t"}));
+  std::string all, line;
+  while (std::getline(in, line)) all += Trimmed(line) + "\n";
   return all;
 }
 
@@ -158,15 +174,14 @@ bool Tmux::WaitUntilGone(std::string_view text, int ms) {
   return false;
 }
 
-bool Tmux::Running() { return Trimmed(Ask({"display", "-p", "-t", "t", "#{pane_dead}"})) == "0"; }
+bool Tmux::Running() { return !std::ifstream(status_file_).good(); }
 
 std::optional<int> Tmux::WaitExit(int ms) {
   auto end = Clock::now() + std::chrono::milliseconds(ms);
   do {
-    std::stringstream in(Ask({"display", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status} #{pane_dead_signal}"}));
-    int dead = 0, status = -1, signal = 0;
-    in >> dead >> status >> signal;
-    if (dead == 1) return signal > 0 ? 128 + signal : status;
+    std::ifstream in(status_file_);
+    int status = -1;
+    if (in >> status) return status;
     Pause();
   } while (Clock::now() < end);
   return std::nullopt;

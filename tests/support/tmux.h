@@ -37,6 +37,9 @@ class Tmux {
   std::vector<std::string> Rows();  // the visible rows, trailing blanks cut
   std::string Screen();             // the rows joined by newlines
   std::string ScreenWithColours();  // with the colours as escape sequences
+  // The screen with the rows scrolled off above it: what a person sees after a program has ended, as
+  // tmux's own "Pane is dead" line may push the top row out of view.
+  std::string ScreenAndHistory();
   std::string Row(int row);         // row counted from 1
   std::pair<int, int> Cursor();     // (column, row) from 1
 
@@ -47,7 +50,7 @@ class Tmux {
   // The exit status once the program has ended, or nothing when it is still running after `ms`.
   std::optional<int> WaitExit(int ms = 5000);
   bool Running();
-  // The process id of the program started (the pane's first process).
+  // The process id of the pane's first process (a shell that runs the command).
   pid_t Pid();
   // A process below the pane whose command name is `name` (for commands run through a shell).
   pid_t FindProcess(std::string_view name);
@@ -56,6 +59,7 @@ class Tmux {
   std::string Ask(std::vector<std::string> args);
   std::string socket_;
   std::string config_;
+  std::string status_file_;
 };
 
 // CPU time (user plus system) of a process so far, in clock ticks.

@@ -1,0 +1,143 @@
+// omrix from the outside: its menu in a real terminal, its exit codes, and the terminal it gives back.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <thread>
+
+#include "tests/support/tmux.h"
+
+namespace {
+
+const std::string kOmrix = OMRIX_BIN;
+
+// Runs omrix inside a shell that records the terminal modes before and after it, and its exit status.
+std::string Recorded(const std::string& program = kOmrix) {
+  return "stty -g > modes.before; " + e2e::ShellQuote(program) +
+         "; echo $? > status; stty -g > modes.after; sleep 60";
+}
+
+// Waits for the recording shell to finish and returns omrix's exit status, -1 when it did not end.
+int StatusAfterEnd(const e2e::TempDir& dir) {
+  for (int i = 0; i < 250 && dir.Read("modes.after").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::string status = dir.Read("status");
+  return status.empty() ? -1 : std::stoi(status);
+}
+
+class MenuE2e : public ::testing::Test {
+ protected:
+  e2e::TempDir dir;
+};
+
+TEST_F(MenuE2e, ShowsTheMenuAndEndsOnThreeLeavingItVisible) {
+  for (const char* choice : {"3", "03", " 3"}) {
+    e2e::TempDir here;
+    e2e::Tmux tmux(kOmrix, here.path());
+    ASSERT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
+    EXPECT_EQ(tmux.Row(1), "1=Read AWL");
+    EXPECT_EQ(tmux.Row(2), "2=Simulation");
+    EXPECT_EQ(tmux.Cursor(), std::make_pair(1, 4));
+    tmux.Type(choice);
+    tmux.Keys({"Enter"});
+    EXPECT_EQ(tmux.WaitExit(), 0) << choice;
+    std::string screen = tmux.ScreenAndHistory();
+    EXPECT_NE(screen.find("1=Read AWL\n2=Simulation\n3=Exit\n" + std::string(choice) + "\n"), std::string::npos)
+        << screen;
+  }
+}
+
+TEST_F(MenuE2e, AChoiceWithATrailingBlankRedrawsTheMenu) {
+  e2e::Tmux tmux(kOmrix, dir.path());
+  ASSERT_TRUE(tmux.WaitFor("3=Exit"));
+  tmux.Type("3 ");
+  tmux.Keys({"Enter"});
+  EXPECT_TRUE(tmux.WaitForRow(4, "", 2000));
+  EXPECT_TRUE(tmux.Running());
+  tmux.Type("x");
+  EXPECT_TRUE(tmux.WaitForRow(4, "x"));
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitUntilGone("x\n"));
+  EXPECT_EQ(tmux.Row(4), "");
+  EXPECT_TRUE(tmux.Running());
+  tmux.Type("3");
+  tmux.Keys({"Enter"});
+  EXPECT_EQ(tmux.WaitExit(), 0);
+}
+
+TEST_F(MenuE2e, TheTerminalModesAreRestoredOnEveryWayOut) {
+  struct Way {
+    const char* what;
+    int status;
+  } ways[] = {{"choice 3", 0}, {"Ctrl-C", 130}, {"SIGTERM", 143}, {"SIGINT", 130}, {"SIGQUIT", 131}};
+  for (const auto& way : ways) {
+    e2e::TempDir here;
+    e2e::Tmux tmux(Recorded(), here.path());
+    ASSERT_TRUE(tmux.WaitFor("3=Exit")) << way.what;
+    std::string what = way.what;
+    if (what == "choice 3") {
+      tmux.Type("3");
+      tmux.Keys({"Enter"});
+    } else if (what == "Ctrl-C") {
+      tmux.Type("12");  // in the middle of a typed line
+      tmux.Keys({"C-c"});
+    } else {
+      pid_t pid = tmux.FindProcess("omrix");
+      ASSERT_GT(pid, 0);
+      kill(pid, what == "SIGTERM" ? SIGTERM : what == "SIGINT" ? SIGINT : SIGQUIT);
+    }
+    EXPECT_EQ(StatusAfterEnd(here), way.status) << way.what;
+    EXPECT_FALSE(here.Read("modes.before").empty());
+    EXPECT_EQ(here.Read("modes.before"), here.Read("modes.after")) << way.what;
+    EXPECT_EQ(tmux.FindProcess("omrix"), 0) << way.what;
+  }
+}
+
+TEST_F(MenuE2e, AHangUpEndsTheProgram) {
+  e2e::Tmux tmux(Recorded(), dir.path());
+  ASSERT_TRUE(tmux.WaitFor("3=Exit"));
+  pid_t pid = tmux.FindProcess("omrix");
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGHUP);
+  EXPECT_EQ(StatusAfterEnd(dir), 129);
+  EXPECT_EQ(tmux.FindProcess("omrix"), 0);
+}
+
+TEST_F(MenuE2e, WithoutATerminalItSaysSoAndEndsWithTwo) {
+  e2e::RunResult result = e2e::Run({"sh", "-c", "setsid " + e2e::ShellQuote(kOmrix) + " </dev/null 2>&1"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find("omrix: no terminal"), std::string::npos) << result.out;
+}
+
+TEST_F(MenuE2e, TheWaitingMenuUsesNoCpu) {
+  e2e::Tmux tmux(kOmrix, dir.path());
+  ASSERT_TRUE(tmux.WaitFor("3=Exit"));
+  pid_t pid = tmux.FindProcess("omrix");
+  ASSERT_GT(pid, 0);
+  long before = e2e::CpuTicks(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  long after = e2e::CpuTicks(pid);
+  EXPECT_LE(after - before, 1);  // clock ticks are hundredths of a second
+}
+
+TEST_F(MenuE2e, ASmallTerminalShowsANoteAndTheScreenComesBack) {
+  e2e::Tmux tmux(kOmrix, dir.path());
+  ASSERT_TRUE(tmux.WaitFor("3=Exit"));
+  tmux.Type("12");
+  tmux.Resize(60, 20);
+  EXPECT_TRUE(tmux.WaitFor("needs a terminal of 80x25; this one is 60x20")) << tmux.Screen();
+  tmux.Type("3");  // typed while small: drawn into the screen all the same
+  tmux.Resize(80, 25);
+  EXPECT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(4), "123");
+}
+
+TEST_F(MenuE2e, TheMenuDrawsInGreyOnBlack) {
+  e2e::Tmux tmux(kOmrix, dir.path());
+  ASSERT_TRUE(tmux.WaitFor("3=Exit"));
+  std::string coloured = tmux.ScreenWithColours();
+  EXPECT_NE(coloured.find("1=Read AWL"), std::string::npos);
+  EXPECT_EQ(coloured.find("\033[3"), coloured.find("\033[37")) << "only light grey text";
+}
+
+}  // namespace
