@@ -256,7 +256,8 @@ TEST_F(LoopTest, OtherKeysChangeNothing) {
   const con::Screen expected = con::Model();
 
   Start(keys);
-  keys.TypeAt(1, "a").Press(con::Key::F1).Press(con::Key::Home).Type(" ").Type("\x1b");
+  // A cursor key waiting as the level starts is swallowed; the others are read and do nothing.
+  keys.Press(con::Key::Right).TypeAt(1, "a").Press(con::Key::F1).Press(con::Key::Home).Type(" ").Type("\x1b");
   game::LAUFEN();
   EXPECT_EQ(keys.now(), 180 * kMs);
   for (int row = 1; row <= con::ROWS; ++row) {
@@ -316,11 +317,17 @@ void Restore(const Snapshot& s) {
 }
 constexpr uint8_t kScans[] = {game::SCAN_RIGHT, game::SCAN_DOWN, game::SCAN_LEFT, game::SCAN_UP};
 
-// One tick of the game with this key, on a console of its own; false when a monster caught the runner.
+// The console the planning plays on, kept for the whole test program so the console never points at a
+// backend that is gone.
+con::ScriptedBackend& Planning() {
+  static con::ScriptedBackend planning;
+  return planning;
+}
+
+// One tick of the game with this key; false when a monster caught the runner.
 bool TryTick(uint8_t scan) {
-  con::ScriptedBackend b;
-  con::Attach(b);
-  b.Press(KeyOf(scan));
+  con::Attach(Planning());
+  Planning().Press(KeyOf(scan));
   game::TAKT();
   return game::LAUF.TASTE != game::ESCAPE;
 }
@@ -376,11 +383,8 @@ uint8_t TowardTheNearestDot(int reach) {
 // that clear it; empty when the runner got cornered. Keys typed once the level runs are read from its
 // second tick on: the first one passes without a key.
 std::vector<uint8_t> PlanLevel() {
-  {
-    con::ScriptedBackend none;
-    con::Attach(none);
-    game::TAKT();
-  }
+  con::Attach(Planning());
+  game::TAKT();
   std::vector<uint8_t> plan;
   const int32_t goal = game::LAUF.PUNKTE - 1 + game::BOARD.MAXPKT;
   while (game::LAUF.PUNKTE < goal) {
@@ -407,13 +411,13 @@ std::vector<uint8_t> PlanLevel() {
 
 TEST_F(LoopTest, ClearedLevelsStartTheNextOneFasterWithTheScoreCarriedOn) {
   // Plan the first two levels on a copy of the game; each level's keys arrive once it has started.
-  con::ScriptedBackend planning;
-  Start(planning);
+  Start(Planning());
   FirstLevel(0);
   std::vector<uint8_t> level0 = PlanLevel();
   ASSERT_FALSE(level0.empty());
   EXPECT_EQ(game::LAUF.PUNKTE, 292);
   game::REKORD_UPD();
+  con::Attach(Planning());
   game::LEVELSTART();
   std::vector<uint8_t> level1 = PlanLevel();
   ASSERT_FALSE(level1.empty());
