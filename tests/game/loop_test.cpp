@@ -246,6 +246,8 @@ TEST_F(LoopTest, OneKeyATickMovesTheRunnerAndEatsTheDots) {
   }
   EXPECT_EQ(FigureAt(3, 3), "   ");
   EXPECT_EQ(keys.alerts, 4);
+  // What each tick drew reached the terminal within that tick: the first screen and four moves.
+  EXPECT_GE(keys.presents, 5);
 }
 
 TEST_F(LoopTest, OtherKeysChangeNothing) {
