@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "shell/error_dialog.h"
 #include "shell/helpers.h"
 #include "shell/loader.h"
+#include "shell/menu.h"
+#include "shell/printer_channel.h"
 #include "syntax/store.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmux.h"
@@ -374,6 +378,28 @@ TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
   chmod(dir.File("ro").c_str(), 0755);
   EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
   EXPECT_EQ(dir.Read("ro/a.awl"), "XX\nBE\n");
+}
+
+int g_simulations = 0;
+void CountSimulation() { ++g_simulations; }
+
+// The menu and the loader together: "2" loads first when no list is loaded, and a later load that
+// fails, even one given an empty name, leaves no list to simulate.
+TEST_F(LoaderTest, TheMenuSimulatesOnlyAfterALoadThatEndedWell) {
+  setenv("OMRIX_PRN", dir.File("PRN").c_str(), 1);
+  dir.Write("a.awl", "UE1.0\n=A1.0\nBE\n");
+  g_simulations = 0;
+  const std::string name = dir.File("a.awl");
+  keys.Type("2\r" + name + "\r#");  // loads, then simulates
+  keys.Type("2\r");                   // simulates again at once
+  keys.Type("1\r\r#");                // an empty name
+  keys.Type("2\r\r#");                // asks for a file again; empty: no simulation
+  keys.Type("3\r");
+  shell::MAIN_MENU(CountSimulation);
+  shell::LST_CLOSE();
+  unsetenv("OMRIX_PRN");
+  EXPECT_EQ(g_simulations, 2);
+  EXPECT_EQ(syntax::LOAD.STATUS, 0);
 }
 
 }  // namespace
