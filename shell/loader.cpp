@@ -215,6 +215,7 @@ void GET_AWL() {
   syntax::LOAD_STATE& L = syntax::LOAD;
   L.STATUS = 0;
   L.KORREKTUR = false;
+  CloseInfile();  // left open only when an earlier load was cut short by the end of the program
   ResetLoader();
 
   con::ClrScr();

@@ -248,6 +248,8 @@ TEST_F(LoaderTest, FilesThatCannotBeReadTakeOneKey) {
   dir.Write("list", "BE\r\n");
   mkdir(dir.File("sub").c_str(), 0755);
   mkfifo(dir.File("fifo").c_str(), 0644);
+  ASSERT_EQ(symlink("nowhere", dir.File("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("loop", dir.File("loop").c_str()), 0);
   const struct {
     std::string name;
     const char* message;
@@ -257,6 +259,8 @@ TEST_F(LoaderTest, FilesThatCannotBeReadTakeOneKey) {
       {dir.File("sub"), " File is a directory..."},
       {dir.File("fifo"), " Not a plain file..."},
       {"/dev/zero", " Not a plain file..."},
+      {dir.File("dangling"), " File not found..."},
+      {dir.File("loop"), " File cannot be opened..."},
       // A key without a character puts a NUL into the name; "list" itself must not be opened.
       {dir.File("list") + std::string("\0;", 2), " File not found..."},
   };
@@ -318,6 +322,20 @@ TEST_F(LoaderTest, TheStoreHoldsFiveHundredTwelveLinesAndNoMore) {
     EXPECT_EQ(syntax::STORE.ANZAW, 0);  // refused before the first line is checked
     EXPECT_EQ(dir.Read("long.awl"), ListOf(lines));
   }
+}
+
+// The count before the load decides; should a file grow while it is read, the store still ends at 512.
+TEST_F(LoaderTest, ReadingStopsAtTheEndOfTheStore) {
+  const std::string text = ListOf(600);
+  shell::LOADER.INFILE = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  ASSERT_NE(shell::LOADER.INFILE, nullptr);
+  syntax::STORE.AWL[syntax::AWL_SIZE] = {};
+  shell::EINLESEN();
+  std::fclose(shell::LOADER.INFILE);
+  EXPECT_TRUE(shell::LOADER.TOO_LONG);
+  EXPECT_EQ(syntax::STORE.ANZAW, syntax::AWL_SIZE);
+  EXPECT_EQ(syntax::LOAD.STATUS, 0);
+  EXPECT_EQ(syntax::STORE.AWL[syntax::AWL_SIZE].OP.view(), "U");
 }
 
 TEST_F(LoaderTest, EveryByteValueIsJudgedWithoutHarm) {
