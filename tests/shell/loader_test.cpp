@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -277,13 +278,36 @@ TEST_F(LoaderTest, FilesThatCannotBeReadTakeOneKey) {
   }
 }
 
+// Permissions do not bind root: under root the body runs in a child process that has given up its rights
+// (user and group "nobody"), and the child's verdict is the test's.
+template <typename Body>
+void WithoutRootRights(const e2e::TempDir& dir, Body body) {
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    body();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks in the child failed (2: it could not give up root)";
+}
+
 TEST_F(LoaderTest, AFileWithoutReadPermissionIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   dir.Write("a.awl", "BE\n");
   chmod(dir.File("a.awl").c_str(), 0200);
-  EXPECT_EQ(Load(dir.File("a.awl")), 1);
-  EXPECT_EQ(RowText(25), " No permission to read the file...");
-  EXPECT_EQ(syntax::LOAD.STATUS, 0);
+  WithoutRootRights(dir, [&] {
+    EXPECT_EQ(Load(dir.File("a.awl")), 1);
+    EXPECT_EQ(RowText(25), " No permission to read the file...");
+    EXPECT_EQ(syntax::LOAD.STATUS, 0);
+  });
 }
 
 TEST_F(LoaderTest, AnEmptyNameAbortsAndALaterEmptyNameForgetsTheList) {
@@ -388,14 +412,18 @@ TEST_F(LoaderTest, AFailedRewriteLeavesTheOriginalAsItWas) {
 }
 
 TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into every directory";
   mkdir(dir.File("ro").c_str(), 0755);
   dir.Write("ro/a.awl", "XX\nBE\n");
+  chmod(dir.File("ro/a.awl").c_str(), 0666);  // the file itself could be written over in place
   chmod(dir.File("ro").c_str(), 0555);
-  EXPECT_EQ(Load(dir.File("ro/a.awl"), "UE1.0\r"), 1);
+  WithoutRootRights(dir, [&] {
+    EXPECT_EQ(Load(dir.File("ro/a.awl"), "UE1.0\r"), 1);
+    EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+    EXPECT_EQ(syntax::LOAD.STATUS, 0);
+  });
   chmod(dir.File("ro").c_str(), 0755);
-  EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
   EXPECT_EQ(dir.Read("ro/a.awl"), "XX\nBE\n");
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"ro"}));
 }
 
 int g_simulations = 0;
