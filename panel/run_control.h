@@ -3,6 +3,14 @@
 
 namespace panel {
 
+// Draws a fresh panel and runs the run menu (and the editor between runs) until "Q", then says
+// " Simulation terminated..." and waits for a key.
 void SIMULATION();
+// The run menu: single step, run and stop, and the extra keys. Returns on "Q" or "V" (either case), left
+// in KEY.
+void SIM_HAUPTMENUE();
+// The extra keys, by KEY as read: "1" to "9", ":" and ";" (and F1) flip the first eleven inputs, "A" and
+// "B" (F7, F8) scroll the list window, "C" and "D" (F9, F10) change the speed.
+void FTASTE();
 
 }  // namespace panel

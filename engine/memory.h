@@ -1,0 +1,71 @@
+#pragma once
+// Everything the simulated controller remembers: the process image, timers, counters, the accumulator,
+// the logic state a list builds up from step to step, the next instruction and the clock fields. There is
+// one instance; the executor, the timer routines and the front panel all work on it.
+#include <cstdint>
+
+#include "console/text.h"
+
+namespace engine {
+
+inline constexpr int E_CELLS = 256;   // 32 segments of 8 inputs
+inline constexpr int A_CELLS = 256;   // 32 segments of 8 outputs
+inline constexpr int M_CELLS = 1024;  // 128 segments of 8 markers
+inline constexpr int TIMERS = 64;
+inline constexpr int COUNTERS = 64;
+inline constexpr int LEVELS = 7;      // bracket levels, 1 outside every bracket
+
+// The pause after a step lasts (101 - SPEED) units of this many counting steps, and each unit is given
+// a fixed length on the steady clock instead of a count of empty loops.
+inline constexpr int DELAY_ = 500;
+inline constexpr int64_t PAUSE_UNIT_MICROS = 100;
+
+// Markers with a fixed role, as flat marker indices (segment * 8 + bit).
+inline constexpr int M_BEEP = 126 * 8 + 7;
+inline constexpr int M_PRINT = 127 * 8 + 0;
+inline constexpr int M_HALT = 127 * 8 + 2;
+inline constexpr int M_RANDOM = 127 * 8 + 5;
+inline constexpr int M_SECOND = 127 * 8 + 6;
+inline constexpr int M_PASS = 127 * 8 + 7;
+
+struct TIME_VALUE {
+  int16_t VALUE = 0;  // 0 to 999
+  int16_t BASE = 0;   // the time-base digit of a KT constant, -1 after a KZ constant
+};
+
+struct PLC_MEMORY {
+  // One byte 0 or 1 per bit; the cell of segment s, bit b is at s * 8 + b.
+  uint8_t E_[E_CELLS] = {};
+  uint8_t A_[A_CELLS] = {};
+  uint8_t M_[M_CELLS] = {};
+  TIME_VALUE T_[TIMERS] = {};
+  int16_t Z_[COUNTERS] = {};
+  TIME_VALUE AKKU;
+
+  // Logic state. Index 0 of the level tables is unused so that the level number is the index.
+  bool AUSGANG[LEVELS + 1] = {};       // the result of each bracket level
+  bool ODER_VON_UND[LEVELS + 1] = {};  // per level: the or of the and-groups closed by a bare "O"
+  int16_t KLAMMERN = 0;                // the current level
+  con::Str<2> OPR[LEVELS + 2];         // the operation that joins a level to the one below
+  bool LASTAUSGANG = false;            // the result of the previous step
+  bool JA = false;                     // the state of the operand scanned last
+  int16_t AKTAW = 0;                   // the instruction the next step executes, from 1
+
+  // The clock, as read at the start of the last pass.
+  uint16_t YY = 0, YM = 0, YD = 0, DN = 0, DH = 0, DM = 0, DS = 0, OLD_DS = 0;
+  uint16_t YW = 0;  // ISO week of the year, 1 to 53
+  uint16_t DW = 0;  // ISO day of the week, 1 Monday to 7 Sunday
+};
+
+extern PLC_MEMORY PLC;
+
+// Program start: every item 0 or false.
+void ResetMemory();
+// The reset at the start of every simulation: images, timers and counters cleared, every bracket level
+// true, the previous result false, back to instruction 1 on level 1. The accumulator, the clock fields and
+// the last scanned state are kept.
+void PLC_RESET();
+// The logic reset that ends a network: every level true again, no and-group pending.
+void LOGIC_RESET();
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Where the front panel's variable fields stand, and which program lines its list window shows. They sit
+// here, below the panel, because the executor draws into those fields as it changes their values.
+#include <cstdint>
+
+namespace engine {
+
+// Columns and rows from 1.
+inline constexpr int16_t ES = 2;    // input E0.0; bit b of segment s at ES + 8s + b
+inline constexpr int16_t EZ = 3;    // row of the input LEDs
+inline constexpr int16_t _AS = 49;  // output A0.0
+inline constexpr int16_t AZ = 3;    // row of the output LEDs
+inline constexpr int16_t MS = 1;    // marker M0.0
+inline constexpr int16_t MZ = 22;   // row of the marker LEDs
+inline constexpr int16_t TS = 2;    // timer target field
+inline constexpr int16_t TZ = 5;    // row of timer 0
+inline constexpr int16_t TI = 14;   // timer actual-value field
+inline constexpr int16_t ZS = 75;   // counter target field
+inline constexpr int16_t ZZ = 5;    // row of counter 0
+inline constexpr int16_t ZI = 63;   // counter actual-value field
+
+// The largest segment with an LED on the panel.
+inline constexpr int16_t E_SHOWN = 3;
+inline constexpr int16_t A_SHOWN = 3;
+inline constexpr int16_t M_SHOWN = 9;
+// Timers and counters 0 to 15 have a row.
+inline constexpr int16_t ROWS_SHOWN = 16;
+
+inline constexpr int16_t LIST_ROW = 6;       // row of the first line shown
+inline constexpr int16_t LIST_LINES = 14;    // lines shown at once
+inline constexpr int16_t SCAN_COLUMN = 39;   // indicator of the scanned operand
+inline constexpr int16_t RESULT_COLUMN = 41;  // indicator of the step's result
+inline constexpr int16_t CURRENT_ROW = 10;   // the current-instruction field
+
+struct LIST_WINDOW {
+  bool SCROLL = false;       // 15 lines or more: the window can move
+  uint16_t SCROLLSTART = 1;  // the first line shown, on row 6
+  uint16_t SCROLLENDE = 0;   // the last line shown
+};
+extern LIST_WINDOW WINDOW;
+
+void ResetWindow();
+
+}  // namespace engine

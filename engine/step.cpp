@@ -1,0 +1,266 @@
+#include "engine/step.h"
+
+#include "console/console.h"
+#include "engine/led.h"
+#include "engine/memory.h"
+#include "engine/places.h"
+#include "engine/printer.h"
+#include "engine/timers.h"
+#include "shell/helpers.h"
+#include "shell/program.h"
+#include "shell/random.h"
+#include "syntax/store.h"
+
+namespace engine {
+
+using shell::INT_TO_STR;
+using shell::WRITE_SCREEN;
+
+PACING PACE;
+
+void ResetEngine() {
+  ResetMemory();
+  ResetWindow();
+  ResetPrinter();
+  ResetClock();
+  PACE = PACING{};
+}
+
+namespace {
+
+// Pauses that start later than this after the last deadline start afresh (the run had stopped).
+constexpr int64_t kPauseSlackMicros = 2000;
+
+template <int N>
+char First(const con::Str<N>& text) {
+  return text.empty() ? '\0' : text[0];
+}
+
+// A cell of the process image; a number outside the image names no cell.
+uint8_t* Cell(char kind, int16_t segment, int16_t bit) {
+  int index = segment * 8 + bit;
+  if (segment < 0 || bit < 0 || index < 0) return nullptr;
+  switch (kind) {
+    case 'E': return index < E_CELLS ? &PLC.E_[index] : nullptr;
+    case 'A': return index < A_CELLS ? &PLC.A_[index] : nullptr;
+    case 'M': return index < M_CELLS ? &PLC.M_[index] : nullptr;
+    default: return nullptr;
+  }
+}
+
+void DrawCell(char kind, int16_t segment, int16_t bit, bool state) {
+  switch (kind) {
+    case 'E': LED(state, E_SHOWN, segment, bit, ES, EZ); break;
+    case 'A': LED(state, A_SHOWN, segment, bit, _AS, AZ); break;
+    case 'M': LED(state, M_SHOWN, segment, bit, MS, MZ); break;
+    default: break;
+  }
+}
+
+void WriteCell(char kind, int16_t segment, int16_t bit, bool state) {
+  uint8_t* cell = Cell(kind, segment, bit);
+  if (cell == nullptr) return;
+  *cell = state;
+  DrawCell(kind, segment, bit, state);
+}
+
+// The state an operand scans. Operands without a state of their own (constants, "DD", "IA" to "IF",
+// "JX", "JY") scan 0, so a logic operation on them never picks up a stale earlier state.
+bool Scan(const syntax::AWL_ENTRY& entry) {
+  const char kind = entry.OPERAND[0];
+  const char field = entry.OPERAND.size() > 1 ? entry.OPERAND[1] : '\0';
+  const int16_t n = entry.SEGMENT;
+  switch (kind) {
+    case 'E':
+    case 'A':
+    case 'M': {
+      const uint8_t* cell = Cell(kind, n, entry.BITNO);
+      return cell != nullptr && *cell != 0;
+    }
+    case 'T': return n >= 0 && n < TIMERS && PLC.T_[n].VALUE == 0;
+    case 'Z': return n >= 0 && n < COUNTERS && PLC.Z_[n] == 0;
+    case 'Y':
+      switch (field) {
+        case 'Y': return n < PLC.YY;
+        case 'M': return n < PLC.YM;
+        case 'D': return n < PLC.YD;
+        case 'W': return n < PLC.YW;
+        default: return false;
+      }
+    case 'D':
+      switch (field) {
+        case 'H': return n < PLC.DH;
+        case 'M': return n < PLC.DM;
+        case 'S': return n < PLC.DS;
+        case 'N': return n < PLC.DN;
+        case 'W': return n < PLC.DW;
+        default: return false;
+      }
+    default: return false;
+  }
+}
+
+// The end of a pass, for a block end that takes effect.
+void EndOfPass() {
+  PLC.AKTAW = 1;
+  PLC.LASTAUSGANG = false;
+  PLC.KLAMMERN = 1;  // an unbalanced list starts every pass outside all brackets
+  PLC.M_[M_PASS] = !PLC.M_[M_PASS];
+  PLC.M_[M_RANDOM] = shell::RANDOM_BIT();
+  if (PLC.M_[M_HALT]) con::Exit(0);
+  if (PLC.M_[M_PRINT]) OUTLPR_UPD();
+  if (PLC.M_[M_BEEP]) con::WriteChar(7);
+}
+
+void ShowCurrent(const syntax::AWL_ENTRY& entry) {
+  WRITE_SCREEN(44, CURRENT_ROW, INT_TO_STR(PLC.AKTAW, 3));
+  WRITE_SCREEN(48, CURRENT_ROW, entry.OP);
+  con::Write("        ");
+  WRITE_SCREEN(51, CURRENT_ROW, entry.OPERAND);
+  con::Write("       ");
+  if (entry.SEGMENT >= 0) {
+    WRITE_SCREEN(53, CURRENT_ROW, INT_TO_STR(entry.SEGMENT, 3));
+    if (entry.BITNO >= 0) {
+      WRITE_SCREEN(56, CURRENT_ROW, ".");
+      con::Write(INT_TO_STR(entry.BITNO, 1));
+    }
+  }
+}
+
+}  // namespace
+
+void SIM_STEP() {
+  const auto& store = syntax::STORE;
+  if (PLC.AKTAW < 1 || PLC.AKTAW > store.ANZAW || PLC.AKTAW > syntax::AWL_SIZE) return;
+  if (PLC.KLAMMERN < 1 || PLC.KLAMMERN > LEVELS) PLC.KLAMMERN = 1;
+
+  // 1. Block end. Line 1 is only ever reached as the first instruction of a pass, so a block end there
+  // never ends one, not even at the first step of a simulation.
+  const syntax::AWL_ENTRY* entry = &store.AWL[PLC.AKTAW];
+  if (PLC.AKTAW > 1 && First(entry->OP) == 'B') {
+    const bool takes_effect =
+        entry->OP == "BE" || PLC.LASTAUSGANG || PLC.ODER_VON_UND[PLC.KLAMMERN];
+    LOGIC_RESET();
+    if (takes_effect) EndOfPass();
+  }
+  // 2. Time base, at the start of every pass.
+  if (PLC.AKTAW == 1) TIME_UPD();
+
+  // 3. Fetch.
+  entry = &store.AWL[PLC.AKTAW];
+  const auto& op = entry->OP;
+  const char kind = First(entry->OPERAND);
+  std::string_view work = op;
+  bool scan = false;
+  bool result = false;
+
+  // 4. Every instruction that names a timer counts it down first.
+  if (kind == 'T') TI_UPD(entry->SEGMENT, -1, true);
+  // 5. Operand scan.
+  if (kind != '\0') {
+    PLC.JA = Scan(*entry);
+    scan = PLC.JA;
+  }
+  int16_t& level = PLC.KLAMMERN;
+  // 6. Bracket close; at level 1 there is nothing to close.
+  if (work == ")" && level > 1) {
+    PLC.JA = PLC.AUSGANG[level] || PLC.ODER_VON_UND[level];
+    work = PLC.OPR[level];
+    --level;
+  }
+  // 7. Logic. The bare "O" closes the and-group so far into the level's pending or and starts a new one.
+  const bool bare_or = op == "O" && kind == '\0';
+  bool& l = PLC.AUSGANG[level];
+  if (bare_or) {
+    PLC.ODER_VON_UND[level] = PLC.ODER_VON_UND[level] || l;
+    l = true;
+  } else if (work == "U") {
+    l = l && PLC.JA;
+  } else if (work == "O") {
+    l = l || PLC.JA;
+  } else if (work == "UN") {
+    l = l && !PLC.JA;
+  } else if (work == "ON") {
+    l = l || !PLC.JA;
+  }
+  // 8. Bracket open: a new level starts true; beyond the last level nothing opens.
+  if (op.size() >= 2 && op[op.size() - 1] == '(' && level < LEVELS) {
+    ++level;
+    PLC.OPR[level].assign(op.view().substr(0, op.size() - 1));
+    PLC.AUSGANG[level] = true;
+    PLC.ODER_VON_UND[level] = false;
+  }
+  // 9. Level result.
+  const bool writes = op == "=" || op == "R" || First(op) == 'S';
+  if (!writes) result = bare_or ? PLC.ODER_VON_UND[level] : PLC.AUSGANG[level];
+
+  const bool pending_or = PLC.ODER_VON_UND[level];
+  const int16_t n = entry->SEGMENT;
+  if (op == "=") {
+    // 10. Assign.
+    scan = false;
+    result = PLC.LASTAUSGANG || pending_or;
+    WriteCell(kind, n, entry->BITNO, result);
+    LOGIC_RESET();
+  } else if (writes) {
+    // 11. Set and reset.
+    scan = false;
+    result = PLC.LASTAUSGANG || pending_or;
+    if (result) {
+      const bool set = First(op) == 'S';
+      if (kind == 'T') {
+        if (set && n >= 0 && n < TIMERS) PLC.T_[n].BASE = PLC.AKKU.BASE;
+        TI_UPD(n, set ? PLC.AKKU.VALUE : 0, false);
+      } else if (kind == 'Z') {
+        ZI_UPD(n, set ? PLC.AKKU.VALUE : 0, false);
+      } else {
+        WriteCell(kind, n, entry->BITNO, set);
+      }
+    }
+    LOGIC_RESET();
+  } else if (op == "L") {
+    // 12. Load: only a constant reaches the accumulator.
+    if (kind == 'K') {
+      scan = false;
+      result = result || PLC.LASTAUSGANG || pending_or;
+      if (result) AKKU_UPD(n, entry->BITNO);
+    }
+  } else if (First(op) == 'Z') {
+    // 13. Count: the counter numbered by the segment, whatever the operand; no such counter, no count.
+    scan = false;
+    result = result || PLC.LASTAUSGANG || pending_or;
+    if (result) ZI_UPD(n, op == "ZV" ? 1 : -1, true);
+    LOGIC_RESET();
+  }
+  // 14. Result.
+  PLC.LASTAUSGANG = result;
+
+  // 15. List indicators, when the line is in the window.
+  const auto& window = WINDOW;
+  if (window.SCROLLSTART <= PLC.AKTAW && PLC.AKTAW <= window.SCROLLENDE) {
+    const int16_t row = static_cast<int16_t>(PLC.AKTAW - window.SCROLLSTART + LIST_ROW);
+    LED(scan, 80, 0, 0, SCAN_COLUMN, row);
+    LED(result, 80, 0, 0, RESULT_COLUMN, row);
+  }
+  // 16. Current-instruction field.
+  ShowCurrent(*entry);
+  // 17. Advance.
+  ++PLC.AKTAW;
+}
+
+void SIM_PAUSE() {
+  const int16_t speed = shell::PROGRAM.SPEED;
+  if (speed > 100) return;
+  const int64_t now = con::Clock();
+  if (PACE.deadline < now - kPauseSlackMicros) PACE.deadline = now;
+  PACE.deadline += static_cast<int64_t>(101 - speed) * PAUSE_UNIT_MICROS;
+  con::SleepUntil(PACE.deadline);
+}
+
+void SIM_ANWEISUNG() {
+  if (PLC.AKTAW < 1 || PLC.AKTAW > syntax::STORE.ANZAW) return;
+  SIM_STEP();
+  SIM_PAUSE();
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/timers.h"
+
+#include <ctime>
+
+#include "console/console.h"
+#include "engine/memory.h"
+#include "engine/places.h"
+#include "shell/helpers.h"
+
+namespace engine {
+
+using shell::INT_TO_STR;
+using shell::WRITE_SCREEN;
+
+CLOCK_SOURCE CLOCK{SystemLocalTime};
+
+void ResetClock() { CLOCK = CLOCK_SOURCE{SystemLocalTime}; }
+
+namespace {
+
+int16_t Clamp(int value) { return static_cast<int16_t>(value < 0 ? 0 : value > 999 ? 999 : value); }
+
+// Days since 1 January 1970 of a Gregorian date.
+long DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+// Monday of ISO week 1 of an ISO year: the week that holds 4 January.
+long IsoYearStart(int year) {
+  long jan4 = DaysFromCivil(year, 1, 4);
+  long weekday = ((jan4 + 3) % 7 + 7) % 7;  // 0 Monday; 1 January 1970 was a Thursday
+  return jan4 - weekday;
+}
+
+}  // namespace
+
+void IsoWeek(int year, int month, int day, int& week, int& weekday) {
+  long days = DaysFromCivil(year, month, day);
+  weekday = static_cast<int>(((days + 3) % 7 + 7) % 7) + 1;
+  long start = IsoYearStart(year + 1);
+  if (days < start) start = IsoYearStart(year);
+  if (days < start) start = IsoYearStart(year - 1);
+  week = static_cast<int>((days - start) / 7) + 1;
+}
+
+LOCAL_TIME SystemLocalTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  LOCAL_TIME t{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0, 0};
+  IsoWeek(t.year, t.month, t.day, t.iso_week, t.iso_weekday);
+  return t;
+}
+
+void TI_UPD(int16_t number, int16_t amount, bool add) {
+  if (number < 0 || number >= TIMERS) return;
+  TIME_VALUE& timer = PLC.T_[number];
+  timer.VALUE = Clamp(add ? timer.VALUE + amount : amount);
+  if (number >= ROWS_SHOWN) return;
+  WRITE_SCREEN(TI, TZ + number, INT_TO_STR(timer.VALUE, 5));
+  if (!add) {
+    WRITE_SCREEN(TS, TZ + number, INT_TO_STR(timer.VALUE, 3));
+    con::Write(".");
+    con::Write(INT_TO_STR(timer.BASE, 1));
+  }
+}
+
+void ZI_UPD(int16_t number, int16_t amount, bool add) {
+  if (number < 0 || number >= COUNTERS) return;
+  int16_t& count = PLC.Z_[number];
+  count = Clamp(add ? count + amount : amount);
+  if (number >= ROWS_SHOWN) return;
+  WRITE_SCREEN(ZI, ZZ + number, INT_TO_STR(count, 5));
+  if (!add) WRITE_SCREEN(ZS, ZZ + number, INT_TO_STR(count, 5));
+}
+
+void AKKU_UPD(int16_t value, int16_t base) {
+  PLC.AKKU.BASE = base;
+  PLC.AKKU.VALUE = value;
+  WRITE_SCREEN(42, 21, INT_TO_STR(value, 3));
+  if (base >= 0) {
+    WRITE_SCREEN(45, 21, ".");
+    con::Write(INT_TO_STR(base, 1));
+  } else {
+    WRITE_SCREEN(45, 21, "  ");
+  }
+}
+
+void TIME_UPD() {
+  const LOCAL_TIME t = CLOCK.now();
+  PLC.DH = static_cast<uint16_t>(t.hour);
+  PLC.DM = static_cast<uint16_t>(t.minute);
+  PLC.DS = static_cast<uint16_t>(t.second);
+  if (PLC.DS != PLC.OLD_DS) {
+    PLC.M_[M_SECOND] = !PLC.M_[M_SECOND];
+    PLC.OLD_DS = PLC.DS;
+  }
+  PLC.YY = static_cast<uint16_t>(t.year);
+  PLC.YM = static_cast<uint16_t>(t.month);
+  PLC.YD = static_cast<uint16_t>(t.day);
+  PLC.DN = static_cast<uint16_t>(t.weekday);
+  PLC.YW = static_cast<uint16_t>(t.iso_week);
+  PLC.DW = static_cast<uint16_t>(t.iso_weekday);
+  WRITE_SCREEN(49, 4, INT_TO_STR(PLC.YY, 4));
+  WRITE_SCREEN(54, 4, INT_TO_STR(PLC.YM, 2));
+  WRITE_SCREEN(57, 4, INT_TO_STR(PLC.YD, 2));
+  WRITE_SCREEN(23, 4, INT_TO_STR(PLC.DN, 1));
+  WRITE_SCREEN(25, 4, INT_TO_STR(PLC.DH, 2));
+  WRITE_SCREEN(28, 4, INT_TO_STR(PLC.DM, 2));
+  WRITE_SCREEN(31, 4, INT_TO_STR(PLC.DS, 2));
+}
+
+}  // namespace engine
