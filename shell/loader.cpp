@@ -105,6 +105,11 @@ bool REWRITE() {
 
   struct stat st;
   if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // The rename needs only the directory's permission; the file's own must allow writing too, or a file
+  // the user protected against writing would be replaced all the same.
+  int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (probe < 0) return false;
+  close(probe);
 
   // A short name of its own, so that a long file name cannot make it too long.
   std::string temp = target.substr(0, target.rfind('/') + 1) + ".awl-XXXXXX";

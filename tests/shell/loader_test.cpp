@@ -426,6 +426,29 @@ TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
   EXPECT_EQ(DirEntries(), (std::vector<std::string>{"ro"}));
 }
 
+// The directory would allow the new file and the rename, but the file itself is write-protected: the
+// protection holds, directly and through a symbolic link.
+TEST_F(LoaderTest, AWriteProtectedFileIsNotReplaced) {
+  dir.Write("a.awl", "XX\nBE\n");
+  chmod(dir.File("a.awl").c_str(), 0444);
+  ASSERT_EQ(symlink("a.awl", dir.File("link.awl").c_str()), 0);
+  WithoutRootRights(dir, [&] {
+    for (const char* name : {"a.awl", "link.awl"}) {
+      SCOPED_TRACE(name);
+      con::Attach(keys);
+      syntax::ResetStore();
+      EXPECT_EQ(Load(dir.File(name), "UE1.0\r"), 1);
+      EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+      EXPECT_EQ(syntax::LOAD.STATUS, 0);
+    }
+  });
+  EXPECT_EQ(dir.Read("a.awl"), "XX\nBE\n");
+  struct stat st;
+  ASSERT_EQ(stat(dir.File("a.awl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"a.awl", "link.awl"}));
+}
+
 int g_simulations = 0;
 void CountSimulation() { ++g_simulations; }
 
