@@ -110,6 +110,9 @@ TEST(HostileFilesE2e, EachFileGetsAMessageAndTheProgramGoesOn) {
       {"NUL bytes in lines", "nul.awl", "nul.awl", std::string("UE1\0.0\r\nU\0E1.1\r\nBE\r\n", 19),
        " [   2] U E1.1   - U  E 1.1", "Operation unknown", "UE1.1", {{kProcessed, 1}},
        "UE1.0\r\nUE1.1\r\nBE\r\n"},
+      // Typed beyond ASCII, the name must still reach the file as the file system spells it.
+      {"a name beyond ASCII", "\u00e4rger.awl", "\u00e4rger.awl", "XX\nBE\n", " [   1] XX       - XX  .",
+       "Operation unknown", "UE1.0", {{kProcessed, 1}}, "UE1.0\r\nBE\r\n"},
       {"a directory", "sub", "", "", "", "", "", {{" File is a directory...", 1}}, ""},
       {"a missing file", "missing.awl", "", "", "", "", "", {{" File not found...", 1}}, ""},
   };

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -275,6 +276,36 @@ TEST_F(LoaderTest, FilesThatCannotBeReadTakeOneKey) {
     EXPECT_EQ(syntax::LOAD.STATUS, 0);
     EXPECT_EQ(syntax::STORE.ANZAW, 7);  // nothing was read
     EXPECT_EQ(RowText(4), "");
+  }
+}
+
+// A typed character beyond ASCII arrives as its code page 437 byte ("ä" is 0x84); the file is found, and
+// rewritten, under the name the locale spells. Where the locale has no spelling, the byte is the name.
+TEST_F(LoaderTest, ANameBeyondAsciiIsSpelledAsTheLocaleSpellsIt) {
+  const std::string saved = setlocale(LC_CTYPE, nullptr);
+  const struct {
+    const char* locale;
+    std::string on_disk;
+  } cases[] = {
+      {"C.UTF-8", "\xc3\xa4.awl"},
+      {"C", "\x84.awl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    if (setlocale(LC_CTYPE, c.locale) == nullptr) {
+      ADD_FAILURE() << "no locale " << c.locale;
+      continue;
+    }
+    con::Attach(keys);
+    syntax::ResetStore();
+    dir.Write(c.on_disk, "XX\nBE\n");
+    const int taken = Load(dir.File("\x84.awl"), "UE1.0\r");
+    setlocale(LC_CTYPE, saved.c_str());
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(RowText(25), " Instruction list was processed...");
+    EXPECT_EQ(dir.Read(c.on_disk), "UE1.0\r\nBE\r\n");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{c.on_disk});
+    unlink(dir.File(c.on_disk).c_str());
   }
 }
 
