@@ -133,6 +133,15 @@ std::string Tmux::ScreenAndHistory() {
   return all;
 }
 
+bool Tmux::WaitForInHistory(std::string_view text, int ms) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (ScreenAndHistory().find(text) != std::string::npos) return true;
+    Pause();
+  } while (Clock::now() < end);
+  return false;
+}
+
 std::string Tmux::ScreenWithColours() { return Ask({"capture-pane", "-p", "-e", "-t", "t"}); }
 
 std::string Tmux::Row(int row) {
