@@ -1,10 +1,12 @@
-// omrix under rough treatment: key bursts, and printer channels that cannot be opened or written.
+// Both programs under rough treatment: ended from outside at every stage, a terminal that shrinks, key
+// bursts, and printer channels that cannot be opened or written.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "tests/support/tmux.h"
 
@@ -17,15 +19,63 @@ const std::string kGlumbert = GLUMBERT_BIN;
 struct Stage {
   const char* name;
   std::string program;
-  std::string process;                      // its command name, to find it below the shell
+  std::string process;                    // its command name, to find it below the shell
   std::function<void(e2e::Tmux&)> reach;  // the keys that lead there, waiting for its screen
 };
 
 void Await(e2e::Tmux& tmux, const std::string& text) { ASSERT_TRUE(tmux.WaitFor(text)) << tmux.Screen(); }
 
+// The lists the stages load, written into each program's directory.
+void WriteLists(const e2e::TempDir& dir) {
+  dir.Write("good.awl", "ONM127.0\r\n=M127.0\r\nUNA0.0\r\n=A0.0\r\nBE\r\n");
+  dir.Write("bad.awl", "UE0.0\r\nXX\r\nBE\r\n");
+}
+
+void ReachRunMenu(e2e::Tmux& t) {
+  Await(t, "3=Exit");
+  t.Type("2");
+  t.Keys({"Enter"});
+  Await(t, "Filename :");
+  t.Type("good.awl");
+  t.Keys({"Enter"});
+  Await(t, "Instruction list was processed...");
+  t.Keys({"Enter"});
+  Await(t, "Q=Quit");
+}
+
 std::vector<Stage> Stages() {
   return {
       {"the main menu", kOmrix, "omrix", [](e2e::Tmux& t) { Await(t, "3=Exit"); }},
+      {"the file prompt", kOmrix, "omrix",
+       [](e2e::Tmux& t) {
+         Await(t, "3=Exit");
+         t.Type("1");
+         t.Keys({"Enter"});
+         Await(t, "Filename :");
+       }},
+      {"the error dialog", kOmrix, "omrix",
+       [](e2e::Tmux& t) {
+         Await(t, "3=Exit");
+         t.Type("1");
+         t.Keys({"Enter"});
+         Await(t, "Filename :");
+         t.Type("bad.awl");
+         t.Keys({"Enter"});
+         Await(t, "New Instruction:");
+       }},
+      {"the run menu", kOmrix, "omrix", ReachRunMenu},
+      {"a run", kOmrix, "omrix",
+       [](e2e::Tmux& t) {
+         ReachRunMenu(t);
+         t.Type("S");
+         ASSERT_TRUE(t.WaitUntilGone("[   ]")) << t.Screen();
+       }},
+      {"the editor", kOmrix, "omrix",
+       [](e2e::Tmux& t) {
+         ReachRunMenu(t);
+         t.Type("V");
+         Await(t, "X=Exit");
+       }},
       {"the delay question", kGlumbert, "glumbert", [](e2e::Tmux& t) { Await(t, "Delaytime"); }},
       {"a game", kGlumbert, "glumbert",
        [](e2e::Tmux& t) {
@@ -50,6 +100,7 @@ TEST(HardeningStagesE2e, EveryStageEndsCleanlyOnSignalsAndTheBreakKey) {
     for (const Way& way : ways) {
       SCOPED_TRACE(std::string(stage.name) + ", " + way.name);
       e2e::TempDir dir;
+      WriteLists(dir);
       e2e::Tmux tmux(e2e::Recorded(stage.program), dir.path());
       stage.reach(tmux);
       if (HasFatalFailure()) return;
@@ -73,6 +124,7 @@ TEST(HardeningStagesE2e, ATerminalThatShrinksAndGrowsGetsItsScreenBack) {
   for (const Stage& stage : Stages()) {
     SCOPED_TRACE(stage.name);
     e2e::TempDir dir;
+    WriteLists(dir);
     e2e::Tmux tmux(stage.program, dir.path());
     stage.reach(tmux);
     if (HasFatalFailure()) return;
@@ -114,6 +166,47 @@ TEST_F(HardeningE2e, AKeyBurstAtTheMenuIsTakenWholeAndInOrder) {
   EXPECT_EQ(tmux.WaitExit(), 0);
 }
 
+// The LEDs of inputs E0.0 and E0.1, after the blank column before them.
+std::string InputLeds(e2e::Tmux& tmux) { return (tmux.Row(3) + "   ").substr(0, 3); }
+
+// Bursts in the simulation: every key is handled, in order, by the run menu and the editor, and a run reads
+// and drops all of them but the one that stops it.
+TEST_F(HardeningE2e, KeyBurstsInTheSimulationAreAllHandledInOrder) {
+  WriteLists(dir);
+  e2e::Tmux tmux(kOmrix, dir.path());
+  ReachRunMenu(tmux);
+  ASSERT_FALSE(HasFatalFailure());
+  tmux.Type(std::string(51, '1') + std::string(30, 'C'));
+  ASSERT_TRUE(tmux.WaitForRow(4, " 30")) << tmux.Screen();
+  EXPECT_EQ(InputLeds(tmux), " * ") << "E0.0 flipped 51 times";
+
+  tmux.Type("S");
+  ASSERT_TRUE(tmux.WaitUntilGone("[   ]")) << tmux.Screen();
+  tmux.Type(std::string(300, 'Q') + std::string(100, '2') + "S");
+  // Stopped: a single step now moves the current instruction on by one line.
+  ASSERT_TRUE(tmux.WaitFor("Q=Quit"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::string stopped = tmux.Row(10);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(tmux.Row(10), stopped) << "the run went on";
+  EXPECT_EQ(InputLeds(tmux), " * ") << "keys of a run must not reach the inputs";
+
+  tmux.Type("V");
+  ASSERT_TRUE(tmux.WaitFor("X=Exit"));
+  std::string burst;
+  for (int i = 0; i < 51; ++i) burst += "E0\r1\r";  // E0.1, 51 times
+  tmux.Type(burst + "X");
+  ASSERT_TRUE(tmux.WaitFor("V=Modify")) << tmux.Screen();
+  EXPECT_EQ(InputLeds(tmux), " **") << tmux.Row(3);
+  tmux.Type("Q");
+  ASSERT_TRUE(tmux.WaitFor(" Simulation terminated..."));
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("3=Exit"));
+  tmux.Type("3");
+  tmux.Keys({"Enter"});
+  EXPECT_EQ(tmux.WaitExit(), 0);
+}
+
 TEST_F(HardeningE2e, AKeyBurstInAGameIsWorkedOffAndTheGameStillAnswers) {
   e2e::Tmux tmux(kGlumbert, dir.path());
   ASSERT_TRUE(tmux.WaitFor("Delaytime"));
@@ -144,9 +237,20 @@ TEST_F(HardeningE2e, APrinterChannelThatCannotBeUsedDoesNotStopTheProgram) {
       {"a device on which every write fails", "/dev/full"},
   };
   for (const auto& channel : channels) {
+    SCOPED_TRACE(channel.what);
     e2e::TempDir here;
+    WriteLists(here);
     e2e::Tmux tmux(kOmrix, here.path(), 80, 25, {"OMRIX_PRN=" + channel.path});
-    ASSERT_TRUE(tmux.WaitFor("3=Exit")) << channel.what << "\n" << tmux.Screen();
+    // A run of a list that sends a byte to the printer every pass goes on, and stops when asked.
+    ReachRunMenu(tmux);
+    ASSERT_FALSE(HasFatalFailure());
+    tmux.Type("S");
+    ASSERT_TRUE(tmux.WaitUntilGone("[   ]")) << tmux.Screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tmux.Type("SQ");
+    ASSERT_TRUE(tmux.WaitFor(" Simulation terminated...")) << tmux.Screen();
+    tmux.Keys({"Enter"});
+    ASSERT_TRUE(tmux.WaitFor("3=Exit"));
     tmux.Type("3");
     tmux.Keys({"Enter"});
     EXPECT_EQ(tmux.WaitExit(), 0) << channel.what;
