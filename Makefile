@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure run game test unit e2e bench sanitize fuzz clean
+.PHONY: all configure run game test unit e2e bench figures soak sanitize fuzz clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,6 +31,14 @@ e2e: all
 
 bench: all
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The figures seen from outside, in tmux: start time, steps per second, terminal bytes, memory.
+figures: all
+	bench/terminal_figures.sh
+
+# A long run under the sanitizers (MINUTES=10 unless given); not part of make test.
+soak:
+	bench/soak.sh
 
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

@@ -15,7 +15,7 @@ GLUMBERT=$PWD/$BUILD/glumbert
 RUN_SECONDS=${RUN_SECONDS:-5}
 work=$(mktemp -d)
 socket=figures-$$
-trap 'tmux -L $socket kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 t() { tmux -L "$socket" "$@"; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
@@ -29,6 +29,8 @@ wait_for() {  # wait_for TEXT: polls the screen until TEXT shows (10 s at most)
 }
 start() {  # start COMMAND: a fresh tmux server running COMMAND in $work
   t kill-server 2>/dev/null || true
+  # A server of its own each time: one that is still going away would take the new session down with it.
+  socket=figures-$$-$(date +%s%N)
   t -f /dev/null new-session -d -s f -x 80 -y 25 \
     "cd '$work' && exec env LANG=C.UTF-8 TERM=screen OMRIX_PRN='$work/prn' $1"
   t set -g status off
@@ -59,6 +61,8 @@ wait_for "3=Exit"
 t send-keys -t f 2 Enter
 wait_for "Filename"
 t send-keys -t f -l toggle.awl
+t send-keys -t f Enter
+wait_for "processed"
 t send-keys -t f Enter
 wait_for "Q=Quit"
 pid=$(pid_of omrix)

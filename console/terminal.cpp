@@ -436,4 +436,22 @@ void TerminalBackend::Alert() {
 
 int TerminalBackend::StopStatus() { return g_stop_signal != 0 ? 128 + g_stop_signal : 0; }
 
+int RunOnTerminal(const char* program, void (*body)()) {
+  TerminalBackend terminal;
+  std::string error;
+  if (!terminal.Open(error)) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return 2;
+  }
+  Attach(terminal);
+  int status = 0;
+  try {
+    body();
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  terminal.Close(Model());
+  return status;
+}
+
 }  // namespace con

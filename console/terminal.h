@@ -51,4 +51,9 @@ class TerminalBackend : public Backend {
   void* out_ = nullptr;
 };
 
+// A program's whole life on the controlling terminal: opens it, runs `body`, and gives it back with the last
+// screen left in view. Returns the exit status: the one given to Exit, 0 when `body` returns, 2 when there
+// is no terminal to run in (after a line on standard error that begins with the program's name).
+int RunOnTerminal(const char* program, void (*body)());
+
 }  // namespace con

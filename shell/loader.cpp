@@ -1,7 +1,267 @@
 #include "shell/loader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+#include "shell/error_dialog.h"
+#include "shell/helpers.h"
+#include "syntax/check.h"
+#include "syntax/store.h"
+
 namespace shell {
 
-void GET_AWL() {}
+LOADER_STATE LOADER;
+
+void ResetLoader() { LOADER = LOADER_STATE{}; }
+
+namespace {
+
+constexpr int kCtrlZ = 26;
+
+// Opens FILENAME for reading, or says why not. Only plain files are read: a directory, a device or a pipe
+// could block the load or never end. The name is opened without blocking so that a pipe cannot hang it.
+const char* OpenInfile(std::string_view name) {
+  // A key without a character puts a NUL into the typed name; the system would read the name only up to
+  // it and open another file than the one typed.
+  if (name.find('\0') != std::string_view::npos) return kFileNotFound;
+  const std::string path(name);
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    switch (errno) {
+      case ENOENT:
+      case ENOTDIR:
+        return kFileNotFound;
+      case EACCES:
+      case EPERM:
+        return kNoPermission;
+      case ENAMETOOLONG:
+        return kNameTooLong;
+      case EISDIR:
+        return kIsDirectory;
+      default:
+        return kCannotOpen;
+    }
+  }
+  struct stat st;
+  const char* refusal = nullptr;
+  if (fstat(fd, &st) != 0)
+    refusal = kCannotOpen;
+  else if (S_ISDIR(st.st_mode))
+    refusal = kIsDirectory;
+  else if (!S_ISREG(st.st_mode))
+    refusal = kNotPlainFile;
+  if (refusal == nullptr) {
+    LOADER.INFILE = fdopen(fd, "rb");
+    if (LOADER.INFILE == nullptr) refusal = kCannotOpen;
+  }
+  if (refusal != nullptr) close(fd);
+  return refusal;
+}
+
+void CloseInfile() {
+  if (LOADER.INFILE != nullptr) std::fclose(LOADER.INFILE);
+  LOADER.INFILE = nullptr;
+}
+
+// The number of lines of INFILE, counted up to one more than the store holds; the file is then read
+// again from its start.
+int CountLines() {
+  int lines = 0;
+  while (lines <= syntax::AWL_SIZE && !AT_END()) {
+    READ_AWL_LINE();
+    ++lines;
+  }
+  std::rewind(LOADER.INFILE);
+  LOADER.ENDED = false;
+  return lines;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Writes entries 1 to ANZAW over the file in their written form. The text goes to a new file in the same
+// directory first, reaches the disk, and only then takes the place of the old one, so that a full disk or
+// a crash on the way leaves the user's file as it was. Through a symbolic link the file it points to is
+// rewritten and the link stays.
+bool REWRITE() {
+  const std::string name(syntax::LOAD.FILENAME.view());
+  char* resolved = realpath(name.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  const std::string target(resolved);
+  std::free(resolved);
+
+  struct stat st;
+  if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+
+  // A short name of its own, so that a long file name cannot make it too long.
+  std::string temp = target.substr(0, target.rfind('/') + 1) + ".awl-XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+
+  std::string text;
+  for (int i = 1; i <= syntax::STORE.ANZAW && i <= syntax::AWL_SIZE; ++i) {
+    text.append(syntax::WRITTEN_FORM(syntax::STORE.AWL[i]).view());
+    text.append("\r\n");
+  }
+
+  bool ok = WriteAll(fd, text);
+  struct stat mine;
+  if (ok && fstat(fd, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid)) {
+    // Keeping the owner is possible only with the rights to do so; the permission bits are kept anyway.
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+    }
+  }
+  ok = ok && fchmod(fd, st.st_mode & 07777) == 0;
+  ok = ok && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // The new name reaches the disk with the directory.
+  int dir = open(target.substr(0, target.rfind('/') + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AT_END() {
+  if (LOADER.ENDED || LOADER.INFILE == nullptr) return true;
+  int c = std::getc(LOADER.INFILE);
+  if (c == EOF) return true;
+  if (c == kCtrlZ) {
+    LOADER.ENDED = true;
+    return true;
+  }
+  std::ungetc(c, LOADER.INFILE);
+  return false;
+}
+
+syntax::AWTYP READ_AWL_LINE() {
+  syntax::AWTYP line;
+  if (LOADER.ENDED || LOADER.INFILE == nullptr) return line;
+  for (;;) {
+    int c = std::getc(LOADER.INFILE);
+    if (c == EOF || c == '\n') break;
+    if (c == kCtrlZ) {
+      LOADER.ENDED = true;
+      break;
+    }
+    if (c == '\r') {
+      int next = std::getc(LOADER.INFILE);
+      if (next != '\n' && next != EOF) std::ungetc(next, LOADER.INFILE);
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return line;
+}
+
+void EINLESEN() {
+  syntax::LOAD_STATE& L = syntax::LOAD;
+  syntax::STORE.ANZAW = 0;
+  L.KLAMMERN = 0;
+  L.STATUS = 0;
+  L.LASTAW.clear();
+  LOADER.TOO_LONG = false;
+
+  while (L.STATUS >= 0 && !AT_END()) {
+    // The store has no room for another line: the load stops before writing beyond it.
+    if (syntax::STORE.ANZAW >= syntax::AWL_SIZE) {
+      LOADER.TOO_LONG = true;
+      L.STATUS = 0;
+      return;
+    }
+    L.AW = READ_AWL_LINE();
+    do {
+      con::GotoXY(1, 4);
+      con::ClrEol();
+      ++syntax::STORE.ANZAW;
+      con::Write(" [");
+      con::Write(INT_TO_STR(syntax::STORE.ANZAW, 4));
+      con::Write("] ");
+      con::Write(L.AW);
+      syntax::SYNTAX_CHECK(L.AW);
+      syntax::CHECK_SEQUENCE(L.AW);
+      if (L.STATUS == 0) L.LASTAW = L.AW;
+      if (L.STATUS < 0) FEHLERBEHANDLUNG();
+    } while (L.STATUS == 2);
+  }
+
+  if (L.STATUS == 1) return;
+  MESSAGE(L.STATUS == 0 ? kListHasErrors : kFunctionAborted);
+  GETKEY();
+}
+
+void GET_AWL() {
+  syntax::LOAD_STATE& L = syntax::LOAD;
+  L.STATUS = 0;
+  L.KORREKTUR = false;
+  CloseInfile();  // left open only when an earlier load was cut short by the end of the program
+  ResetLoader();
+
+  con::ClrScr();
+  con::Write("Filename : ");
+  READLINE();
+  L.FILENAME = IO.LINE;
+  if (L.FILENAME.empty()) {
+    MESSAGE(kFunctionAborted);
+    return;
+  }
+  con::Write(" Reading ");
+  con::Write(L.FILENAME);
+  con::Write("...\r\n");
+
+  if (const char* refusal = OpenInfile(L.FILENAME)) {
+    MESSAGE(refusal);
+    return;
+  }
+  if (CountLines() > syntax::AWL_SIZE) {
+    CloseInfile();
+    MESSAGE(kTooManyLines);
+    return;
+  }
+  EINLESEN();
+  const bool read_error = std::ferror(LOADER.INFILE) != 0;
+  CloseInfile();
+  if (LOADER.TOO_LONG) {
+    MESSAGE(kTooManyLines);
+    return;
+  }
+  if (read_error) {
+    L.STATUS = 0;
+    MESSAGE(kCannotRead);
+    return;
+  }
+
+  if (L.STATUS != 1) {
+    MESSAGE(kListHasErrors);
+    return;
+  }
+  if (L.KORREKTUR && !REWRITE()) {
+    L.STATUS = 0;
+    MESSAGE(kNotRewritten);
+    return;
+  }
+  MESSAGE(kListProcessed);
+}
 
 }  // namespace shell

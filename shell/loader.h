@@ -1,10 +1,47 @@
 #pragma once
 // Loading a statement-list file into the program store.
+#include <cstdio>
+
+#include "syntax/awl.h"
 
 namespace shell {
 
 // Asks for a file name, reads and checks the file into the store, and rewrites it in normalised form when
 // lines were corrected on the way. Leaves STATUS at 1 when a usable list is loaded.
 void GET_AWL();
+
+// Reads INFILE line by line into the store, through the line check, the rules between lines and the error
+// dialog. Leaves STATUS at 1 only when the last line of the file was accepted as "BE".
+void EINLESEN();
+
+// The file being read. A line ends at CR LF, LF or CR; Ctrl-Z (26) ends the file, and nothing after it
+// counts. Every other byte, NUL included, is an ordinary character of a line.
+struct LOADER_STATE {
+  std::FILE* INFILE = nullptr;
+  bool ENDED = false;     // a Ctrl-Z was read: the file ends there
+  bool TOO_LONG = false;  // the file has more lines than the store holds
+};
+extern LOADER_STATE LOADER;
+// Forgets the file (without closing it) and the outcome of the last read.
+void ResetLoader();
+
+// Whether INFILE has no more lines.
+bool AT_END();
+// The next line of INFILE: its first 9 characters; the rest of the line is skipped.
+syntax::AWTYP READ_AWL_LINE();
+
+// The messages of the loader, each shown on row 25 and followed by one key.
+inline constexpr const char* kListProcessed = " Instruction list was processed...";
+inline constexpr const char* kListHasErrors = " Instruction list has errors...";
+inline constexpr const char* kFunctionAborted = " Function aborted...";
+inline constexpr const char* kFileNotFound = " File not found...";
+inline constexpr const char* kNoPermission = " No permission to read the file...";
+inline constexpr const char* kNameTooLong = " File name too long...";
+inline constexpr const char* kIsDirectory = " File is a directory...";
+inline constexpr const char* kNotPlainFile = " Not a plain file...";
+inline constexpr const char* kCannotOpen = " File cannot be opened...";
+inline constexpr const char* kCannotRead = " File cannot be read...";
+inline constexpr const char* kTooManyLines = " List has more than 512 lines...";
+inline constexpr const char* kNotRewritten = " File could not be rewritten, it is unchanged...";
 
 }  // namespace shell

@@ -12,8 +12,8 @@ int DigitValue(char c) {
 
 }  // namespace
 
-Number ConvertNumber(std::string_view text) {
-  constexpr Number kFailed{false, 0};
+WideNumber ConvertNumberWide(std::string_view text) {
+  constexpr WideNumber kFailed{false, 0};
   size_t end = text.find('\0');
   if (end != std::string_view::npos) text = text.substr(0, end);
 
@@ -46,7 +46,14 @@ Number ConvertNumber(std::string_view text) {
     magnitude = magnitude * base + digit;
     if (magnitude > limit) return kFailed;
   }
-  uint32_t bits = static_cast<uint32_t>(negative ? 0 - magnitude : magnitude);
+  int64_t value = static_cast<int64_t>(magnitude);
+  return {true, negative ? -value : value};
+}
+
+Number ConvertNumber(std::string_view text) {
+  WideNumber wide = ConvertNumberWide(text);
+  if (!wide.ok) return {false, 0};
+  uint32_t bits = static_cast<uint32_t>(wide.value);
   return {true, static_cast<int16_t>(static_cast<uint16_t>(bits & 0xFFFF))};
 }
 

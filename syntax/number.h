@@ -16,4 +16,12 @@ struct Number {
 
 Number ConvertNumber(std::string_view text);
 
+// The same conversion before the cut to 16 bits: the whole value, so that a caller can tell a number too
+// large for 16 bits from the small one its low bits would give.
+struct WideNumber {
+  bool ok;
+  int64_t value;  // 0 when the conversion failed
+};
+WideNumber ConvertNumberWide(std::string_view text);
+
 }  // namespace syntax

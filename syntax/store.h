@@ -18,6 +18,7 @@ struct AWL_STORE {
 struct LOAD_STATE {
   int16_t STATUS = -1;     // -1 at program start; 1 once a usable list is loaded; negative: error number
   bool KORREKTUR = false;  // a line was replaced during this load
+  con::Line FILENAME;      // the name typed for the last load
   AWTYP AW;                // the line being checked
   AWTYP LASTAW;            // the last line accepted with STATUS 0
   int16_t KLAMMERN = 0;    // open brackets among the accepted lines

@@ -11,19 +11,7 @@ namespace {
 
 const std::string kOmrix = OMRIX_BIN;
 
-// Runs omrix inside a shell that records the terminal modes before and after it, and its exit status.
-std::string Recorded(const std::string& program = kOmrix) {
-  return "stty -g > modes.before; " + e2e::ShellQuote(program) +
-         "; echo $? > status; stty -g > modes.after; sleep 60";
-}
-
-// Waits for the recording shell to finish and returns omrix's exit status, -1 when it did not end.
-int StatusAfterEnd(const e2e::TempDir& dir) {
-  for (int i = 0; i < 250 && dir.Read("modes.after").empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::string status = dir.Read("status");
-  return status.empty() ? -1 : std::stoi(status);
-}
+std::string Recorded() { return e2e::Recorded(kOmrix); }
 
 class MenuE2e : public ::testing::Test {
  protected:
@@ -86,7 +74,7 @@ TEST_F(MenuE2e, TheTerminalModesAreRestoredOnEveryWayOut) {
       ASSERT_GT(pid, 0);
       kill(pid, what == "SIGTERM" ? SIGTERM : what == "SIGINT" ? SIGINT : SIGQUIT);
     }
-    EXPECT_EQ(StatusAfterEnd(here), way.status) << way.what;
+    EXPECT_EQ(e2e::StatusAfterEnd(here), way.status) << way.what;
     EXPECT_FALSE(here.Read("modes.before").empty());
     EXPECT_EQ(here.Read("modes.before"), here.Read("modes.after")) << way.what;
     EXPECT_EQ(tmux.FindProcess("omrix"), 0) << way.what;
@@ -99,7 +87,7 @@ TEST_F(MenuE2e, AHangUpEndsTheProgram) {
   pid_t pid = tmux.FindProcess("omrix");
   ASSERT_GT(pid, 0);
   kill(pid, SIGHUP);
-  EXPECT_EQ(StatusAfterEnd(dir), 129);
+  EXPECT_EQ(e2e::StatusAfterEnd(dir), 129);
   EXPECT_EQ(tmux.FindProcess("omrix"), 0);
 }
 

@@ -76,7 +76,8 @@ TEST_F(MenuTest, AnythingElseDrawsTheMenuAgain) {
 }
 
 TEST_F(MenuTest, TheSimulationNeedsALoadedList) {
-  keys.Type("2\r3\r");
+  // "2" asks for a file first; an empty name aborts after one key.
+  keys.Type("2\r\r#3\r");
   EXPECT_TRUE(RunMenu());
   EXPECT_EQ(g_simulations, 0);
 }

@@ -265,4 +265,14 @@ std::string TempDir::Read(std::string_view name) const {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string Recorded(const std::string& program) {
+  return "stty -g > modes.before; " + ShellQuote(program) + "; echo $? > status; stty -g > modes.after; sleep 60";
+}
+
+int StatusAfterEnd(const TempDir& dir) {
+  for (int i = 0; i < 250 && dir.Read("modes.after").empty(); ++i) Pause();
+  std::string status = dir.Read("status");
+  return status.empty() ? -1 : std::atoi(status.c_str());
+}
+
 }  // namespace e2e

@@ -79,4 +79,11 @@ class TempDir {
   std::string path_;
 };
 
+// A line for sh that runs `program` between two records of the terminal modes (files modes.before and
+// modes.after) and writes its exit status to the file status, all in the working directory; the shell then
+// waits, so the pane stays for the test to read.
+std::string Recorded(const std::string& program);
+// Waits for such a recording to end and returns the program's exit status, -1 when it did not end.
+int StatusAfterEnd(const TempDir& dir);
+
 }  // namespace e2e

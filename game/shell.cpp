@@ -1,0 +1,89 @@
+#include "game/shell.h"
+
+#include "console/console.h"
+#include "game/board.h"
+#include "game/loop.h"
+#include "game/run.h"
+
+namespace game {
+
+RUN_STATE RUN;
+
+void ResetRun() { RUN = RUN_STATE{}; }
+
+void Reset() {
+  ResetBoard();
+  ResetRun();
+  ResetLauf();
+}
+
+namespace {
+
+constexpr int kPromptRow = 1;
+
+// The first whole number on the line, after blanks, with an optional plus sign; whatever follows it is
+// dropped. Only its low 16 bits are kept, so no answer is too long. False when the line holds no number
+// (letters, a minus sign); `blank` tells a line of nothing but blanks apart.
+bool ParseDelay(const con::Line& line, uint16_t& value, bool& blank) {
+  int i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  blank = i == line.size();
+  if (blank) return false;
+  if (line[i] == '+') ++i;
+  if (i == line.size() || line[i] < '0' || line[i] > '9') return false;
+  uint16_t v = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+    v = static_cast<uint16_t>(v * 10 + (line[i] - '0'));
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+uint16_t DELAYTIME_FRAGEN() {
+  con::GotoXY(1, kPromptRow);
+  con::Write(DELAY_PROMPT);
+  for (;;) {
+    uint16_t value = 0;
+    bool blank = false;
+    if (ParseDelay(con::ReadLn(), value, blank)) return value;
+    if (blank) continue;  // Enter alone: the number may still come, on the next row
+    // Not a number: the question stands again on its own row, the answers below it gone.
+    int last = con::WhereY();
+    for (int row = kPromptRow; row <= last; ++row) {
+      con::GotoXY(1, row);
+      con::ClrEol();
+    }
+    con::GotoXY(1, kPromptRow);
+    con::Write(DELAY_PROMPT);
+  }
+}
+
+void SPIEL() {
+  con::NormVideo();
+  con::ClrScr();
+  RUN.DELAYTIME = DELAYTIME_FRAGEN();
+  CURSOR(16, 16);
+  FIRSTINIT();
+  RUN.REKORD = 0;
+  do {
+    LAUFEN();
+    con::GotoXY(20, 25);
+    con::Write(REPLAY_QUESTION);
+    con::WriteChar(7);
+    con::WriteChar(8);
+    con::WriteChar(8);
+    // Only J and N answer, in either case; an extended key never does, whatever its scan code.
+    for (;;) {
+      READCHAR(RUN.CH);
+      if (RUN.CH >= 'a' && RUN.CH <= 'z') RUN.CH = static_cast<uint8_t>(RUN.CH - 'a' + 'A');
+      if (!LAUF.FKEY && (RUN.CH == 'J' || RUN.CH == 'N')) break;
+    }
+  } while (RUN.CH != 'N');
+  con::GotoXY(20, 25);
+  con::Write(CLOSING_LINE);
+  con::ClrEol();
+  CURSOR(11, 12);
+}
+
+}  // namespace game

@@ -1,0 +1,451 @@
+// The loader and the error dialog on the scripted console, with statement-list files in a fresh directory.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/scripted.h"
+#include "shell/error_dialog.h"
+#include "shell/helpers.h"
+#include "shell/loader.h"
+#include "shell/menu.h"
+#include "shell/printer_channel.h"
+#include "syntax/store.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/tmux.h"
+
+using testing_support::Cells;
+using testing_support::RowText;
+
+namespace {
+
+// Keys scripted after the answers, to count how many single key presses a load takes.
+constexpr int kSpareKeys = 10;
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    con::Attach(keys);
+    syntax::ResetStore();
+    shell::ResetHelpers();
+    shell::ResetLoader();
+  }
+
+  // Types the name and the answers, then runs GET_AWL. Returns the number of single keys the load took
+  // after the answers, or -1 when it waited for more keys than kSpareKeys.
+  int Load(const std::string& name, const std::string& answers = "") {
+    keys.Type(name + "\r" + answers + std::string(kSpareKeys, '#'));
+    try {
+      shell::GET_AWL();
+    } catch (const con::ScriptedBackend::Exhausted&) {
+      return -1;
+    }
+    // The console may already hold the keys the script delivered: read what is left of them.
+    int left = 0;
+    try {
+      for (;;) {
+        con::ReadKey();
+        ++left;
+      }
+    } catch (const con::ScriptedBackend::Exhausted&) {
+    }
+    return kSpareKeys - left;
+  }
+  // Runs GET_AWL until it waits for a key the script does not hold, to look at the screen then.
+  void LoadUntilWaiting(const std::string& name, const std::string& answers = "") {
+    keys.Type(name + "\r" + answers);
+    EXPECT_THROW(shell::GET_AWL(), con::ScriptedBackend::Exhausted);
+  }
+
+  std::vector<std::string> Entries() {
+    std::vector<std::string> out;
+    for (int i = 1; i <= syntax::STORE.ANZAW; ++i) {
+      const auto& e = syntax::STORE.AWL[i];
+      out.push_back(std::string(e.OP.view()) + "|" + std::string(e.OPERAND.view()) + "|" +
+                    std::to_string(e.SEGMENT) + "|" + std::to_string(e.BITNO));
+    }
+    return out;
+  }
+  std::vector<std::string> DirEntries() {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.path().c_str());
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  con::ScriptedBackend keys;
+  e2e::TempDir dir;
+};
+
+TEST_F(LoaderTest, LoadsAGoodListWithProgressRowAndEcho) {
+  dir.Write("a.awl", "UE1.0\r\n=A0.1\r\nBE\r\n");
+  const std::string name = dir.File("a.awl");
+  EXPECT_EQ(Load(name), 1);
+  EXPECT_EQ(RowText(1), "Filename : " + name + " Reading " + name + "...");
+  EXPECT_EQ(RowText(4), " [   3] BE       - BE  .");
+  EXPECT_EQ(RowText(25), " Instruction list was processed...");
+  EXPECT_EQ(syntax::LOAD.STATUS, 1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"U|E|1|0", "=|A|0|1", "BE||-1|-1"}));
+}
+
+TEST_F(LoaderTest, ProgressRowWhileALineWaitsForItsCorrection) {
+  dir.Write("a.awl", "UE1.0\nUE1.1\nXX1.0\nBE\n");
+  LoadUntilWaiting(dir.File("a.awl"));
+  EXPECT_EQ(RowText(4), " [   3] XX1.0    - XX  1.0");
+  EXPECT_EQ(RowText(6), " Error detected   - Operation unknown");
+  EXPECT_EQ(RowText(8), " New Instruction:");
+  EXPECT_EQ(con::WhereX(), 19);
+  EXPECT_EQ(con::WhereY(), 8);
+}
+
+// How lines end and where the file ends; none of these files is rewritten.
+TEST_F(LoaderTest, LineEndsCtrlZAndLongLines) {
+  const struct {
+    std::string contents;
+    int status;
+    std::vector<std::string> entries;
+    int keys;
+  } cases[] = {
+      {"BE", 1, {"BE||-1|-1"}, 1},
+      {"BE\r\n", 1, {"BE||-1|-1"}, 1},
+      {"UE1.0\rBE\r", 1, {"U|E|1|0", "BE||-1|-1"}, 1},
+      {"UE1.0\nBE\n", 1, {"U|E|1|0", "BE||-1|-1"}, 1},
+      {"UE1.0\r\nBE\x1a" "UE1.1\r\n", 1, {"U|E|1|0", "BE||-1|-1"}, 1},
+      {"UE1.0\r\nBE\r\n\x1a\r\nUE1.1", 1, {"U|E|1|0", "BE||-1|-1"}, 1},
+      {"UNKT999.3XYZ\r\nBE", 1, {"UN|KT|999|3", "BE||-1|-1"}, 1},  // the first 9 characters count
+      {std::string("UE1\0.0\nBE", 9), 1, {"U|E|1|0", "BE||-1|-1"}, 1},
+      // A file that ends without a final "BE": two messages, one extra key between them.
+      {"", 0, {}, 3},
+      {"\x1a" "BE", 0, {}, 3},
+      {"UE1.0\nBE\nUE1.1\n", 0, {"U|E|1|0", "BE||-1|-1", "U|E|1|1"}, 3},
+      {"BE\nBEB", 0, {"BE||-1|-1", "BEB||-1|-1"}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.contents));
+    con::Attach(keys);
+    syntax::ResetStore();
+    dir.Write("a.awl", c.contents);
+    EXPECT_EQ(Load(dir.File("a.awl")), c.keys);
+    EXPECT_EQ(syntax::LOAD.STATUS, c.status);
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(RowText(25), c.status == 1 ? " Instruction list was processed..." : " Instruction list has errors...");
+    EXPECT_EQ(dir.Read("a.awl"), c.contents);
+  }
+}
+
+TEST_F(LoaderTest, ACorrectedListIsRewrittenInNormalForm) {
+  dir.Write("a.awl", "UE01.0\nLKZ7.1\r\nUNKT999.3XYZ\nXX\rO5.3\nBE");
+  const std::string name = dir.File("a.awl");
+  EXPECT_EQ(Load(name, "=A1.0\r"), 1);
+  EXPECT_EQ(syntax::LOAD.STATUS, 1);
+  EXPECT_TRUE(syntax::LOAD.KORREKTUR);
+  EXPECT_EQ(RowText(6), "");
+  EXPECT_EQ(RowText(8), "");
+  EXPECT_EQ(RowText(25), " Instruction list was processed...");
+  EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\nLKZ7\r\nUNKT999.3\r\n=A1.0\r\nO\r\nBE\r\n");
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"a.awl"});  // no temporary file is left
+}
+
+TEST_F(LoaderTest, AReplacementKeepsTheLineNumberAndIsCutToNineCharacters) {
+  dir.Write("a.awl", "UE1.0\nXX\nBE\n");
+  LoadUntilWaiting(dir.File("a.awl"), "BE123456789\r");  // cut to "BE1234567": -5
+  EXPECT_EQ(syntax::LOAD.AW.view(), "BE1234567");
+  EXPECT_EQ(RowText(4), " [   2] BE123456 - BE  1234567.");  // the echo starts on the ninth character
+  EXPECT_EQ(RowText(6), " Error detected   - Operand u/o Segm./BitNo not ok");
+
+  con::Attach(keys);
+  syntax::ResetStore();
+  EXPECT_EQ(Load(dir.File("a.awl"), "UNKT999.3XYZ\r"), 1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"U|E|1|0", "UN|KT|999|3", "BE||-1|-1"}));
+  EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\nUNKT999.3\r\nBE\r\n");
+}
+
+TEST_F(LoaderTest, AStillFaultyReplacementIsJudgedAgain) {
+  dir.Write("a.awl", "UE1.0\nXX\nBE\n");
+  // Two blanks sort after one and are taken; the check refuses them as line 2, then the next answer.
+  LoadUntilWaiting(dir.File("a.awl"), "  \r");
+  EXPECT_EQ(RowText(4), " [   2]          -     .");
+  EXPECT_EQ(RowText(6), " Error detected   - Operation unknown");
+
+  con::Attach(keys);
+  syntax::ResetStore();
+  LoadUntilWaiting(dir.File("a.awl"), "  \rUE1\r");
+  EXPECT_EQ(RowText(4), " [   2] UE1      - U E 1.");
+  EXPECT_EQ(RowText(6), " Error detected   - Segment/BitNo wrong format");
+  EXPECT_EQ(RowText(8), " New Instruction:");
+
+  con::Attach(keys);
+  syntax::ResetStore();
+  EXPECT_EQ(Load(dir.File("a.awl"), "  \rUE1\rUE1.2\r"), 1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"U|E|1|0", "U|E|1|2", "BE||-1|-1"}));
+  EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\nUE1.2\r\nBE\r\n");
+
+  // A replacement that repeats the line before it is refused across lines, which ends the load.
+  con::Attach(keys);
+  syntax::ResetStore();
+  dir.Write("a.awl", "UE1.0\nXX\nBE\n");
+  EXPECT_EQ(Load(dir.File("a.awl"), "UE1.0\r"), 3);
+  EXPECT_EQ(RowText(6), " Error detected   - Last 2 actual instruction ???");
+  EXPECT_EQ(dir.Read("a.awl"), "UE1.0\nXX\nBE\n");
+}
+
+TEST_F(LoaderTest, ErrorsBetweenLinesEndTheLoadWithoutAPrompt) {
+  const struct {
+    const char* contents;
+    const char* message;
+  } cases[] = {
+      {"UE1.0\nUE1.0\nBE\n", "Last 2 actual instruction ???"},
+      {"U(\n=A1.0\nBE\n", "Too many or unbalanced ()"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contents);
+    con::Attach(keys);
+    syntax::ResetStore();
+    dir.Write("a.awl", c.contents);
+    LoadUntilWaiting(dir.File("a.awl"));
+    EXPECT_EQ(RowText(6), std::string(" Error detected   - ") + c.message);
+    EXPECT_EQ(RowText(8), "");
+    EXPECT_EQ(RowText(25), " Function aborted...");
+
+    con::Attach(keys);
+    EXPECT_EQ(Load(dir.File("a.awl")), 3);
+    EXPECT_EQ(RowText(25), " Instruction list has errors...");
+    EXPECT_LT(syntax::LOAD.STATUS, 0);
+    EXPECT_EQ(dir.Read("a.awl"), c.contents);
+  }
+}
+
+TEST_F(LoaderTest, AnAbandonedLoadWritesNothing) {
+  const std::string contents = "XX\nQQ\nBE\n";
+  // Enter alone, a single blank: not taken, even after an earlier line was replaced.
+  for (const char* answers : {"UE1.0\r\r", "UE1.0\r \r", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(answers)));
+    con::Attach(keys);
+    syntax::ResetStore();
+    dir.Write("a.awl", contents);
+    EXPECT_EQ(Load(dir.File("a.awl"), answers), 3);
+    EXPECT_EQ(syntax::LOAD.STATUS, -4);
+    EXPECT_EQ(RowText(25), " Instruction list has errors...");
+    EXPECT_EQ(dir.Read("a.awl"), contents);
+  }
+}
+
+TEST_F(LoaderTest, FilesThatCannotBeReadTakeOneKey) {
+  dir.Write("list", "BE\r\n");
+  mkdir(dir.File("sub").c_str(), 0755);
+  mkfifo(dir.File("fifo").c_str(), 0644);
+  ASSERT_EQ(symlink("nowhere", dir.File("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("loop", dir.File("loop").c_str()), 0);
+  const struct {
+    std::string name;
+    const char* message;
+  } cases[] = {
+      {dir.File("missing.awl"), " File not found..."},
+      {dir.File("list/x"), " File not found..."},
+      {dir.File("sub"), " File is a directory..."},
+      {dir.File("fifo"), " Not a plain file..."},
+      {"/dev/zero", " Not a plain file..."},
+      {dir.File("dangling"), " File not found..."},
+      {dir.File("loop"), " File cannot be opened..."},
+      // A key without a character puts a NUL into the name; "list" itself must not be opened.
+      {dir.File("list") + std::string("\0;", 2), " File not found..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.name));
+    con::Attach(keys);
+    syntax::ResetStore();
+    syntax::STORE.ANZAW = 7;
+    EXPECT_EQ(Load(c.name), 1);
+    EXPECT_EQ(RowText(25), c.message);
+    EXPECT_EQ(syntax::LOAD.STATUS, 0);
+    EXPECT_EQ(syntax::STORE.ANZAW, 7);  // nothing was read
+    EXPECT_EQ(RowText(4), "");
+  }
+}
+
+// Permissions do not bind root: under root the body runs in a child process that has given up its rights
+// (user and group "nobody"), and the child's verdict is the test's.
+template <typename Body>
+void WithoutRootRights(const e2e::TempDir& dir, Body body) {
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    body();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks in the child failed (2: it could not give up root)";
+}
+
+TEST_F(LoaderTest, AFileWithoutReadPermissionIsRefused) {
+  dir.Write("a.awl", "BE\n");
+  chmod(dir.File("a.awl").c_str(), 0200);
+  WithoutRootRights(dir, [&] {
+    EXPECT_EQ(Load(dir.File("a.awl")), 1);
+    EXPECT_EQ(RowText(25), " No permission to read the file...");
+    EXPECT_EQ(syntax::LOAD.STATUS, 0);
+  });
+}
+
+TEST_F(LoaderTest, AnEmptyNameAbortsAndALaterEmptyNameForgetsTheList) {
+  dir.Write("a.awl", "BE\n");
+  EXPECT_EQ(Load(dir.File("a.awl")), 1);
+  EXPECT_EQ(syntax::LOAD.STATUS, 1);
+  EXPECT_EQ(Load(""), 1);
+  EXPECT_EQ(RowText(1), "Filename :");
+  EXPECT_EQ(RowText(25), " Function aborted...");
+  EXPECT_EQ(syntax::LOAD.STATUS, 0);
+  EXPECT_EQ(syntax::STORE.ANZAW, 1);  // the store keeps what the last load put there
+}
+
+// Lines that alternate so that none repeats the one before it, then a final "BE".
+std::string ListOf(int lines) {
+  std::string text;
+  for (int i = 1; i < lines; ++i) text += i % 2 ? "UE1.0\r\n" : "UE1.1\r\n";
+  return text + "BE\r\n";
+}
+
+TEST_F(LoaderTest, TheStoreHoldsFiveHundredTwelveLinesAndNoMore) {
+  dir.Write("full.awl", ListOf(512));
+  EXPECT_EQ(Load(dir.File("full.awl")), 1);
+  EXPECT_EQ(syntax::LOAD.STATUS, 1);
+  EXPECT_EQ(syntax::STORE.ANZAW, 512);
+  EXPECT_EQ(RowText(4), " [ 512] BE       - BE  .");
+
+  for (int lines : {513, 600}) {
+    SCOPED_TRACE(lines);
+    con::Attach(keys);
+    syntax::ResetStore();
+    dir.Write("long.awl", ListOf(lines));
+    EXPECT_EQ(Load(dir.File("long.awl")), 1);
+    EXPECT_EQ(RowText(25), " List has more than 512 lines...");
+    EXPECT_EQ(syntax::LOAD.STATUS, 0);
+    EXPECT_EQ(syntax::STORE.ANZAW, 0);  // refused before the first line is checked
+    EXPECT_EQ(dir.Read("long.awl"), ListOf(lines));
+  }
+}
+
+// The count before the load decides; should a file grow while it is read, the store still ends at 512.
+TEST_F(LoaderTest, ReadingStopsAtTheEndOfTheStore) {
+  const std::string text = ListOf(600);
+  shell::LOADER.INFILE = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  ASSERT_NE(shell::LOADER.INFILE, nullptr);
+  syntax::STORE.AWL[syntax::AWL_SIZE] = {};
+  shell::EINLESEN();
+  std::fclose(shell::LOADER.INFILE);
+  EXPECT_TRUE(shell::LOADER.TOO_LONG);
+  EXPECT_EQ(syntax::STORE.ANZAW, syntax::AWL_SIZE);
+  EXPECT_EQ(syntax::LOAD.STATUS, 0);
+  EXPECT_EQ(syntax::STORE.AWL[syntax::AWL_SIZE].OP.view(), "U");
+}
+
+TEST_F(LoaderTest, EveryByteValueIsJudgedWithoutHarm) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  dir.Write("bin", bytes + bytes);
+  // Whatever the first line is refused for, Enter at the prompt (if any) abandons the load.
+  int taken = Load(dir.File("bin"), "\r");
+  EXPECT_GE(taken, 2);
+  EXPECT_NE(syntax::LOAD.STATUS, 1);
+  EXPECT_EQ(dir.Read("bin"), bytes + bytes);
+}
+
+TEST_F(LoaderTest, ThroughASymbolicLinkTheTargetIsRewrittenAndTheLinkKept) {
+  mkdir(dir.File("real").c_str(), 0755);
+  dir.Write("real/list.awl", "XX\nBE\n");
+  chmod(dir.File("real/list.awl").c_str(), 0640);
+  ASSERT_EQ(symlink("real/list.awl", dir.File("link.awl").c_str()), 0);
+  EXPECT_EQ(Load(dir.File("link.awl"), "UE1.0\r"), 1);
+  EXPECT_EQ(RowText(25), " Instruction list was processed...");
+
+  struct stat st;
+  ASSERT_EQ(lstat(dir.File("link.awl").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(dir.File("real/list.awl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.Read("real/list.awl"), "UE1.0\r\nBE\r\n");
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"link.awl", "real"}));
+}
+
+TEST_F(LoaderTest, AFailedRewriteLeavesTheOriginalAsItWas) {
+  const std::string contents = "XX\nBE\n";
+  dir.Write("a.awl", contents);
+  // A limit on the size of files the program may write: the new text does not fit, as on a full disk.
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4;
+  sighandler_t old = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int taken = Load(dir.File("a.awl"), "UE1.0\r");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old);
+
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+  EXPECT_EQ(syntax::LOAD.STATUS, 0);
+  EXPECT_EQ(dir.Read("a.awl"), contents);
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"a.awl"});
+}
+
+TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
+  mkdir(dir.File("ro").c_str(), 0755);
+  dir.Write("ro/a.awl", "XX\nBE\n");
+  chmod(dir.File("ro/a.awl").c_str(), 0666);  // the file itself could be written over in place
+  chmod(dir.File("ro").c_str(), 0555);
+  WithoutRootRights(dir, [&] {
+    EXPECT_EQ(Load(dir.File("ro/a.awl"), "UE1.0\r"), 1);
+    EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+    EXPECT_EQ(syntax::LOAD.STATUS, 0);
+  });
+  chmod(dir.File("ro").c_str(), 0755);
+  EXPECT_EQ(dir.Read("ro/a.awl"), "XX\nBE\n");
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"ro"}));
+}
+
+int g_simulations = 0;
+void CountSimulation() { ++g_simulations; }
+
+// The menu and the loader together: "2" loads first when no list is loaded, and a later load that
+// fails, even one given an empty name, leaves no list to simulate.
+TEST_F(LoaderTest, TheMenuSimulatesOnlyAfterALoadThatEndedWell) {
+  setenv("OMRIX_PRN", dir.File("PRN").c_str(), 1);
+  dir.Write("a.awl", "UE1.0\n=A1.0\nBE\n");
+  g_simulations = 0;
+  const std::string name = dir.File("a.awl");
+  keys.Type("2\r" + name + "\r#");  // loads, then simulates
+  keys.Type("2\r");                   // simulates again at once
+  keys.Type("1\r\r#");                // an empty name
+  keys.Type("2\r\r#");                // asks for a file again; empty: no simulation
+  keys.Type("3\r");
+  shell::MAIN_MENU(CountSimulation);
+  shell::LST_CLOSE();
+  unsetenv("OMRIX_PRN");
+  EXPECT_EQ(g_simulations, 2);
+  EXPECT_EQ(syntax::LOAD.STATUS, 0);
+}
+
+}  // namespace
