@@ -20,17 +20,18 @@ void WRITE_FIELD(int x, int y, std::string_view text) {
   }
   const con::Screen& screen = con::Model();
   const uint8_t attr = screen.attr;
-  bool placed = false;
-  for (int i = 0; i < length; ++i) {
-    const con::Cell& cell = screen.At(col + i, row);
+  const con::Cell* cells = &screen.At(col, row);
+  auto same = [&](int i) {
     const auto c = static_cast<uint8_t>(text[i]);
-    if (cell.ch == c && cell.attr == attr && c >= 32) {
-      placed = false;
-      continue;
-    }
-    if (!placed) con::GotoXY(col + i, row);
-    con::WriteChar(c);
-    placed = true;
+    return cells[i].ch == c && cells[i].attr == attr && c >= 32;
+  };
+  int first = 0;
+  while (first < length && same(first)) ++first;
+  if (first < length) {
+    int last = length - 1;
+    while (same(last)) --last;
+    con::GotoXY(col + first, row);
+    con::Write(text.substr(first, last - first + 1));
   }
   con::GotoXY(col + length, row);
 }
