@@ -44,7 +44,9 @@ con::Str<255> INT_TO_STR(int value, int width) {
   } while (magnitude != 0);
   if (value < 0) digits[n++] = '-';
   con::Str<255> text;
-  for (int pad = width - n; pad > 0; --pad) text.push_back(' ');
+  // A text holds 255 characters: a wider padding would push the digits out, so it stops short of them.
+  const int room = con::Str<255>::capacity();
+  for (int pad = (width < room ? width : room) - n; pad > 0; --pad) text.push_back(' ');
   while (n > 0) text.push_back(digits[--n]);
   return text;
 }

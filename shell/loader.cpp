@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "shell/error_dialog.h"
 #include "shell/helpers.h"
 #include "syntax/check.h"
@@ -24,13 +27,34 @@ namespace {
 
 constexpr int kCtrlZ = 26;
 
+// The name as the file system spells it. A typed character beyond ASCII arrives as its code page 437
+// byte, while names on disk are in the encoding of the locale (UTF-8 as a rule): "ä" is typed as the byte
+// 0x84 and stored as two bytes. Such a byte is spelled in the locale's encoding; where the locale has no
+// spelling for it, the byte stays as typed.
+std::string SystemName(std::string_view typed) {
+  std::string name;
+  for (char c : typed) {
+    const auto byte = static_cast<uint8_t>(c);
+    char spelled[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const size_t n = byte >= 0x80 && byte < 0xFF
+                         ? std::wcrtomb(spelled, static_cast<wchar_t>(con::Cp437ToUnicode(byte)), &state)
+                         : static_cast<size_t>(-1);
+    if (n == static_cast<size_t>(-1))
+      name += c;
+    else
+      name.append(spelled, n);
+  }
+  return name;
+}
+
 // Opens FILENAME for reading, or says why not. Only plain files are read: a directory, a device or a pipe
 // could block the load or never end. The name is opened without blocking so that a pipe cannot hang it.
 const char* OpenInfile(std::string_view name) {
   // A key without a character puts a NUL into the typed name; the system would read the name only up to
   // it and open another file than the one typed.
   if (name.find('\0') != std::string_view::npos) return kFileNotFound;
-  const std::string path(name);
+  const std::string path = SystemName(name);
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     switch (errno) {
@@ -97,7 +121,7 @@ bool WriteAll(int fd, std::string_view text) {
 // a crash on the way leaves the user's file as it was. Through a symbolic link the file it points to is
 // rewritten and the link stays.
 bool REWRITE() {
-  const std::string name(syntax::LOAD.FILENAME.view());
+  const std::string name = SystemName(syntax::LOAD.FILENAME.view());
   char* resolved = realpath(name.c_str(), nullptr);
   if (resolved == nullptr) return false;
   const std::string target(resolved);
@@ -105,6 +129,11 @@ bool REWRITE() {
 
   struct stat st;
   if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // The rename needs only the directory's permission; the file's own must allow writing too, or a file
+  // the user protected against writing would be replaced all the same.
+  int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (probe < 0) return false;
+  close(probe);
 
   // A short name of its own, so that a long file name cannot make it too long.
   std::string temp = target.substr(0, target.rfind('/') + 1) + ".awl-XXXXXX";

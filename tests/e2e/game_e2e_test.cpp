@@ -48,6 +48,7 @@ TEST(GameE2e, PlayEscapePlayAgainAndEnd) {
   ASSERT_TRUE(tmux.WaitFor(kQuestion)) << tmux.Screen();
   tmux.Type("n");
   EXPECT_EQ(tmux.WaitExit(), 0);
+  EXPECT_TRUE(tmux.WaitForInHistory("E n d e   d e s   S p i e l s"));
   std::string screen = tmux.ScreenAndHistory();
   EXPECT_NE(screen.find("E n d e   d e s   S p i e l s"), std::string::npos) << screen;
   EXPECT_NE(screen.find("G  L  U  M  -  B  E  R  T"), std::string::npos) << screen;

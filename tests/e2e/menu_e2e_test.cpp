@@ -29,9 +29,8 @@ TEST_F(MenuE2e, ShowsTheMenuAndEndsOnThreeLeavingItVisible) {
     tmux.Type(choice);
     tmux.Keys({"Enter"});
     EXPECT_EQ(tmux.WaitExit(), 0) << choice;
-    std::string screen = tmux.ScreenAndHistory();
-    EXPECT_NE(screen.find("1=Read AWL\n2=Simulation\n3=Exit\n" + std::string(choice) + "\n"), std::string::npos)
-        << screen;
+    EXPECT_TRUE(tmux.WaitForInHistory("1=Read AWL\n2=Simulation\n3=Exit\n" + std::string(choice) + "\n"))
+        << tmux.ScreenAndHistory();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -486,6 +487,55 @@ TEST_F(LoopTest, EachMonsterStepsAtItsOwnPaceWhichRisesWithTheLevel) {
       EXPECT_EQ(moved[i], expected) << "level " << k.level << ", monster " << i;
     }
   }
+}
+
+// What a tick has done by each of its waits: the key and the runner's move come first, then the 30 ms
+// wait, then each monster's turn after its own wait of DELAYTIME.
+class TimelineBackend : public con::ScriptedBackend {
+ public:
+  struct Seen {
+    game::FIGUR runner;
+    game::FIGUR monster[game::MONSTERS + 1];
+    int alerts;
+  };
+  std::map<int64_t, Seen> at_sleep;  // by the point the sleep waits for; the first sleep towards it
+  void Sleep(int64_t until) override {
+    Seen seen{game::LAUF.LAEUFER, {}, alerts};
+    for (int i = 1; i <= game::MONSTERS; ++i) seen.monster[i] = game::LAUF.MONSTER[i];
+    at_sleep.emplace(until, seen);
+    ScriptedBackend::Sleep(until);
+  }
+};
+
+TEST_F(LoopTest, ATickDoesItsWorkInOrder) {
+  TimelineBackend b;
+  Start(b, 5);
+  FirstLevel(10);  // every monster steps in every tick
+  for (int c = 1; c <= game::FELD_COLS; ++c)
+    for (int r = 1; r <= game::FELD_ROWS; ++r) game::SetFeld(c, r, game::CELL_DOT);
+  game::FIGUR before[game::MONSTERS + 1];
+  for (int i = 1; i <= game::MONSTERS; ++i) before[i] = game::LAUF.MONSTER[i];
+  const int64_t t0 = b.now();
+  b.Press(con::Key::Right);
+  game::TAKT();
+  EXPECT_EQ(b.now(), t0 + 50 * kMs);
+
+  struct Case {
+    int64_t until_ms;
+    int monsters_moved;  // monsters 1 to this one have taken their step
+  } cases[] = {{30, 0}, {35, 0}, {40, 1}, {45, 2}, {50, 3}};
+  for (const auto& k : cases) {
+    auto seen = b.at_sleep.find(t0 + k.until_ms * kMs);
+    ASSERT_NE(seen, b.at_sleep.end()) << "no wait until " << k.until_ms << " ms";
+    EXPECT_EQ(At(seen->second.runner), Place(4, 2)) << "at the wait until " << k.until_ms << " ms";
+    EXPECT_EQ(seen->second.alerts, 1) << "at the wait until " << k.until_ms << " ms";
+    for (int i = 1; i <= game::MONSTERS; ++i) {
+      bool moved = At(seen->second.monster[i]) != At(before[i]);
+      EXPECT_EQ(moved, i <= k.monsters_moved) << "monster " << i << " at the wait until " << k.until_ms << " ms";
+    }
+  }
+  // After the last wait the fourth monster takes its step too, towards the runner's new cell.
+  EXPECT_EQ(At(game::LAUF.MONSTER[4]), Place(19, 9));
 }
 
 TEST_F(LoopTest, AMonsterPassingOverADotLeavesItInPlace) {

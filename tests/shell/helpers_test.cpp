@@ -78,6 +78,10 @@ TEST(IntToStr, PadsOnTheLeftAndNeverCuts) {
       {7, -4, "7"},  {0, 1, "0"},       {-32768, 6, "-32768"}, {999, 5, "  999"},
   };
   for (const auto& c : cases) EXPECT_EQ(shell::INT_TO_STR(c.value, c.width).view(), c.text) << c.value;
+  // Wider than a text can hold: the padding gives way, the number stays whole.
+  EXPECT_EQ(shell::INT_TO_STR(5, 300).view(), std::string(254, ' ') + "5");
+  EXPECT_EQ(shell::INT_TO_STR(-12, 255).view(), std::string(252, ' ') + "-12");
+  EXPECT_EQ(shell::INT_TO_STR(-12, 254).view(), std::string(251, ' ') + "-12");
 }
 
 class HelpersTest : public ::testing::Test {

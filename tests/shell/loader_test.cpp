@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -278,6 +279,33 @@ TEST_F(LoaderTest, FilesThatCannotBeReadTakeOneKey) {
   }
 }
 
+// A typed character beyond ASCII arrives as its code page 437 byte ("ä" is 0x84); the file is found, and
+// rewritten, under the name the locale spells. Where the locale has no spelling, the byte is the name.
+TEST_F(LoaderTest, ANameBeyondAsciiIsSpelledAsTheLocaleSpellsIt) {
+  const std::string saved = setlocale(LC_CTYPE, nullptr);
+  const struct {
+    const char* locale;
+    std::string on_disk;
+  } cases[] = {
+      {"C", "\x84.awl"},
+      {"C.UTF-8", "\xc3\xa4.awl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    if (setlocale(LC_CTYPE, c.locale) == nullptr) GTEST_SKIP() << "the machine has no locale " << c.locale;
+    con::Attach(keys);
+    syntax::ResetStore();
+    dir.Write(c.on_disk, "XX\nBE\n");
+    const int taken = Load(dir.File("\x84.awl"), "UE1.0\r");
+    setlocale(LC_CTYPE, saved.c_str());
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(RowText(25), " Instruction list was processed...");
+    EXPECT_EQ(dir.Read(c.on_disk), "UE1.0\r\nBE\r\n");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{c.on_disk});
+    unlink(dir.File(c.on_disk).c_str());
+  }
+}
+
 // Permissions do not bind root: under root the body runs in a child process that has given up its rights
 // (user and group "nobody"), and the child's verdict is the test's.
 template <typename Body>
@@ -424,6 +452,29 @@ TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
   chmod(dir.File("ro").c_str(), 0755);
   EXPECT_EQ(dir.Read("ro/a.awl"), "XX\nBE\n");
   EXPECT_EQ(DirEntries(), (std::vector<std::string>{"ro"}));
+}
+
+// The directory would allow the new file and the rename, but the file itself is write-protected: the
+// protection holds, directly and through a symbolic link.
+TEST_F(LoaderTest, AWriteProtectedFileIsNotReplaced) {
+  dir.Write("a.awl", "XX\nBE\n");
+  chmod(dir.File("a.awl").c_str(), 0444);
+  ASSERT_EQ(symlink("a.awl", dir.File("link.awl").c_str()), 0);
+  WithoutRootRights(dir, [&] {
+    for (const char* name : {"a.awl", "link.awl"}) {
+      SCOPED_TRACE(name);
+      con::Attach(keys);
+      syntax::ResetStore();
+      EXPECT_EQ(Load(dir.File(name), "UE1.0\r"), 1);
+      EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+      EXPECT_EQ(syntax::LOAD.STATUS, 0);
+    }
+  });
+  EXPECT_EQ(dir.Read("a.awl"), "XX\nBE\n");
+  struct stat st;
+  ASSERT_EQ(stat(dir.File("a.awl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"a.awl", "link.awl"}));
 }
 
 int g_simulations = 0;

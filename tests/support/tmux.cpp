@@ -80,10 +80,12 @@ Tmux::Tmux(const std::string& command, const std::string& dir, int cols, int row
   std::string line = "cd " + ShellQuote(dir) + " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen";
   for (const auto& e : env) line += " " + ShellQuote(e);
   // tmux may mark a pane dead as soon as its terminal closes and then never learn the exit status, so
-  // the status is written to a file of the driver's own once the command has ended.
+  // the status is written to a file of the driver's own once the command has ended. The shell then stays:
+  // a pane whose last process has gone loses the output tmux has not read yet, such as the last screen a
+  // program prints as it ends.
   status_file_ = "/tmp/" + socket_ + ".status";
   std::remove(status_file_.c_str());
-  line += " sh -c " + ShellQuote("sh -c \"$1\"; s=$?; echo $s > \"$2\"; exit $s") + " sh " + ShellQuote(command) +
+  line += " sh -c " + ShellQuote("sh -c \"$1\"; echo $? > \"$2\"; exec sleep 600") + " sh " + ShellQuote(command) +
           " " + ShellQuote(status_file_);
   Run({"tmux", "-L", socket_, "-f", config_, "new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y",
        std::to_string(rows), line});
@@ -131,6 +133,15 @@ std::string Tmux::ScreenAndHistory() {
   std::string all, line;
   while (std::getline(in, line)) all += Trimmed(line) + "\n";
   return all;
+}
+
+bool Tmux::WaitForInHistory(std::string_view text, int ms) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (ScreenAndHistory().find(text) != std::string::npos) return true;
+    Pause();
+  } while (Clock::now() < end);
+  return false;
 }
 
 std::string Tmux::ScreenWithColours() { return Ask({"capture-pane", "-p", "-e", "-t", "t"}); }

@@ -38,8 +38,11 @@ class Tmux {
   std::string Screen();             // the rows joined by newlines
   std::string ScreenWithColours();  // with the colours as escape sequences
   // The screen with the rows scrolled off above it: what a person sees after a program has ended, as
-  // tmux's own "Pane is dead" line may push the top row out of view.
+  // the last screen a program prints as it ends may push its top row out of view.
   std::string ScreenAndHistory();
+  // Polls the screen and the rows above it until the text shows. After a program has ended its last
+  // output may still be on its way through tmux, so a single look can come too early.
+  bool WaitForInHistory(std::string_view text, int ms = 5000);
   std::string Row(int row);         // row counted from 1
   std::pair<int, int> Cursor();     // (column, row) from 1
 

@@ -1,0 +1,248 @@
+// Files no one should hand the loader, handed to the real program in a terminal: whatever comes, the
+// person sees a message, gets back to the menu with the keys it asks for, the program ends normally, and
+// no file is damaged.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/tmux.h"
+
+namespace {
+
+const std::string kOmrix = OMRIX_BIN;
+
+// A message on row 25 and the number of keys pressed while it stands there.
+struct Step {
+  std::string text;
+  int keys;
+};
+
+// Opens the loader from the menu and types the name.
+void StartLoad(e2e::Tmux& t, const std::string& name) {
+  ASSERT_TRUE(t.WaitFor("3=Exit")) << t.Screen();
+  t.Type("1");
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitForRow(1, "Filename :")) << t.Screen();
+  t.Type(name);
+  t.Keys({"Enter"});
+}
+
+void PassMessages(e2e::Tmux& t, const std::vector<Step>& steps) {
+  for (const Step& s : steps) {
+    ASSERT_TRUE(t.WaitForRow(25, s.text)) << t.Screen();
+    EXPECT_EQ(t.Row(25), s.text);
+    for (int k = 0; k < s.keys; ++k) t.Type("x");
+  }
+}
+
+// The menu is back with nothing typed on its row 4, so no key was left over, and "3" ends the program.
+void MenuBackAndExit(e2e::Tmux& t) {
+  ASSERT_TRUE(t.WaitForRow(1, "1=Read AWL")) << t.Screen();
+  ASSERT_TRUE(t.WaitForRow(3, "3=Exit")) << t.Screen();
+  EXPECT_EQ(t.Row(4), "");
+  t.Type("3");
+  t.Keys({"Enter"});
+  EXPECT_EQ(t.WaitExit(), 0) << t.Screen();
+}
+
+std::vector<std::string> Names(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(path.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Bytes of every value from a fixed seed (the engine's output is the same everywhere), with NULs among
+// them and one in front, so that the first line is an unknown operation whatever follows.
+std::string BinaryBytes() {
+  std::mt19937 engine(20261222);
+  std::string bytes(1, '\0');
+  for (int i = 1; i < 4096; ++i) bytes += static_cast<char>(i % 50 == 0 ? 0 : engine() & 0xFF);
+  return bytes;
+}
+
+std::string ListOf(int lines) {
+  std::string text;
+  for (int i = 1; i < lines; ++i) text += i % 2 ? "UE1.0\r\n" : "UE1.1\r\n";
+  return text + "BE\r\n";
+}
+
+const std::string kAborted = " Function aborted...";
+const std::string kHasErrors = " Instruction list has errors...";
+const std::string kProcessed = " Instruction list was processed...";
+
+TEST(HostileFilesE2e, EachFileGetsAMessageAndTheProgramGoesOn) {
+  const std::string huge = "XX" + std::string(1 << 20, 'z') + "\r\n";
+  const struct Case {
+    const char* what;
+    std::string name;     // typed at "Filename : "
+    std::string file;     // the file written first (none when empty)
+    std::string contents;
+    std::string progress;  // row 4 while the dialog waits, or when the first message shows
+    std::string error;     // the message of the dialog on row 6, empty: no dialog
+    std::string answer;    // typed at "New Instruction: "
+    std::vector<Step> steps;
+    std::string after;     // the file's contents at the end
+  } cases[] = {
+      {"an empty file", "empty.awl", "empty.awl", "", "", "", "", {{kHasErrors, 3}}, ""},
+      {"random bytes with NULs", "bin", "bin", BinaryBytes(), " [   1] ", "Operation unknown", "",
+       {{kAborted, 2}, {kHasErrors, 1}}, BinaryBytes()},
+      // One line of a megabyte: only its first 9 characters are judged, the rest never becomes a line.
+      {"a single huge line", "huge.awl", "huge.awl", huge, " [   1] XXzzzzzz - XXzzzzzzz  .", "Operation unknown",
+       "BE", {{kProcessed, 1}}, "BE\r\n"},
+      {"600 lines", "long.awl", "long.awl", ListOf(600), "", "", "", {{" List has more than 512 lines...", 1}},
+       ListOf(600)},
+      {"NUL bytes in lines", "nul.awl", "nul.awl", std::string("UE1\0.0\r\nU\0E1.1\r\nBE\r\n", 19),
+       " [   2] U E1.1   - U  E 1.1", "Operation unknown", "UE1.1", {{kProcessed, 1}},
+       "UE1.0\r\nUE1.1\r\nBE\r\n"},
+      // Typed beyond ASCII, the name must still reach the file as the file system spells it.
+      {"a name beyond ASCII", "\u00e4rger.awl", "\u00e4rger.awl", "XX\nBE\n", " [   1] XX       - XX  .",
+       "Operation unknown", "UE1.0", {{kProcessed, 1}}, "UE1.0\r\nBE\r\n"},
+      {"a directory", "sub", "", "", "", "", "", {{" File is a directory...", 1}}, ""},
+      {"a missing file", "missing.awl", "", "", "", "", "", {{" File not found...", 1}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    if (!c.file.empty()) dir.Write(c.file, c.contents);
+    mkdir(dir.File("sub").c_str(), 0755);
+    e2e::Tmux t(kOmrix, dir.path());
+    StartLoad(t, c.name);
+    if (HasFatalFailure()) return;
+    if (!c.error.empty()) {
+      ASSERT_TRUE(t.WaitForRow(8, " New Instruction:")) << t.Screen();
+      EXPECT_EQ(t.Row(1), "Filename : " + c.name + " Reading " + c.name + "...");
+      EXPECT_EQ(t.Row(4).substr(0, c.progress.size()), c.progress);
+      EXPECT_EQ(t.Row(6), " Error detected   - " + c.error);
+      t.Type(c.answer);
+      t.Keys({"Enter"});
+    } else {
+      ASSERT_TRUE(t.WaitForRow(25, c.steps.front().text)) << t.Screen();
+      EXPECT_EQ(t.Row(1), "Filename : " + c.name + " Reading " + c.name + "...");
+      EXPECT_EQ(t.Row(4), c.progress);
+      EXPECT_EQ(t.Row(6), "");
+    }
+    PassMessages(t, c.steps);
+    if (HasFatalFailure()) return;
+    MenuBackAndExit(t);
+    if (!c.file.empty()) {
+      EXPECT_EQ(dir.Read(c.file), c.after);
+    }
+    for (const std::string& n : Names(dir.path())) EXPECT_NE(n.rfind(".awl-", 0), 0u) << "left over: " << n;
+  }
+}
+
+TEST(HostileFilesE2e, ThroughASymbolicLinkTheTargetIsRewrittenAndTheLinkStays) {
+  e2e::TempDir dir;
+  mkdir(dir.File("real").c_str(), 0755);
+  dir.Write("real/list.awl", "XX\nUE01.1\nBE\n");
+  ASSERT_EQ(symlink("real/list.awl", dir.File("link.awl").c_str()), 0);
+  e2e::Tmux t(kOmrix, dir.path());
+  StartLoad(t, "link.awl");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(t.WaitForRow(8, " New Instruction:")) << t.Screen();
+  EXPECT_EQ(t.Row(6), " Error detected   - Operation unknown");
+  t.Type("UE1.0");
+  t.Keys({"Enter"});
+  ASSERT_TRUE(t.WaitForRow(25, kProcessed)) << t.Screen();
+  EXPECT_EQ(t.Row(4), " [   3] BE       - BE  .");
+  EXPECT_EQ(t.Row(6), "");
+  PassMessages(t, {{kProcessed, 1}});
+  if (HasFatalFailure()) return;
+  MenuBackAndExit(t);
+
+  struct stat st;
+  ASSERT_EQ(lstat(dir.File("link.awl").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  char target[64] = {};
+  ASSERT_GT(readlink(dir.File("link.awl").c_str(), target, sizeof target - 1), 0);
+  EXPECT_STREQ(target, "real/list.awl");
+  EXPECT_EQ(dir.Read("real/list.awl"), "UE1.0\r\nUE1.1\r\nBE\r\n");
+  EXPECT_EQ(Names(dir.File("real")), std::vector<std::string>{"list.awl"});
+}
+
+// A directory where no new file can be made, so the rewrite cannot happen; the file in it could still be
+// written over in place, which is exactly what must not be tried. Root passes permission checks, so
+// under root the directory is made immutable, or omrix runs as user nobody; each way the machine allows is
+// tried.
+TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
+  const bool root = geteuid() == 0;
+  const std::vector<std::string> as_nobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  struct Way {
+    const char* name;
+    std::function<bool(const e2e::TempDir&)> prepare;  // false: not possible here
+    std::string command;
+    std::function<void(const e2e::TempDir&)> undo;
+  };
+  std::string nobody_command;
+  for (const auto& a : as_nobody) nobody_command += a + " ";
+  nobody_command += e2e::ShellQuote(kOmrix);
+  const std::vector<Way> ways = {
+      {"immutable directory",
+       [&](const e2e::TempDir& d) {
+         if (!root || e2e::Run({"chattr", "+i", d.File("ro")}).status != 0) return false;
+         // The flag must really hold on this file system.
+         const bool holds = mkdir(d.File("ro/probe").c_str(), 0755) != 0;
+         if (!holds) {
+           rmdir(d.File("ro/probe").c_str());
+           e2e::Run({"chattr", "-i", d.File("ro")});
+         }
+         return holds;
+       },
+       kOmrix, [](const e2e::TempDir& d) { e2e::Run({"chattr", "-i", d.File("ro")}); }},
+      {"directory without write permission",
+       [&](const e2e::TempDir& d) {
+         if (chmod(d.path().c_str(), 0755) != 0 || chmod(d.File("ro").c_str(), 0555) != 0) return false;
+         if (!root) return true;
+         std::vector<std::string> probe = as_nobody;
+         probe.insert(probe.end(), {"sh", "-c", "test -x \"$0\" && test -w \"$1\" && ! test -w \"$2\"", kOmrix,
+                                    d.File("ro/a.awl"), d.File("ro")});
+         return e2e::Run(probe).status == 0;
+       },
+       root ? nobody_command : kOmrix, [](const e2e::TempDir& d) { chmod(d.File("ro").c_str(), 0755); }},
+  };
+  int tried = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    e2e::TempDir dir;
+    mkdir(dir.File("ro").c_str(), 0755);
+    dir.Write("ro/a.awl", "XX\nBE\n");
+    chmod(dir.File("ro/a.awl").c_str(), 0666);
+    if (!way.prepare(dir)) continue;
+    ++tried;
+    {
+      e2e::Tmux t(way.command, dir.path());
+      StartLoad(t, "ro/a.awl");
+      if (!HasFatalFailure()) {
+        EXPECT_TRUE(t.WaitForRow(8, " New Instruction:")) << t.Screen();
+        t.Type("UE1.0");
+        t.Keys({"Enter"});
+        PassMessages(t, {{" File could not be rewritten, it is unchanged...", 1}});
+        if (!HasFatalFailure()) MenuBackAndExit(t);
+      }
+    }
+    way.undo(dir);
+    EXPECT_EQ(dir.Read("ro/a.awl"), "XX\nBE\n");
+    EXPECT_EQ(Names(dir.File("ro")), std::vector<std::string>{"a.awl"});
+    if (HasFatalFailure()) return;
+  }
+  if (tried == 0) GTEST_SKIP() << "no way to make a directory unwritable here: chattr does not hold and "
+                                  "omrix cannot run as user nobody";
+}
+
+}  // namespace
