@@ -112,19 +112,35 @@ void EndOfPass() {
   if (PLC.M_[M_BEEP]) con::WriteChar(7);
 }
 
-void ShowCurrent(const syntax::AWL_ENTRY& entry) {
-  WRITE_SCREEN(44, CURRENT_ROW, INT_TO_STR(PLC.AKTAW, 3));
-  WRITE_SCREEN(48, CURRENT_ROW, entry.OP);
-  con::Write("        ");
-  WRITE_SCREEN(51, CURRENT_ROW, entry.OPERAND);
-  con::Write("       ");
-  if (entry.SEGMENT >= 0) {
-    WRITE_SCREEN(53, CURRENT_ROW, INT_TO_STR(entry.SEGMENT, 3));
-    if (entry.BITNO >= 0) {
-      WRITE_SCREEN(56, CURRENT_ROW, ".");
-      con::Write(INT_TO_STR(entry.BITNO, 1));
-    }
+// Writes text into the field image `cells` (columns from kFieldFirst on) as WRITE_SCREEN would write it on
+// the screen, and returns the column behind it.
+constexpr int kFieldFirst = 48;
+constexpr int kFieldLast = 63;
+int Place(char* cells, int column, std::string_view text) {
+  for (char c : text) {
+    if (column >= kFieldFirst && column <= kFieldLast) cells[column - kFieldFirst] = c;
+    ++column;
   }
+  return column;
+}
+
+// The current-instruction field: the line number, then OP followed by 8 blanks, OPERAND followed by 7,
+// the segment and the bit, each write wiping what a longer earlier instruction left. The instruction is
+// worked out whole and drawn in one go, so that only the cells that change are written.
+void ShowCurrent(const syntax::AWL_ENTRY& entry) {
+  WRITE_FIELD(44, CURRENT_ROW, INT_TO_STR(PLC.AKTAW, 3));
+  char cells[kFieldLast - kFieldFirst + 1];
+  int reach = Place(cells, Place(cells, 48, entry.OP), "        ");
+  int end = Place(cells, Place(cells, 51, entry.OPERAND), "       ");
+  if (end > reach) reach = end;
+  if (entry.SEGMENT >= 0) {
+    end = Place(cells, 53, INT_TO_STR(entry.SEGMENT, 3));
+    if (entry.BITNO >= 0) end = Place(cells, Place(cells, 56, "."), INT_TO_STR(entry.BITNO, 1));
+    if (end > reach) reach = end;
+  }
+  if (reach > kFieldLast + 1) reach = kFieldLast + 1;
+  WRITE_FIELD(kFieldFirst, CURRENT_ROW, std::string_view(cells, reach - kFieldFirst));
+  con::GotoXY(end, CURRENT_ROW);
 }
 
 }  // namespace

@@ -360,3 +360,58 @@ TEST_F(StepTest, StepsOutsideTheListDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lists of any operations on any operands the line check lets through, unbalanced brackets and block ends
+// anywhere included, with inputs changing: every step stays inside the tables (the sanitizers watch this
+// test too) and the pointer and level stay in range.
+TEST_F(StepTest, OddListsStayInsideTheTables) {
+  struct Kind {
+    const char* letters;
+    int max_segment;
+    int max_bit;  // -1: no bit
+  } kinds[] = {{"E", 31, 7},  {"A", 31, 7},  {"M", 127, 7}, {"T", 63, -1},  {"Z", 63, -1},  {"KT", 999, 3},
+               {"KZ", 999, -1}, {"YY", 9999, -1}, {"YM", 12, -1}, {"YW", 53, -1}, {"YD", 366, -1}, {"DN", 31, -1},
+               {"DW", 7, -1}, {"DH", 23, -1}, {"DM", 59, -1}, {"DS", 59, -1}, {"DD", 999, -1}, {"IA", 255, 7},
+               {"JY", 255, 7}};
+  uint64_t seed = 0x243F6A8885A308D3ULL;
+  auto next = [&seed](int below) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return static_cast<int>(seed % static_cast<uint64_t>(below));
+  };
+  for (int list = 0; list < 300; ++list) {
+    syntax::ResetStore();
+    const int length = 1 + next(40);
+    for (int i = 1; i <= length; ++i) {
+      syntax::AWL_ENTRY& e = syntax::STORE.AWL[i];
+      const int op = i == length ? 16 : 1 + next(syntax::OPERATION_COUNT);
+      e.OP.assign(syntax::OPERATIONEN[op]);
+      const bool takes_operand = op <= 15 && !(op == 13 && next(4) == 0);
+      if (!takes_operand) continue;
+      const Kind& k = (op >= 3 && op <= 7) ? kinds[3] : kinds[next(std::size(kinds))];
+      e.OPERAND.assign(k.letters);
+      e.SEGMENT = static_cast<int16_t>(next(k.max_segment + 1));
+      if (k.max_bit >= 0) e.BITNO = static_cast<int16_t>(next(k.max_bit + 1));
+    }
+    syntax::STORE.ANZAW = static_cast<int16_t>(length);
+    syntax::LOAD.STATUS = 1;
+    Restart();
+    engine::PLC.M_[engine::M_HALT] = 0;
+    for (int step = 0; step < 2000 && engine::PLC.AKTAW <= length; ++step) {
+      if (step % 37 == 0) engine::PLC.E_[next(256)] ^= 1;
+      engine::PLC.M_[engine::M_HALT] = 0;  // the list may set it; this test is about the tables
+      engine::SIM_STEP();
+      ASSERT_GE(engine::PLC.KLAMMERN, 1);
+      ASSERT_LE(engine::PLC.KLAMMERN, engine::LEVELS);
+      ASSERT_GE(engine::PLC.AKTAW, 1);
+      ASSERT_LE(engine::PLC.AKTAW, length + 1);
+      for (int n = 0; n < engine::TIMERS; ++n) ASSERT_LE(engine::PLC.T_[n].VALUE, 999);
+      for (int n = 0; n < engine::COUNTERS; ++n) ASSERT_LE(engine::PLC.Z_[n], 999);
+    }
+  }
+}
+
+}  // namespace

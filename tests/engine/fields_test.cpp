@@ -1,0 +1,160 @@
+// The panel fields the engine draws as it changes their values: LEDs, timers, counters, accumulator, clock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/led.h"
+#include "tests/engine/sim_fixture.h"
+
+using testing_support::Cells;
+
+namespace {
+
+class FieldsTest : public sim_test::SimTest {};
+
+uint8_t AttrAt(int col, int row) { return con::Model().At(col, row).attr; }
+
+TEST_F(FieldsTest, LedPlacesAndBounds) {
+  struct Led {
+    const char* what;
+    int16_t largest, segment, bit, column, row;
+    int drawn_at;  // column, 0 when nothing may be drawn
+  } cases[] = {
+      {"E0.0", 3, 0, 0, engine::ES, engine::EZ, 2},
+      {"E3.7", 3, 3, 7, engine::ES, engine::EZ, 33},
+      {"E4.0 has no LED", 3, 4, 0, engine::ES, engine::EZ, 0},
+      {"segment 0, bit 10 is E1.2", 3, 0, 10, engine::ES, engine::EZ, 12},
+      {"A3.7 at the last column", 3, 3, 7, engine::_AS, engine::AZ, 80},
+      {"M9.7 at the last column", 9, 9, 7, engine::MS, engine::MZ, 80},
+      {"M10.0 has no LED", 9, 10, 0, engine::MS, engine::MZ, 0},
+      {"a list indicator", 80, 0, 0, 39, 7, 39},
+  };
+  con::Attach(keys);
+  const std::string blank = con::Model().Text();
+  for (const auto& c : cases) {
+    for (bool state : {true, false}) {
+      con::Attach(keys);
+      con::TextColor(con::LIGHTGREEN);
+      con::TextBackground(con::BLUE);
+      const uint8_t before = con::Model().attr;
+      engine::LED(state, c.largest, c.segment, c.bit, c.column, c.row);
+      if (c.drawn_at == 0) {
+        EXPECT_EQ(con::Model().Text(), blank) << c.what;
+        EXPECT_EQ(con::Model().attr, before) << c.what << ": the colours stay as they were";
+        continue;
+      }
+      EXPECT_EQ(Cells(c.drawn_at, c.row, 1), state ? "*" : " ") << c.what;
+      // Yellow on the background in force, then back to light grey on black.
+      EXPECT_EQ(con::Foreground(AttrAt(c.drawn_at, c.row)), con::YELLOW) << c.what;
+      EXPECT_EQ(con::Background(AttrAt(c.drawn_at, c.row)), con::BLUE) << c.what;
+      EXPECT_EQ(con::Model().attr, con::NORMAL_ATTR) << c.what;
+      int cells_written = 0;
+      for (int col = 1; col <= con::COLS; ++col) cells_written += AttrAt(col, c.row) != con::NORMAL_ATTR;
+      EXPECT_EQ(cells_written, 1) << c.what;
+    }
+  }
+}
+
+TEST_F(FieldsTest, TimerFields) {
+  engine::TI_UPD(0, -1, true);
+  EXPECT_EQ(engine::PLC.T_[0].VALUE, 0);
+  EXPECT_EQ(Cells(14, 5, 5), "    0");
+  EXPECT_EQ(Cells(2, 5, 5), "     ") << "a count-down leaves the target field alone";
+
+  engine::PLC.T_[3].BASE = 2;
+  engine::TI_UPD(3, 50, false);
+  EXPECT_EQ(Cells(2, 8, 5), " 50.2");
+  EXPECT_EQ(Cells(14, 8, 5), "   50");
+  engine::TI_UPD(3, 1200, false);
+  EXPECT_EQ(engine::PLC.T_[3].VALUE, 999);
+  EXPECT_EQ(Cells(2, 8, 5), "999.2");
+  engine::TI_UPD(3, -7, false);
+  EXPECT_EQ(engine::PLC.T_[3].VALUE, 0);
+  EXPECT_EQ(Cells(2, 8, 5), "  0.2");
+  engine::TI_UPD(3, 998, true);
+  engine::TI_UPD(3, 5, true);
+  EXPECT_EQ(engine::PLC.T_[3].VALUE, 999);
+  EXPECT_EQ(Cells(14, 8, 5), "  999");
+
+  // Timer 15 shares row 20 with the box's bottom; timer 16 and up have no row; numbers outside the table
+  // change nothing.
+  engine::TI_UPD(15, 7, false);
+  EXPECT_EQ(Cells(14, 20, 5), "    7");
+  const std::string before = con::Model().Text();
+  engine::TI_UPD(16, 7, false);
+  engine::TI_UPD(63, 7, false);
+  engine::TI_UPD(64, 7, false);
+  engine::TI_UPD(-1, 7, false);
+  EXPECT_EQ(con::Model().Text(), before);
+  EXPECT_EQ(engine::PLC.T_[16].VALUE, 7);
+  EXPECT_EQ(engine::PLC.T_[63].VALUE, 7);
+}
+
+TEST_F(FieldsTest, CounterFields) {
+  engine::ZI_UPD(2, 12, false);
+  EXPECT_EQ(Cells(63, 7, 5), "   12");
+  EXPECT_EQ(Cells(75, 7, 5), "   12");
+  engine::ZI_UPD(2, 1, true);
+  EXPECT_EQ(Cells(63, 7, 5), "   13");
+  EXPECT_EQ(Cells(75, 7, 5), "   12");
+  engine::ZI_UPD(2, -20, true);
+  EXPECT_EQ(engine::PLC.Z_[2], 0);
+  engine::ZI_UPD(0, 5000, false);
+  EXPECT_EQ(engine::PLC.Z_[0], 999);
+  EXPECT_EQ(Cells(75, 5, 5), "  999");
+  const std::string before = con::Model().Text();
+  engine::ZI_UPD(40, 3, false);
+  engine::ZI_UPD(64, 3, false);
+  EXPECT_EQ(engine::PLC.Z_[40], 3);
+  EXPECT_EQ(con::Model().Text(), before);
+}
+
+TEST_F(FieldsTest, AccumulatorField) {
+  engine::AKKU_UPD(10, 2);
+  EXPECT_EQ(Cells(42, 21, 5), " 10.2");
+  engine::AKKU_UPD(7, -1);
+  EXPECT_EQ(Cells(42, 21, 5), "  7  ");
+  EXPECT_EQ(engine::PLC.AKKU.BASE, -1);
+  engine::AKKU_UPD(999, 3);
+  EXPECT_EQ(Cells(42, 21, 5), "999.3");
+}
+
+TEST_F(FieldsTest, ClockFieldsForAFixedDateAndTime) {
+  shell::WRITE_SCREEN(1, 4, " Target     Actual                                            Actual     Target ");
+  engine::TIME_UPD();
+  // Tuesday 5 March 2024 at 09:07:03.
+  EXPECT_EQ(con::Model().RowGlyphs(4),
+            " Target     Actual    2  9  7  3                2024  3  5    Actual     Target ");
+  EXPECT_EQ(engine::PLC.YY, 2024);
+  EXPECT_EQ(engine::PLC.DN, 2);
+  EXPECT_EQ(engine::PLC.YW, 10);
+  EXPECT_EQ(engine::PLC.DW, 2);
+
+  sim_test::g_time = {1999, 12, 31, 5, 23, 59, 58, 52, 5};
+  engine::TIME_UPD();
+  EXPECT_EQ(Cells(23, 4, 10), "5 23 59 58");
+  EXPECT_EQ(Cells(49, 4, 10), "1999 12 31");
+}
+
+TEST_F(FieldsTest, IsoWeekAndDay) {
+  struct Date {
+    int year, month, day, week, weekday;
+  } cases[] = {
+      {2024, 3, 5, 10, 2},  {2024, 1, 1, 1, 1},   {2023, 1, 1, 52, 7},  {2021, 1, 3, 53, 7},
+      {2020, 12, 31, 53, 4}, {2019, 12, 30, 1, 1}, {2026, 12, 22, 52, 2}, {2027, 1, 1, 53, 5},
+      {2000, 2, 29, 9, 2},
+  };
+  for (const auto& c : cases) {
+    int week = 0, weekday = 0;
+    engine::IsoWeek(c.year, c.month, c.day, week, weekday);
+    EXPECT_EQ(week, c.week) << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(weekday, c.weekday) << c.year << "-" << c.month << "-" << c.day;
+  }
+  // The system clock agrees with the C library about the day of the week.
+  const engine::LOCAL_TIME now = engine::SystemLocalTime();
+  EXPECT_EQ(now.iso_weekday % 7, now.weekday);
+  EXPECT_GE(now.iso_week, 1);
+  EXPECT_LE(now.iso_week, 53);
+}
+
+}  // namespace

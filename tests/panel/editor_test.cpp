@@ -1,0 +1,128 @@
+// The process-image editor of "V": the images, the accepted and refused entries, the way out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "panel/editor.h"
+#include "panel/run_control.h"
+#include "tests/engine/sim_fixture.h"
+
+using namespace std::string_literals;
+using sim_test::Read;
+using testing_support::Cells;
+
+namespace {
+
+class EditorTest : public sim_test::SimTest {
+ protected:
+  // A fresh simulation with the given keys typed after "V"; true when the editor was left again.
+  void Edit(const std::string& keys_after_v) {
+    con::Attach(keys);
+    sim_test::LoadList({"UE0.0", "=A0.0", "BE"});
+    keys.Type("V" + keys_after_v);
+    try {
+      panel::SIMULATION();
+    } catch (const con::ScriptedBackend::Exhausted&) {
+    }
+  }
+  static int Ones() {
+    int n = 0;
+    for (auto c : engine::PLC.E_) n += c;
+    for (auto c : engine::PLC.A_) n += c;
+    for (auto c : engine::PLC.M_) n += c;
+    return n;
+  }
+};
+
+TEST_F(EditorTest, TheSubmenu) {
+  Edit("");
+  EXPECT_EQ(Cells(43, 8, 16), "    E=Input     ");
+  EXPECT_EQ(Cells(43, 10, 16), "    A=Output    ");
+  EXPECT_EQ(Cells(43, 12, 16), "    M=Marker    ");
+  EXPECT_EQ(Cells(43, 14, 16), std::string(16, ' '));
+  EXPECT_EQ(Cells(43, 16, 16), std::string(16, ' '));
+  EXPECT_EQ(Cells(43, 18, 16), "    X=Exit      ");
+  EXPECT_EQ(con::WhereX(), 43);
+  EXPECT_EQ(con::WhereY(), 18);
+  // The prompts, with the typed number echoed from column 53.
+  Edit("E12");
+  EXPECT_EQ(Cells(43, 18, 16), "Segment : 12    ");
+  Edit("E12\r3");
+  EXPECT_EQ(Cells(43, 18, 16), "Bit     : 3     ");
+  Edit("E12\r3\r");
+  EXPECT_EQ(Cells(43, 18, 16), "    X=Exit      ");
+}
+
+TEST_F(EditorTest, AcceptedEntriesFlipTheBitAndItsLed) {
+  struct Entry {
+    const char* keys;
+    const char* cell;
+    int led_column, led_row;  // 0: no LED for this bit
+  } cases[] = {
+      {"E0\r0\r", "E0.0", 2, 3},       {"e3\r7\r", "E3.7", 33, 3},     {"E31\r7\r", "E31.7", 0, 0},
+      {"A3\r7\r", "A3.7", 80, 3},      {"A4\r0\r", "A4.0", 0, 0},      {"M9\r7\r", "M9.7", 80, 22},
+      {"M127\r0\r", "M127.0", 0, 0},   {"m10\r0\r", "M10.0", 0, 0},    {"E\r\r", "E0.0", 2, 3},
+      {"EX\r1\r", "E0.1", 3, 3},       {"E$1F\r%11\r", "E31.3", 0, 0},
+  };
+  for (const auto& c : cases) {
+    Edit(c.keys);
+    EXPECT_EQ(Read(c.cell), 1) << c.keys;
+    EXPECT_EQ(Ones(), 1) << c.keys;
+    if (c.led_column) {
+      EXPECT_EQ(Cells(c.led_column, c.led_row, 1), "*") << c.keys;
+      EXPECT_EQ(con::Foreground(con::Model().At(c.led_column, c.led_row).attr), con::YELLOW) << c.keys;
+    }
+    // The same entry again turns it off.
+    Edit(std::string(c.keys) + c.keys);
+    EXPECT_EQ(Ones(), 0) << c.keys << " twice";
+    if (c.led_column) {
+      EXPECT_EQ(Cells(c.led_column, c.led_row, 1), " ") << c.keys << " twice";
+    }
+  }
+}
+
+TEST_F(EditorTest, RefusedEntriesChangeNothing) {
+  Edit("");
+  const std::string blank_panel_row3 = con::Model().RowGlyphs(3);
+  const std::string blank_panel_row22 = con::Model().RowGlyphs(22);
+  for (const char* keys : {"E32\r0\r", "A32\r0\r", "M128\r0\r", "E0\r8\r", "E-1\r0\r", "M0\r-1\r",
+                           "E99999\r0\r", "Z0\r0\r", "T1\r1\r", "Q", "1", "S"}) {
+    Edit(keys);
+    EXPECT_EQ(Ones(), 0) << keys;
+    EXPECT_EQ(con::Model().RowGlyphs(3), blank_panel_row3) << keys;
+    EXPECT_EQ(con::Model().RowGlyphs(22), blank_panel_row22) << keys;
+    EXPECT_EQ(Cells(43, 8, 16), "    E=Input     ") << keys << ": still in the submenu";
+  }
+}
+
+TEST_F(EditorTest, ExtendedKeysArriveAsTheirScanCode) {
+  // Cursor right (0, 77) acts as "M", F7 (0, 65) as "A".
+  Edit("\0M"s + "5\r1\r");
+  EXPECT_EQ(Read("M5.1"), 1);
+  Edit("\0A"s + "0\r0\r");
+  EXPECT_EQ(Read("A0.0"), 1);
+  EXPECT_EQ(Cells(49, 3, 1), "*");
+}
+
+TEST_F(EditorTest, XLeavesAndTheRunMenuComesBack) {
+  for (const char* leave : {"X", "x"}) {
+    Edit(std::string("E0\r0\r") + leave);
+    EXPECT_EQ(Cells(43, 8, 16), "   V=Modify     ") << leave;
+    EXPECT_EQ(Cells(43, 18, 16), "   Q=Quit  Prg. ") << leave;
+    EXPECT_EQ(Read("E0.0"), 1) << leave;
+  }
+  // The flipped input is what the next step sees.
+  Edit("E0\r0\rXE");
+  EXPECT_EQ(Cells(39, 6, 1), "*");
+}
+
+TEST_F(EditorTest, ChangeELandsOnTheFlatPosition) {
+  panel::CHANGE_E(0, 10);
+  EXPECT_EQ(Read("E1.2"), 1);
+  EXPECT_EQ(Cells(12, 3, 1), "*");
+  panel::CHANGE_E(0, 10);
+  EXPECT_EQ(Read("E1.2"), 0);
+  EXPECT_EQ(Cells(12, 3, 1), " ");
+}
+
+}  // namespace

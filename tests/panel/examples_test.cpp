@@ -1,0 +1,130 @@
+// Every list in examples/ loads through the real loader as it stands, runs, and shows what it is for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "panel/frame.h"
+#include "shell/loader.h"
+#include "tests/engine/sim_fixture.h"
+
+using sim_test::CellOf;
+using sim_test::Read;
+
+namespace {
+
+const std::string kExamples = std::string(SOURCE_DIR) + "/examples";
+
+class ExamplesTest : public sim_test::SimTest {
+ protected:
+  // Loads the file as a user would at the "Filename : " prompt, then starts a simulation of it.
+  void Load(const std::string& name) {
+    syntax::ResetStore();
+    shell::ResetLoader();
+    keys.Type(kExamples + "/" + name + "\r ");
+    shell::GET_AWL();
+    ASSERT_EQ(syntax::LOAD.STATUS, 1) << name << "\n" << con::Model().Text();
+    ASSERT_FALSE(syntax::LOAD.KORREKTUR) << name;
+    panel::SIM_INIT();
+  }
+  // Steps to the end of the current pass and through the block end, so that a whole pass has run with
+  // what is set now.
+  void Pass() {
+    const uint8_t pass_marker = engine::PLC.M_[engine::M_PASS];
+    for (int i = 0; i < 1000 && engine::PLC.M_[engine::M_PASS] == pass_marker; ++i) Steps(1);
+  }
+  void Passes(int n) {
+    for (int i = 0; i < n; ++i) Pass();
+  }
+};
+
+TEST_F(ExamplesTest, EveryExampleLoadsAndRuns) {
+  std::set<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(kExamples))
+    if (file.path().extension() == ".awl") names.insert(file.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"blinker.awl", "brackets.awl", "counter.awl", "latch.awl",
+                                         "printer.awl", "traffic.awl"}));
+  for (const auto& name : names) {
+    Load(name);
+    for (int i = 0; i < 5000; ++i) {
+      if (i % 101 == 0) engine::PLC.E_[i % 5] ^= 1;
+      engine::SIM_ANWEISUNG();
+    }
+    EXPECT_LE(engine::PLC.AKTAW, syntax::STORE.ANZAW) << name;
+  }
+}
+
+TEST_F(ExamplesTest, LatchSetsAndResets) {
+  Load("latch.awl");
+  CellOf("E0.0") = 1;
+  Pass();
+  EXPECT_EQ(Read("A0.0"), 1);
+  CellOf("E0.0") = 0;
+  Passes(3);
+  EXPECT_EQ(Read("A0.0"), 1) << "the latch holds";
+  CellOf("E0.1") = 1;
+  Pass();
+  EXPECT_EQ(Read("A0.0"), 0);
+}
+
+TEST_F(ExamplesTest, BlinkerFollowsTheSecond) {
+  Load("blinker.awl");
+  for (int second = 10; second < 16; ++second) {
+    sim_test::g_time.second = second;
+    Passes(2);
+    EXPECT_NE(Read("A0.0"), Read("A0.1")) << second;
+    EXPECT_EQ(Read("A0.0"), second % 2 == 0 ? 1 : 0) << second;
+  }
+}
+
+TEST_F(ExamplesTest, TrafficLightCyclesRedGreenYellow) {
+  Load("traffic.awl");
+  std::string phases;
+  for (int pass = 0; pass < 200; ++pass) {
+    Pass();
+    const int lit = Read("A0.0") + Read("A0.1") + Read("A0.2");
+    ASSERT_EQ(lit, 1) << "pass " << pass;
+    const char phase = Read("A0.0") ? 'R' : Read("A0.2") ? 'G' : 'Y';
+    if (phases.empty() || phases.back() != phase) phases.push_back(phase);
+  }
+  EXPECT_EQ(phases.substr(0, 7), "RGYRGYR");
+}
+
+TEST_F(ExamplesTest, CounterCountsDownFromItsPreset) {
+  Load("counter.awl");
+  CellOf("E0.1") = 1;
+  Pass();
+  CellOf("E0.1") = 0;
+  EXPECT_EQ(Read("Z1"), 5);
+  for (int press = 1; press <= 5; ++press) {
+    EXPECT_EQ(Read("A0.0"), 0) << press;
+    CellOf("E0.0") = 1;
+    Passes(3);  // held for several passes: one count for each press
+    CellOf("E0.0") = 0;
+    Pass();
+    EXPECT_EQ(Read("Z1"), 5 - press);
+  }
+  EXPECT_EQ(Read("A0.0"), 1);
+}
+
+TEST_F(ExamplesTest, BracketsMakeAnOrOfTwoAnds) {
+  Load("brackets.awl");
+  for (int bits = 0; bits < 16; ++bits) {
+    for (int i = 0; i < 4; ++i) engine::PLC.E_[i] = (bits >> i) & 1;
+    Pass();
+    const bool expected = ((bits & 3) == 3) || ((bits & 12) == 12);
+    EXPECT_EQ(Read("A0.0"), expected ? 1 : 0) << bits;
+  }
+}
+
+TEST_F(ExamplesTest, PrinterEchoesA0) {
+  Load("printer.awl");
+  for (uint8_t inputs : {0x01, 0x81, 0x81, 0x00, 0x42}) {
+    for (int i = 0; i < 8; ++i) engine::PLC.E_[i] = (inputs >> i) & 1;
+    Passes(2);
+  }
+  EXPECT_EQ(Printed(), std::string("\x01\x81\x00\x42", 4));
+}
+
+}  // namespace
