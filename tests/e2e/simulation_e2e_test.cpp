@@ -88,6 +88,9 @@ TEST(SimulationE2e, AWholeSession) {
   // The editor: output A3.7 on by hand, then back to the run menu with the indicators dark.
   tmux.Type("V");
   ASSERT_TRUE(tmux.WaitFor("M=Marker")) << tmux.Screen();
+  const long in_editor = e2e::CpuTicks(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_LE(e2e::CpuTicks(pid) - in_editor, 2) << "the editor waits without using the CPU";
   tmux.Type("A");
   ASSERT_TRUE(WaitCells(tmux, 43, 18, "Segment :")) << tmux.Screen();
   tmux.Type("3");
