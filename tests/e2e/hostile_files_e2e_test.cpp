@@ -54,19 +54,6 @@ void MenuBackAndExit(e2e::Tmux& t) {
   EXPECT_EQ(t.WaitExit(), 0) << t.Screen();
 }
 
-std::vector<std::string> Names(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(path.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != "..") names.push_back(n);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Bytes of every value from a fixed seed (the engine's output is the same everywhere), with NULs among
 // them and one in front, so that the first line is an unknown operation whatever follows.
 std::string BinaryBytes() {
@@ -143,7 +130,7 @@ TEST(HostileFilesE2e, EachFileGetsAMessageAndTheProgramGoesOn) {
     if (!c.file.empty()) {
       EXPECT_EQ(dir.Read(c.file), c.after);
     }
-    for (const std::string& n : Names(dir.path())) EXPECT_NE(n.rfind(".awl-", 0), 0u) << "left over: " << n;
+    for (const std::string& n : dir.Entries()) EXPECT_NE(n.rfind(".awl-", 0), 0u) << "left over: " << n;
   }
 }
 
@@ -173,7 +160,7 @@ TEST(HostileFilesE2e, ThroughASymbolicLinkTheTargetIsRewrittenAndTheLinkStays) {
   ASSERT_GT(readlink(dir.File("link.awl").c_str(), target, sizeof target - 1), 0);
   EXPECT_STREQ(target, "real/list.awl");
   EXPECT_EQ(dir.Read("real/list.awl"), "UE1.0\r\nUE1.1\r\nBE\r\n");
-  EXPECT_EQ(Names(dir.File("real")), std::vector<std::string>{"list.awl"});
+  EXPECT_EQ(dir.Entries("real"), std::vector<std::string>{"list.awl"});
 }
 
 // A directory where no new file can be made, so the rewrite cannot happen; the file in it could still be
@@ -238,7 +225,7 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
     }
     way.undo(dir);
     EXPECT_EQ(dir.Read("ro/a.awl"), "XX\nBE\n");
-    EXPECT_EQ(Names(dir.File("ro")), std::vector<std::string>{"a.awl"});
+    EXPECT_EQ(dir.Entries("ro"), std::vector<std::string>{"a.awl"});
     if (HasFatalFailure()) return;
   }
   if (tried == 0) GTEST_SKIP() << "no way to make a directory unwritable here: chattr does not hold and "

@@ -77,17 +77,6 @@ class LoaderTest : public ::testing::Test {
     }
     return out;
   }
-  std::vector<std::string> DirEntries() {
-    std::vector<std::string> names;
-    DIR* d = opendir(dir.path().c_str());
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != "..") names.push_back(n);
-    }
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 
   con::ScriptedBackend keys;
   e2e::TempDir dir;
@@ -159,7 +148,7 @@ TEST_F(LoaderTest, ACorrectedListIsRewrittenInNormalForm) {
   EXPECT_EQ(RowText(8), "");
   EXPECT_EQ(RowText(25), " Instruction list was processed...");
   EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\nLKZ7\r\nUNKT999.3\r\n=A1.0\r\nO\r\nBE\r\n");
-  EXPECT_EQ(DirEntries(), std::vector<std::string>{"a.awl"});  // no temporary file is left
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.awl"});  // no temporary file is left
 }
 
 TEST_F(LoaderTest, AReplacementKeepsTheLineNumberAndIsCutToNineCharacters) {
@@ -301,7 +290,7 @@ TEST_F(LoaderTest, ANameBeyondAsciiIsSpelledAsTheLocaleSpellsIt) {
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(RowText(25), " Instruction list was processed...");
     EXPECT_EQ(dir.Read(c.on_disk), "UE1.0\r\nBE\r\n");
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{c.on_disk});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{c.on_disk});
     unlink(dir.File(c.on_disk).c_str());
   }
 }
@@ -415,7 +404,7 @@ TEST_F(LoaderTest, ThroughASymbolicLinkTheTargetIsRewrittenAndTheLinkKept) {
   ASSERT_EQ(stat(dir.File("real/list.awl").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(dir.Read("real/list.awl"), "UE1.0\r\nBE\r\n");
-  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"link.awl", "real"}));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.awl", "real"}));
 }
 
 TEST_F(LoaderTest, AFailedRewriteLeavesTheOriginalAsItWas) {
@@ -436,7 +425,7 @@ TEST_F(LoaderTest, AFailedRewriteLeavesTheOriginalAsItWas) {
   EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
   EXPECT_EQ(syntax::LOAD.STATUS, 0);
   EXPECT_EQ(dir.Read("a.awl"), contents);
-  EXPECT_EQ(DirEntries(), std::vector<std::string>{"a.awl"});
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.awl"});
 }
 
 TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
@@ -451,7 +440,7 @@ TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
   });
   chmod(dir.File("ro").c_str(), 0755);
   EXPECT_EQ(dir.Read("ro/a.awl"), "XX\nBE\n");
-  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"ro"}));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"ro"}));
 }
 
 // The directory would allow the new file and the rename, but the file itself is write-protected: the
@@ -474,7 +463,7 @@ TEST_F(LoaderTest, AWriteProtectedFileIsNotReplaced) {
   struct stat st;
   ASSERT_EQ(stat(dir.File("a.awl").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
-  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"a.awl", "link.awl"}));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.awl", "link.awl"}));
 }
 
 int g_simulations = 0;

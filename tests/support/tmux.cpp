@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -284,6 +285,19 @@ int StatusAfterEnd(const TempDir& dir) {
   for (int i = 0; i < 250 && dir.Read("modes.after").empty(); ++i) Pause();
   std::string status = dir.Read("status");
   return status.empty() ? -1 : std::atoi(status.c_str());
+}
+
+std::vector<std::string> TempDir::Entries(std::string_view sub) const {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(sub.empty() ? path_.c_str() : File(sub).c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace e2e

@@ -77,6 +77,8 @@ class TempDir {
   std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
   void Write(std::string_view name, std::string_view contents) const;
   std::string Read(std::string_view name) const;
+  // The names in the directory `sub` below this one (this one when empty), sorted, without "." and "..".
+  std::vector<std::string> Entries(std::string_view sub = "") const;
 
  private:
   std::string path_;
