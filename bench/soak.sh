@@ -11,23 +11,13 @@ MINUTES=${MINUTES:-10}
 ASAN_BUILD=${ASAN_BUILD:-build-asan}
 test -f "$ASAN_BUILD/CMakeCache.txt" ||
   cmake -S . -B "$ASAN_BUILD" -DOMRIX_SANITIZE=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$ASAN_BUILD" -j "$(nproc)" --target omrix >/dev/null
+cmake --build "$ASAN_BUILD" -j "$(nproc)" --target omrix >/dev/null 2>&1 || { echo "soak: the build failed" >&2; exit 1; }
 OMRIX=$PWD/$ASAN_BUILD/omrix
 
 work=$(mktemp -d)
 socket=soak-$$
 trap 'tmux -L $socket kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-t() { tmux -L "$socket" "$@"; }
-screen() { t capture-pane -p -t s 2>/dev/null || true; }
-wait_for() {
-  for _ in $(seq 500); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.02
-  done
-  echo "soak: timed out waiting for: $1" >&2
-  screen >&2
-  exit 1
-}
+. bench/tmux.sh
 rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 
 # The second marker drives a timer and a counter, the random and pass markers count, two brackets are
@@ -39,14 +29,7 @@ t -f /dev/null new-session -d -s s -x 80 -y 25 \
   "cd '$work' && exec env LANG=C.UTF-8 TERM=screen OMRIX_PRN='$work/prn' \
    ASAN_OPTIONS=log_path='$work/asan':detect_leaks=1 UBSAN_OPTIONS=log_path='$work/ubsan':print_stacktrace=1 \
    sh -c \"'$OMRIX'; echo \\\$? > '$work/status'; sleep 60\""
-wait_for "3=Exit"
-t send-keys -t s 2 Enter
-wait_for "Filename"
-t send-keys -t s -l soak.awl
-t send-keys -t s Enter
-wait_for "processed"
-t send-keys -t s Enter
-wait_for "Q=Quit"
+simulate soak.awl
 pid=$(pgrep -x omrix -P "$(t display -p -t s '#{pane_pid}')")
 t send-keys -t s S
 sleep 60

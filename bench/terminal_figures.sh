@@ -17,25 +17,16 @@ work=$(mktemp -d)
 socket=figures-$$
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
-t() { tmux -L "$socket" "$@"; }
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-screen() { t capture-pane -p -t f 2>/dev/null || true; }
-wait_for() {  # wait_for TEXT: polls the screen until TEXT shows (10 s at most)
-  local end=$(( $(now_ms) + 10000 ))
-  until screen | grep -qF -- "$1"; do
-    [ "$(now_ms)" -lt "$end" ] || { echo "timed out waiting for: $1" >&2; screen >&2; exit 1; }
-    sleep 0.002
-  done
-}
+. bench/tmux.sh
 start() {  # start COMMAND: a fresh tmux server running COMMAND in $work
   t kill-server 2>/dev/null || true
   # A server of its own each time: one that is still going away would take the new session down with it.
   socket=figures-$$-$(date +%s%N)
-  t -f /dev/null new-session -d -s f -x 80 -y 25 \
+  t -f /dev/null new-session -d -s s -x 80 -y 25 \
     "cd '$work' && exec env LANG=C.UTF-8 TERM=screen OMRIX_PRN='$work/prn' $1"
   t set -g status off
 }
-pid_of() { pgrep -x "$1" -P "$(t display -p -t f '#{pane_pid}')" || t display -p -t f '#{pane_pid}'; }
+pid_of() { pgrep -x "$1" -P "$(t display -p -t s '#{pane_pid}')" || t display -p -t s '#{pane_pid}'; }
 peak_kib() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
@@ -57,24 +48,17 @@ echo "glumbert: start to first screen: $(first_screen_ms "$GLUMBERT" "Delay") us
 # pane's output stream.
 printf 'ONM127.0\r\n=M127.0\r\nUNA0.0\r\n=A0.0\r\nBE\r\n' > "$work/toggle.awl"
 start "$OMRIX"
-wait_for "3=Exit"
-t send-keys -t f 2 Enter
-wait_for "Filename"
-t send-keys -t f -l toggle.awl
-t send-keys -t f Enter
-wait_for "processed"
-t send-keys -t f Enter
-wait_for "Q=Quit"
+simulate toggle.awl
 pid=$(pid_of omrix)
 run_at() {  # run_at SPEED: the panel is at SPEED already
   : > "$work/prn"
-  t pipe-pane -t f -o "cat > '$work/tty.$1'"
+  t pipe-pane -t s -o "cat > '$work/tty.$1'"
   local before_cpu
   before_cpu=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  t send-keys -t f S
+  t send-keys -t s S
   sleep "$RUN_SECONDS"
-  t send-keys -t f S
-  t pipe-pane -t f
+  t send-keys -t s S
+  t pipe-pane -t s
   local after_cpu bytes tty_bytes
   after_cpu=$(awk '{print $14 + $15}' "/proc/$pid/stat")
   sleep 0.2
@@ -85,21 +69,21 @@ run_at() {  # run_at SPEED: the panel is at SPEED already
        "$(( tty_bytes / RUN_SECONDS )) terminal bytes/s, CPU $(( (after_cpu - before_cpu) * 100 / (RUN_SECONDS * $(getconf CLK_TCK)) ))%"
 }
 run_at 100
-for _ in $(seq 50); do t send-keys -t f D; done
+for _ in $(seq 50); do t send-keys -t s D; done
 wait_for " 50"
 run_at 50
-for _ in $(seq 49); do t send-keys -t f D; done
+for _ in $(seq 49); do t send-keys -t s D; done
 sleep 0.5
 run_at 1
 echo "omrix: peak memory: $(peak_kib "$pid") KiB"
 
 start "$GLUMBERT"
 wait_for "Delay"
-t send-keys -t f 0 Enter
+t send-keys -t s 0 Enter
 sleep 1
 gpid=$(pid_of glumbert)
-t pipe-pane -t f -o "cat > '$work/tty.game'"
+t pipe-pane -t s -o "cat > '$work/tty.game'"
 sleep "$RUN_SECONDS"
-t pipe-pane -t f
+t pipe-pane -t s
 echo "glumbert: delay 0: $(( $(stat -c %s "$work/tty.game") / RUN_SECONDS )) terminal bytes/s"
 echo "glumbert: peak memory: $(peak_kib "$gpid") KiB"
