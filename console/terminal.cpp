@@ -150,7 +150,15 @@ bool TerminalBackend::Open(std::string& error) {
     close(fd);
     return false;
   }
-  del_curterm(cur_term);  // that description only answered whether the type is known
+  // A terminal that cannot place its cursor (such as "dumb") would show the screen as one run-on line.
+  const char* cup = tigetstr("cup");
+  const bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup != '\0';
+  del_curterm(cur_term);  // that description only answered whether the type is known and usable
+  if (!addressable) {
+    error = std::string("the terminal type '") + term + "' cannot place the cursor";
+    close(fd);
+    return false;
+  }
 
   tcgetattr(fd, &g_saved_modes);
   g_have_saved_modes = true;

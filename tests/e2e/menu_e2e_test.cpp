@@ -96,6 +96,20 @@ TEST_F(MenuE2e, WithoutATerminalItSaysSoAndEndsWithTwo) {
   EXPECT_NE(result.out.find("omrix: no terminal"), std::string::npos) << result.out;
 }
 
+TEST_F(MenuE2e, ATerminalTypeThatCannotBeDrivenIsRefusedWithTwo) {
+  struct Case {
+    const char* term;
+    const char* says;
+  } cases[] = {{"dumb", "omrix: the terminal type 'dumb' cannot place the cursor"},
+               {"no-such-terminal", "omrix: the terminal type 'no-such-terminal' is not known on this system"}};
+  for (const auto& c : cases) {
+    e2e::TempDir here;
+    e2e::Tmux tmux(kOmrix + " 2> said", here.path(), 80, 25, {std::string("TERM=") + c.term});
+    EXPECT_EQ(tmux.WaitExit(), 2) << c.term;
+    EXPECT_EQ(here.Read("said"), std::string(c.says) + "\n");
+  }
+}
+
 TEST_F(MenuE2e, TheWaitingMenuUsesNoCpu) {
   e2e::Tmux tmux(kOmrix, dir.path());
   ASSERT_TRUE(tmux.WaitFor("3=Exit"));
