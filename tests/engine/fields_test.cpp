@@ -76,6 +76,19 @@ TEST_F(FieldsTest, TimerFields) {
   EXPECT_EQ(engine::PLC.T_[3].VALUE, 999);
   EXPECT_EQ(Cells(14, 8, 5), "  999");
 
+  // On the panel's row: a start from a KZ constant covers the field's "]", the next start from a KT
+  // constant must not leave the "1" of "-1" behind it.
+  shell::WRITE_SCREEN(1, 9, "[-----] T 4 [-----]");
+  struct Start {
+    int16_t value, base;
+    const char* row;
+  } starts[] = {{7, -1, "[  7.-1 T 4 [    7]"}, {5, 2, "[  5.2] T 4 [    5]"}, {12, 0, "[ 12.0] T 4 [   12]"}};
+  for (const auto& s : starts) {
+    engine::PLC.T_[4].BASE = s.base;
+    engine::TI_UPD(4, s.value, false);
+    EXPECT_EQ(Cells(1, 9, 19), s.row) << s.value << "." << s.base;
+  }
+
   // Timer 15 shares row 20 with the box's bottom; timer 16 and up have no row; numbers outside the table
   // change nothing.
   engine::TI_UPD(15, 7, false);
