@@ -149,6 +149,27 @@ TEST_F(FieldsTest, ClockFieldsForAFixedDateAndTime) {
   EXPECT_EQ(Cells(49, 4, 10), "1999 12 31");
 }
 
+// A clock that reaches midnight between two readings: the date and the time of one pass start must come
+// from the same reading, never the old year's time with the new year's date.
+engine::LOCAL_TIME MidnightTick() {
+  static int calls = 0;
+  return ++calls % 2 == 1 ? engine::LOCAL_TIME{2024, 12, 31, 2, 23, 59, 59, 1, 2}
+                          : engine::LOCAL_TIME{2025, 1, 1, 3, 0, 0, 0, 1, 3};
+}
+
+TEST_F(FieldsTest, DateAndTimeComeFromOneReading) {
+  engine::CLOCK.now = MidnightTick;
+  for (int pass = 0; pass < 2; ++pass) {
+    engine::TIME_UPD();
+    const auto& p = engine::PLC;
+    const bool old_year = p.YY == 2024;
+    EXPECT_EQ(p.DH, old_year ? 23 : 0) << "pass " << pass;
+    EXPECT_EQ(p.DS, old_year ? 59 : 0) << "pass " << pass;
+    EXPECT_EQ(p.DN, old_year ? 2 : 3) << "pass " << pass;
+    EXPECT_EQ(p.DW, old_year ? 2 : 3) << "pass " << pass;
+  }
+}
+
 TEST_F(FieldsTest, IsoWeekAndDay) {
   struct Date {
     int year, month, day, week, weekday;
