@@ -68,6 +68,9 @@ void TI_UPD(int16_t number, int16_t amount, bool add) {
     con::Str<12> target = INT_TO_STR(timer.VALUE, 3).view();
     target.append(".");
     target.append(INT_TO_STR(timer.BASE, 1));
+    // A base of -1 makes the text one wider than the field and covers its closing bracket. A text that
+    // fits puts the bracket back, or "  5.2" after "  7.-1" would read "  5.21".
+    if (target.size() <= 5) target.append("]");
     WRITE_FIELD(TS, TZ + number, target);
   }
 }

@@ -76,6 +76,19 @@ TEST_F(FieldsTest, TimerFields) {
   EXPECT_EQ(engine::PLC.T_[3].VALUE, 999);
   EXPECT_EQ(Cells(14, 8, 5), "  999");
 
+  // On the panel's row: a start from a KZ constant covers the field's "]", the next start from a KT
+  // constant must not leave the "1" of "-1" behind it.
+  shell::WRITE_SCREEN(1, 9, "[-----] T 4 [-----]");
+  struct Start {
+    int16_t value, base;
+    const char* row;
+  } starts[] = {{7, -1, "[  7.-1 T 4 [    7]"}, {5, 2, "[  5.2] T 4 [    5]"}, {12, 0, "[ 12.0] T 4 [   12]"}};
+  for (const auto& s : starts) {
+    engine::PLC.T_[4].BASE = s.base;
+    engine::TI_UPD(4, s.value, false);
+    EXPECT_EQ(Cells(1, 9, 19), s.row) << s.value << "." << s.base;
+  }
+
   // Timer 15 shares row 20 with the box's bottom; timer 16 and up have no row; numbers outside the table
   // change nothing.
   engine::TI_UPD(15, 7, false);
@@ -134,6 +147,27 @@ TEST_F(FieldsTest, ClockFieldsForAFixedDateAndTime) {
   engine::TIME_UPD();
   EXPECT_EQ(Cells(23, 4, 10), "5 23 59 58");
   EXPECT_EQ(Cells(49, 4, 10), "1999 12 31");
+}
+
+// A clock that reaches midnight between two readings: the date and the time of one pass start must come
+// from the same reading, never the old year's time with the new year's date.
+engine::LOCAL_TIME MidnightTick() {
+  static int calls = 0;
+  return ++calls % 2 == 1 ? engine::LOCAL_TIME{2024, 12, 31, 2, 23, 59, 59, 1, 2}
+                          : engine::LOCAL_TIME{2025, 1, 1, 3, 0, 0, 0, 1, 3};
+}
+
+TEST_F(FieldsTest, DateAndTimeComeFromOneReading) {
+  engine::CLOCK.now = MidnightTick;
+  for (int pass = 0; pass < 2; ++pass) {
+    engine::TIME_UPD();
+    const auto& p = engine::PLC;
+    const bool old_year = p.YY == 2024;
+    EXPECT_EQ(p.DH, old_year ? 23 : 0) << "pass " << pass;
+    EXPECT_EQ(p.DS, old_year ? 59 : 0) << "pass " << pass;
+    EXPECT_EQ(p.DN, old_year ? 2 : 3) << "pass " << pass;
+    EXPECT_EQ(p.DW, old_year ? 2 : 3) << "pass " << pass;
+  }
 }
 
 TEST_F(FieldsTest, IsoWeekAndDay) {

@@ -58,6 +58,33 @@ TEST_F(StepTest, LogicOutputsAndIndicators) {
   });
 }
 
+TEST_F(StepTest, WritesToCellsLightTheirLeds) {
+  struct Lit {
+    const char* what;
+    std::vector<std::string> list;
+    int steps;
+    int row, column;  // the one LED lit on rows 3 and 22; column 0: none
+  } cases[] = {
+      {"= on an output", {"ONE0.0", "=A3.7", "BE"}, 2, 3, 80},
+      {"S on an input", {"ONE0.0", "SE1.2", "BE"}, 2, 3, 12},
+      {"S on the first marker", {"ONE0.0", "SM0.0", "BE"}, 2, 22, 1},
+      {"S on the last marker shown", {"ONE0.0", "SM9.7", "BE"}, 2, 22, 80},
+      {"R puts it out again", {"ONE0.0", "SA0.1", "ONE0.0", "RA0.1", "BE"}, 4, 3, 0},
+      {"an output segment without LEDs", {"ONE0.0", "SA4.0", "BE"}, 2, 3, 0},
+      {"a marker segment without LEDs", {"ONE0.0", "SM10.0", "BE"}, 2, 22, 0},
+  };
+  for (const auto& c : cases) {
+    con::Attach(keys);
+    Start(c.list);
+    Steps(c.steps);
+    for (int row : {3, 22}) {
+      std::string expected(80, ' ');
+      if (row == c.row && c.column > 0) expected[c.column - 1] = '*';
+      EXPECT_EQ(Cells(1, row, 80), expected) << c.what << ", row " << row;
+    }
+  }
+}
+
 TEST_F(StepTest, BracketsAndTheBareOr) {
   // Every combination of four inputs, for lists whose result is a known function of them.
   struct Logic {
