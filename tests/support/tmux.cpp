@@ -203,9 +203,21 @@ pid_t Tmux::Pid() { return static_cast<pid_t>(std::atoi(Ask({"display", "-p", "-
 
 namespace {
 
+// The status line of a process, empty when it has gone. Read with plain calls: a process that ends while
+// its file is read makes the read fail, which a stream would turn into an exception.
+std::string StatLine(pid_t pid) {
+  std::string stat;
+  int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return stat;
+  char buf[1024];
+  ssize_t n = read(fd, buf, sizeof buf);
+  if (n > 0) stat.assign(buf, static_cast<size_t>(n));
+  close(fd);
+  return stat;
+}
+
 bool ReadStat(pid_t pid, std::string& name, pid_t& parent) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string stat = StatLine(pid);
   size_t open = stat.find('('), close = stat.rfind(')');
   if (open == std::string::npos || close == std::string::npos) return false;
   name = stat.substr(open + 1, close - open - 1);
@@ -244,8 +256,7 @@ pid_t Tmux::FindProcess(std::string_view name) {
 }
 
 long CpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string stat = StatLine(pid);
   size_t close = stat.rfind(')');
   if (close == std::string::npos) return -1;
   std::stringstream rest(stat.substr(close + 2));
