@@ -62,7 +62,7 @@ TEST_F(EditorTest, AcceptedEntriesFlipTheBitAndItsLed) {
       {"E0\r0\r", "E0.0", 2, 3},       {"e3\r7\r", "E3.7", 33, 3},     {"E31\r7\r", "E31.7", 0, 0},
       {"A3\r7\r", "A3.7", 80, 3},      {"A4\r0\r", "A4.0", 0, 0},      {"M9\r7\r", "M9.7", 80, 22},
       {"M127\r0\r", "M127.0", 0, 0},   {"m10\r0\r", "M10.0", 0, 0},    {"E\r\r", "E0.0", 2, 3},
-      {"EX\r1\r", "E0.1", 3, 3},       {"E$1F\r%11\r", "E31.3", 0, 0},
+      {"EX\r1\r", "E0.1", 3, 3},       {"E$1F\r%11\r", "E31.3", 0, 0},   {"A5\b3\r1\r", "A0.1", 50, 3},
   };
   for (const auto& c : cases) {
     Edit(c.keys);
