@@ -154,4 +154,15 @@ TEST_F(ExamplesTest, PrinterEchoesA0) {
   EXPECT_EQ(Printed(), std::string("\x01\x81\x00\x42", 4));
 }
 
+TEST_F(ExamplesTest, PrinterAfterAStopInTheMiddleOfAPass) {
+  // Stopped before line 10, E0.0 and E0.7 flipped: A0.7 follows in that pass, A0.0 in the next.
+  Load("printer.awl");
+  Passes(2);
+  for (int i = 0; i < 100 && engine::PLC.AKTAW != 10; ++i) Steps(1);
+  CellOf("E0.0") = 1;
+  CellOf("E0.7") = 1;
+  Passes(3);
+  EXPECT_EQ(Printed(), std::string("\x80\x81", 2));
+}
+
 }  // namespace
