@@ -27,15 +27,44 @@ struct IMAGE {
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
+// The number field of the prompt line: what the typed number may leave on the screen.
+constexpr int kNumberFirst = 53, kNumberLast = 56, kPromptRow = 18;
+
+// READ_INT at the prompt. The typed keys are echoed as they come, so a long entry runs on over the box
+// border and the counter fields of the row and into the next row, and a backspace or a line feed moves
+// the echo anywhere. Nothing redraws those cells for the rest of the simulation, so once Enter ends the
+// entry every cell outside the number field gets back what it showed before.
+int16_t ReadNumber() {
+  static con::Screen before;  // 4 KB: kept off the stack
+  before = con::Model();
+  const int16_t value = shell::READ_INT();
+  const con::Screen& now = con::Model();
+  bool recoloured = false;
+  for (int row = 1; row <= con::ROWS; ++row) {
+    for (int col = 1; col <= con::COLS; ++col) {
+      if (row == kPromptRow && col >= kNumberFirst && col <= kNumberLast) continue;
+      const con::Cell& was = before.At(col, row);
+      if (now.At(col, row) == was) continue;
+      con::TextColor(con::Foreground(was.attr));
+      con::TextBackground(con::Background(was.attr));
+      recoloured = true;
+      con::GotoXY(col, row);
+      con::WriteChar(was.ch);
+    }
+  }
+  if (recoloured) con::NormVideo();
+  return value;
+}
+
 }  // namespace
 
 void GET_BST_BIT() {
   WRITE_SCREEN(43, 18, "Segment :     ");
   con::GotoXY(53, 18);
-  EDITOR.BST = shell::READ_INT();
+  EDITOR.BST = ReadNumber();
   WRITE_SCREEN(43, 18, "Bit     :     ");
   con::GotoXY(53, 18);
-  EDITOR.BIT = shell::READ_INT();
+  EDITOR.BIT = ReadNumber();
   WRITE_SCREEN(43, 18, "    X=Exit    ");
   con::GotoXY(46, 18);
 }

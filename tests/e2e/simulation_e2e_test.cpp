@@ -91,6 +91,21 @@ TEST(SimulationE2e, AWholeSession) {
   const long in_editor = e2e::CpuTicks(pid);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_LE(e2e::CpuTicks(pid) - in_editor, 2) << "the editor waits without using the CPU";
+  // A number typed far too long runs over the panel while it is typed; Enter puts the panel right.
+  const std::string row18 = tmux.Row(18), row19 = tmux.Row(19);
+  tmux.Type("E");
+  ASSERT_TRUE(WaitCells(tmux, 43, 18, "Segment :")) << tmux.Screen();
+  tmux.Type(std::string(40, '1'));
+  ASSERT_TRUE(WaitCells(tmux, 1, 19, "1111")) << tmux.Screen();
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(WaitCells(tmux, 43, 18, "Bit     :")) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(19), row19);
+  EXPECT_EQ(CellsAt(tmux, 57, 18, 24), row18.substr(56, 24));
+  tmux.Type("9");
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(WaitCells(tmux, 43, 18, "    X=Exit")) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(18), row18);
+
   tmux.Type("A");
   ASSERT_TRUE(WaitCells(tmux, 43, 18, "Segment :")) << tmux.Screen();
   tmux.Type("3");

@@ -62,7 +62,7 @@ TEST_F(EditorTest, AcceptedEntriesFlipTheBitAndItsLed) {
       {"E0\r0\r", "E0.0", 2, 3},       {"e3\r7\r", "E3.7", 33, 3},     {"E31\r7\r", "E31.7", 0, 0},
       {"A3\r7\r", "A3.7", 80, 3},      {"A4\r0\r", "A4.0", 0, 0},      {"M9\r7\r", "M9.7", 80, 22},
       {"M127\r0\r", "M127.0", 0, 0},   {"m10\r0\r", "M10.0", 0, 0},    {"E\r\r", "E0.0", 2, 3},
-      {"EX\r1\r", "E0.1", 3, 3},       {"E$1F\r%11\r", "E31.3", 0, 0},
+      {"EX\r1\r", "E0.1", 3, 3},       {"E$1F\r%11\r", "E31.3", 0, 0},   {"A5\b3\r1\r", "A0.1", 50, 3},
   };
   for (const auto& c : cases) {
     Edit(c.keys);
@@ -93,6 +93,40 @@ TEST_F(EditorTest, RefusedEntriesChangeNothing) {
     EXPECT_EQ(con::Model().RowGlyphs(22), blank_panel_row22) << keys;
     EXPECT_EQ(Cells(43, 8, 16), "    E=Input     ") << keys << ": still in the submenu";
   }
+}
+
+TEST_F(EditorTest, ALongOrOddEntryLeavesThePanelWhole) {
+  // The echo of a typed number runs on over the panel; once Enter ends the entry every cell but the
+  // number field is as before, colours included. Every entry is refused, so no bit flips.
+  Edit("");
+  const con::Screen panel = con::Model();
+  struct Entry {
+    const char* what;
+    std::string keys;
+  } cases[] = {
+      {"40 digits run over the counter fields and into row 19", "E" + std::string(40, '1') + "\r9\r"},
+      {"line feeds take the echo down onto the blue rulers", "M\n\n\n\n\n12345678\r9\r"},
+      {"backspaces take it left over the box", "A" + std::string(20, '\b') + "77\r9\r"},
+      {"a long bit entry (segment 99 refused)", "E99\r" + std::string(30, '7') + "\r"},
+      {"extended keys echo their two bytes each", "E\0M\0P\0H\0K\0G\r9\r"s},
+  };
+  for (const auto& c : cases) {
+    Edit(c.keys);
+    EXPECT_EQ(Ones(), 0) << c.what;
+    for (int row = 1; row <= con::ROWS; ++row) {
+      for (int col = 1; col <= con::COLS; ++col) {
+        const con::Cell& was = panel.At(col, row);
+        const con::Cell& is = con::Model().At(col, row);
+        EXPECT_TRUE(is == was) << c.what << ": column " << col << ", row " << row << " shows '"
+                               << static_cast<char>(is.ch) << "' in " << int(is.attr) << ", was '"
+                               << static_cast<char>(was.ch) << "' in " << int(was.attr);
+      }
+    }
+    EXPECT_EQ(con::Model().attr, con::NORMAL_ATTR) << c.what;
+  }
+  // While the number is typed it shows from column 53.
+  Edit("E12");
+  EXPECT_EQ(Cells(43, 18, 16), "Segment : 12    ");
 }
 
 TEST_F(EditorTest, ExtendedKeysArriveAsTheirScanCode) {

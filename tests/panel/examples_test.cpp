@@ -108,6 +108,33 @@ TEST_F(ExamplesTest, CounterCountsDownFromItsPreset) {
   EXPECT_EQ(Read("A0.0"), 1);
 }
 
+TEST_F(ExamplesTest, CounterCountsEveryPressWhereverTheRunStops) {
+  // A person stops the run, flips E0.0 and starts again, so the flip can fall between any two lines of a
+  // pass, on and off alike. Every press counts exactly once however the passes are cut.
+  Load("counter.awl");
+  const int lines = syntax::STORE.ANZAW;
+  for (int on_at = 1; on_at <= lines; ++on_at) {
+    for (int off_at = 1; off_at <= lines; ++off_at) {
+      Load("counter.awl");
+      CellOf("E0.1") = 1;
+      Passes(2);
+      CellOf("E0.1") = 0;
+      Passes(2);
+      ASSERT_EQ(Read("Z1"), 5);
+      auto step_to = [&](int line) {
+        for (int i = 0; i < 100 && engine::PLC.AKTAW != line; ++i) Steps(1);
+      };
+      step_to(on_at);
+      CellOf("E0.0") = 1;
+      Passes(2);
+      step_to(off_at);
+      CellOf("E0.0") = 0;
+      Passes(2);
+      EXPECT_EQ(Read("Z1"), 4) << "on before line " << on_at << ", off before line " << off_at;
+    }
+  }
+}
+
 TEST_F(ExamplesTest, BracketsMakeAnOrOfTwoAnds) {
   Load("brackets.awl");
   for (int bits = 0; bits < 16; ++bits) {
@@ -125,6 +152,17 @@ TEST_F(ExamplesTest, PrinterEchoesA0) {
     Passes(2);
   }
   EXPECT_EQ(Printed(), std::string("\x01\x81\x00\x42", 4));
+}
+
+TEST_F(ExamplesTest, PrinterAfterAStopInTheMiddleOfAPass) {
+  // Stopped before line 10, E0.0 and E0.7 flipped: A0.7 follows in that pass, A0.0 in the next.
+  Load("printer.awl");
+  Passes(2);
+  for (int i = 0; i < 100 && engine::PLC.AKTAW != 10; ++i) Steps(1);
+  CellOf("E0.0") = 1;
+  CellOf("E0.7") = 1;
+  Passes(3);
+  EXPECT_EQ(Printed(), std::string("\x80\x81", 2));
 }
 
 }  // namespace

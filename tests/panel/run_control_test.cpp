@@ -125,6 +125,40 @@ TEST_F(RunControlTest, SingleStepsAndTheirIndicators) {
   EXPECT_EQ(Cells(43, 10, 16), "[  2]=  A   0.0 ");
 }
 
+TEST_F(RunControlTest, IndicatorsFollowTheListWindow) {
+  // Every line but the block end is "ON E5.0": its result indicator lights, its scan indicator stays dark.
+  // A scroll darkens every shown line, the last executed too; a step then marks its line where the moved
+  // window shows it, and a line outside the window gets no mark.
+  auto results = [] {
+    std::string column;
+    for (int row = 6; row <= 19; ++row) column += static_cast<char>(con::Model().At(41, row).ch);
+    return column;
+  };
+  struct Stage {
+    std::string keys;
+    const char* results;  // column 41, rows 6 to 19
+    const char* current;  // the current-instruction field
+  } cases[] = {
+      {"EE", "**            ", "[  2]ON E   5.0 "},
+      {"EEB", "              ", "[  2]ON E   5.0 "},
+      {"EEBE", " *            ", "[  3]ON E   5.0 "},
+      {"EEBEBBBBBE", "              ", "[  4]ON E   5.0 "},
+      {"EEBEBBBBBEAAA", "              ", "[  4]ON E   5.0 "},
+      {"EEBEBBBBBEAAAE", " *            ", "[  5]ON E   5.0 "},
+  };
+  for (const auto& c : cases) {
+    con::Attach(keys);
+    std::vector<std::string> list(19, "ONE5.0");
+    list.push_back("BE");
+    sim_test::LoadList(list);
+    keys.Type(c.keys);
+    EXPECT_FALSE(Simulate());
+    EXPECT_EQ(results(), c.results) << c.keys;
+    for (int row = 6; row <= 19; ++row) EXPECT_EQ(Cells(39, row, 1), " ") << c.keys << ", row " << row;
+    EXPECT_EQ(Cells(43, 10, 16), c.current) << c.keys;
+  }
+}
+
 TEST_F(RunControlTest, ARunStopsOnSAfterTheStepInProgress) {
   // Each step takes 100 us of the console's clock at speed 100, so a stop typed 50 ms after the start
   // comes after 500 steps; every step counts counter 1.
