@@ -4,6 +4,7 @@
 #include "engine/led.h"
 #include "engine/memory.h"
 #include "engine/places.h"
+#include "panel/frame.h"
 #include "shell/helpers.h"
 
 namespace panel {
@@ -76,12 +77,15 @@ void SIM_UNTERMENUE() {
       {'A', PLC.A_, 31, engine::A_SHOWN, engine::_AS, engine::AZ},
       {'M', PLC.M_, 127, engine::M_SHOWN, engine::MS, engine::MZ},
   };
-  WRITE_SCREEN(43, 8, "    E=Input     ");
-  WRITE_SCREEN(43, 10, "    A=Output    ");
-  WRITE_SCREEN(43, 12, "    M=Marker    ");
-  WRITE_SCREEN(43, 14, "                ");
-  WRITE_SCREEN(43, 16, "                ");
-  WRITE_SCREEN(43, 18, "    X=Exit      ");
+  static MENU_LINES kSubmenu = {
+      "    E=Input     ",
+      "    A=Output    ",
+      "    M=Marker    ",
+      "                ",
+      "                ",
+      "    X=Exit      ",
+  };
+  DRAW_MENU(kSubmenu);
   con::GotoXY(43, 18);
   do {
     shell::GETKEY();

@@ -82,4 +82,8 @@ void SIM_INIT() {
   con::NormVideo();
 }
 
+void DRAW_MENU(MENU_LINES& lines) {
+  for (int i = 0; i < 6; ++i) shell::WRITE_SCREEN(43, static_cast<int16_t>(8 + 2 * i), lines[i]);
+}
+
 }  // namespace panel

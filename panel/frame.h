@@ -7,6 +7,11 @@ namespace panel {
 // list line, no menu and no value field: the fields appear as their values change.
 void SIM_INIT();
 
+// A menu in the middle box: six lines of 16 characters on rows 8, 10, ... 18 from column 43, the run menu
+// and the editor's submenu each drawing theirs over the other.
+using MENU_LINES = const char* const[6];
+void DRAW_MENU(MENU_LINES& lines);
+
 // The 14 columns of row 2 between the rulers.
 inline constexpr const char* CREDIT = " PLC simulator";
 

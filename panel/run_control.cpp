@@ -61,12 +61,16 @@ void FTASTE() {
 }
 
 void SIM_HAUPTMENUE() {
-  WRITE_SCREEN(43, 8, "   V=Modify     ");
-  WRITE_SCREEN(43, 10, "[   ]           ");
-  WRITE_SCREEN(43, 12, "   E=Single Step");
-  WRITE_SCREEN(43, 14, "   S=Start Prg. ");
-  WRITE_SCREEN(43, 16, "   S=Stop  Prg. ");
-  WRITE_SCREEN(43, 18, "   Q=Quit  Prg. ");
+  // Both the start and the stop line always show; the second line is the empty current-instruction field.
+  static MENU_LINES kRunMenu = {
+      "   V=Modify     ",
+      "[   ]           ",
+      "   E=Single Step",
+      "   S=Start Prg. ",
+      "   S=Stop  Prg. ",
+      "   Q=Quit  Prg. ",
+  };
+  DRAW_MENU(kRunMenu);
   DISPL_UPD();
   engine::PLC.M_[engine::M_PASS] = 0;
   for (;;) {
