@@ -98,6 +98,35 @@ void Write(std::string_view text) {
   for (char c : text) WriteChar(static_cast<uint8_t>(c));
 }
 
+void PutText(int x, int y, std::string_view text) {
+  Screen& s = S.screen;
+  if (x >= 1 && x <= COLS && y >= 1 && y <= ROWS) {
+    s.x = x;
+    s.y = y;
+    s.changed = true;
+  }
+  const int n = static_cast<int>(text.size());
+  if (n == 0) return;
+  // The cells follow each other row by row. A control code, and anything past the last cell (where every
+  // byte lands on that cell and the cursor stays), goes on byte by byte from where the cursor then is.
+  constexpr int kLast = COLS * ROWS - 1;
+  Cell* cells = &s.cells[0][0];
+  const int start = (s.y - 1) * COLS + (s.x - 1);
+  const int fit = n < kLast + 1 - start ? n : kLast + 1 - start;
+  const uint8_t attr = s.attr;
+  int i = 0;
+  for (; i < fit; ++i) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b == 7 || b == 8 || b == 10 || b == 13) break;
+    cells[start + i] = {b, attr};
+  }
+  if (i > 0) s.changed = true;
+  const int cursor = start + i < kLast ? start + i : kLast;
+  s.x = cursor % COLS + 1;
+  s.y = cursor / COLS + 1;
+  if (i < n) Write(text.substr(i));
+}
+
 void WriteNum(long value) {
   char digits[24];
   int n = 0;

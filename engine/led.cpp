@@ -10,30 +10,25 @@ LIST_WINDOW WINDOW;
 
 void ResetWindow() { WINDOW = LIST_WINDOW{}; }
 
-void WRITE_FIELD(int x, int y, std::string_view text) {
-  const int col = x & 0xFF, row = y & 0xFF;
-  const int length = static_cast<int>(text.size());
-  // Text that reaches the last column moves the cursor on to the next row: leave that to the console.
-  if (col < 1 || row < 1 || row > con::ROWS || col + length > con::COLS) {
-    shell::WRITE_SCREEN(x, y, text);
-    return;
-  }
-  const con::Screen& screen = con::Model();
-  const uint8_t attr = screen.attr;
-  const con::Cell* cells = &screen.At(col, row);
-  auto same = [&](int i) {
-    const auto c = static_cast<uint8_t>(text[i]);
-    return cells[i].ch == c && cells[i].attr == attr && c >= 32;
-  };
-  int first = 0;
-  while (first < length && same(first)) ++first;
-  if (first < length) {
-    int last = length - 1;
-    while (same(last)) --last;
-    con::GotoXY(col + first, row);
-    con::Write(text.substr(first, last - first + 1));
-  }
-  con::GotoXY(col + length, row);
+void WRITE_FIELD(int x, int y, std::string_view text) { con::PutText(x & 0xFF, y & 0xFF, text); }
+
+con::Str<16> FIELD_NUMBER(int value, int width) {
+  char digits[12];
+  int n = 0;
+  unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[n++] = '-';
+  con::Str<16> text;
+  int pad = width - n;
+  if (pad > text.capacity() - n) pad = text.capacity() - n;
+  int len = 0;
+  for (; len < pad; ++len) text.data[len] = ' ';
+  while (n > 0) text.data[len++] = digits[--n];
+  text.len = static_cast<uint8_t>(len);
+  return text;
 }
 
 void LED(bool state, int16_t largest_segment, int16_t segment, int16_t bit, int16_t column, int16_t row) {

@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/text.h"
+
 namespace engine {
 
 // WRITE_SCREEN for the fields a step redraws: the screen and the cursor end up exactly as after
-// WRITE_SCREEN, but cells that already show the character in the current colours are not written again.
-// Most of a field stays the same from one step to the next, so this keeps a step cheap.
+// WRITE_SCREEN, but the text goes into the cells in one go instead of byte by byte.
 void WRITE_FIELD(int x, int y, std::string_view text);
+// INT_TO_STR for the fields a step redraws, without a 255-byte text: the same text for any value and any
+// width up to 5 (a wider padding stops where the 16 bytes would push the digits out).
+con::Str<16> FIELD_NUMBER(int value, int width);
 
 // Drawn at column + 8 * segment + bit of row, so a bit above 7 lands on a following segment's cell; a
 // segment above the largest shown draws nothing and leaves the colours alone.

@@ -13,10 +13,13 @@
 
 namespace engine {
 
-using shell::INT_TO_STR;
 using shell::WRITE_SCREEN;
 
 PACING PACE;
+
+namespace {
+void ResetCurrentFields();
+}
 
 void ResetEngine() {
   ResetMemory();
@@ -24,6 +27,7 @@ void ResetEngine() {
   ResetPrinter();
   ResetClock();
   PACE = PACING{};
+  ResetCurrentFields();
 }
 
 namespace {
@@ -125,22 +129,55 @@ int Place(char* cells, int column, std::string_view text) {
 }
 
 // The current-instruction field: the line number, then OP followed by 8 blanks, OPERAND followed by 7,
-// the segment and the bit, each write wiping what a longer earlier instruction left. The instruction is
-// worked out whole and drawn in one go, so that only the cells that change are written.
-void ShowCurrent(const syntax::AWL_ENTRY& entry) {
-  WRITE_FIELD(44, CURRENT_ROW, INT_TO_STR(PLC.AKTAW, 3));
+// the segment and the bit, each write wiping what a longer earlier instruction left. The store does not
+// change while a list runs, so each line's field is worked out once, when the line first runs, and drawn
+// from then on in two bulk writes. A line whose entry is no longer the one its field was worked out for
+// (the editor changed it between runs) is worked out again.
+struct CURRENT_FIELD {
+  syntax::AWL_ENTRY entry;  // the entry the texts show
+  bool ready = false;
+  con::Str<16> number;  // from column 44
+  con::Str<16> field;   // from column 48
+  int cursor = 0;       // the column the cursor is left on
+};
+struct CURRENT_FIELDS {
+  CURRENT_FIELD lines[syntax::AWL_SIZE + 1];
+};
+CURRENT_FIELDS CURRENT;
+
+bool Shows(const CURRENT_FIELD& shown, const syntax::AWL_ENTRY& entry) {
+  return shown.ready && shown.entry.SEGMENT == entry.SEGMENT && shown.entry.BITNO == entry.BITNO &&
+         shown.entry.OP == entry.OP && shown.entry.OPERAND == entry.OPERAND;
+}
+
+void WorkOut(CURRENT_FIELD& shown, int line, const syntax::AWL_ENTRY& entry) {
   char cells[kFieldLast - kFieldFirst + 1];
   int reach = Place(cells, Place(cells, 48, entry.OP), "        ");
   int end = Place(cells, Place(cells, 51, entry.OPERAND), "       ");
   if (end > reach) reach = end;
   if (entry.SEGMENT >= 0) {
-    end = Place(cells, 53, INT_TO_STR(entry.SEGMENT, 3));
-    if (entry.BITNO >= 0) end = Place(cells, Place(cells, 56, "."), INT_TO_STR(entry.BITNO, 1));
+    end = Place(cells, 53, FIELD_NUMBER(entry.SEGMENT, 3));
+    if (entry.BITNO >= 0) end = Place(cells, Place(cells, 56, "."), FIELD_NUMBER(entry.BITNO, 1));
     if (end > reach) reach = end;
   }
   if (reach > kFieldLast + 1) reach = kFieldLast + 1;
-  WRITE_FIELD(kFieldFirst, CURRENT_ROW, std::string_view(cells, reach - kFieldFirst));
-  con::GotoXY(end, CURRENT_ROW);
+  shown.entry = entry;
+  shown.number = FIELD_NUMBER(line, 3);
+  shown.field.assign(std::string_view(cells, reach - kFieldFirst));
+  shown.cursor = end;
+  shown.ready = true;
+}
+
+void ResetCurrentFields() {
+  for (auto& line : CURRENT.lines) line.ready = false;
+}
+
+void ShowCurrent(const syntax::AWL_ENTRY& entry) {
+  CURRENT_FIELD& shown = CURRENT.lines[PLC.AKTAW];
+  if (!Shows(shown, entry)) WorkOut(shown, PLC.AKTAW, entry);
+  WRITE_FIELD(44, CURRENT_ROW, shown.number);
+  WRITE_FIELD(kFieldFirst, CURRENT_ROW, shown.field);
+  con::GotoXY(shown.cursor, CURRENT_ROW);
 }
 
 }  // namespace

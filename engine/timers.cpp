@@ -10,7 +10,6 @@
 
 namespace engine {
 
-using shell::INT_TO_STR;
 using shell::WRITE_SCREEN;
 
 CLOCK_SOURCE CLOCK{SystemLocalTime};
@@ -63,11 +62,11 @@ void TI_UPD(int16_t number, int16_t amount, bool add) {
   TIME_VALUE& timer = PLC.T_[number];
   timer.VALUE = Clamp(add ? timer.VALUE + amount : amount);
   if (number >= ROWS_SHOWN) return;
-  WRITE_FIELD(TI, TZ + number, INT_TO_STR(timer.VALUE, 5));
+  WRITE_FIELD(TI, TZ + number, FIELD_NUMBER(timer.VALUE, 5));
   if (!add) {
-    con::Str<12> target = INT_TO_STR(timer.VALUE, 3).view();
+    con::Str<12> target = FIELD_NUMBER(timer.VALUE, 3).view();
     target.append(".");
-    target.append(INT_TO_STR(timer.BASE, 1));
+    target.append(FIELD_NUMBER(timer.BASE, 1));
     WRITE_FIELD(TS, TZ + number, target);
   }
 }
@@ -77,17 +76,17 @@ void ZI_UPD(int16_t number, int16_t amount, bool add) {
   int16_t& count = PLC.Z_[number];
   count = Clamp(add ? count + amount : amount);
   if (number >= ROWS_SHOWN) return;
-  WRITE_FIELD(ZI, ZZ + number, INT_TO_STR(count, 5));
-  if (!add) WRITE_FIELD(ZS, ZZ + number, INT_TO_STR(count, 5));
+  WRITE_FIELD(ZI, ZZ + number, FIELD_NUMBER(count, 5));
+  if (!add) WRITE_FIELD(ZS, ZZ + number, FIELD_NUMBER(count, 5));
 }
 
 void AKKU_UPD(int16_t value, int16_t base) {
   PLC.AKKU.BASE = base;
   PLC.AKKU.VALUE = value;
-  WRITE_FIELD(42, 21, INT_TO_STR(value, 3));
+  WRITE_FIELD(42, 21, FIELD_NUMBER(value, 3));
   if (base >= 0) {
     WRITE_SCREEN(45, 21, ".");
-    con::Write(INT_TO_STR(base, 1));
+    con::Write(FIELD_NUMBER(base, 1));
   } else {
     WRITE_SCREEN(45, 21, "  ");
   }
@@ -108,13 +107,13 @@ void TIME_UPD() {
   PLC.DN = static_cast<uint16_t>(t.weekday);
   PLC.YW = static_cast<uint16_t>(t.iso_week);
   PLC.DW = static_cast<uint16_t>(t.iso_weekday);
-  WRITE_FIELD(49, 4, INT_TO_STR(PLC.YY, 4));
-  WRITE_FIELD(54, 4, INT_TO_STR(PLC.YM, 2));
-  WRITE_FIELD(57, 4, INT_TO_STR(PLC.YD, 2));
-  WRITE_FIELD(23, 4, INT_TO_STR(PLC.DN, 1));
-  WRITE_FIELD(25, 4, INT_TO_STR(PLC.DH, 2));
-  WRITE_FIELD(28, 4, INT_TO_STR(PLC.DM, 2));
-  WRITE_FIELD(31, 4, INT_TO_STR(PLC.DS, 2));
+  WRITE_FIELD(49, 4, FIELD_NUMBER(PLC.YY, 4));
+  WRITE_FIELD(54, 4, FIELD_NUMBER(PLC.YM, 2));
+  WRITE_FIELD(57, 4, FIELD_NUMBER(PLC.YD, 2));
+  WRITE_FIELD(23, 4, FIELD_NUMBER(PLC.DN, 1));
+  WRITE_FIELD(25, 4, FIELD_NUMBER(PLC.DH, 2));
+  WRITE_FIELD(28, 4, FIELD_NUMBER(PLC.DM, 2));
+  WRITE_FIELD(31, 4, FIELD_NUMBER(PLC.DS, 2));
 }
 
 }  // namespace engine

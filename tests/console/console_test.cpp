@@ -109,6 +109,67 @@ TEST_F(ConsoleTest, NumbersAreWrittenInDecimal) {
   EXPECT_EQ(RowText(1), "-32768 0 292");
 }
 
+// PutText against GotoXY then Write: from the same starting screen (some text on it, the cursor away from
+// the target, a colour set) both must leave the same cells, colours, cursor, change mark and alerts.
+TEST_F(ConsoleTest, PutTextLeavesWhatGotoAndWriteLeave) {
+  struct Case {
+    const char* what;
+    int x, y;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"text inside a row", 44, 10, "  7"},
+      {"over text already there", 3, 2, "xy"},
+      {"on to the next row after column 80", 78, 4, "ABCDE"},
+      {"ending on column 80", 77, 7, "1234"},
+      {"the last cell", 80, 25, "Q"},
+      {"past the last cell", 77, 25, "ABCDEFG"},
+      {"from the first cell over more than the screen", 1, 1, std::string(2100, 'w') + "Z"},
+      {"a position off the screen: at the cursor", 0, 9, "off"},
+      {"a row off the screen: at the cursor", 5, 26, "row"},
+      {"nothing", 12, 12, ""},
+      {"nothing, off the screen", 81, 12, ""},
+      {"other control codes are glyphs", 6, 6, std::string("\x01\x1b\x00", 3)},
+      {"backspace", 6, 6, "AB\bC"},
+      {"line end", 70, 3, "AB\r\nC"},
+      {"line feed on row 25", 40, 25, "A\nB"},
+      {"alert", 20, 20, "A\aB"},
+      {"an alert alone, off the screen", 0, 0, "\a"},
+  };
+  auto prepare = [this] {
+    con::Attach(keys);
+    con::GotoXY(1, 2);
+    con::Write("some text already on row 2");
+    con::GotoXY(30, 15);
+    con::TextColor(con::YELLOW);
+    con::TextBackground(con::BLUE);
+    keys.alerts = 0;
+    con::KeyPressed();  // presents the screen, so the change mark starts clear
+    ASSERT_FALSE(con::Model().changed);
+  };
+  for (const auto& c : cases) {
+    prepare();
+    con::GotoXY(c.x, c.y);
+    con::Write(c.text);
+    const con::Screen expect = con::Model();
+    const int expect_alerts = keys.alerts;
+
+    prepare();
+    con::PutText(c.x, c.y, c.text);
+    const con::Screen& got = con::Model();
+    EXPECT_EQ(got.x, expect.x) << c.what;
+    EXPECT_EQ(got.y, expect.y) << c.what;
+    EXPECT_EQ(got.attr, expect.attr) << c.what;
+    EXPECT_EQ(got.changed, expect.changed) << c.what;
+    EXPECT_EQ(keys.alerts, expect_alerts) << c.what;
+    for (int row = 1; row <= con::ROWS; ++row) {
+      EXPECT_EQ(got.Row(row), expect.Row(row)) << c.what << ", row " << row;
+      EXPECT_EQ(got.RowForegrounds(row), expect.RowForegrounds(row)) << c.what << ", row " << row;
+      EXPECT_EQ(got.RowBackgrounds(row), expect.RowBackgrounds(row)) << c.what << ", row " << row;
+    }
+  }
+}
+
 TEST(KeyTable, ScanCodesAreThePcKeyboards) {
   struct {
     con::Key key;
