@@ -179,42 +179,89 @@ int PutPlain(Cell* cells, const char* bytes, int n, uint8_t attr) {
   Write(rest);
 }
 
+// The bytes from `i` on of a text that fits inside its row, one at a time.
+void PutBytes(int x, int y, std::string_view text, int i) {
+  Screen& s = S.screen;
+  Cell* cells = &s.cells[y - 1][x - 1];
+  const int n = static_cast<int>(text.size());
+  const uint8_t attr = s.attr;
+  for (; i < n; ++i) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (IsControl(b)) [[unlikely]]
+      return PutRest(x + i, y, text.substr(i));
+    cells[i] = {b, attr};
+  }
+  s.x = x + n;
+  s.y = y;
+  s.changed = true;
+}
+
+// A longer text that fits inside its row: eight bytes at a time as far as they are surely plain.
+[[gnu::noinline]] void PutLong(int x, int y, std::string_view text) {
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    Cell* cells = &S.screen.cells[y - 1][x - 1];
+    const char* bytes = text.data();
+    const int n = static_cast<int>(text.size());
+    const uint64_t attrs = kEveryByte * 0x0100 * S.screen.attr & 0xFF00FF00FF00FF00ULL;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, bytes + i, 8);
+      if (MayHoldControl(eight)) break;
+      const uint64_t low = FourCells(static_cast<uint32_t>(eight), attrs);
+      const uint64_t high = FourCells(static_cast<uint32_t>(eight >> 32), attrs);
+      std::memcpy(static_cast<void*>(cells + i), &low, 8);
+      std::memcpy(static_cast<void*>(cells + i + 4), &high, 8);
+    }
+  }
+  PutBytes(x, y, text, i);
+}
+
 }  // namespace
 
 void PutText(int x, int y, std::string_view text) {
   const int n = static_cast<int>(text.size());
-  // The fields of the panel: inside one row, the cursor left on it. Kept free of calls but for the rare
-  // ways out, so that a short field costs a few instructions a cell and little more.
-  if (x >= 1 && y >= 1 && y <= ROWS && n <= COLS - x) {
-    Screen& s = S.screen;
-    Cell* cells = &s.cells[y - 1][x - 1];
-    const char* bytes = text.data();
-    const uint8_t attr = s.attr;
-    int i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      const uint64_t attrs = kEveryByte * 0x0100 * attr & 0xFF00FF00FF00FF00ULL;
-      for (; i + 8 <= n; i += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, bytes + i, 8);
-        if (MayHoldControl(eight)) break;
-        const uint64_t low = FourCells(static_cast<uint32_t>(eight), attrs);
-        const uint64_t high = FourCells(static_cast<uint32_t>(eight >> 32), attrs);
-        std::memcpy(static_cast<void*>(cells + i), &low, 8);
-        std::memcpy(static_cast<void*>(cells + i + 4), &high, 8);
+  // Off the screen, or on past the end of the row: the careful way.
+  if (x < 1 || y < 1 || y > ROWS || n > COLS - x) return PutTextAnywhere(x, y, text);
+  // The fields of the panel. From 4 to 16 bytes they go in as two words that may overlap, which takes the
+  // same way whatever the length, so that fields of varying length cost no mispredicted branches.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n >= 4 && n <= 16) {
+      Screen& s = S.screen;
+      Cell* cells = &s.cells[y - 1][x - 1];
+      const char* bytes = text.data();
+      const uint64_t attrs = kEveryByte * 0x0100 * s.attr & 0xFF00FF00FF00FF00ULL;
+      uint64_t first, last;
+      if (n >= 8) {
+        std::memcpy(&first, bytes, 8);
+        std::memcpy(&last, bytes + n - 8, 8);
+      } else {
+        uint32_t a, b;
+        std::memcpy(&a, bytes, 4);
+        std::memcpy(&b, bytes + n - 4, 4);
+        first = a | static_cast<uint64_t>(a) << 32;  // the word twice: no fewer plain bytes
+        last = b | static_cast<uint64_t>(b) << 32;
+      }
+      if (!MayHoldControl(first) && !MayHoldControl(last)) {
+        const uint64_t c0 = FourCells(static_cast<uint32_t>(first), attrs);
+        const uint64_t c3 = FourCells(static_cast<uint32_t>(last >> 32), attrs);
+        if (n >= 8) {
+          const uint64_t c1 = FourCells(static_cast<uint32_t>(first >> 32), attrs);
+          const uint64_t c2 = FourCells(static_cast<uint32_t>(last), attrs);
+          std::memcpy(static_cast<void*>(cells + 4), &c1, 8);
+          std::memcpy(static_cast<void*>(cells + n - 8), &c2, 8);
+        }
+        std::memcpy(static_cast<void*>(cells), &c0, 8);
+        std::memcpy(static_cast<void*>(cells + n - 4), &c3, 8);
+        s.x = x + n;
+        s.y = y;
+        s.changed = true;
+        return;
       }
     }
-    for (; i < n; ++i) {
-      const auto b = static_cast<uint8_t>(bytes[i]);
-      if (IsControl(b)) [[unlikely]]
-        return PutRest(x + i, y, text.substr(i));
-      cells[i] = {b, attr};
-    }
-    s.x = x + n;
-    s.y = y;
-    s.changed = true;
-    return;
   }
-  PutTextAnywhere(x, y, text);
+  if (n > 16) return PutLong(x, y, text);
+  PutBytes(x, y, text, 0);
 }
 
 void WriteNum(long value) {

@@ -10,8 +10,6 @@ LIST_WINDOW WINDOW;
 
 void ResetWindow() { WINDOW = LIST_WINDOW{}; }
 
-void WRITE_FIELD(int x, int y, std::string_view text) { con::PutText(x & 0xFF, y & 0xFF, text); }
-
 con::Str<16> FIELD_NUMBER(int value, int width) {
   char digits[12];
   int n = 0;
@@ -29,13 +27,6 @@ con::Str<16> FIELD_NUMBER(int value, int width) {
   while (n > 0) text.data[len++] = digits[--n];
   text.len = static_cast<uint8_t>(len);
   return text;
-}
-
-void LED(bool state, int16_t largest_segment, int16_t segment, int16_t bit, int16_t column, int16_t row) {
-  if (segment > largest_segment) return;
-  con::TextColor(con::YELLOW);
-  WRITE_FIELD(column + 8 * segment + bit, row, state ? "*" : " ");
-  con::NormVideo();
 }
 
 }  // namespace engine

@@ -145,9 +145,18 @@ struct CURRENT_FIELDS {
 };
 CURRENT_FIELDS CURRENT;
 
+// Byte by byte: these texts hold three bytes at most, shorter than a call to memcmp.
+template <int N>
+bool Same(const con::Str<N>& a, const con::Str<N>& b) {
+  if (a.len != b.len) return false;
+  for (int i = 0; i < a.len; ++i)
+    if (a.data[i] != b.data[i]) return false;
+  return true;
+}
+
 bool Shows(const CURRENT_FIELD& shown, const syntax::AWL_ENTRY& entry) {
   return shown.ready && shown.entry.SEGMENT == entry.SEGMENT && shown.entry.BITNO == entry.BITNO &&
-         shown.entry.OP == entry.OP && shown.entry.OPERAND == entry.OPERAND;
+         Same(shown.entry.OP, entry.OP) && Same(shown.entry.OPERAND, entry.OPERAND);
 }
 
 void WorkOut(CURRENT_FIELD& shown, int line, const syntax::AWL_ENTRY& entry) {

@@ -135,6 +135,22 @@ TEST_F(ConsoleTest, PutTextLeavesWhatGotoAndWriteLeave) {
       {"line feed on row 25", 40, 25, "A\nB"},
       {"alert", 20, 20, "A\aB"},
       {"an alert alone, off the screen", 0, 0, "\a"},
+      // Inside a row, by length: the short and the overlapping-word ways, a control code first, in the
+      // middle and last.
+      {"4 bytes", 10, 8, "ABCD"},
+      {"7 bytes", 10, 8, "ABCDEFG"},
+      {"8 bytes", 10, 8, "ABCDEFGH"},
+      {"11 bytes", 10, 8, "U  E   0.0 "},
+      {"16 bytes", 10, 8, "ABCDEFGHIJKLMNOP"},
+      {"17 bytes", 10, 8, "ABCDEFGHIJKLMNOPQ"},
+      {"40 bytes", 10, 8, std::string(40, '#')},
+      {"5 bytes, line feed first", 10, 8, "\nBCDE"},
+      {"6 bytes, backspace last", 10, 8, "ABCDE\b"},
+      {"9 bytes, carriage return in the middle", 10, 8, "ABCD\rFGHI"},
+      {"13 bytes, alert last", 10, 8, "ABCDEFGHIJKL\a"},
+      {"16 bytes, line feed at 8", 10, 8, "ABCDEFG\nIJKLMNOP"},
+      {"20 bytes, backspace at 18", 10, 8, "ABCDEFGHIJKLMNOPQ\bST"},
+      {"bytes above 127 and the glyphs below 32", 10, 8, std::string("\xdb\xb0\x01\x0e\x0f\x80\xff\x0c\x09", 9)},
   };
   auto prepare = [this] {
     con::Attach(keys);
