@@ -223,8 +223,9 @@ void PutText(int x, int y, std::string_view text) {
   const int n = static_cast<int>(text.size());
   // Off the screen, or on past the end of the row: the careful way.
   if (x < 1 || y < 1 || y > ROWS || n > COLS - x) return PutTextAnywhere(x, y, text);
-  // The fields of the panel. From 4 to 16 bytes they go in as two words that may overlap, which takes the
-  // same way whatever the length, so that fields of varying length cost no mispredicted branches.
+  // The fields of the panel. From 4 to 16 bytes they go in as two words that may overlap, and from 1 to 3
+  // as three bytes that may be the same: the same way whatever the length, so that fields of varying
+  // length cost no mispredicted branches.
   if constexpr (std::endian::native == std::endian::little) {
     if (n >= 4 && n <= 16) {
       Screen& s = S.screen;
@@ -258,6 +259,24 @@ void PutText(int x, int y, std::string_view text) {
         s.changed = true;
         return;
       }
+    }
+  }
+  if (n >= 1 && n <= 3) {
+    // The first, the middle and the last byte cover every length from 1 to 3.
+    const auto b0 = static_cast<uint8_t>(text[0]);
+    const auto b1 = static_cast<uint8_t>(text[n / 2]);
+    const auto b2 = static_cast<uint8_t>(text[n - 1]);
+    if (!IsControl(b0) && !IsControl(b1) && !IsControl(b2)) {
+      Screen& s = S.screen;
+      Cell* cells = &s.cells[y - 1][x - 1];
+      const uint8_t attr = s.attr;
+      cells[0] = {b0, attr};
+      cells[n / 2] = {b1, attr};
+      cells[n - 1] = {b2, attr};
+      s.x = x + n;
+      s.y = y;
+      s.changed = true;
+      return;
     }
   }
   if (n > 16) return PutLong(x, y, text);

@@ -189,6 +189,27 @@ void ShowCurrent(const syntax::AWL_ENTRY& entry) {
   con::GotoXY(shown.cursor, CURRENT_ROW);
 }
 
+// The two list indicators of a row. Most of the time they already show what the step found, the pass
+// before having found the same: then only the colours are put back where the two LEDs leave them. The
+// cursor the LEDs would leave is the current-instruction field's business right after, so the screen
+// ends the same either way.
+void ShowIndicators(bool scan, bool result, int16_t row) {
+  const con::Screen& screen = con::Model();
+  if (row >= 1 && row <= con::ROWS) {
+    const auto first = static_cast<uint8_t>((screen.attr & 0x70) | con::YELLOW);
+    const auto second = static_cast<uint8_t>((con::NORMAL_ATTR & 0x70) | con::YELLOW);  // after NormVideo
+    const con::Cell& shown_scan = screen.At(SCAN_COLUMN, row);
+    const con::Cell& shown_result = screen.At(RESULT_COLUMN, row);
+    if (shown_scan.ch == (scan ? '*' : ' ') && shown_scan.attr == first &&
+        shown_result.ch == (result ? '*' : ' ') && shown_result.attr == second) {
+      if (screen.attr != con::NORMAL_ATTR) con::NormVideo();
+      return;
+    }
+  }
+  LED(scan, 80, 0, 0, SCAN_COLUMN, row);
+  LED(result, 80, 0, 0, RESULT_COLUMN, row);
+}
+
 }  // namespace
 
 void SIM_STEP() {
@@ -301,8 +322,7 @@ void SIM_STEP() {
   const auto& window = WINDOW;
   if (window.SCROLLSTART <= PLC.AKTAW && PLC.AKTAW <= window.SCROLLENDE) {
     const int16_t row = static_cast<int16_t>(PLC.AKTAW - window.SCROLLSTART + LIST_ROW);
-    LED(scan, 80, 0, 0, SCAN_COLUMN, row);
-    LED(result, 80, 0, 0, RESULT_COLUMN, row);
+    ShowIndicators(scan, result, row);
   }
   // 16. Current-instruction field.
   ShowCurrent(*entry);

@@ -137,6 +137,12 @@ TEST_F(ConsoleTest, PutTextLeavesWhatGotoAndWriteLeave) {
       {"an alert alone, off the screen", 0, 0, "\a"},
       // Inside a row, by length: the short and the overlapping-word ways, a control code first, in the
       // middle and last.
+      {"1 byte", 10, 8, "A"},
+      {"2 bytes", 10, 8, "AB"},
+      {"3 bytes", 10, 8, "ABC"},
+      {"3 bytes, line feed in the middle", 10, 8, "A\nC"},
+      {"2 bytes, backspace last", 10, 8, "A\b"},
+      {"1 byte, a carriage return", 10, 8, "\r"},
       {"4 bytes", 10, 8, "ABCD"},
       {"7 bytes", 10, 8, "ABCDEFG"},
       {"8 bytes", 10, 8, "ABCDEFGH"},
