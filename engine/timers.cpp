@@ -85,10 +85,11 @@ void AKKU_UPD(int16_t value, int16_t base) {
   PLC.AKKU.VALUE = value;
   WRITE_FIELD(42, 21, FIELD_NUMBER(value, 3));
   if (base >= 0) {
-    WRITE_SCREEN(45, 21, ".");
-    con::Write(FIELD_NUMBER(base, 1));
+    con::Str<16> dot_base(".");
+    dot_base.append(FIELD_NUMBER(base, 1));
+    WRITE_FIELD(45, 21, dot_base);
   } else {
-    WRITE_SCREEN(45, 21, "  ");
+    WRITE_FIELD(45, 21, "  ");
   }
 }
 

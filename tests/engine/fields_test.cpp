@@ -14,6 +14,18 @@ class FieldsTest : public sim_test::SimTest {};
 
 uint8_t AttrAt(int col, int row) { return con::Model().At(col, row).attr; }
 
+// The fields' own number text must read as INT_TO_STR's, on the word-sized way and past it.
+TEST(FieldNumber, ReadsAsIntToStr) {
+  const int values[] = {0, 7, -7, 42, 999, -999, 32767, -32768, 9999999, 10000000, -9999999, 123456789,
+                        2147483647, -2147483647 - 1};
+  const int widths[] = {-1, 0, 1, 3, 5, 7, 8, 9, 12};
+  for (int value : values)
+    for (int width : widths)
+      EXPECT_EQ(std::string(engine::FIELD_NUMBER(value, width).view()),
+                std::string(shell::INT_TO_STR(value, width).view()))
+          << value << " in " << width;
+}
+
 TEST_F(FieldsTest, LedPlacesAndBounds) {
   struct Led {
     const char* what;
