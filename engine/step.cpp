@@ -131,14 +131,15 @@ int Place(char* cells, int column, std::string_view text) {
 // The current-instruction field: the line number, then OP followed by 8 blanks, OPERAND followed by 7,
 // the segment and the bit, each write wiping what a longer earlier instruction left. The store does not
 // change while a list runs, so each line's field is worked out once, when the line first runs, and drawn
-// from then on in two bulk writes. A line whose entry is no longer the one its field was worked out for
-// (the editor changed it between runs) is worked out again.
+// from then on in bulk. A line whose entry is no longer the one its field was worked out for (the editor
+// changed it between runs) is worked out again.
 struct CURRENT_FIELD {
-  syntax::AWL_ENTRY entry;  // the entry the texts show
+  syntax::AWL_ENTRY entry;  // the entry the text shows
   bool ready = false;
-  con::Str<16> number;  // from column 44
-  con::Str<16> field;   // from column 48
-  int cursor = 0;       // the column the cursor is left on
+  // From column 44: the line number in 3 columns, a place for column 47 (the panel's, not the field's),
+  // and the field from column 48.
+  con::Str<24> text;
+  int cursor = 0;  // the column the cursor is left on
 };
 struct CURRENT_FIELDS {
   CURRENT_FIELD lines[syntax::AWL_SIZE + 1];
@@ -159,6 +160,9 @@ bool Shows(const CURRENT_FIELD& shown, const syntax::AWL_ENTRY& entry) {
          Same(shown.entry.OP, entry.OP) && Same(shown.entry.OPERAND, entry.OPERAND);
 }
 
+constexpr int kNumberColumn = 44;
+constexpr int kBetween = 3;  // column 47 in the text
+
 void WorkOut(CURRENT_FIELD& shown, int line, const syntax::AWL_ENTRY& entry) {
   char cells[kFieldLast - kFieldFirst + 1];
   int reach = Place(cells, Place(cells, 48, entry.OP), "        ");
@@ -171,21 +175,34 @@ void WorkOut(CURRENT_FIELD& shown, int line, const syntax::AWL_ENTRY& entry) {
   }
   if (reach > kFieldLast + 1) reach = kFieldLast + 1;
   shown.entry = entry;
-  shown.number = FIELD_NUMBER(line, 3);
-  shown.field.assign(std::string_view(cells, reach - kFieldFirst));
+  shown.text.assign(FIELD_NUMBER(line, 3));  // lines go up to 512: always 3 columns
+  shown.text.push_back(' ');
+  shown.text.append(std::string_view(cells, reach - kFieldFirst));
   shown.cursor = end;
   shown.ready = true;
 }
+
+bool IsControl(uint8_t c) { return c == 7 || c == 8 || c == 10 || c == 13; }
 
 void ResetCurrentFields() {
   for (auto& line : CURRENT.lines) line.ready = false;
 }
 
+// Column 47 lies between the line number and the field and belongs to the panel. When it shows its byte
+// in the colours the field is drawn in, it is written again as it stands, so that the number and the
+// field go out in one write; otherwise they are written one by one around it.
 void ShowCurrent(const syntax::AWL_ENTRY& entry) {
   CURRENT_FIELD& shown = CURRENT.lines[PLC.AKTAW];
   if (!Shows(shown, entry)) WorkOut(shown, PLC.AKTAW, entry);
-  WRITE_FIELD(44, CURRENT_ROW, shown.number);
-  WRITE_FIELD(kFieldFirst, CURRENT_ROW, shown.field);
+  const con::Screen& screen = con::Model();
+  const con::Cell between = screen.At(kNumberColumn + kBetween, CURRENT_ROW);
+  if (between.attr == screen.attr && !IsControl(between.ch)) {
+    shown.text.data[kBetween] = static_cast<char>(between.ch);
+    WRITE_FIELD(kNumberColumn, CURRENT_ROW, shown.text);
+  } else {
+    WRITE_FIELD(kNumberColumn, CURRENT_ROW, shown.text.view().substr(0, kBetween));
+    WRITE_FIELD(kFieldFirst, CURRENT_ROW, shown.text.view().substr(kBetween + 1));
+  }
   con::GotoXY(shown.cursor, CURRENT_ROW);
 }
 

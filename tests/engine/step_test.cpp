@@ -171,6 +171,38 @@ TEST_F(StepTest, TheCurrentInstructionField) {
   }
 }
 
+// Column 47, between the line number and the field, is the panel's: whatever it shows, in whatever colours,
+// stays as it is, and the number, the field and the cursor come out the same.
+TEST_F(StepTest, TheCurrentInstructionFieldLeavesColumn47Alone) {
+  struct Between {
+    const char* what;
+    uint8_t ch, attr;
+  } cases[] = {
+      {"the bracket in the field's colours", ']', 0x07},
+      {"the bracket in other colours", ']', 0x1E},
+      {"a blank in other colours", ' ', 0x70},
+      {"a glyph below 32", 0x0E, 0x07},
+  };
+  for (const auto& c : cases) {
+    con::Attach(keys);
+    Start({"SIT63", "UE0.0", "BE"});
+    Steps(1);
+    con::TextColor(c.attr & 0x0F);
+    con::TextBackground(c.attr >> 4);
+    con::GotoXY(47, 10);
+    con::WriteChar(c.ch);
+    con::NormVideo();
+    Steps(1);
+    EXPECT_EQ(con::Model().At(47, 10).ch, c.ch) << c.what;
+    EXPECT_EQ(con::Model().At(47, 10).attr, c.attr) << c.what;
+    EXPECT_EQ(Cells(44, 10, 3), "  2") << c.what;
+    EXPECT_EQ(Cells(48, 10, 11), "U  E   0.0 ") << c.what;
+    for (int col : {44, 46, 48, 58}) EXPECT_EQ(con::Model().At(col, 10).attr, con::NORMAL_ATTR) << c.what;
+    EXPECT_EQ(con::WhereX(), 58) << c.what;
+    EXPECT_EQ(con::WhereY(), 10) << c.what;
+  }
+}
+
 // Line 1 runs, then again in the next pass with its indicators already drawn, from the colours given. The
 // indicators, their colours, the colours left behind and the cursor must come out as the LEDs leave them,
 // whether the second pass finds the same states or other ones.
