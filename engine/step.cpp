@@ -1,5 +1,7 @@
 #include "engine/step.h"
 
+#include <cstring>
+
 #include "console/console.h"
 #include "engine/led.h"
 #include "engine/memory.h"
@@ -146,18 +148,10 @@ struct CURRENT_FIELDS {
 };
 CURRENT_FIELDS CURRENT;
 
-// Byte by byte: these texts hold three bytes at most, shorter than a call to memcmp.
-template <int N>
-bool Same(const con::Str<N>& a, const con::Str<N>& b) {
-  if (a.len != b.len) return false;
-  for (int i = 0; i < a.len; ++i)
-    if (a.data[i] != b.data[i]) return false;
-  return true;
-}
-
+// The entry as its bytes: it is copied in whole (see WorkOut), so an unchanged entry always compares
+// equal, and bytes that do not count (behind a text's length, padding) at worst cost a needless working out.
 bool Shows(const CURRENT_FIELD& shown, const syntax::AWL_ENTRY& entry) {
-  return shown.ready && shown.entry.SEGMENT == entry.SEGMENT && shown.entry.BITNO == entry.BITNO &&
-         Same(shown.entry.OP, entry.OP) && Same(shown.entry.OPERAND, entry.OPERAND);
+  return shown.ready && std::memcmp(&shown.entry, &entry, sizeof entry) == 0;
 }
 
 constexpr int kNumberColumn = 44;
@@ -174,7 +168,7 @@ void WorkOut(CURRENT_FIELD& shown, int line, const syntax::AWL_ENTRY& entry) {
     if (end > reach) reach = end;
   }
   if (reach > kFieldLast + 1) reach = kFieldLast + 1;
-  shown.entry = entry;
+  std::memcpy(static_cast<void*>(&shown.entry), &entry, sizeof entry);
   shown.text.assign(FIELD_NUMBER(line, 3));  // lines go up to 512: always 3 columns
   shown.text.push_back(' ');
   shown.text.append(std::string_view(cells, reach - kFieldFirst));

@@ -171,6 +171,25 @@ TEST_F(StepTest, TheCurrentInstructionField) {
   }
 }
 
+// A line's field is kept from its first run; an entry that has changed since must show as it now is.
+TEST_F(StepTest, TheCurrentInstructionFieldFollowsAChangedEntry) {
+  Start({"UE0.0", "BE"});
+  Steps(1);
+  EXPECT_EQ(Cells(44, 10, 15), "  1 U  E   0.0 ");
+  struct Shown {
+    const char* line;
+    const char* field;  // columns 48 to 57
+  } cases[] = {
+      {"ONM12.3", "ON M  12.3"}, {"UE0.0", "U  E   0.0"}, {"UE0.1", "U  E   0.1"},
+      {"UNE0.1", "UN E   0.1"}, {"O", "O         "},
+  };
+  for (const auto& c : cases) {
+    syntax::STORE.AWL[1] = sim_test::Parse(c.line);
+    Steps(1);  // the block end, then line 1 again
+    EXPECT_EQ(Cells(48, 10, 10), c.field) << c.line;
+  }
+}
+
 // Column 47, between the line number and the field, is the panel's: whatever it shows, in whatever colours,
 // stays as it is, and the number, the field and the cursor come out the same.
 TEST_F(StepTest, TheCurrentInstructionFieldLeavesColumn47Alone) {
