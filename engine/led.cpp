@@ -57,6 +57,28 @@ con::Str<16> FIELD_NUMBER(int value, int width) {
     }
   }
   unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Other numbers of up to 8 bytes, the year among them, are built in a word and stored in one go as
+    // well: each byte comes in at the bottom and pushes the earlier ones up, so the last one in (the first
+    // blank of the padding, the sign or the first digit) ends up first.
+    if (width <= 8 && magnitude < 10000000) {
+      uint64_t word = 0;
+      int n = 0;
+      do {
+        word = word << 8 | ('0' + magnitude % 10);
+        magnitude /= 10;
+        ++n;
+      } while (magnitude != 0);
+      if (value < 0) {
+        word = word << 8 | '-';
+        ++n;
+      }
+      for (; n < width; ++n) word = word << 8 | ' ';
+      std::memcpy(text.data, &word, 8);
+      text.len = static_cast<uint8_t>(n);
+      return text;
+    }
+  }
   char digits[12];
   int n = 0;
   do {
