@@ -76,21 +76,28 @@ void ZI_UPD(int16_t number, int16_t amount, bool add) {
   int16_t& count = PLC.Z_[number];
   count = Clamp(add ? count + amount : amount);
   if (number >= ROWS_SHOWN) return;
-  WRITE_FIELD(ZI, ZZ + number, FIELD_NUMBER(count, 5));
-  if (!add) WRITE_FIELD(ZS, ZZ + number, FIELD_NUMBER(count, 5));
+  const con::Str<16> shown = FIELD_NUMBER(count, 5);
+  WRITE_FIELD(ZI, ZZ + number, shown);
+  if (!add) WRITE_FIELD(ZS, ZZ + number, shown);
 }
 
 void AKKU_UPD(int16_t value, int16_t base) {
   PLC.AKKU.BASE = base;
   PLC.AKKU.VALUE = value;
-  WRITE_FIELD(42, 21, FIELD_NUMBER(value, 3));
-  if (base >= 0) {
-    con::Str<16> dot_base(".");
-    dot_base.append(FIELD_NUMBER(base, 1));
-    WRITE_FIELD(45, 21, dot_base);
-  } else {
-    WRITE_FIELD(45, 21, "  ");
+  // The value, then from column 45 the base or the blanks: one write when the value takes its 3 columns.
+  con::Str<16> shown = FIELD_NUMBER(value, 3);
+  const bool fits = shown.size() == 3;
+  if (!fits) {
+    WRITE_FIELD(42, 21, shown);
+    shown.clear();
   }
+  if (base >= 0) {
+    shown.push_back('.');
+    shown.append(FIELD_NUMBER(base, 1));
+  } else {
+    shown.append("  ");
+  }
+  WRITE_FIELD(fits ? 42 : 45, 21, shown);
 }
 
 void TIME_UPD() {

@@ -131,6 +131,25 @@ TEST_F(FieldsTest, AccumulatorField) {
   EXPECT_EQ(Cells(42, 21, 5), "999.3");
 }
 
+// Values of every width, the field's 3 columns and wider, with a base and without: the cells from column 42
+// and the cursor behind the base, as when the value and the base are written one after the other.
+TEST_F(FieldsTest, AccumulatorFieldForValuesOfEveryWidth) {
+  struct Case {
+    int16_t value, base;
+    const char* cells;  // columns 42 to 47
+  } cases[] = {
+      {5, 1, "  5.1 "}, {-5, 0, " -5.0 "}, {-99, -1, "-99   "}, {1234, 5, "123.5 "}, {-100, -1, "-10   "},
+      {32767, 2, "327.2 "},
+  };
+  for (const auto& c : cases) {
+    con::Attach(keys);
+    engine::AKKU_UPD(c.value, c.base);
+    EXPECT_EQ(Cells(42, 21, 6), c.cells) << c.value << "." << c.base;
+    EXPECT_EQ(con::WhereX(), 47) << c.value << "." << c.base;
+    EXPECT_EQ(con::WhereY(), 21) << c.value << "." << c.base;
+  }
+}
+
 TEST_F(FieldsTest, ClockFieldsForAFixedDateAndTime) {
   shell::WRITE_SCREEN(1, 4, " Target     Actual                                            Actual     Target ");
   engine::TIME_UPD();
