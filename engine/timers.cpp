@@ -10,7 +10,6 @@
 
 namespace engine {
 
-using shell::WRITE_SCREEN;
 
 CLOCK_SOURCE CLOCK{SystemLocalTime};
 
