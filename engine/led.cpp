@@ -1,5 +1,8 @@
 #include "engine/led.h"
 
+#include <bit>
+#include <cstring>
+
 #include "console/console.h"
 #include "engine/places.h"
 #include "shell/helpers.h"
@@ -10,37 +13,86 @@ LIST_WINDOW WINDOW;
 
 void ResetWindow() { WINDOW = LIST_WINDOW{}; }
 
-void WRITE_FIELD(int x, int y, std::string_view text) {
-  const int col = x & 0xFF, row = y & 0xFF;
-  const int length = static_cast<int>(text.size());
-  // Text that reaches the last column moves the cursor on to the next row: leave that to the console.
-  if (col < 1 || row < 1 || row > con::ROWS || col + length > con::COLS) {
-    shell::WRITE_SCREEN(x, y, text);
-    return;
-  }
-  const con::Screen& screen = con::Model();
-  const uint8_t attr = screen.attr;
-  const con::Cell* cells = &screen.At(col, row);
-  auto same = [&](int i) {
-    const auto c = static_cast<uint8_t>(text[i]);
-    return cells[i].ch == c && cells[i].attr == attr && c >= 32;
-  };
-  int first = 0;
-  while (first < length && same(first)) ++first;
-  if (first < length) {
-    int last = length - 1;
-    while (same(last)) --last;
-    con::GotoXY(col + first, row);
-    con::Write(text.substr(first, last - first + 1));
-  }
-  con::GotoXY(col + length, row);
-}
+namespace {
 
-void LED(bool state, int16_t largest_segment, int16_t segment, int16_t bit, int16_t column, int16_t row) {
-  if (segment > largest_segment) return;
-  con::TextColor(con::YELLOW);
-  WRITE_FIELD(column + 8 * segment + bit, row, state ? "*" : " ");
-  con::NormVideo();
+// The numbers 0 to 999 as the eight bytes of their text padded on the left with blanks to eight, read as a
+// little-endian word, and the number of their digits: the values of timers, counters and the clock.
+struct NumberTexts {
+  uint64_t word[1000];
+  uint8_t digits[1000];
+};
+constexpr NumberTexts MakeNumberTexts() {
+  NumberTexts t{};
+  for (int v = 0; v < 1000; ++v) {
+    uint64_t word = 0;
+    int n = 0;
+    int rest = v;
+    do {
+      word |= static_cast<uint64_t>('0' + rest % 10) << 8 * (7 - n);
+      rest /= 10;
+      ++n;
+    } while (rest != 0);
+    for (int k = n; k < 8; ++k) word |= static_cast<uint64_t>(' ') << 8 * (7 - k);
+    t.word[v] = word;
+    t.digits[v] = static_cast<uint8_t>(n);
+  }
+  return t;
+}
+constexpr NumberTexts kNumberTexts = MakeNumberTexts();
+
+}  // namespace
+
+con::Str<16> FIELD_NUMBER(int value, int width) {
+  con::Str<16> text;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The usual case, from the table: the text is the last bytes of the padded word, as many as the width
+    // asks for and never fewer than the digits.
+    if (value >= 0 && value < 1000 && width <= 8) {
+      const int n = kNumberTexts.digits[value];
+      const int len = width > n ? width : n;
+      const uint64_t word = kNumberTexts.word[value] >> 8 * (8 - len);
+      std::memcpy(text.data, &word, 8);
+      text.len = static_cast<uint8_t>(len);
+      return text;
+    }
+  }
+  unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Other numbers of up to 8 bytes, the year among them, are built in a word and stored in one go as
+    // well: each byte comes in at the bottom and pushes the earlier ones up, so the last one in (the first
+    // blank of the padding, the sign or the first digit) ends up first.
+    if (width <= 8 && magnitude < 10000000) {
+      uint64_t word = 0;
+      int n = 0;
+      do {
+        word = word << 8 | ('0' + magnitude % 10);
+        magnitude /= 10;
+        ++n;
+      } while (magnitude != 0);
+      if (value < 0) {
+        word = word << 8 | '-';
+        ++n;
+      }
+      for (; n < width; ++n) word = word << 8 | ' ';
+      std::memcpy(text.data, &word, 8);
+      text.len = static_cast<uint8_t>(n);
+      return text;
+    }
+  }
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[n++] = '-';
+  int pad = width - n;
+  if (pad > text.capacity() - n) pad = text.capacity() - n;
+  int len = 0;
+  for (; len < pad; ++len) text.data[len] = ' ';
+  while (n > 0) text.data[len++] = digits[--n];
+  text.len = static_cast<uint8_t>(len);
+  return text;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/step.h"
 
+#include <cstring>
+
 #include "console/console.h"
 #include "engine/led.h"
 #include "engine/memory.h"
@@ -13,10 +15,13 @@
 
 namespace engine {
 
-using shell::INT_TO_STR;
 using shell::WRITE_SCREEN;
 
 PACING PACE;
+
+namespace {
+void ResetCurrentFields();
+}
 
 void ResetEngine() {
   ResetMemory();
@@ -24,6 +29,7 @@ void ResetEngine() {
   ResetPrinter();
   ResetClock();
   PACE = PACING{};
+  ResetCurrentFields();
 }
 
 namespace {
@@ -125,22 +131,94 @@ int Place(char* cells, int column, std::string_view text) {
 }
 
 // The current-instruction field: the line number, then OP followed by 8 blanks, OPERAND followed by 7,
-// the segment and the bit, each write wiping what a longer earlier instruction left. The instruction is
-// worked out whole and drawn in one go, so that only the cells that change are written.
-void ShowCurrent(const syntax::AWL_ENTRY& entry) {
-  WRITE_FIELD(44, CURRENT_ROW, INT_TO_STR(PLC.AKTAW, 3));
+// the segment and the bit, each write wiping what a longer earlier instruction left. The store does not
+// change while a list runs, so each line's field is worked out once, when the line first runs, and drawn
+// from then on in bulk. A line whose entry is no longer the one its field was worked out for (the editor
+// changed it between runs) is worked out again.
+struct CURRENT_FIELD {
+  syntax::AWL_ENTRY entry;  // the entry the text shows
+  bool ready = false;
+  // From column 44: the line number in 3 columns, a place for column 47 (the panel's, not the field's),
+  // and the field from column 48.
+  con::Str<24> text;
+  int cursor = 0;  // the column the cursor is left on
+};
+struct CURRENT_FIELDS {
+  CURRENT_FIELD lines[syntax::AWL_SIZE + 1];
+};
+CURRENT_FIELDS CURRENT;
+
+// The entry as its bytes: it is copied in whole (see WorkOut), so an unchanged entry always compares
+// equal, and bytes that do not count (behind a text's length, padding) at worst cost a needless working out.
+bool Shows(const CURRENT_FIELD& shown, const syntax::AWL_ENTRY& entry) {
+  return shown.ready && std::memcmp(&shown.entry, &entry, sizeof entry) == 0;
+}
+
+constexpr int kNumberColumn = 44;
+constexpr int kBetween = 3;  // column 47 in the text
+
+void WorkOut(CURRENT_FIELD& shown, int line, const syntax::AWL_ENTRY& entry) {
   char cells[kFieldLast - kFieldFirst + 1];
   int reach = Place(cells, Place(cells, 48, entry.OP), "        ");
   int end = Place(cells, Place(cells, 51, entry.OPERAND), "       ");
   if (end > reach) reach = end;
   if (entry.SEGMENT >= 0) {
-    end = Place(cells, 53, INT_TO_STR(entry.SEGMENT, 3));
-    if (entry.BITNO >= 0) end = Place(cells, Place(cells, 56, "."), INT_TO_STR(entry.BITNO, 1));
+    end = Place(cells, 53, FIELD_NUMBER(entry.SEGMENT, 3));
+    if (entry.BITNO >= 0) end = Place(cells, Place(cells, 56, "."), FIELD_NUMBER(entry.BITNO, 1));
     if (end > reach) reach = end;
   }
   if (reach > kFieldLast + 1) reach = kFieldLast + 1;
-  WRITE_FIELD(kFieldFirst, CURRENT_ROW, std::string_view(cells, reach - kFieldFirst));
-  con::GotoXY(end, CURRENT_ROW);
+  std::memcpy(static_cast<void*>(&shown.entry), &entry, sizeof entry);
+  shown.text.assign(FIELD_NUMBER(line, 3));  // lines go up to 512: always 3 columns
+  shown.text.push_back(' ');
+  shown.text.append(std::string_view(cells, reach - kFieldFirst));
+  shown.cursor = end;
+  shown.ready = true;
+}
+
+bool IsControl(uint8_t c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+
+void ResetCurrentFields() {
+  for (auto& line : CURRENT.lines) line.ready = false;
+}
+
+// Column 47 lies between the line number and the field and belongs to the panel. When it shows its byte
+// in the colours the field is drawn in, it is written again as it stands, so that the number and the
+// field go out in one write; otherwise they are written one by one around it.
+void ShowCurrent(const syntax::AWL_ENTRY& entry) {
+  CURRENT_FIELD& shown = CURRENT.lines[PLC.AKTAW];
+  if (!Shows(shown, entry)) WorkOut(shown, PLC.AKTAW, entry);
+  const con::Screen& screen = con::Model();
+  const con::Cell between = screen.At(kNumberColumn + kBetween, CURRENT_ROW);
+  if (between.attr == screen.attr && !IsControl(between.ch)) {
+    shown.text.data[kBetween] = static_cast<char>(between.ch);
+    WRITE_FIELD(kNumberColumn, CURRENT_ROW, shown.text);
+  } else {
+    WRITE_FIELD(kNumberColumn, CURRENT_ROW, shown.text.view().substr(0, kBetween));
+    WRITE_FIELD(kFieldFirst, CURRENT_ROW, shown.text.view().substr(kBetween + 1));
+  }
+  con::GotoXY(shown.cursor, CURRENT_ROW);
+}
+
+// The two list indicators of a row. Most of the time they already show what the step found, the pass
+// before having found the same: then only the colours are put back where the two LEDs leave them. The
+// cursor the LEDs would leave is the current-instruction field's business right after, so the screen
+// ends the same either way.
+void ShowIndicators(bool scan, bool result, int16_t row) {
+  const con::Screen& screen = con::Model();
+  if (row >= 1 && row <= con::ROWS) {
+    const auto first = static_cast<uint8_t>((screen.attr & 0x70) | con::YELLOW);
+    const auto second = static_cast<uint8_t>((con::NORMAL_ATTR & 0x70) | con::YELLOW);  // after NormVideo
+    const con::Cell& shown_scan = screen.At(SCAN_COLUMN, row);
+    const con::Cell& shown_result = screen.At(RESULT_COLUMN, row);
+    if (shown_scan.ch == (scan ? '*' : ' ') && shown_scan.attr == first &&
+        shown_result.ch == (result ? '*' : ' ') && shown_result.attr == second) {
+      if (screen.attr != con::NORMAL_ATTR) con::NormVideo();
+      return;
+    }
+  }
+  LED(scan, 80, 0, 0, SCAN_COLUMN, row);
+  LED(result, 80, 0, 0, RESULT_COLUMN, row);
 }
 
 }  // namespace
@@ -255,8 +333,7 @@ void SIM_STEP() {
   const auto& window = WINDOW;
   if (window.SCROLLSTART <= PLC.AKTAW && PLC.AKTAW <= window.SCROLLENDE) {
     const int16_t row = static_cast<int16_t>(PLC.AKTAW - window.SCROLLSTART + LIST_ROW);
-    LED(scan, 80, 0, 0, SCAN_COLUMN, row);
-    LED(result, 80, 0, 0, RESULT_COLUMN, row);
+    ShowIndicators(scan, result, row);
   }
   // 16. Current-instruction field.
   ShowCurrent(*entry);

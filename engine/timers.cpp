@@ -10,8 +10,6 @@
 
 namespace engine {
 
-using shell::INT_TO_STR;
-using shell::WRITE_SCREEN;
 
 CLOCK_SOURCE CLOCK{SystemLocalTime};
 
@@ -63,11 +61,11 @@ void TI_UPD(int16_t number, int16_t amount, bool add) {
   TIME_VALUE& timer = PLC.T_[number];
   timer.VALUE = Clamp(add ? timer.VALUE + amount : amount);
   if (number >= ROWS_SHOWN) return;
-  WRITE_FIELD(TI, TZ + number, INT_TO_STR(timer.VALUE, 5));
+  WRITE_FIELD(TI, TZ + number, FIELD_NUMBER(timer.VALUE, 5));
   if (!add) {
-    con::Str<12> target = INT_TO_STR(timer.VALUE, 3).view();
+    con::Str<12> target = FIELD_NUMBER(timer.VALUE, 3).view();
     target.append(".");
-    target.append(INT_TO_STR(timer.BASE, 1));
+    target.append(FIELD_NUMBER(timer.BASE, 1));
     // A base of -1 makes the text one wider than the field and covers its closing bracket. A text that
     // fits puts the bracket back, or "  5.2" after "  7.-1" would read "  5.21".
     if (target.size() <= 5) target.append("]");
@@ -80,20 +78,28 @@ void ZI_UPD(int16_t number, int16_t amount, bool add) {
   int16_t& count = PLC.Z_[number];
   count = Clamp(add ? count + amount : amount);
   if (number >= ROWS_SHOWN) return;
-  WRITE_FIELD(ZI, ZZ + number, INT_TO_STR(count, 5));
-  if (!add) WRITE_FIELD(ZS, ZZ + number, INT_TO_STR(count, 5));
+  const con::Str<16> shown = FIELD_NUMBER(count, 5);
+  WRITE_FIELD(ZI, ZZ + number, shown);
+  if (!add) WRITE_FIELD(ZS, ZZ + number, shown);
 }
 
 void AKKU_UPD(int16_t value, int16_t base) {
   PLC.AKKU.BASE = base;
   PLC.AKKU.VALUE = value;
-  WRITE_FIELD(42, 21, INT_TO_STR(value, 3));
-  if (base >= 0) {
-    WRITE_SCREEN(45, 21, ".");
-    con::Write(INT_TO_STR(base, 1));
-  } else {
-    WRITE_SCREEN(45, 21, "  ");
+  // The value, then from column 45 the base or the blanks: one write when the value takes its 3 columns.
+  con::Str<16> shown = FIELD_NUMBER(value, 3);
+  const bool fits = shown.size() == 3;
+  if (!fits) {
+    WRITE_FIELD(42, 21, shown);
+    shown.clear();
   }
+  if (base >= 0) {
+    shown.push_back('.');
+    shown.append(FIELD_NUMBER(base, 1));
+  } else {
+    shown.append("  ");
+  }
+  WRITE_FIELD(fits ? 42 : 45, 21, shown);
 }
 
 void TIME_UPD() {
@@ -111,13 +117,13 @@ void TIME_UPD() {
   PLC.DN = static_cast<uint16_t>(t.weekday);
   PLC.YW = static_cast<uint16_t>(t.iso_week);
   PLC.DW = static_cast<uint16_t>(t.iso_weekday);
-  WRITE_FIELD(49, 4, INT_TO_STR(PLC.YY, 4));
-  WRITE_FIELD(54, 4, INT_TO_STR(PLC.YM, 2));
-  WRITE_FIELD(57, 4, INT_TO_STR(PLC.YD, 2));
-  WRITE_FIELD(23, 4, INT_TO_STR(PLC.DN, 1));
-  WRITE_FIELD(25, 4, INT_TO_STR(PLC.DH, 2));
-  WRITE_FIELD(28, 4, INT_TO_STR(PLC.DM, 2));
-  WRITE_FIELD(31, 4, INT_TO_STR(PLC.DS, 2));
+  WRITE_FIELD(49, 4, FIELD_NUMBER(PLC.YY, 4));
+  WRITE_FIELD(54, 4, FIELD_NUMBER(PLC.YM, 2));
+  WRITE_FIELD(57, 4, FIELD_NUMBER(PLC.YD, 2));
+  WRITE_FIELD(23, 4, FIELD_NUMBER(PLC.DN, 1));
+  WRITE_FIELD(25, 4, FIELD_NUMBER(PLC.DH, 2));
+  WRITE_FIELD(28, 4, FIELD_NUMBER(PLC.DM, 2));
+  WRITE_FIELD(31, 4, FIELD_NUMBER(PLC.DS, 2));
 }
 
 }  // namespace engine

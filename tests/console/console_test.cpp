@@ -109,6 +109,89 @@ TEST_F(ConsoleTest, NumbersAreWrittenInDecimal) {
   EXPECT_EQ(RowText(1), "-32768 0 292");
 }
 
+// PutText against GotoXY then Write: from the same starting screen (some text on it, the cursor away from
+// the target, a colour set) both must leave the same cells, colours, cursor, change mark and alerts.
+TEST_F(ConsoleTest, PutTextLeavesWhatGotoAndWriteLeave) {
+  struct Case {
+    const char* what;
+    int x, y;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"text inside a row", 44, 10, "  7"},
+      {"over text already there", 3, 2, "xy"},
+      {"on to the next row after column 80", 78, 4, "ABCDE"},
+      {"ending on column 80", 77, 7, "1234"},
+      {"the last cell", 80, 25, "Q"},
+      {"past the last cell", 77, 25, "ABCDEFG"},
+      {"from the first cell over more than the screen", 1, 1, std::string(2100, 'w') + "Z"},
+      {"a position off the screen: at the cursor", 0, 9, "off"},
+      {"a row off the screen: at the cursor", 5, 26, "row"},
+      {"nothing", 12, 12, ""},
+      {"nothing, off the screen", 81, 12, ""},
+      {"other control codes are glyphs", 6, 6, std::string("\x01\x1b\x00", 3)},
+      {"backspace", 6, 6, "AB\bC"},
+      {"line end", 70, 3, "AB\r\nC"},
+      {"line feed on row 25", 40, 25, "A\nB"},
+      {"alert", 20, 20, "A\aB"},
+      {"an alert alone, off the screen", 0, 0, "\a"},
+      // Inside a row, by length: the short and the overlapping-word ways, a control code first, in the
+      // middle and last.
+      {"1 byte", 10, 8, "A"},
+      {"2 bytes", 10, 8, "AB"},
+      {"3 bytes", 10, 8, "ABC"},
+      {"3 bytes, line feed in the middle", 10, 8, "A\nC"},
+      {"2 bytes, backspace last", 10, 8, "A\b"},
+      {"1 byte, a carriage return", 10, 8, "\r"},
+      {"4 bytes", 10, 8, "ABCD"},
+      {"7 bytes", 10, 8, "ABCDEFG"},
+      {"8 bytes", 10, 8, "ABCDEFGH"},
+      {"11 bytes", 10, 8, "U  E   0.0 "},
+      {"16 bytes", 10, 8, "ABCDEFGHIJKLMNOP"},
+      {"17 bytes", 10, 8, "ABCDEFGHIJKLMNOPQ"},
+      {"40 bytes", 10, 8, std::string(40, '#')},
+      {"5 bytes, line feed first", 10, 8, "\nBCDE"},
+      {"6 bytes, backspace last", 10, 8, "ABCDE\b"},
+      {"9 bytes, carriage return in the middle", 10, 8, "ABCD\rFGHI"},
+      {"13 bytes, alert last", 10, 8, "ABCDEFGHIJKL\a"},
+      {"16 bytes, line feed at 8", 10, 8, "ABCDEFG\nIJKLMNOP"},
+      {"20 bytes, backspace at 18", 10, 8, "ABCDEFGHIJKLMNOPQ\bST"},
+      {"bytes above 127 and the glyphs below 32", 10, 8, std::string("\xdb\xb0\x01\x0e\x0f\x80\xff\x0c\x09", 9)},
+  };
+  auto prepare = [this] {
+    con::Attach(keys);
+    con::GotoXY(1, 2);
+    con::Write("some text already on row 2");
+    con::GotoXY(30, 15);
+    con::TextColor(con::YELLOW);
+    con::TextBackground(con::BLUE);
+    keys.alerts = 0;
+    con::KeyPressed();  // presents the screen, so the change mark starts clear
+    ASSERT_FALSE(con::Model().changed);
+  };
+  for (const auto& c : cases) {
+    prepare();
+    con::GotoXY(c.x, c.y);
+    con::Write(c.text);
+    const con::Screen expect = con::Model();
+    const int expect_alerts = keys.alerts;
+
+    prepare();
+    con::PutText(c.x, c.y, c.text);
+    const con::Screen& got = con::Model();
+    EXPECT_EQ(got.x, expect.x) << c.what;
+    EXPECT_EQ(got.y, expect.y) << c.what;
+    EXPECT_EQ(got.attr, expect.attr) << c.what;
+    EXPECT_EQ(got.changed, expect.changed) << c.what;
+    EXPECT_EQ(keys.alerts, expect_alerts) << c.what;
+    for (int row = 1; row <= con::ROWS; ++row) {
+      EXPECT_EQ(got.Row(row), expect.Row(row)) << c.what << ", row " << row;
+      EXPECT_EQ(got.RowForegrounds(row), expect.RowForegrounds(row)) << c.what << ", row " << row;
+      EXPECT_EQ(got.RowBackgrounds(row), expect.RowBackgrounds(row)) << c.what << ", row " << row;
+    }
+  }
+}
+
 TEST(KeyTable, ScanCodesAreThePcKeyboards) {
   struct {
     con::Key key;

@@ -14,6 +14,18 @@ class FieldsTest : public sim_test::SimTest {};
 
 uint8_t AttrAt(int col, int row) { return con::Model().At(col, row).attr; }
 
+// The fields' own number text must read as INT_TO_STR's, on the word-sized way and past it.
+TEST(FieldNumber, ReadsAsIntToStr) {
+  const int values[] = {0, 7, -7, 42, 999, -999, 32767, -32768, 9999999, 10000000, -9999999, 123456789,
+                        2147483647, -2147483647 - 1};
+  const int widths[] = {-1, 0, 1, 3, 5, 7, 8, 9, 12};
+  for (int value : values)
+    for (int width : widths)
+      EXPECT_EQ(std::string(engine::FIELD_NUMBER(value, width).view()),
+                std::string(shell::INT_TO_STR(value, width).view()))
+          << value << " in " << width;
+}
+
 TEST_F(FieldsTest, LedPlacesAndBounds) {
   struct Led {
     const char* what;
@@ -130,6 +142,25 @@ TEST_F(FieldsTest, AccumulatorField) {
   EXPECT_EQ(engine::PLC.AKKU.BASE, -1);
   engine::AKKU_UPD(999, 3);
   EXPECT_EQ(Cells(42, 21, 5), "999.3");
+}
+
+// Values of every width, the field's 3 columns and wider, with a base and without: the cells from column 42
+// and the cursor behind the base, as when the value and the base are written one after the other.
+TEST_F(FieldsTest, AccumulatorFieldForValuesOfEveryWidth) {
+  struct Case {
+    int16_t value, base;
+    const char* cells;  // columns 42 to 47
+  } cases[] = {
+      {5, 1, "  5.1 "}, {-5, 0, " -5.0 "}, {-99, -1, "-99   "}, {1234, 5, "123.5 "}, {-100, -1, "-10   "},
+      {32767, 2, "327.2 "},
+  };
+  for (const auto& c : cases) {
+    con::Attach(keys);
+    engine::AKKU_UPD(c.value, c.base);
+    EXPECT_EQ(Cells(42, 21, 6), c.cells) << c.value << "." << c.base;
+    EXPECT_EQ(con::WhereX(), 47) << c.value << "." << c.base;
+    EXPECT_EQ(con::WhereY(), 21) << c.value << "." << c.base;
+  }
 }
 
 TEST_F(FieldsTest, ClockFieldsForAFixedDateAndTime) {

@@ -198,6 +198,100 @@ TEST_F(StepTest, TheCurrentInstructionField) {
   }
 }
 
+// A line's field is kept from its first run; an entry that has changed since must show as it now is.
+TEST_F(StepTest, TheCurrentInstructionFieldFollowsAChangedEntry) {
+  Start({"UE0.0", "BE"});
+  Steps(1);
+  EXPECT_EQ(Cells(44, 10, 15), "  1 U  E   0.0 ");
+  struct Shown {
+    const char* line;
+    const char* field;  // columns 48 to 57
+  } cases[] = {
+      {"ONM12.3", "ON M  12.3"}, {"UE0.0", "U  E   0.0"}, {"UE0.1", "U  E   0.1"},
+      {"UNE0.1", "UN E   0.1"}, {"O", "O         "},
+  };
+  for (const auto& c : cases) {
+    syntax::STORE.AWL[1] = sim_test::Parse(c.line);
+    Steps(1);  // the block end, then line 1 again
+    EXPECT_EQ(Cells(48, 10, 10), c.field) << c.line;
+  }
+}
+
+// Column 47, between the line number and the field, is the panel's: whatever it shows, in whatever colours,
+// stays as it is, and the number, the field and the cursor come out the same.
+TEST_F(StepTest, TheCurrentInstructionFieldLeavesColumn47Alone) {
+  struct Between {
+    const char* what;
+    uint8_t ch, attr;
+  } cases[] = {
+      {"the bracket in the field's colours", ']', 0x07},
+      {"the bracket in other colours", ']', 0x1E},
+      {"a blank in other colours", ' ', 0x70},
+      {"a glyph below 32", 0x0E, 0x07},
+  };
+  for (const auto& c : cases) {
+    con::Attach(keys);
+    Start({"SIT63", "UE0.0", "BE"});
+    Steps(1);
+    con::TextColor(c.attr & 0x0F);
+    con::TextBackground(c.attr >> 4);
+    con::GotoXY(47, 10);
+    con::WriteChar(c.ch);
+    con::NormVideo();
+    Steps(1);
+    EXPECT_EQ(con::Model().At(47, 10).ch, c.ch) << c.what;
+    EXPECT_EQ(con::Model().At(47, 10).attr, c.attr) << c.what;
+    EXPECT_EQ(Cells(44, 10, 3), "  2") << c.what;
+    EXPECT_EQ(Cells(48, 10, 11), "U  E   0.0 ") << c.what;
+    for (int col : {44, 46, 48, 58}) EXPECT_EQ(con::Model().At(col, 10).attr, con::NORMAL_ATTR) << c.what;
+    EXPECT_EQ(con::WhereX(), 58) << c.what;
+    EXPECT_EQ(con::WhereY(), 10) << c.what;
+  }
+}
+
+// Line 1 runs, then again in the next pass with its indicators already drawn, from the colours given. The
+// indicators, their colours, the colours left behind and the cursor must come out as the LEDs leave them,
+// whether the second pass finds the same states or other ones.
+TEST_F(StepTest, IndicatorsOfALineRunAgain) {
+  struct Case {
+    const char* what;
+    int input1, input2;
+    uint8_t colours1, colours2;  // background and foreground, set before each of the two runs of line 1
+  } cases[] = {
+      {"the same states", 1, 1, 0x07, 0x07},
+      {"the same states, off", 0, 0, 0x07, 0x07},
+      {"the states change", 1, 0, 0x07, 0x07},
+      {"the states change on", 0, 1, 0x07, 0x07},
+      {"the same states from other colours", 1, 1, 0x14, 0x14},
+      {"the same states, the colours changed", 1, 1, 0x14, 0x07},
+      {"the same states, the colours changed back", 1, 1, 0x07, 0x14},
+  };
+  auto colours = [](uint8_t attr) {
+    con::TextColor(attr & 0x0F);
+    con::TextBackground(attr >> 4);
+  };
+  for (const auto& c : cases) {
+    con::Attach(keys);
+    Start({"UE0.0", "=A0.0", "BE"});
+    engine::PLC.E_[0] = static_cast<uint8_t>(c.input1);
+    colours(c.colours1);
+    Steps(1);
+    const int cursor_x = con::WhereX(), cursor_y = con::WhereY();
+    Steps(1);
+    engine::PLC.E_[0] = static_cast<uint8_t>(c.input2);
+    colours(c.colours2);
+    Steps(1);  // the block end, then line 1
+    ASSERT_EQ(Read("AKTAW"), 2) << c.what;
+    EXPECT_EQ(Read("scan1"), c.input2) << c.what;
+    EXPECT_EQ(Read("result1"), c.input2) << c.what;
+    EXPECT_EQ(con::Model().At(engine::SCAN_COLUMN, 6).attr, (c.colours2 & 0x70) | con::YELLOW) << c.what;
+    EXPECT_EQ(con::Model().At(engine::RESULT_COLUMN, 6).attr, con::YELLOW) << c.what;
+    EXPECT_EQ(con::Model().attr, con::NORMAL_ATTR) << c.what;
+    EXPECT_EQ(con::WhereX(), cursor_x) << c.what;
+    EXPECT_EQ(con::WhereY(), cursor_y) << c.what;
+  }
+}
+
 TEST_F(StepTest, OperandsWithoutAStateScanZero) {
   // After an input that is on, a logic operation on an operand with nothing to scan must not pick up the
   // input's state.
