@@ -48,11 +48,18 @@ void IsoWeek(int year, int month, int day, int& week, int& weekday) {
 }
 
 LOCAL_TIME SystemLocalTime() {
+  // The clock is read at the start of every pass, thousands of times a second, and the local time changes
+  // only with the second: the conversion, which costs more than a whole step, is done once a second.
+  static std::time_t last = -1;
+  static LOCAL_TIME shown{};
   std::time_t now = std::time(nullptr);
+  if (now == last) return shown;
   std::tm tm{};
   localtime_r(&now, &tm);
   LOCAL_TIME t{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0, 0};
   IsoWeek(t.year, t.month, t.day, t.iso_week, t.iso_weekday);
+  last = now;
+  shown = t;
   return t;
 }
 
