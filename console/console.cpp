@@ -123,9 +123,9 @@ uint64_t FourCells(uint32_t bytes, uint64_t attrs) {
 
 static_assert(sizeof(Cell) == 2 && offsetof(Cell, ch) == 0, "a cell is its byte, then its attribute");
 
-// Writes n bytes into the cells that follow each other from `cells` on and returns how many it wrote: all,
-// or those before the first control code.
-int PutPlain(Cell* cells, const char* bytes, int n, uint8_t attr) {
+// Writes the n bytes eight at a time into the cells from `cells` on, as far as they are surely plain, and
+// returns how many it wrote: a multiple of eight, the rest being left to a byte-by-byte loop.
+int PutEights(Cell* cells, const char* bytes, int n, uint8_t attr) {
   int i = 0;
   if constexpr (std::endian::native == std::endian::little) {
     const uint64_t attrs = kEveryByte * 0x0100 * attr & 0xFF00FF00FF00FF00ULL;
@@ -139,6 +139,13 @@ int PutPlain(Cell* cells, const char* bytes, int n, uint8_t attr) {
       std::memcpy(static_cast<void*>(cells + i + 4), &high, 8);
     }
   }
+  return i;
+}
+
+// Writes n bytes into the cells that follow each other from `cells` on and returns how many it wrote: all,
+// or those before the first control code.
+int PutPlain(Cell* cells, const char* bytes, int n, uint8_t attr) {
+  int i = PutEights(cells, bytes, n, attr);
   for (; i < n; ++i) {
     const auto b = static_cast<uint8_t>(bytes[i]);
     if (IsControl(b)) break;
@@ -198,22 +205,7 @@ void PutBytes(int x, int y, std::string_view text, int i) {
 
 // A longer text that fits inside its row: eight bytes at a time as far as they are surely plain.
 [[gnu::noinline]] void PutLong(int x, int y, std::string_view text) {
-  int i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    Cell* cells = &S.screen.cells[y - 1][x - 1];
-    const char* bytes = text.data();
-    const int n = static_cast<int>(text.size());
-    const uint64_t attrs = kEveryByte * 0x0100 * S.screen.attr & 0xFF00FF00FF00FF00ULL;
-    for (; i + 8 <= n; i += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, bytes + i, 8);
-      if (MayHoldControl(eight)) break;
-      const uint64_t low = FourCells(static_cast<uint32_t>(eight), attrs);
-      const uint64_t high = FourCells(static_cast<uint32_t>(eight >> 32), attrs);
-      std::memcpy(static_cast<void*>(cells + i), &low, 8);
-      std::memcpy(static_cast<void*>(cells + i + 4), &high, 8);
-    }
-  }
+  const int i = PutEights(&S.screen.cells[y - 1][x - 1], text.data(), static_cast<int>(text.size()), S.screen.attr);
   PutBytes(x, y, text, i);
 }
 
