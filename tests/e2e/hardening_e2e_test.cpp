@@ -31,13 +31,14 @@ void WriteLists(const e2e::TempDir& dir) {
   dir.Write("bad.awl", "UE0.0\r\nXX\r\nBE\r\n");
 }
 
+// From the main menu to the file prompt, and on with the name typed there unless it is empty.
+void ChooseFile(e2e::Tmux& t, std::string_view choice, std::string_view name) {
+  std::string seen;
+  ASSERT_TRUE(e2e::ChooseAndName(t, choice, name, &seen)) << seen;
+}
+
 void ReachRunMenu(e2e::Tmux& t) {
-  Await(t, "3=Exit");
-  t.Type("2");
-  t.Keys({"Enter"});
-  Await(t, "Filename :");
-  t.Type("good.awl");
-  t.Keys({"Enter"});
+  ChooseFile(t, "2", "good.awl");
   Await(t, "Instruction list was processed...");
   t.Keys({"Enter"});
   Await(t, "Q=Quit");
@@ -47,20 +48,10 @@ std::vector<Stage> Stages() {
   return {
       {"the main menu", kOmrix, "omrix", [](e2e::Tmux& t) { Await(t, "3=Exit"); }},
       {"the file prompt", kOmrix, "omrix",
-       [](e2e::Tmux& t) {
-         Await(t, "3=Exit");
-         t.Type("1");
-         t.Keys({"Enter"});
-         Await(t, "Filename :");
-       }},
+       [](e2e::Tmux& t) { ChooseFile(t, "1", ""); }},
       {"the error dialog", kOmrix, "omrix",
        [](e2e::Tmux& t) {
-         Await(t, "3=Exit");
-         t.Type("1");
-         t.Keys({"Enter"});
-         Await(t, "Filename :");
-         t.Type("bad.awl");
-         t.Keys({"Enter"});
+         ChooseFile(t, "1", "bad.awl");
          Await(t, "New Instruction:");
        }},
       {"the run menu", kOmrix, "omrix", ReachRunMenu},

@@ -28,12 +28,8 @@ struct Step {
 
 // Opens the loader from the menu and types the name.
 void StartLoad(e2e::Tmux& t, const std::string& name) {
-  ASSERT_TRUE(t.WaitFor("3=Exit")) << t.Screen();
-  t.Type("1");
-  t.Keys({"Enter"});
-  ASSERT_TRUE(t.WaitForRow(1, "Filename :")) << t.Screen();
-  t.Type(name);
-  t.Keys({"Enter"});
+  std::string seen;
+  ASSERT_TRUE(e2e::ChooseAndName(t, "1", name, &seen)) << seen;
 }
 
 void PassMessages(e2e::Tmux& t, const std::vector<Step>& steps) {

@@ -12,12 +12,8 @@ TEST(LoaderE2e, AFaultyLineIsCorrectedAndTheFileRewritten) {
   e2e::TempDir dir;
   dir.Write("list.awl", "UE1.0\nXX1.0\nUE01.1\nBE\n");
   e2e::Tmux tmux(OMRIX_BIN, dir.path());
-  ASSERT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
-  tmux.Type("1");
-  tmux.Keys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForRow(1, "Filename :")) << tmux.Screen();
-  tmux.Type("list.awl");
-  tmux.Keys({"Enter"});
+  std::string seen;
+  ASSERT_TRUE(e2e::ChooseAndName(tmux, "1", "list.awl", &seen)) << seen;
 
   ASSERT_TRUE(tmux.WaitFor("New Instruction:")) << tmux.Screen();
   EXPECT_EQ(tmux.Row(1), "Filename : list.awl Reading list.awl...");

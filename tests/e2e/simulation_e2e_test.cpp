@@ -33,14 +33,9 @@ bool WaitCells(e2e::Tmux& tmux, int col, int row, const std::string& text, int m
 TEST(SimulationE2e, AWholeSession) {
   e2e::TempDir dir;
   e2e::Tmux tmux(kOmrix, dir.path(), 80, 25, {"OMRIX_PRN=" + dir.File("printer")});
-  ASSERT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
-
   // Load: "2" without a list asks for the file first, then starts the simulation.
-  tmux.Type("2");
-  tmux.Keys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForRow(1, "Filename :")) << tmux.Screen();
-  tmux.Type(kExample);
-  tmux.Keys({"Enter"});
+  std::string seen;
+  ASSERT_TRUE(e2e::ChooseAndName(tmux, "2", kExample, &seen)) << seen;
   ASSERT_TRUE(tmux.WaitForRow(25, " Instruction list was processed...")) << tmux.Screen();
   tmux.Type(" ");
   ASSERT_TRUE(tmux.WaitFor("Q=Quit  Prg.")) << tmux.Screen();
@@ -166,12 +161,8 @@ TEST(SimulationE2e, TheHaltMarkerEndsTheProgramCleanly) {
   e2e::TempDir dir;
   dir.Write("halt.awl", "UE0.0\r\nSM127.2\r\nBE\r\n");
   e2e::Tmux tmux(kOmrix, dir.path());
-  ASSERT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
-  tmux.Type("2");
-  tmux.Keys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForRow(1, "Filename :")) << tmux.Screen();
-  tmux.Type("halt.awl");
-  tmux.Keys({"Enter"});
+  std::string seen;
+  ASSERT_TRUE(e2e::ChooseAndName(tmux, "2", "halt.awl", &seen)) << seen;
   ASSERT_TRUE(tmux.WaitForRow(25, " Instruction list was processed...")) << tmux.Screen();
   tmux.Type(" ");
   ASSERT_TRUE(tmux.WaitFor("Q=Quit  Prg.")) << tmux.Screen();

@@ -311,4 +311,21 @@ std::vector<std::string> TempDir::Entries(std::string_view sub) const {
   return names;
 }
 
+bool ChooseAndName(Tmux& tmux, std::string_view choice, std::string_view name, std::string* seen) {
+  if (!tmux.WaitFor("3=Exit")) {
+    if (seen) *seen = tmux.Screen();
+    return false;
+  }
+  tmux.Type(choice);
+  tmux.Keys({"Enter"});
+  if (!tmux.WaitForRow(1, "Filename :")) {
+    if (seen) *seen = tmux.Screen();
+    return false;
+  }
+  if (name.empty()) return true;
+  tmux.Type(name);
+  tmux.Keys({"Enter"});
+  return true;
+}
+
 }  // namespace e2e

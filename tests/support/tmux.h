@@ -84,6 +84,10 @@ class TempDir {
   std::string path_;
 };
 
+// From omrix's main menu: the choice ("1" or "2") and Enter, then the name and Enter at the file prompt
+// (nothing typed there when `name` is empty). False, with the screen in `seen`, when a screen did not come.
+bool ChooseAndName(Tmux& tmux, std::string_view choice, std::string_view name, std::string* seen = nullptr);
+
 // A line for sh that runs `program` between two records of the terminal modes (files modes.before and
 // modes.after) and writes its exit status to the file status, all in the working directory; the shell then
 // waits, so the pane stays for the test to read.
