@@ -24,22 +24,22 @@ syntax::AWL_ENTRY Entry(const char* op, const char* operand = "", int segment = 
   return e;
 }
 
-engine::LOCAL_TIME FixedTime() { return {2024, 3, 5, 2, 9, 7, 3, 10, 2}; }
+engine::LocalTime FixedTime() { return {2024, 3, 5, 2, 9, 7, 3, 10, 2}; }
 
 void RunList(benchmark::State& state, const std::vector<syntax::AWL_ENTRY>& list) {
   static con::ScriptedBackend keys;
   con::Attach(keys);
   syntax::ResetStore();
-  for (const auto& e : list) syntax::STORE.AWL[++syntax::STORE.ANZAW] = e;
+  for (const auto& e : list) syntax::Store.AWL[++syntax::Store.ANZAW] = e;
   engine::ResetEngine();
   engine::CLOCK.now = FixedTime;
-  engine::PLC_RESET();
-  engine::WINDOW = {syntax::STORE.ANZAW >= 15, 1, static_cast<uint16_t>(std::min<int>(14, syntax::STORE.ANZAW))};
-  engine::PLC.E_[0] = 1;
-  engine::PLC.E_[2] = 1;
+  engine::PlcReset();
+  engine::Window = {syntax::Store.ANZAW >= 15, 1, static_cast<uint16_t>(std::min<int>(14, syntax::Store.ANZAW))};
+  engine::Plc.E_[0] = 1;
+  engine::Plc.E_[2] = 1;
   for (auto _ : state) {
     engine::SIM_STEP();
-    benchmark::DoNotOptimize(engine::PLC.LASTAUSGANG);
+    benchmark::DoNotOptimize(engine::Plc.LASTAUSGANG);
   }
   state.SetItemsProcessed(state.iterations());
 }

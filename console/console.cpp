@@ -9,7 +9,7 @@
 namespace con {
 
 void KeyQueue::push(uint8_t byte) {
-  if (byte == KEY_BREAK_CODE) {
+  if (byte == kBreakCode) {
     break_ = true;
     return;
   }
@@ -158,23 +158,23 @@ int PutPlain(Cell* cells, const char* bytes, int n, uint8_t attr) {
 [[gnu::noinline]] void PutTextAnywhere(int x, int y, std::string_view text) {
   Screen& s = S.screen;
   int start;
-  if (x >= 1 && x <= COLS && y >= 1 && y <= ROWS) {
+  if (x >= 1 && x <= kCols && y >= 1 && y <= kRows) {
     s.changed = true;
-    start = (y - 1) * COLS + (x - 1);
+    start = (y - 1) * kCols + (x - 1);
   } else {
-    start = (s.y - 1) * COLS + (s.x - 1);
+    start = (s.y - 1) * kCols + (s.x - 1);
   }
   const int n = static_cast<int>(text.size());
   // The cells follow each other row by row. A control code, and anything past the last cell (where every
   // byte lands on that cell and the cursor stays), goes on byte by byte from where the cursor then is.
-  constexpr int kLast = COLS * ROWS - 1;
+  constexpr int kLast = kCols * kRows - 1;
   Cell* cells = &s.cells[0][0] + start;
   const int fit = n < kLast + 1 - start ? n : kLast + 1 - start;
   const int i = PutPlain(cells, text.data(), fit, s.attr);
   if (i > 0) s.changed = true;
   const int cursor = start + i < kLast ? start + i : kLast;
-  s.x = cursor % COLS + 1;
-  s.y = cursor / COLS + 1;
+  s.x = cursor % kCols + 1;
+  s.y = cursor / kCols + 1;
   if (i < n) Write(text.substr(i));
 }
 
@@ -214,7 +214,7 @@ void PutBytes(int x, int y, std::string_view text, int i) {
 void PutText(int x, int y, std::string_view text) {
   const int n = static_cast<int>(text.size());
   // Off the screen, or on past the end of the row: the careful way.
-  if (x < 1 || y < 1 || y > ROWS || n > COLS - x) return PutTextAnywhere(x, y, text);
+  if (x < 1 || y < 1 || y > kRows || n > kCols - x) return PutTextAnywhere(x, y, text);
   // The fields of the panel. From 4 to 16 bytes they go in as two words that may overlap, and from 1 to 3
   // as three bytes that may be the same: the same way whatever the length, so that fields of varying
   // length cost no mispredicted branches.
@@ -295,7 +295,7 @@ void TextBackground(int colour) {
   S.screen.attr = static_cast<uint8_t>((S.screen.attr & 0x0F) | ((colour & 0x07) << 4));
 }
 
-void NormVideo() { S.screen.attr = NORMAL_ATTR; }
+void NormVideo() { S.screen.attr = kNormalAttr; }
 
 bool KeyPressed() {
   if (!S.keys.empty()) return true;
@@ -353,7 +353,7 @@ Line ReadLn() {
   Line line;
   for (;;) {
     uint8_t c = ReadKey();
-    if (c == KEY_ENTER_CODE) {
+    if (c == kEnterCode) {
       WriteChar(13);
       WriteChar(10);
       return line;
@@ -362,14 +362,14 @@ Line ReadLn() {
       ReadKey();
       continue;
     }
-    if (c == KEY_BACKSPACE_CODE) {
+    if (c == kBackspaceCode) {
       if (line.empty()) continue;
       line.pop_back();
       Screen& s = S.screen;
       if (s.x > 1) {
         --s.x;
       } else if (s.y > 1) {
-        s.x = COLS;
+        s.x = kCols;
         --s.y;
       }
       int x = s.x, y = s.y;

@@ -33,10 +33,10 @@ constexpr uint8_t ScanCode(Key key) {
 }
 
 // Character codes the programs see for the keys that do have one.
-inline constexpr uint8_t KEY_BACKSPACE_CODE = 8;
-inline constexpr uint8_t KEY_ENTER_CODE = 13;
-inline constexpr uint8_t KEY_ESCAPE_CODE = 27;
-inline constexpr uint8_t KEY_BREAK_CODE = 3;  // Ctrl-C: ends the program at once
+inline constexpr uint8_t kBackspaceCode = 8;
+inline constexpr uint8_t kEnterCode = 13;
+inline constexpr uint8_t kEscapeCode = 27;
+inline constexpr uint8_t kBreakCode = 3;  // Ctrl-C: ends the program at once
 
 // Escape sequences that terminals and multiplexers send for these keys although their terminal
 // description names other ones (tmux and screen send Home as ESC [1~, some terminals F1 as ESC [11~).

@@ -5,7 +5,7 @@
 namespace con {
 
 void Screen::Reset() {
-  attr = NORMAL_ATTR;
+  attr = kNormalAttr;
   Clear();
 }
 
@@ -18,12 +18,12 @@ void Screen::Clear() {
 }
 
 void Screen::ClearToEol() {
-  for (int col = x; col <= COLS; ++col) cells[y - 1][col - 1] = {' ', attr};
+  for (int col = x; col <= kCols; ++col) cells[y - 1][col - 1] = {' ', attr};
   changed = true;
 }
 
 void Screen::MoveTo(int col, int row) {
-  if (col < 1 || col > COLS || row < 1 || row > ROWS) return;
+  if (col < 1 || col > kCols || row < 1 || row > kRows) return;
   x = col;
   y = row;
   changed = true;  // the cursor is part of what is shown
@@ -38,7 +38,7 @@ void Screen::Put(uint8_t c) {
       changed = true;
       return;
     case 10:
-      if (y < ROWS) ++y;
+      if (y < kRows) ++y;
       changed = true;
       return;
     case 13:
@@ -50,43 +50,43 @@ void Screen::Put(uint8_t c) {
   }
   cells[y - 1][x - 1] = {c, attr};
   changed = true;
-  if (x < COLS) {
+  if (x < kCols) {
     ++x;
-  } else if (y < ROWS) {
+  } else if (y < kRows) {
     x = 1;
     ++y;
   }
 }
 
 std::string Screen::Row(int row) const {
-  std::string s(COLS, ' ');
-  for (int col = 0; col < COLS; ++col) s[col] = static_cast<char>(cells[row - 1][col].ch);
+  std::string s(kCols, ' ');
+  for (int col = 0; col < kCols; ++col) s[col] = static_cast<char>(cells[row - 1][col].ch);
   return s;
 }
 
 std::string Screen::RowGlyphs(int row) const {
   std::string s;
-  for (int col = 0; col < COLS; ++col) AppendUtf8(s, Cp437ToUnicode(cells[row - 1][col].ch));
+  for (int col = 0; col < kCols; ++col) AppendUtf8(s, Cp437ToUnicode(cells[row - 1][col].ch));
   return s;
 }
 
 static char HexDigit(int v) { return "0123456789ABCDEF"[v & 15]; }
 
 std::string Screen::RowForegrounds(int row) const {
-  std::string s(COLS, '0');
-  for (int col = 0; col < COLS; ++col) s[col] = HexDigit(Foreground(cells[row - 1][col].attr));
+  std::string s(kCols, '0');
+  for (int col = 0; col < kCols; ++col) s[col] = HexDigit(Foreground(cells[row - 1][col].attr));
   return s;
 }
 
 std::string Screen::RowBackgrounds(int row) const {
-  std::string s(COLS, '0');
-  for (int col = 0; col < COLS; ++col) s[col] = HexDigit(Background(cells[row - 1][col].attr));
+  std::string s(kCols, '0');
+  for (int col = 0; col < kCols; ++col) s[col] = HexDigit(Background(cells[row - 1][col].attr));
   return s;
 }
 
 std::string Screen::Text() const {
   std::string all;
-  for (int row = 1; row <= ROWS; ++row) {
+  for (int row = 1; row <= kRows; ++row) {
     std::string line = RowGlyphs(row);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     all += line;

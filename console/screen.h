@@ -6,25 +6,25 @@
 
 namespace con {
 
-inline constexpr int COLS = 80;
-inline constexpr int ROWS = 25;
+inline constexpr int kCols = 80;
+inline constexpr int kRows = 25;
 
 // PC attribute: foreground 0-15 in the low nibble, background 0-7 above it.
-inline constexpr uint8_t NORMAL_ATTR = 0x07;  // light grey on black, also the starting colours
+inline constexpr uint8_t kNormalAttr = 0x07;  // light grey on black, also the starting colours
 inline constexpr uint8_t Foreground(uint8_t attr) { return attr & 0x0F; }
 inline constexpr uint8_t Background(uint8_t attr) { return (attr >> 4) & 0x07; }
 
 struct Cell {
   uint8_t ch = ' ';
-  uint8_t attr = NORMAL_ATTR;
+  uint8_t attr = kNormalAttr;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 struct Screen {
-  Cell cells[ROWS][COLS];
+  Cell cells[kRows][kCols];
   int x = 1;  // cursor column, 1 to 80
   int y = 1;  // cursor row, 1 to 25
-  uint8_t attr = NORMAL_ATTR;
+  uint8_t attr = kNormalAttr;
   bool changed = false;  // drawn on since the backend last presented it
 
   void Reset();       // blank screen in the starting colours, cursor home

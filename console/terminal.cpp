@@ -110,7 +110,7 @@ int CursesCodeOf(Key key) {
 
 std::string Sgr(uint8_t attr, int colour_mode) {
   int fg = Foreground(attr), bg = Background(attr);
-  if (attr == NORMAL_ATTR) return "\033[0m";
+  if (attr == kNormalAttr) return "\033[0m";
   char buf[32];
   if (colour_mode == 16) {
     std::snprintf(buf, sizeof buf, "\033[0;%d;%dm", fg >= 8 ? 90 + Ansi(fg) - 8 : 30 + Ansi(fg), 40 + Ansi(bg));
@@ -255,7 +255,7 @@ void TerminalBackend::Close(const Screen& last) {
 namespace {
 
 bool RowIsBlank(const Screen& screen, int row) {
-  for (int col = 1; col <= COLS; ++col)
+  for (int col = 1; col <= kCols; ++col)
     if (!(screen.At(col, row) == Cell{})) return false;
   return true;
 }
@@ -267,11 +267,11 @@ bool RowIsBlank(const Screen& screen, int row) {
 void TerminalBackend::PrintLastScreen(const Screen& last) {
   // Blank rows at the bottom are left out, so that a short screen is not scrolled away by the shell's
   // prompt that follows it.
-  int rows = ROWS;
+  int rows = kRows;
   while (rows > 1 && RowIsBlank(last, rows)) --rows;
   std::string text;
   for (int row = 1; row <= rows; ++row) {
-    int end = COLS;
+    int end = kCols;
     while (end > 0 && last.At(end, row) == Cell{}) --end;
     int attr = -1;
     for (int col = 1; col <= end; ++col) {
@@ -349,10 +349,10 @@ void TerminalBackend::TakeKey(int kind, unsigned code, KeyQueue& keys) {
         CheckSize();
         return;
       case KEY_ENTER:
-        keys.push(KEY_ENTER_CODE);
+        keys.push(kEnterCode);
         return;
       case KEY_BACKSPACE:
-        keys.push(KEY_BACKSPACE_CODE);
+        keys.push(kBackspaceCode);
         return;
       default:
         for (const auto& k : kCursesKeys)
@@ -360,8 +360,8 @@ void TerminalBackend::TakeKey(int kind, unsigned code, KeyQueue& keys) {
         return;
     }
   }
-  if (code == 10) code = KEY_ENTER_CODE;       // some terminals send line feed for Enter
-  if (code == 127) code = KEY_BACKSPACE_CODE;  // and delete for Backspace
+  if (code == 10) code = kEnterCode;       // some terminals send line feed for Enter
+  if (code == 127) code = kBackspaceCode;  // and delete for Backspace
   if (code < 128) {
     keys.push(static_cast<uint8_t>(code));
     return;
@@ -373,7 +373,7 @@ void TerminalBackend::TakeKey(int kind, unsigned code, KeyQueue& keys) {
 void TerminalBackend::CheckSize() {
   int rows = 0, cols = 0;
   getmaxyx(stdscr, rows, cols);
-  bool small = rows < ROWS || cols < COLS;
+  bool small = rows < kRows || cols < kCols;
   if (small) {
     too_small_ = true;
     ShowSizeNote();
@@ -424,8 +424,8 @@ void TerminalBackend::Present(const Screen& screen) {
     shown_ = screen;  // drawn in full once the terminal is large enough again
     return;
   }
-  for (int row = 1; row <= ROWS; ++row)
-    for (int col = 1; col <= COLS; ++col)
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kCols; ++col)
       if (repaint_ || !(screen.At(col, row) == shown_.At(col, row))) DrawCell(row, col, screen.At(col, row));
   shown_ = screen;
   repaint_ = false;

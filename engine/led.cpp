@@ -9,9 +9,9 @@
 
 namespace engine {
 
-LIST_WINDOW WINDOW;
+ListWindow Window;
 
-void ResetWindow() { WINDOW = LIST_WINDOW{}; }
+void ResetWindow() { Window = ListWindow{}; }
 
 namespace {
 

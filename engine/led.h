@@ -20,7 +20,7 @@ con::Str<16> FIELD_NUMBER(int value, int width);
 // Inline: a step draws two or three of them.
 inline void LED(bool state, int16_t largest_segment, int16_t segment, int16_t bit, int16_t column, int16_t row) {
   if (segment > largest_segment) return;
-  con::TextColor(con::YELLOW);
+  con::TextColor(con::kYellow);
   WRITE_FIELD(column + 8 * segment + bit, row, state ? "*" : " ");
   con::NormVideo();
 }

@@ -2,27 +2,27 @@
 
 namespace engine {
 
-PLC_MEMORY PLC;
+PlcMemory Plc;
 
-void ResetMemory() { PLC = PLC_MEMORY{}; }
+void ResetMemory() { Plc = PlcMemory{}; }
 
-void LOGIC_RESET() {
-  for (int level = 1; level <= LEVELS; ++level) {
-    PLC.AUSGANG[level] = true;
-    PLC.ODER_VON_UND[level] = false;
+void LogicReset() {
+  for (int level = 1; level <= kLevels; ++level) {
+    Plc.AUSGANG[level] = true;
+    Plc.ODER_VON_UND[level] = false;
   }
 }
 
-void PLC_RESET() {
-  for (auto& cell : PLC.E_) cell = 0;
-  for (auto& cell : PLC.A_) cell = 0;
-  for (auto& cell : PLC.M_) cell = 0;
-  for (auto& timer : PLC.T_) timer = TIME_VALUE{0, 0};
-  for (auto& count : PLC.Z_) count = 0;
-  LOGIC_RESET();
-  PLC.LASTAUSGANG = false;
-  PLC.AKTAW = 1;
-  PLC.KLAMMERN = 1;
+void PlcReset() {
+  for (auto& cell : Plc.E_) cell = 0;
+  for (auto& cell : Plc.A_) cell = 0;
+  for (auto& cell : Plc.M_) cell = 0;
+  for (auto& timer : Plc.T_) timer = TIME_VALUE{0, 0};
+  for (auto& count : Plc.Z_) count = 0;
+  LogicReset();
+  Plc.LASTAUSGANG = false;
+  Plc.AKTAW = 1;
+  Plc.KLAMMERN = 1;
 }
 
 }  // namespace engine

@@ -8,17 +8,17 @@
 
 namespace engine {
 
-inline constexpr int E_CELLS = 256;   // 32 segments of 8 inputs
-inline constexpr int A_CELLS = 256;   // 32 segments of 8 outputs
-inline constexpr int M_CELLS = 1024;  // 128 segments of 8 markers
-inline constexpr int TIMERS = 64;
-inline constexpr int COUNTERS = 64;
-inline constexpr int LEVELS = 7;      // bracket levels, 1 outside every bracket
+inline constexpr int kInputCells = 256;   // 32 segments of 8 inputs
+inline constexpr int kOutputCells = 256;   // 32 segments of 8 outputs
+inline constexpr int kMarkerCells = 1024;  // 128 segments of 8 markers
+inline constexpr int kTimers = 64;
+inline constexpr int kCounters = 64;
+inline constexpr int kLevels = 7;      // bracket levels, 1 outside every bracket
 
 // The pause after a step lasts (101 - SPEED) units of this many counting steps, and each unit is given
 // a fixed length on the steady clock instead of a count of empty loops.
 inline constexpr int DELAY_ = 500;
-inline constexpr int64_t PAUSE_UNIT_MICROS = 100;
+inline constexpr int64_t kPauseUnitMicros = 100;
 
 // Markers with a fixed role, as flat marker indices (segment * 8 + bit).
 inline constexpr int M_BEEP = 126 * 8 + 7;
@@ -33,20 +33,20 @@ struct TIME_VALUE {
   int16_t BASE = 0;   // the time-base digit of a KT constant, -1 after a KZ constant
 };
 
-struct PLC_MEMORY {
+struct PlcMemory {
   // One byte 0 or 1 per bit; the cell of segment s, bit b is at s * 8 + b.
-  uint8_t E_[E_CELLS] = {};
-  uint8_t A_[A_CELLS] = {};
-  uint8_t M_[M_CELLS] = {};
-  TIME_VALUE T_[TIMERS] = {};
-  int16_t Z_[COUNTERS] = {};
+  uint8_t E_[kInputCells] = {};
+  uint8_t A_[kOutputCells] = {};
+  uint8_t M_[kMarkerCells] = {};
+  TIME_VALUE T_[kTimers] = {};
+  int16_t Z_[kCounters] = {};
   TIME_VALUE AKKU;
 
   // Logic state. Index 0 of the level tables is unused so that the level number is the index.
-  bool AUSGANG[LEVELS + 1] = {};       // the result of each bracket level
-  bool ODER_VON_UND[LEVELS + 1] = {};  // per level: the or of the and-groups closed by a bare "O"
+  bool AUSGANG[kLevels + 1] = {};       // the result of each bracket level
+  bool ODER_VON_UND[kLevels + 1] = {};  // per level: the or of the and-groups closed by a bare "O"
   int16_t KLAMMERN = 0;                // the current level
-  con::Str<2> OPR[LEVELS + 2];         // the operation that joins a level to the one below
+  con::Str<2> OPR[kLevels + 2];         // the operation that joins a level to the one below
   bool LASTAUSGANG = false;            // the result of the previous step
   bool JA = false;                     // the state of the operand scanned last
   int16_t AKTAW = 0;                   // the instruction the next step executes, from 1
@@ -57,15 +57,15 @@ struct PLC_MEMORY {
   uint16_t DW = 0;  // ISO day of the week, 1 Monday to 7 Sunday
 };
 
-extern PLC_MEMORY PLC;
+extern PlcMemory Plc;
 
 // Program start: every item 0 or false.
 void ResetMemory();
 // The reset at the start of every simulation: images, timers and counters cleared, every bracket level
 // true, the previous result false, back to instruction 1 on level 1. The accumulator, the clock fields and
 // the last scanned state are kept.
-void PLC_RESET();
+void PlcReset();
 // The logic reset that ends a network: every level true again, no and-group pending.
-void LOGIC_RESET();
+void LogicReset();
 
 }  // namespace engine

@@ -20,24 +20,24 @@ inline constexpr int16_t ZZ = 5;    // row of counter 0
 inline constexpr int16_t ZI = 63;   // counter actual-value field
 
 // The largest segment with an LED on the panel.
-inline constexpr int16_t E_SHOWN = 3;
-inline constexpr int16_t A_SHOWN = 3;
-inline constexpr int16_t M_SHOWN = 9;
+inline constexpr int16_t kInputsShown = 3;
+inline constexpr int16_t kOutputsShown = 3;
+inline constexpr int16_t kMarkersShown = 9;
 // Timers and counters 0 to 15 have a row.
-inline constexpr int16_t ROWS_SHOWN = 16;
+inline constexpr int16_t kRowsShown = 16;
 
-inline constexpr int16_t LIST_ROW = 6;       // row of the first line shown
-inline constexpr int16_t LIST_LINES = 14;    // lines shown at once
-inline constexpr int16_t SCAN_COLUMN = 39;   // indicator of the scanned operand
-inline constexpr int16_t RESULT_COLUMN = 41;  // indicator of the step's result
-inline constexpr int16_t CURRENT_ROW = 10;   // the current-instruction field
+inline constexpr int16_t kListRow = 6;       // row of the first line shown
+inline constexpr int16_t kListLines = 14;    // lines shown at once
+inline constexpr int16_t kScanColumn = 39;   // indicator of the scanned operand
+inline constexpr int16_t kResultColumn = 41;  // indicator of the step's result
+inline constexpr int16_t kCurrentRow = 10;   // the current-instruction field
 
-struct LIST_WINDOW {
+struct ListWindow {
   bool SCROLL = false;       // 15 lines or more: the window can move
   uint16_t SCROLLSTART = 1;  // the first line shown, on row 6
   uint16_t SCROLLENDE = 0;   // the last line shown
 };
-extern LIST_WINDOW WINDOW;
+extern ListWindow Window;
 
 void ResetWindow();
 

@@ -5,20 +5,20 @@
 
 namespace engine {
 
-PRINTER_STATE PRINTER;
+PrinterState Printer;
 
-void ResetPrinter() { PRINTER = PRINTER_STATE{}; }
+void ResetPrinter() { Printer = PrinterState{}; }
 
 void OUTLPR_UPD() {
-  PRINTER.NEWOUTBYTE = 0;
+  Printer.NEWOUTBYTE = 0;
   for (int i = 0; i < 8; ++i)
-    if (PLC.A_[i]) PRINTER.NEWOUTBYTE = static_cast<uint8_t>(PRINTER.NEWOUTBYTE + POWER2[i]);
-  if (PRINTER.NEWOUTBYTE != PRINTER.OLDOUTBYTE) {
-    PRINTER.OLDOUTBYTE = PRINTER.NEWOUTBYTE;
-    PRINTOUT(PRINTER.NEWOUTBYTE);
+    if (Plc.A_[i]) Printer.NEWOUTBYTE = static_cast<uint8_t>(Printer.NEWOUTBYTE + POWER2[i]);
+  if (Printer.NEWOUTBYTE != Printer.OLDOUTBYTE) {
+    Printer.OLDOUTBYTE = Printer.NEWOUTBYTE;
+    PRINTOUT(Printer.NEWOUTBYTE);
   }
 }
 
-void PRINTOUT(uint8_t ch) { shell::LST_WRITE(ch); }
+void PRINTOUT(uint8_t ch) { shell::WriteLst(ch); }
 
 }  // namespace engine

@@ -7,11 +7,11 @@ namespace engine {
 
 inline constexpr uint8_t POWER2[8] = {1, 2, 4, 8, 16, 32, 64, 128};
 
-struct PRINTER_STATE {
+struct PrinterState {
   uint8_t OLDOUTBYTE = 0;  // the byte sent last; kept for the whole run of the program
   uint8_t NEWOUTBYTE = 0;  // the byte just packed
 };
-extern PRINTER_STATE PRINTER;
+extern PrinterState Printer;
 void ResetPrinter();
 
 void OUTLPR_UPD();

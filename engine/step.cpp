@@ -17,7 +17,7 @@ namespace engine {
 
 using shell::WRITE_SCREEN;
 
-PACING PACE;
+Pacing Pace;
 
 namespace {
 void ResetCurrentFields();
@@ -28,7 +28,7 @@ void ResetEngine() {
   ResetWindow();
   ResetPrinter();
   ResetClock();
-  PACE = PACING{};
+  Pace = Pacing{};
   ResetCurrentFields();
 }
 
@@ -47,18 +47,18 @@ uint8_t* Cell(char kind, int16_t segment, int16_t bit) {
   int index = segment * 8 + bit;
   if (segment < 0 || bit < 0 || index < 0) return nullptr;
   switch (kind) {
-    case 'E': return index < E_CELLS ? &PLC.E_[index] : nullptr;
-    case 'A': return index < A_CELLS ? &PLC.A_[index] : nullptr;
-    case 'M': return index < M_CELLS ? &PLC.M_[index] : nullptr;
+    case 'E': return index < kInputCells ? &Plc.E_[index] : nullptr;
+    case 'A': return index < kOutputCells ? &Plc.A_[index] : nullptr;
+    case 'M': return index < kMarkerCells ? &Plc.M_[index] : nullptr;
     default: return nullptr;
   }
 }
 
 void DrawCell(char kind, int16_t segment, int16_t bit, bool state) {
   switch (kind) {
-    case 'E': LED(state, E_SHOWN, segment, bit, ES, EZ); break;
-    case 'A': LED(state, A_SHOWN, segment, bit, _AS, AZ); break;
-    case 'M': LED(state, M_SHOWN, segment, bit, MS, MZ); break;
+    case 'E': LED(state, kInputsShown, segment, bit, ES, EZ); break;
+    case 'A': LED(state, kOutputsShown, segment, bit, _AS, AZ); break;
+    case 'M': LED(state, kMarkersShown, segment, bit, MS, MZ); break;
     default: break;
   }
 }
@@ -83,23 +83,23 @@ bool Scan(const syntax::AWL_ENTRY& entry) {
       const uint8_t* cell = Cell(kind, n, entry.BITNO);
       return cell != nullptr && *cell != 0;
     }
-    case 'T': return n >= 0 && n < TIMERS && PLC.T_[n].VALUE == 0;
-    case 'Z': return n >= 0 && n < COUNTERS && PLC.Z_[n] == 0;
+    case 'T': return n >= 0 && n < kTimers && Plc.T_[n].VALUE == 0;
+    case 'Z': return n >= 0 && n < kCounters && Plc.Z_[n] == 0;
     case 'Y':
       switch (field) {
-        case 'Y': return n < PLC.YY;
-        case 'M': return n < PLC.YM;
-        case 'D': return n < PLC.YD;
-        case 'W': return n < PLC.YW;
+        case 'Y': return n < Plc.YY;
+        case 'M': return n < Plc.YM;
+        case 'D': return n < Plc.YD;
+        case 'W': return n < Plc.YW;
         default: return false;
       }
     case 'D':
       switch (field) {
-        case 'H': return n < PLC.DH;
-        case 'M': return n < PLC.DM;
-        case 'S': return n < PLC.DS;
-        case 'N': return n < PLC.DN;
-        case 'W': return n < PLC.DW;
+        case 'H': return n < Plc.DH;
+        case 'M': return n < Plc.DM;
+        case 'S': return n < Plc.DS;
+        case 'N': return n < Plc.DN;
+        case 'W': return n < Plc.DW;
         default: return false;
       }
     default: return false;
@@ -108,14 +108,14 @@ bool Scan(const syntax::AWL_ENTRY& entry) {
 
 // The end of a pass, for a block end that takes effect.
 void EndOfPass() {
-  PLC.AKTAW = 1;
-  PLC.LASTAUSGANG = false;
-  PLC.KLAMMERN = 1;  // an unbalanced list starts every pass outside all brackets
-  PLC.M_[M_PASS] = !PLC.M_[M_PASS];
-  PLC.M_[M_RANDOM] = shell::RANDOM_BIT();
-  if (PLC.M_[M_HALT]) con::Exit(0);
-  if (PLC.M_[M_PRINT]) OUTLPR_UPD();
-  if (PLC.M_[M_BEEP]) con::WriteChar(7);
+  Plc.AKTAW = 1;
+  Plc.LASTAUSGANG = false;
+  Plc.KLAMMERN = 1;  // an unbalanced list starts every pass outside all brackets
+  Plc.M_[M_PASS] = !Plc.M_[M_PASS];
+  Plc.M_[M_RANDOM] = shell::RandomBit();
+  if (Plc.M_[M_HALT]) con::Exit(0);
+  if (Plc.M_[M_PRINT]) OUTLPR_UPD();
+  if (Plc.M_[M_BEEP]) con::WriteChar(7);
 }
 
 // Writes text into the field image `cells` (columns from kFieldFirst on) as WRITE_SCREEN would write it on
@@ -144,7 +144,7 @@ struct CURRENT_FIELD {
   int cursor = 0;  // the column the cursor is left on
 };
 struct CURRENT_FIELDS {
-  CURRENT_FIELD lines[syntax::AWL_SIZE + 1];
+  CURRENT_FIELD lines[syntax::kAwlSize + 1];
 };
 CURRENT_FIELDS CURRENT;
 
@@ -186,18 +186,18 @@ void ResetCurrentFields() {
 // in the colours the field is drawn in, it is written again as it stands, so that the number and the
 // field go out in one write; otherwise they are written one by one around it.
 void ShowCurrent(const syntax::AWL_ENTRY& entry) {
-  CURRENT_FIELD& shown = CURRENT.lines[PLC.AKTAW];
-  if (!Shows(shown, entry)) WorkOut(shown, PLC.AKTAW, entry);
+  CURRENT_FIELD& shown = CURRENT.lines[Plc.AKTAW];
+  if (!Shows(shown, entry)) WorkOut(shown, Plc.AKTAW, entry);
   const con::Screen& screen = con::Model();
-  const con::Cell between = screen.At(kNumberColumn + kBetween, CURRENT_ROW);
+  const con::Cell between = screen.At(kNumberColumn + kBetween, kCurrentRow);
   if (between.attr == screen.attr && !IsControl(between.ch)) {
     shown.text.data[kBetween] = static_cast<char>(between.ch);
-    WRITE_FIELD(kNumberColumn, CURRENT_ROW, shown.text);
+    WRITE_FIELD(kNumberColumn, kCurrentRow, shown.text);
   } else {
-    WRITE_FIELD(kNumberColumn, CURRENT_ROW, shown.text.view().substr(0, kBetween));
-    WRITE_FIELD(kFieldFirst, CURRENT_ROW, shown.text.view().substr(kBetween + 1));
+    WRITE_FIELD(kNumberColumn, kCurrentRow, shown.text.view().substr(0, kBetween));
+    WRITE_FIELD(kFieldFirst, kCurrentRow, shown.text.view().substr(kBetween + 1));
   }
-  con::GotoXY(shown.cursor, CURRENT_ROW);
+  con::GotoXY(shown.cursor, kCurrentRow);
 }
 
 // The two list indicators of a row. Most of the time they already show what the step found, the pass
@@ -206,42 +206,42 @@ void ShowCurrent(const syntax::AWL_ENTRY& entry) {
 // ends the same either way.
 void ShowIndicators(bool scan, bool result, int16_t row) {
   const con::Screen& screen = con::Model();
-  if (row >= 1 && row <= con::ROWS) {
-    const auto first = static_cast<uint8_t>((screen.attr & 0x70) | con::YELLOW);
-    const auto second = static_cast<uint8_t>((con::NORMAL_ATTR & 0x70) | con::YELLOW);  // after NormVideo
-    const con::Cell& shown_scan = screen.At(SCAN_COLUMN, row);
-    const con::Cell& shown_result = screen.At(RESULT_COLUMN, row);
+  if (row >= 1 && row <= con::kRows) {
+    const auto first = static_cast<uint8_t>((screen.attr & 0x70) | con::kYellow);
+    const auto second = static_cast<uint8_t>((con::kNormalAttr & 0x70) | con::kYellow);  // after NormVideo
+    const con::Cell& shown_scan = screen.At(kScanColumn, row);
+    const con::Cell& shown_result = screen.At(kResultColumn, row);
     if (shown_scan.ch == (scan ? '*' : ' ') && shown_scan.attr == first &&
         shown_result.ch == (result ? '*' : ' ') && shown_result.attr == second) {
-      if (screen.attr != con::NORMAL_ATTR) con::NormVideo();
+      if (screen.attr != con::kNormalAttr) con::NormVideo();
       return;
     }
   }
-  LED(scan, 80, 0, 0, SCAN_COLUMN, row);
-  LED(result, 80, 0, 0, RESULT_COLUMN, row);
+  LED(scan, 80, 0, 0, kScanColumn, row);
+  LED(result, 80, 0, 0, kResultColumn, row);
 }
 
 }  // namespace
 
 void SIM_STEP() {
-  const auto& store = syntax::STORE;
-  if (PLC.AKTAW < 1 || PLC.AKTAW > store.ANZAW || PLC.AKTAW > syntax::AWL_SIZE) return;
-  if (PLC.KLAMMERN < 1 || PLC.KLAMMERN > LEVELS) PLC.KLAMMERN = 1;
+  const auto& store = syntax::Store;
+  if (Plc.AKTAW < 1 || Plc.AKTAW > store.ANZAW || Plc.AKTAW > syntax::kAwlSize) return;
+  if (Plc.KLAMMERN < 1 || Plc.KLAMMERN > kLevels) Plc.KLAMMERN = 1;
 
   // 1. Block end. Line 1 is only ever reached as the first instruction of a pass, so a block end there
   // never ends one, not even at the first step of a simulation.
-  const syntax::AWL_ENTRY* entry = &store.AWL[PLC.AKTAW];
-  if (PLC.AKTAW > 1 && First(entry->OP) == 'B') {
+  const syntax::AWL_ENTRY* entry = &store.AWL[Plc.AKTAW];
+  if (Plc.AKTAW > 1 && First(entry->OP) == 'B') {
     const bool takes_effect =
-        entry->OP == "BE" || PLC.LASTAUSGANG || PLC.ODER_VON_UND[PLC.KLAMMERN];
-    LOGIC_RESET();
+        entry->OP == "BE" || Plc.LASTAUSGANG || Plc.ODER_VON_UND[Plc.KLAMMERN];
+    LogicReset();
     if (takes_effect) EndOfPass();
   }
   // 2. Time base, at the start of every pass.
-  if (PLC.AKTAW == 1) TIME_UPD();
+  if (Plc.AKTAW == 1) TIME_UPD();
 
   // 3. Fetch.
-  entry = &store.AWL[PLC.AKTAW];
+  entry = &store.AWL[Plc.AKTAW];
   const auto& op = entry->OP;
   const char kind = First(entry->OPERAND);
   std::string_view work = op;
@@ -252,106 +252,106 @@ void SIM_STEP() {
   if (kind == 'T') TI_UPD(entry->SEGMENT, -1, true);
   // 5. Operand scan.
   if (kind != '\0') {
-    PLC.JA = Scan(*entry);
-    scan = PLC.JA;
+    Plc.JA = Scan(*entry);
+    scan = Plc.JA;
   }
-  int16_t& level = PLC.KLAMMERN;
+  int16_t& level = Plc.KLAMMERN;
   // 6. Bracket close; at level 1 there is nothing to close.
   if (work == ")" && level > 1) {
-    PLC.JA = PLC.AUSGANG[level] || PLC.ODER_VON_UND[level];
-    work = PLC.OPR[level];
+    Plc.JA = Plc.AUSGANG[level] || Plc.ODER_VON_UND[level];
+    work = Plc.OPR[level];
     --level;
   }
   // 7. Logic. The bare "O" closes the and-group so far into the level's pending or and starts a new one.
   const bool bare_or = op == "O" && kind == '\0';
-  bool& l = PLC.AUSGANG[level];
+  bool& l = Plc.AUSGANG[level];
   if (bare_or) {
-    PLC.ODER_VON_UND[level] = PLC.ODER_VON_UND[level] || l;
+    Plc.ODER_VON_UND[level] = Plc.ODER_VON_UND[level] || l;
     l = true;
   } else if (work == "U") {
-    l = l && PLC.JA;
+    l = l && Plc.JA;
   } else if (work == "O") {
-    l = l || PLC.JA;
+    l = l || Plc.JA;
   } else if (work == "UN") {
-    l = l && !PLC.JA;
+    l = l && !Plc.JA;
   } else if (work == "ON") {
-    l = l || !PLC.JA;
+    l = l || !Plc.JA;
   }
   // 8. Bracket open: a new level starts true; beyond the last level nothing opens.
-  if (op.size() >= 2 && op[op.size() - 1] == '(' && level < LEVELS) {
+  if (op.size() >= 2 && op[op.size() - 1] == '(' && level < kLevels) {
     ++level;
-    PLC.OPR[level].assign(op.view().substr(0, op.size() - 1));
-    PLC.AUSGANG[level] = true;
-    PLC.ODER_VON_UND[level] = false;
+    Plc.OPR[level].assign(op.view().substr(0, op.size() - 1));
+    Plc.AUSGANG[level] = true;
+    Plc.ODER_VON_UND[level] = false;
   }
   // 9. Level result.
   const bool writes = op == "=" || op == "R" || First(op) == 'S';
-  if (!writes) result = bare_or ? PLC.ODER_VON_UND[level] : PLC.AUSGANG[level];
+  if (!writes) result = bare_or ? Plc.ODER_VON_UND[level] : Plc.AUSGANG[level];
 
-  const bool pending_or = PLC.ODER_VON_UND[level];
+  const bool pending_or = Plc.ODER_VON_UND[level];
   const int16_t n = entry->SEGMENT;
   if (op == "=") {
     // 10. Assign.
     scan = false;
-    result = PLC.LASTAUSGANG || pending_or;
+    result = Plc.LASTAUSGANG || pending_or;
     WriteCell(kind, n, entry->BITNO, result);
-    LOGIC_RESET();
+    LogicReset();
   } else if (writes) {
     // 11. Set and reset.
     scan = false;
-    result = PLC.LASTAUSGANG || pending_or;
+    result = Plc.LASTAUSGANG || pending_or;
     if (result) {
       const bool set = First(op) == 'S';
       if (kind == 'T') {
-        if (set && n >= 0 && n < TIMERS) PLC.T_[n].BASE = PLC.AKKU.BASE;
-        TI_UPD(n, set ? PLC.AKKU.VALUE : 0, false);
+        if (set && n >= 0 && n < kTimers) Plc.T_[n].BASE = Plc.AKKU.BASE;
+        TI_UPD(n, set ? Plc.AKKU.VALUE : 0, false);
       } else if (kind == 'Z') {
-        ZI_UPD(n, set ? PLC.AKKU.VALUE : 0, false);
+        ZI_UPD(n, set ? Plc.AKKU.VALUE : 0, false);
       } else {
         WriteCell(kind, n, entry->BITNO, set);
       }
     }
-    LOGIC_RESET();
+    LogicReset();
   } else if (op == "L") {
     // 12. Load: only a constant reaches the accumulator.
     if (kind == 'K') {
       scan = false;
-      result = result || PLC.LASTAUSGANG || pending_or;
+      result = result || Plc.LASTAUSGANG || pending_or;
       if (result) AKKU_UPD(n, entry->BITNO);
     }
   } else if (First(op) == 'Z') {
     // 13. Count: the counter numbered by the segment, whatever the operand; no such counter, no count.
     scan = false;
-    result = result || PLC.LASTAUSGANG || pending_or;
+    result = result || Plc.LASTAUSGANG || pending_or;
     if (result) ZI_UPD(n, op == "ZV" ? 1 : -1, true);
-    LOGIC_RESET();
+    LogicReset();
   }
   // 14. Result.
-  PLC.LASTAUSGANG = result;
+  Plc.LASTAUSGANG = result;
 
   // 15. List indicators, when the line is in the window.
-  const auto& window = WINDOW;
-  if (window.SCROLLSTART <= PLC.AKTAW && PLC.AKTAW <= window.SCROLLENDE) {
-    const int16_t row = static_cast<int16_t>(PLC.AKTAW - window.SCROLLSTART + LIST_ROW);
+  const auto& window = Window;
+  if (window.SCROLLSTART <= Plc.AKTAW && Plc.AKTAW <= window.SCROLLENDE) {
+    const int16_t row = static_cast<int16_t>(Plc.AKTAW - window.SCROLLSTART + kListRow);
     ShowIndicators(scan, result, row);
   }
   // 16. Current-instruction field.
   ShowCurrent(*entry);
   // 17. Advance.
-  ++PLC.AKTAW;
+  ++Plc.AKTAW;
 }
 
 void SIM_PAUSE() {
-  const int16_t speed = shell::PROGRAM.SPEED;
+  const int16_t speed = shell::Settings.SPEED;
   if (speed > 100) return;
   const int64_t now = con::Clock();
-  if (PACE.deadline < now - kPauseSlackMicros) PACE.deadline = now;
-  PACE.deadline += static_cast<int64_t>(101 - speed) * PAUSE_UNIT_MICROS;
-  con::SleepUntil(PACE.deadline);
+  if (Pace.deadline < now - kPauseSlackMicros) Pace.deadline = now;
+  Pace.deadline += static_cast<int64_t>(101 - speed) * kPauseUnitMicros;
+  con::SleepUntil(Pace.deadline);
 }
 
 void SIM_ANWEISUNG() {
-  if (PLC.AKTAW < 1 || PLC.AKTAW > syntax::STORE.ANZAW) return;
+  if (Plc.AKTAW < 1 || Plc.AKTAW > syntax::Store.ANZAW) return;
   SIM_STEP();
   SIM_PAUSE();
 }

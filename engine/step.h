@@ -15,10 +15,10 @@ void SIM_STEP();
 // pace over many steps although each sleep wakes a little late.
 void SIM_PAUSE();
 
-struct PACING {
+struct Pacing {
   int64_t deadline = 0;
 };
-extern PACING PACE;
+extern Pacing Pace;
 
 // Program start for the whole engine: memory, list window, printer byte, pacing and clock source.
 void ResetEngine();

@@ -11,9 +11,9 @@
 namespace engine {
 
 
-CLOCK_SOURCE CLOCK{SystemLocalTime};
+ClockSource CLOCK{SystemLocalTime};
 
-void ResetClock() { CLOCK = CLOCK_SOURCE{SystemLocalTime}; }
+void ResetClock() { CLOCK = ClockSource{SystemLocalTime}; }
 
 namespace {
 
@@ -47,16 +47,16 @@ void IsoWeek(int year, int month, int day, int& week, int& weekday) {
   week = static_cast<int>((days - start) / 7) + 1;
 }
 
-LOCAL_TIME SystemLocalTime() {
+LocalTime SystemLocalTime() {
   // The clock is read at the start of every pass, thousands of times a second, and the local time changes
   // only with the second: the conversion, which costs more than a whole step, is done once a second.
   static std::time_t last = -1;
-  static LOCAL_TIME shown{};
+  static LocalTime shown{};
   std::time_t now = std::time(nullptr);
   if (now == last) return shown;
   std::tm tm{};
   localtime_r(&now, &tm);
-  LOCAL_TIME t{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0, 0};
+  LocalTime t{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0, 0};
   IsoWeek(t.year, t.month, t.day, t.iso_week, t.iso_weekday);
   last = now;
   shown = t;
@@ -64,10 +64,10 @@ LOCAL_TIME SystemLocalTime() {
 }
 
 void TI_UPD(int16_t number, int16_t amount, bool add) {
-  if (number < 0 || number >= TIMERS) return;
-  TIME_VALUE& timer = PLC.T_[number];
+  if (number < 0 || number >= kTimers) return;
+  TIME_VALUE& timer = Plc.T_[number];
   timer.VALUE = Clamp(add ? timer.VALUE + amount : amount);
-  if (number >= ROWS_SHOWN) return;
+  if (number >= kRowsShown) return;
   WRITE_FIELD(TI, TZ + number, FIELD_NUMBER(timer.VALUE, 5));
   if (!add) {
     con::Str<12> target = FIELD_NUMBER(timer.VALUE, 3).view();
@@ -81,18 +81,18 @@ void TI_UPD(int16_t number, int16_t amount, bool add) {
 }
 
 void ZI_UPD(int16_t number, int16_t amount, bool add) {
-  if (number < 0 || number >= COUNTERS) return;
-  int16_t& count = PLC.Z_[number];
+  if (number < 0 || number >= kCounters) return;
+  int16_t& count = Plc.Z_[number];
   count = Clamp(add ? count + amount : amount);
-  if (number >= ROWS_SHOWN) return;
+  if (number >= kRowsShown) return;
   const con::Str<16> shown = FIELD_NUMBER(count, 5);
   WRITE_FIELD(ZI, ZZ + number, shown);
   if (!add) WRITE_FIELD(ZS, ZZ + number, shown);
 }
 
 void AKKU_UPD(int16_t value, int16_t base) {
-  PLC.AKKU.BASE = base;
-  PLC.AKKU.VALUE = value;
+  Plc.AKKU.BASE = base;
+  Plc.AKKU.VALUE = value;
   // The value, then from column 45 the base or the blanks: one write when the value takes its 3 columns.
   con::Str<16> shown = FIELD_NUMBER(value, 3);
   const bool fits = shown.size() == 3;
@@ -110,27 +110,27 @@ void AKKU_UPD(int16_t value, int16_t base) {
 }
 
 void TIME_UPD() {
-  const LOCAL_TIME t = CLOCK.now();
-  PLC.DH = static_cast<uint16_t>(t.hour);
-  PLC.DM = static_cast<uint16_t>(t.minute);
-  PLC.DS = static_cast<uint16_t>(t.second);
-  if (PLC.DS != PLC.OLD_DS) {
-    PLC.M_[M_SECOND] = !PLC.M_[M_SECOND];
-    PLC.OLD_DS = PLC.DS;
+  const LocalTime t = CLOCK.now();
+  Plc.DH = static_cast<uint16_t>(t.hour);
+  Plc.DM = static_cast<uint16_t>(t.minute);
+  Plc.DS = static_cast<uint16_t>(t.second);
+  if (Plc.DS != Plc.OLD_DS) {
+    Plc.M_[M_SECOND] = !Plc.M_[M_SECOND];
+    Plc.OLD_DS = Plc.DS;
   }
-  PLC.YY = static_cast<uint16_t>(t.year);
-  PLC.YM = static_cast<uint16_t>(t.month);
-  PLC.YD = static_cast<uint16_t>(t.day);
-  PLC.DN = static_cast<uint16_t>(t.weekday);
-  PLC.YW = static_cast<uint16_t>(t.iso_week);
-  PLC.DW = static_cast<uint16_t>(t.iso_weekday);
-  WRITE_FIELD(49, 4, FIELD_NUMBER(PLC.YY, 4));
-  WRITE_FIELD(54, 4, FIELD_NUMBER(PLC.YM, 2));
-  WRITE_FIELD(57, 4, FIELD_NUMBER(PLC.YD, 2));
-  WRITE_FIELD(23, 4, FIELD_NUMBER(PLC.DN, 1));
-  WRITE_FIELD(25, 4, FIELD_NUMBER(PLC.DH, 2));
-  WRITE_FIELD(28, 4, FIELD_NUMBER(PLC.DM, 2));
-  WRITE_FIELD(31, 4, FIELD_NUMBER(PLC.DS, 2));
+  Plc.YY = static_cast<uint16_t>(t.year);
+  Plc.YM = static_cast<uint16_t>(t.month);
+  Plc.YD = static_cast<uint16_t>(t.day);
+  Plc.DN = static_cast<uint16_t>(t.weekday);
+  Plc.YW = static_cast<uint16_t>(t.iso_week);
+  Plc.DW = static_cast<uint16_t>(t.iso_weekday);
+  WRITE_FIELD(49, 4, FIELD_NUMBER(Plc.YY, 4));
+  WRITE_FIELD(54, 4, FIELD_NUMBER(Plc.YM, 2));
+  WRITE_FIELD(57, 4, FIELD_NUMBER(Plc.YD, 2));
+  WRITE_FIELD(23, 4, FIELD_NUMBER(Plc.DN, 1));
+  WRITE_FIELD(25, 4, FIELD_NUMBER(Plc.DH, 2));
+  WRITE_FIELD(28, 4, FIELD_NUMBER(Plc.DM, 2));
+  WRITE_FIELD(31, 4, FIELD_NUMBER(Plc.DS, 2));
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ void AKKU_UPD(int16_t value, int16_t base);
 void TIME_UPD();
 
 // The local date and time as the controller sees them.
-struct LOCAL_TIME {
+struct LocalTime {
   int year, month, day;  // 1 to 12, 1 to 31
   int weekday;           // 0 Sunday to 6 Saturday
   int hour, minute, second;
@@ -26,11 +26,11 @@ struct LOCAL_TIME {
   int iso_weekday;       // 1 Monday to 7 Sunday
 };
 // The clock TIME_UPD reads. Tests put a fixed one in; ResetClock puts the system's local time back.
-struct CLOCK_SOURCE {
-  LOCAL_TIME (*now)();
+struct ClockSource {
+  LocalTime (*now)();
 };
-extern CLOCK_SOURCE CLOCK;
-LOCAL_TIME SystemLocalTime();
+extern ClockSource CLOCK;
+LocalTime SystemLocalTime();
 void ResetClock();
 // The ISO week and weekday of a date (Gregorian calendar).
 void IsoWeek(int year, int month, int day, int& week, int& weekday);

@@ -30,7 +30,7 @@ void CheckEntry(const syntax::AWL_ENTRY& e) {
     Require(e.OPERAND.empty() && e.SEGMENT == -1 && e.BITNO == -1);
     return;
   }
-  const syntax::OPERAND_KIND kind = syntax::KindOf(e.OPERAND);
+  const syntax::OperandKind kind = syntax::KindOf(e.OPERAND);
   Require(kind.known);
   Require(e.SEGMENT >= kind.min && e.SEGMENT <= kind.max && e.SEGMENT >= 0);
   if (kind.has_bit)
@@ -47,40 +47,40 @@ std::FILE* AsFile(const uint8_t* data, size_t size) {
 void CheckLines(const uint8_t* data, size_t size) {
   syntax::ResetStore();
   shell::ResetLoader();
-  shell::LOADER.INFILE = AsFile(data, size);
-  if (shell::LOADER.INFILE == nullptr) return;
-  syntax::LOAD_STATE& L = syntax::LOAD;
+  shell::Reading.INFILE = AsFile(data, size);
+  if (shell::Reading.INFILE == nullptr) return;
+  syntax::LoadState& L = syntax::Loading;
   int open_brackets = 0;
-  while (!shell::AT_END() && syntax::STORE.ANZAW < syntax::AWL_SIZE) {
-    L.AW = shell::READ_AWL_LINE();
+  while (!shell::AtEnd() && syntax::Store.ANZAW < syntax::kAwlSize) {
+    L.AW = shell::ReadAwlLine();
     Require(L.AW.size() <= 9);
-    const int at = ++syntax::STORE.ANZAW;
-    const syntax::AWL_ENTRY before = syntax::STORE.AWL[at];
+    const int at = ++syntax::Store.ANZAW;
+    const syntax::AWL_ENTRY before = syntax::Store.AWL[at];
     syntax::SYNTAX_CHECK(L.AW);
     const int status = L.STATUS;
     if (status == 0 || status == 1) {
-      const syntax::AWL_ENTRY stored = syntax::STORE.AWL[at];
+      const syntax::AWL_ENTRY stored = syntax::Store.AWL[at];
       CheckEntry(stored);
       const int n = syntax::OperationNumber(stored.OP);
       if (n == 18) --open_brackets;
       if (n >= 19) ++open_brackets;
       // The written form is at most a line long and reads back as the same entry.
-      const auto written = syntax::WRITTEN_FORM(stored);
+      const auto written = syntax::WrittenForm(stored);
       Require(written.size() <= 9);
       const int16_t klammern = L.KLAMMERN;
       syntax::SYNTAX_CHECK(syntax::AWTYP(written.view()));
-      Require(L.STATUS == status && SameEntry(syntax::STORE.AWL[at], stored));
+      Require(L.STATUS == status && SameEntry(syntax::Store.AWL[at], stored));
       L.KLAMMERN = klammern;
     } else {
       Require(status >= -10 && status <= -3);
-      Require(SameEntry(syntax::STORE.AWL[at], before));
+      Require(SameEntry(syntax::Store.AWL[at], before));
     }
     Require(L.KLAMMERN == open_brackets);
-    syntax::CHECK_SEQUENCE(L.AW);
+    syntax::CheckSequence(L.AW);
     Require(L.STATUS == status || L.STATUS == -1 || L.STATUS == -2);
     if (L.STATUS == 0) L.LASTAW = L.AW;
   }
-  std::fclose(shell::LOADER.INFILE);
+  std::fclose(shell::Reading.INFILE);
   shell::ResetLoader();
 }
 
@@ -91,17 +91,17 @@ void CheckLoader(const uint8_t* data, size_t size) {
   syntax::ResetStore();
   shell::ResetHelpers();
   shell::ResetLoader();
-  shell::LOADER.INFILE = AsFile(data, size);
-  if (shell::LOADER.INFILE == nullptr) return;
+  shell::Reading.INFILE = AsFile(data, size);
+  if (shell::Reading.INFILE == nullptr) return;
   try {
     shell::EINLESEN();
   } catch (const con::ScriptedBackend::Exhausted&) {
   }
-  std::fclose(shell::LOADER.INFILE);
+  std::fclose(shell::Reading.INFILE);
   shell::ResetLoader();
-  Require(syntax::STORE.ANZAW >= 0 && syntax::STORE.ANZAW <= syntax::AWL_SIZE);
-  for (int i = 1; i <= syntax::AWL_SIZE; ++i)
-    if (!syntax::STORE.AWL[i].OP.empty()) CheckEntry(syntax::STORE.AWL[i]);
+  Require(syntax::Store.ANZAW >= 0 && syntax::Store.ANZAW <= syntax::kAwlSize);
+  for (int i = 1; i <= syntax::kAwlSize; ++i)
+    if (!syntax::Store.AWL[i].OP.empty()) CheckEntry(syntax::Store.AWL[i]);
 }
 
 }  // namespace

@@ -7,34 +7,34 @@
 
 namespace game {
 
-inline constexpr int BILD_ROWS = 10;    // the top half of the picture, its middle row included
-inline constexpr int BILD_WIDTH = 75;   // a stored half row of 38 and its mirror image of 37
-inline constexpr int FELD_COLS = 38;
-inline constexpr int FELD_ROWS = 19;
+inline constexpr int kBildRows = 10;    // the top half of the picture, its middle row included
+inline constexpr int kBildWidth = 75;   // a stored half row of 38 and its mirror image of 37
+inline constexpr int kFeldCols = 38;
+inline constexpr int kFeldRows = 19;
 
 // Code page 437 characters of the picture.
-inline constexpr uint8_t FULL_BLOCK = 0xDB;
-inline constexpr uint8_t LEFT_HALF = 0xDD;
-inline constexpr uint8_t RIGHT_HALF = 0xDE;
-inline constexpr uint8_t DOT = 0xFE;
+inline constexpr uint8_t kFullBlock = 0xDB;
+inline constexpr uint8_t kLeftHalf = 0xDD;
+inline constexpr uint8_t kRightHalf = 0xDE;
+inline constexpr uint8_t kDot = 0xFE;
 
 // Values of a cell.
-inline constexpr int8_t CELL_WALL = -1;
-inline constexpr int8_t CELL_EMPTY = 0;
-inline constexpr int8_t CELL_DOT = 1;
+inline constexpr int8_t kCellWall = -1;
+inline constexpr int8_t kCellEmpty = 0;
+inline constexpr int8_t kCellDot = 1;
 
 // The title on row 1 and the credit column at the right of the maze, one character a row.
-inline constexpr const char* TITLE = "G  L  U  M  -  B  E  R  T";
-inline constexpr const char* CREDIT = "GLUMBERT-MAZE-CHASE";
+inline constexpr const char* kTitle = "G  L  U  M  -  B  E  R  T";
+inline constexpr const char* kCredit = "GLUMBERT-MAZE-CHASE";
 
-struct BOARD_STATE {
-  con::Str<80> BILD[BILD_ROWS + 1];  // board rows 1 to 10; row 0 is unused
+struct BoardState {
+  con::Str<80> BILD[kBildRows + 1];  // board rows 1 to 10; row 0 is unused
   // FELD[c][r] for the cells c = 1 to 38, r = 1 to 19. Around them lies a frame of wall (columns 0 and 39,
   // rows 0 and 20), so looking at a neighbour of any cell stays inside the array.
-  int8_t FELD[FELD_COLS + 2][FELD_ROWS + 2];
+  int8_t FELD[kFeldCols + 2][kFeldRows + 2];
   int16_t MAXPKT = 0;  // the points a level is worth: the cells the runner can reach
 };
-extern BOARD_STATE BOARD;
+extern BoardState Board;
 
 // Program start: no picture, no grid (every cell wall).
 void ResetBoard();

@@ -2,16 +2,16 @@
 
 #include "console/console.h"
 #include "game/board.h"
-#include "game/run.h"
+#include "game/session.h"
 
 namespace game {
 
-LAUF_STATE LAUF;
+GameState Game;
 
 namespace {
 
-constexpr FIGUR kRunnerStart = {3, 2};
-constexpr FIGUR kMonsterStart[MONSTERS + 1] = {{0, 0}, {36, 18}, {36, 2}, {3, 18}, {20, 10}};
+constexpr Position kRunnerStart = {3, 2};
+constexpr Position kMonsterStart[kMonsters + 1] = {{0, 0}, {36, 18}, {36, 2}, {3, 18}, {20, 10}};
 
 constexpr uint8_t kRunner[] = {0xAE, 0xF0, 0xAF};
 constexpr uint8_t kMonster[] = {0xCC, 0xCD, 0xB9};
@@ -25,36 +25,36 @@ void Figure(const uint8_t (&chars)[3]) {
 }
 
 bool IsCursorKey(uint8_t scan) {
-  return scan == SCAN_UP || scan == SCAN_LEFT || scan == SCAN_RIGHT || scan == SCAN_DOWN;
+  return scan == kScanUp || scan == kScanLeft || scan == kScanRight || scan == kScanDown;
 }
 
 // Ticks monster i waits between its steps at the current level; from level 9 on it is 0 or less, and the
 // monster steps in every tick.
-int16_t Wartezeit(int i) {
-  int ticks = i * (10 - LAUF.LEVEL);
+int16_t MonsterWait(int i) {
+  int ticks = i * (10 - Game.level);
   return static_cast<int16_t>(ticks < 0 ? 0 : ticks);
 }
 
-bool OnRunner(const FIGUR& f) { return f.C == LAUF.LAEUFER.C && f.R == LAUF.LAEUFER.R; }
+bool OnRunner(const Position& f) { return f.c == Game.runner.c && f.r == Game.runner.r; }
 
 // A monster that leaves a cell it shared with another one draws that cell as empty or dotted: the other
 // monster is drawn again, so it does not vanish from view until its own next step.
 void RedrawOthersAt(int i, int c, int r) {
-  for (int j = 1; j <= MONSTERS; ++j)
-    if (j != i && LAUF.MONSTER[j].C == c && LAUF.MONSTER[j].R == r) MALE_MONSTER(c, r, 1);
+  for (int j = 1; j <= kMonsters; ++j)
+    if (j != i && Game.monsters[j].c == c && Game.monsters[j].r == r) MALE_MONSTER(c, r, 1);
 }
 
 }  // namespace
 
-void ResetLauf() { LAUF = LAUF_STATE{}; }
+void ResetGame() { Game = GameState{}; }
 
 void READCHAR(uint8_t& ch) {
   ch = con::ReadKey();
   if (ch == 0 && con::KeyPressed()) {
     ch = con::ReadKey();
-    LAUF.FKEY = true;
+    Game.FKEY = true;
   } else {
-    LAUF.FKEY = false;
+    Game.FKEY = false;
   }
 }
 
@@ -67,12 +67,12 @@ void MALE_LAEUFER(int c, int r, int mode) {
 void MALE_MONSTER(int c, int r, int mode) {
   con::GotoXY(FigureColumn(c), ScreenRow(r));
   if (mode == 0) {
-    if (Feld(c, r) == CELL_DOT) {
-      con::TextColor(con::YELLOW);
+    if (Feld(c, r) == kCellDot) {
+      con::TextColor(con::kYellow);
       con::WriteChar(' ');
-      con::WriteChar(DOT);
+      con::WriteChar(kDot);
       con::WriteChar(' ');
-      con::TextColor(con::WHITE);
+      con::TextColor(con::kWhite);
     } else {
       con::Write("   ");
     }
@@ -83,29 +83,29 @@ void MALE_MONSTER(int c, int r, int mode) {
 
 void MONSTER_NEU(int16_t& mc, int16_t& mr, int tc, int tr) {
   MALE_MONSTER(mc, mr, 0);
-  if (mc < tc && Feld(mc + 1, mr) != CELL_WALL) ++mc;
-  if (mc > tc && Feld(mc - 1, mr) != CELL_WALL) --mc;
-  if (mr < tr && Feld(mc, mr + 1) != CELL_WALL) ++mr;
-  if (mr > tr && Feld(mc, mr - 1) != CELL_WALL) --mr;
+  if (mc < tc && Feld(mc + 1, mr) != kCellWall) ++mc;
+  if (mc > tc && Feld(mc - 1, mr) != kCellWall) --mc;
+  if (mr < tr && Feld(mc, mr + 1) != kCellWall) ++mr;
+  if (mr > tr && Feld(mc, mr - 1) != kCellWall) --mr;
   MALE_MONSTER(mc, mr, 1);
 }
 
-void LAEUFER_ZUG(int16_t& c, int16_t& r, uint8_t scan) {
+void MoveRunner(int16_t& c, int16_t& r, uint8_t scan) {
   switch (scan) {
-    case SCAN_UP:
-      if (Feld(c, r - 1) != CELL_WALL) --r;
+    case kScanUp:
+      if (Feld(c, r - 1) != kCellWall) --r;
       break;
-    case SCAN_DOWN:
-      if (Feld(c, r + 1) != CELL_WALL) ++r;
+    case kScanDown:
+      if (Feld(c, r + 1) != kCellWall) ++r;
       break;
-    case SCAN_LEFT:
-      if (Feld(c - 1, r) != CELL_WALL) {
+    case kScanLeft:
+      if (Feld(c - 1, r) != kCellWall) {
         --c;
         if (c < 2) c = 37;
       }
       break;
-    case SCAN_RIGHT:
-      if (Feld(c + 1, r) != CELL_WALL) {
+    case kScanRight:
+      if (Feld(c + 1, r) != kCellWall) {
         ++c;
         if (c > 37) c = 2;
       }
@@ -115,90 +115,90 @@ void LAEUFER_ZUG(int16_t& c, int16_t& r, uint8_t scan) {
   }
 }
 
-void SPIELBEGINN() {
-  LAUF.PUNKTE = 0;
-  LAUF.LEVEL = -1;
-  LAUF.TASTE = 0;
+void StartGame() {
+  Game.score = 0;
+  Game.level = -1;
+  Game.key = 0;
 }
 
-void LEVELSTART() {
+void StartLevel() {
   INIT();
   BILD_MALEN();
-  ++LAUF.LEVEL;
+  ++Game.level;
 
-  LAUF.LAEUFER = kRunnerStart;
-  for (int i = 1; i <= MONSTERS; ++i) {
-    MONSTER_STATE& m = LAUF.MONSTER[i];
-    m.C = kMonsterStart[i].C;
-    m.R = kMonsterStart[i].R;
-    m.WARTEN = Wartezeit(i);
-    MALE_MONSTER(m.C, m.R, 1);
+  Game.runner = kRunnerStart;
+  for (int i = 1; i <= kMonsters; ++i) {
+    MonsterState& m = Game.monsters[i];
+    m.c = kMonsterStart[i].c;
+    m.r = kMonsterStart[i].r;
+    m.wait = MonsterWait(i);
+    MALE_MONSTER(m.c, m.r, 1);
   }
 
-  ++LAUF.PUNKTE;  // the start cell counts as eaten
-  MALE_LAEUFER(LAUF.LAEUFER.C, LAUF.LAEUFER.R, 1);
-  SetFeld(LAUF.LAEUFER.C, LAUF.LAEUFER.R, CELL_EMPTY);
+  ++Game.score;  // the start cell counts as eaten
+  MALE_LAEUFER(Game.runner.c, Game.runner.r, 1);
+  SetFeld(Game.runner.c, Game.runner.r, kCellEmpty);
 
   con::GotoXY(10, 23);
-  con::WriteNum(LAUF.PUNKTE);
+  con::WriteNum(Game.score);
   con::GotoXY(39, 23);
-  con::WriteNum(LAUF.LEVEL);
+  con::WriteNum(Game.level);
 
   // Keys typed while the level was being set up move nothing; a waiting Escape still ends the game.
-  while (con::KeyPressed()) READCHAR(LAUF.TASTE);
+  while (con::KeyPressed()) READCHAR(Game.key);
 }
 
-void TAKT() {
-  FIGUR& l = LAUF.LAEUFER;
+void Tick() {
+  Position& l = Game.runner;
   if (con::KeyPressed()) {
-    READCHAR(LAUF.TASTE);
-    if (LAUF.FKEY && IsCursorKey(LAUF.TASTE)) {
-      MALE_LAEUFER(l.C, l.R, 0);
-      LAEUFER_ZUG(l.C, l.R, LAUF.TASTE);
-      MALE_LAEUFER(l.C, l.R, 1);
-      if (Feld(l.C, l.R) == CELL_DOT) {
-        ++LAUF.PUNKTE;
-        SetFeld(l.C, l.R, CELL_EMPTY);
+    READCHAR(Game.key);
+    if (Game.FKEY && IsCursorKey(Game.key)) {
+      MALE_LAEUFER(l.c, l.r, 0);
+      MoveRunner(l.c, l.r, Game.key);
+      MALE_LAEUFER(l.c, l.r, 1);
+      if (Feld(l.c, l.r) == kCellDot) {
+        ++Game.score;
+        SetFeld(l.c, l.r, kCellEmpty);
         con::Sound(kSoundDot);
       } else {
         con::Sound(kSoundNoDot);
       }
       con::GotoXY(10, 23);
-      con::WriteNum(LAUF.PUNKTE);
+      con::WriteNum(Game.score);
     }
   }
   con::Delay(kTickMillis);
   con::NoSound();
 
-  for (int i = 1; i <= MONSTERS; ++i) {
-    con::Delay(RUN.DELAYTIME);
-    MONSTER_STATE& m = LAUF.MONSTER[i];
-    if (--m.WARTEN < 0) {
-      m.WARTEN = Wartezeit(i);
-      int16_t c = m.C, r = m.R;
-      MONSTER_NEU(m.C, m.R, l.C, l.R);
-      if (m.C != c || m.R != r) RedrawOthersAt(i, c, r);
+  for (int i = 1; i <= kMonsters; ++i) {
+    con::Delay(Session.DELAYTIME);
+    MonsterState& m = Game.monsters[i];
+    if (--m.wait < 0) {
+      m.wait = MonsterWait(i);
+      int16_t c = m.c, r = m.r;
+      MONSTER_NEU(m.c, m.r, l.c, l.r);
+      if (m.c != c || m.r != r) RedrawOthersAt(i, c, r);
     }
-    if (OnRunner(m)) LAUF.TASTE = ESCAPE;
+    if (OnRunner(m)) Game.key = kEscape;
   }
 }
 
-bool LEVELENDE() {
-  return LAUF.TASTE == ESCAPE || (BOARD.MAXPKT > 0 && LAUF.PUNKTE % BOARD.MAXPKT == 0);
+bool LevelOver() {
+  return Game.key == kEscape || (Board.MAXPKT > 0 && Game.score % Board.MAXPKT == 0);
 }
 
-void REKORD_UPD() {
-  if (RUN.REKORD < LAUF.PUNKTE) RUN.REKORD = LAUF.PUNKTE;
+void UpdateRecord() {
+  if (Session.REKORD < Game.score) Session.REKORD = Game.score;
 }
 
 void LAUFEN() {
-  SPIELBEGINN();
+  StartGame();
   for (;;) {
-    LEVELSTART();
-    do TAKT();
-    while (!LEVELENDE());
-    REKORD_UPD();
-    if (LAUF.TASTE == ESCAPE) return;
+    StartLevel();
+    do Tick();
+    while (!LevelOver());
+    UpdateRecord();
+    if (Game.key == kEscape) return;
   }
 }
 

@@ -3,18 +3,18 @@
 #include "console/console.h"
 #include "game/board.h"
 #include "game/loop.h"
-#include "game/run.h"
+#include "game/session.h"
 
 namespace game {
 
-RUN_STATE RUN;
+SessionState Session;
 
-void ResetRun() { RUN = RUN_STATE{}; }
+void ResetSession() { Session = SessionState{}; }
 
 void Reset() {
   ResetBoard();
-  ResetRun();
-  ResetLauf();
+  ResetSession();
+  ResetGame();
 }
 
 namespace {
@@ -40,9 +40,9 @@ bool ParseDelay(const con::Line& line, uint16_t& value, bool& blank) {
 
 }  // namespace
 
-uint16_t DELAYTIME_FRAGEN() {
+uint16_t AskDelaytime() {
   con::GotoXY(1, kPromptRow);
-  con::Write(DELAY_PROMPT);
+  con::Write(kDelayPrompt);
   for (;;) {
     uint16_t value = 0;
     bool blank = false;
@@ -55,33 +55,33 @@ uint16_t DELAYTIME_FRAGEN() {
       con::ClrEol();
     }
     con::GotoXY(1, kPromptRow);
-    con::Write(DELAY_PROMPT);
+    con::Write(kDelayPrompt);
   }
 }
 
-void SPIEL() {
+void PlayGames() {
   con::NormVideo();
   con::ClrScr();
-  RUN.DELAYTIME = DELAYTIME_FRAGEN();
+  Session.DELAYTIME = AskDelaytime();
   CURSOR(16, 16);
   FIRSTINIT();
-  RUN.REKORD = 0;
+  Session.REKORD = 0;
   do {
     LAUFEN();
     con::GotoXY(20, 25);
-    con::Write(REPLAY_QUESTION);
+    con::Write(kReplayQuestion);
     con::WriteChar(7);
     con::WriteChar(8);
     con::WriteChar(8);
     // Only J and N answer, in either case; an extended key never does, whatever its scan code.
     for (;;) {
-      READCHAR(RUN.CH);
-      if (RUN.CH >= 'a' && RUN.CH <= 'z') RUN.CH = static_cast<uint8_t>(RUN.CH - 'a' + 'A');
-      if (!LAUF.FKEY && (RUN.CH == 'J' || RUN.CH == 'N')) break;
+      READCHAR(Session.CH);
+      if (Session.CH >= 'a' && Session.CH <= 'z') Session.CH = static_cast<uint8_t>(Session.CH - 'a' + 'A');
+      if (!Game.FKEY && (Session.CH == 'J' || Session.CH == 'N')) break;
     }
-  } while (RUN.CH != 'N');
+  } while (Session.CH != 'N');
   con::GotoXY(20, 25);
-  con::Write(CLOSING_LINE);
+  con::Write(kClosingLine);
   con::ClrEol();
   CURSOR(11, 12);
 }

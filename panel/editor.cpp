@@ -11,13 +11,13 @@ namespace panel {
 
 using shell::WRITE_SCREEN;
 
-EDITOR_STATE EDITOR;
+EditorState Editor;
 
-void ResetEditor() { EDITOR = EDITOR_STATE{}; }
+void ResetEditor() { Editor = EditorState{}; }
 
 namespace {
 
-struct IMAGE {
+struct Image {
   char key;
   uint8_t* cells;
   int16_t last_segment;  // the last segment accepted
@@ -41,8 +41,8 @@ int16_t ReadNumber() {
   const int16_t value = shell::READ_INT();
   const con::Screen& now = con::Model();
   bool recoloured = false;
-  for (int row = 1; row <= con::ROWS; ++row) {
-    for (int col = 1; col <= con::COLS; ++col) {
+  for (int row = 1; row <= con::kRows; ++row) {
+    for (int col = 1; col <= con::kCols; ++col) {
       if (row == kPromptRow && col >= kNumberFirst && col <= kNumberLast) continue;
       const con::Cell& was = before.At(col, row);
       if (now.At(col, row) == was) continue;
@@ -62,22 +62,22 @@ int16_t ReadNumber() {
 void GET_BST_BIT() {
   WRITE_SCREEN(43, 18, "Segment :     ");
   con::GotoXY(53, 18);
-  EDITOR.BST = ReadNumber();
+  Editor.BST = ReadNumber();
   WRITE_SCREEN(43, 18, "Bit     :     ");
   con::GotoXY(53, 18);
-  EDITOR.BIT = ReadNumber();
+  Editor.BIT = ReadNumber();
   WRITE_SCREEN(43, 18, "    X=Exit    ");
   con::GotoXY(46, 18);
 }
 
 void SIM_UNTERMENUE() {
-  using engine::PLC;
-  const IMAGE images[] = {
-      {'E', PLC.E_, 31, engine::E_SHOWN, engine::ES, engine::EZ},
-      {'A', PLC.A_, 31, engine::A_SHOWN, engine::_AS, engine::AZ},
-      {'M', PLC.M_, 127, engine::M_SHOWN, engine::MS, engine::MZ},
+  using engine::Plc;
+  const Image images[] = {
+      {'E', Plc.E_, 31, engine::kInputsShown, engine::ES, engine::EZ},
+      {'A', Plc.A_, 31, engine::kOutputsShown, engine::_AS, engine::AZ},
+      {'M', Plc.M_, 127, engine::kMarkersShown, engine::MS, engine::MZ},
   };
-  static MENU_LINES kSubmenu = {
+  static MenuLines kSubmenu = {
       "    E=Input     ",
       "    A=Output    ",
       "    M=Marker    ",
@@ -85,14 +85,14 @@ void SIM_UNTERMENUE() {
       "                ",
       "    X=Exit      ",
   };
-  DRAW_MENU(kSubmenu);
+  DrawMenu(kSubmenu);
   con::GotoXY(43, 18);
   do {
     shell::GETKEY();
-    for (const IMAGE& image : images) {
-      if (Upper(shell::IO.KEY) != image.key) continue;
+    for (const Image& image : images) {
+      if (Upper(shell::Typed.KEY) != image.key) continue;
       GET_BST_BIT();
-      const int16_t bst = EDITOR.BST, bit = EDITOR.BIT;
+      const int16_t bst = Editor.BST, bit = Editor.BIT;
       if (bst >= 0 && bst <= image.last_segment && bit >= 0 && bit <= 7) {
         uint8_t& cell = image.cells[8 * bst + bit];
         cell = !cell;
@@ -101,15 +101,15 @@ void SIM_UNTERMENUE() {
       break;
     }
     con::GotoXY(43, 18);
-  } while (Upper(shell::IO.KEY) != 'X');
+  } while (Upper(shell::Typed.KEY) != 'X');
 }
 
 void CHANGE_E(int16_t segment, int16_t bit) {
   const int index = 8 * segment + bit;
-  if (index < 0 || index >= engine::E_CELLS) return;
-  uint8_t& cell = engine::PLC.E_[index];
+  if (index < 0 || index >= engine::kInputCells) return;
+  uint8_t& cell = engine::Plc.E_[index];
   cell = !cell;
-  engine::LED(cell != 0, engine::E_SHOWN, segment, bit, engine::ES, engine::EZ);
+  engine::LED(cell != 0, engine::kInputsShown, segment, bit, engine::ES, engine::EZ);
 }
 
 }  // namespace panel

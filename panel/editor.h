@@ -4,11 +4,11 @@
 
 namespace panel {
 
-struct EDITOR_STATE {
+struct EditorState {
   int16_t BST = 0;  // the segment last entered
   int16_t BIT = 0;  // the bit last entered
 };
-extern EDITOR_STATE EDITOR;
+extern EditorState Editor;
 void ResetEditor();
 
 // The submenu of "V": "E", "A" or "M", then a segment and a bit, flips that bit; "X" leaves.

@@ -47,28 +47,28 @@ con::Str<80> BoxRow(int n) {
 }  // namespace
 
 void SIM_INIT() {
-  engine::PLC_RESET();
-  auto& window = engine::WINDOW;
+  engine::PlcReset();
+  auto& window = engine::Window;
   window.SCROLLSTART = 1;
-  if (syntax::STORE.ANZAW >= engine::LIST_LINES + 1) {
+  if (syntax::Store.ANZAW >= engine::kListLines + 1) {
     window.SCROLL = true;
-    window.SCROLLENDE = engine::LIST_LINES;
+    window.SCROLLENDE = engine::kListLines;
   } else {
     window.SCROLL = false;
-    window.SCROLLENDE = static_cast<uint16_t>(syntax::STORE.ANZAW < 0 ? 0 : syntax::STORE.ANZAW);
+    window.SCROLLENDE = static_cast<uint16_t>(syntax::Store.ANZAW < 0 ? 0 : syntax::Store.ANZAW);
   }
   con::ClrScr();
-  con::TextBackground(con::GREEN);
+  con::TextBackground(con::kGreen);
   WRITE_SCREEN(1, 1, kInputSegments);
   con::NormVideo();
   WRITE_SCREEN(34, 1, kTitle);
-  con::TextBackground(con::RED);
+  con::TextBackground(con::kRed);
   WRITE_SCREEN(48, 1, kOutputSegments);
-  con::TextBackground(con::GREEN);
+  con::TextBackground(con::kGreen);
   WRITE_SCREEN(1, 2, kInputBits);
   con::NormVideo();
-  WRITE_SCREEN(34, 2, CREDIT);
-  con::TextBackground(con::RED);
+  WRITE_SCREEN(34, 2, kCredit);
+  con::TextBackground(con::kRed);
   WRITE_SCREEN(48, 2, kOutputBits);
   con::NormVideo();
   WRITE_SCREEN(1, 4, kHeader);
@@ -76,13 +76,13 @@ void SIM_INIT() {
   for (int n = 1; n <= 14; ++n) WRITE_SCREEN(1, 5 + n, BoxRow(n));
   WRITE_SCREEN(1, 20, kBottom);
   WRITE_SCREEN(1, 21, kCaption);
-  con::TextBackground(con::BLUE);
+  con::TextBackground(con::kBlue);
   WRITE_SCREEN(1, 23, kMarkerSegments);
   WRITE_SCREEN(1, 24, kMarkerBits);
   con::NormVideo();
 }
 
-void DRAW_MENU(MENU_LINES& lines) {
+void DrawMenu(MenuLines& lines) {
   for (int i = 0; i < 6; ++i) shell::WRITE_SCREEN(43, static_cast<int16_t>(8 + 2 * i), lines[i]);
 }
 

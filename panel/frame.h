@@ -9,10 +9,10 @@ void SIM_INIT();
 
 // A menu in the middle box: six lines of 16 characters on rows 8, 10, ... 18 from column 43, the run menu
 // and the editor's submenu each drawing theirs over the other.
-using MENU_LINES = const char* const[6];
-void DRAW_MENU(MENU_LINES& lines);
+using MenuLines = const char* const[6];
+void DrawMenu(MenuLines& lines);
 
 // The 14 columns of row 2 between the rulers.
-inline constexpr const char* CREDIT = " PLC simulator";
+inline constexpr const char* kCredit = " PLC simulator";
 
 }  // namespace panel

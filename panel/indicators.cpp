@@ -12,7 +12,7 @@ using shell::INT_TO_STR;
 using shell::WRITE_SCREEN;
 
 void SPEED_UPD(int16_t step) {
-  int16_t& speed = shell::PROGRAM.SPEED;
+  int16_t& speed = shell::Settings.SPEED;
   speed = static_cast<int16_t>(speed + step);
   if (speed < 1) {
     speed = 100;
@@ -23,10 +23,10 @@ void SPEED_UPD(int16_t step) {
 }
 
 void DISPL_UPD() {
-  const auto& window = engine::WINDOW;
-  for (int i = window.SCROLLSTART; i <= window.SCROLLENDE && i <= syntax::AWL_SIZE; ++i) {
-    const syntax::AWL_ENTRY& line = syntax::STORE.AWL[i];
-    const int r = engine::LIST_ROW + (i - window.SCROLLSTART);
+  const auto& window = engine::Window;
+  for (int i = window.SCROLLSTART; i <= window.SCROLLENDE && i <= syntax::kAwlSize; ++i) {
+    const syntax::AWL_ENTRY& line = syntax::Store.AWL[i];
+    const int r = engine::kListRow + (i - window.SCROLLSTART);
     WRITE_SCREEN(23, r, INT_TO_STR(i, 4));
     WRITE_SCREEN(28, r, "          ");
     WRITE_SCREEN(28, r, line.OP);
@@ -38,8 +38,8 @@ void DISPL_UPD() {
         con::Write(INT_TO_STR(line.BITNO, 1));
       }
     }
-    WRITE_SCREEN(engine::SCAN_COLUMN, r, " ");
-    WRITE_SCREEN(engine::RESULT_COLUMN, r, " ");
+    WRITE_SCREEN(engine::kScanColumn, r, " ");
+    WRITE_SCREEN(engine::kResultColumn, r, " ");
   }
 }
 

@@ -12,22 +12,22 @@
 
 namespace panel {
 
-using shell::IO;
+using shell::Typed;
 using shell::WRITE_SCREEN;
 
 namespace {
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
-bool SomethingLeft() { return engine::PLC.AKTAW <= syntax::STORE.ANZAW; }
+bool SomethingLeft() { return engine::Plc.AKTAW <= syntax::Store.ANZAW; }
 
 // Steps until "S" or "s" is read; every other key read meanwhile is dropped. A list with nothing left to
 // execute ends the run at once, leaving the keys typed after the start for the run menu.
 void Run() {
   while (SomethingLeft()) {
     if (con::KeyPressed()) {
-      IO.KEY = Upper(con::ReadKey());
-      if (IO.KEY == 'S') return;
+      Typed.KEY = Upper(con::ReadKey());
+      if (Typed.KEY == 'S') return;
       continue;
     }
     engine::SIM_ANWEISUNG();
@@ -37,8 +37,8 @@ void Run() {
 }  // namespace
 
 void FTASTE() {
-  auto& window = engine::WINDOW;
-  const uint8_t code = IO.KEY;
+  auto& window = engine::Window;
+  const uint8_t code = Typed.KEY;
   if (code >= 49 && code <= 59) {
     CHANGE_E(0, static_cast<int16_t>(code - 49));
   } else if (code == 'A') {
@@ -48,7 +48,7 @@ void FTASTE() {
       DISPL_UPD();
     }
   } else if (code == 'B') {
-    if (window.SCROLL && window.SCROLLENDE < syntax::STORE.ANZAW) {
+    if (window.SCROLL && window.SCROLLENDE < syntax::Store.ANZAW) {
       ++window.SCROLLSTART;
       ++window.SCROLLENDE;
       DISPL_UPD();
@@ -62,7 +62,7 @@ void FTASTE() {
 
 void SIM_HAUPTMENUE() {
   // Both the start and the stop line always show; the second line is the empty current-instruction field.
-  static MENU_LINES kRunMenu = {
+  static MenuLines kRunMenu = {
       "   V=Modify     ",
       "[   ]           ",
       "   E=Single Step",
@@ -70,14 +70,14 @@ void SIM_HAUPTMENUE() {
       "   S=Stop  Prg. ",
       "   Q=Quit  Prg. ",
   };
-  DRAW_MENU(kRunMenu);
+  DrawMenu(kRunMenu);
   DISPL_UPD();
-  engine::PLC.M_[engine::M_PASS] = 0;
+  engine::Plc.M_[engine::M_PASS] = 0;
   for (;;) {
     con::GotoXY(43, 18);
     shell::GETKEY();
     FTASTE();
-    const uint8_t key = Upper(IO.KEY);
+    const uint8_t key = Upper(Typed.KEY);
     if (key == 'E') {
       if (SomethingLeft()) engine::SIM_ANWEISUNG();
     } else if (key == 'S') {
@@ -92,8 +92,8 @@ void SIMULATION() {
   SIM_INIT();
   do {
     SIM_HAUPTMENUE();
-    if (Upper(IO.KEY) == 'V') SIM_UNTERMENUE();
-  } while (Upper(IO.KEY) != 'Q');
+    if (Upper(Typed.KEY) == 'V') SIM_UNTERMENUE();
+  } while (Upper(Typed.KEY) != 'Q');
   shell::MESSAGE(" Simulation terminated...");
 }
 

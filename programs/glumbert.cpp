@@ -3,4 +3,4 @@
 #include "game/shell.h"
 
 // The last maze and the closing line stay in view after the end.
-int main() { return con::RunOnTerminal("glumbert", game::SPIEL); }
+int main() { return con::RunOnTerminal("glumbert", game::PlayGames); }

@@ -8,7 +8,7 @@
 
 namespace {
 
-void Omrix() { shell::MAIN_MENU(panel::SIMULATION); }
+void Omrix() { shell::MainMenu(panel::SIMULATION); }
 
 }  // namespace
 
@@ -17,6 +17,6 @@ int main() {
   std::signal(SIGPIPE, SIG_IGN);
   int status = con::RunOnTerminal("omrix", Omrix);
   // Every way out passes here, the halt marker and the break key included, so the channel is closed once.
-  shell::LST_CLOSE();
+  shell::CloseLst();
   return status;
 }

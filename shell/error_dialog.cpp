@@ -6,7 +6,7 @@
 namespace shell {
 
 void FEHLERBEHANDLUNG() {
-  syntax::LOAD_STATE& L = syntax::LOAD;
+  syntax::LoadState& L = syntax::Loading;
   const int entry = -L.STATUS;
   con::GotoXY(2, 6);
   con::Write("Error detected   - ");
@@ -22,7 +22,7 @@ void FEHLERBEHANDLUNG() {
   // begins with a control character.
   if (L.AW.view() > std::string_view(" ")) {
     L.STATUS = 2;
-    --syntax::STORE.ANZAW;
+    --syntax::Store.ANZAW;
     L.KORREKTUR = true;
     con::GotoXY(1, 6);
     con::ClrEol();

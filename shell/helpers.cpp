@@ -5,23 +5,23 @@
 
 namespace shell {
 
-HELPER_STATE IO;
+HelperState Typed;
 
-void ResetHelpers() { IO = HELPER_STATE{}; }
+void ResetHelpers() { Typed = HelperState{}; }
 
 void READLINE() {
-  IO.LINE.clear();
+  Typed.LINE.clear();
   for (;;) {
-    IO.KEY = con::ReadKey();
-    if (IO.KEY == con::KEY_ENTER_CODE) return;
-    IO.LINE.push_back(static_cast<char>(IO.KEY));
-    con::WriteChar(IO.KEY);
+    Typed.KEY = con::ReadKey();
+    if (Typed.KEY == con::kEnterCode) return;
+    Typed.LINE.push_back(static_cast<char>(Typed.KEY));
+    con::WriteChar(Typed.KEY);
   }
 }
 
 uint8_t GETKEY() {
-  IO.KEY = con::ReadKey();
-  return IO.KEY;
+  Typed.KEY = con::ReadKey();
+  return Typed.KEY;
 }
 
 void WRITE_SCREEN(int x, int y, std::string_view text) {
@@ -31,7 +31,7 @@ void WRITE_SCREEN(int x, int y, std::string_view text) {
 
 int16_t READ_INT() {
   READLINE();
-  return syntax::ConvertNumber(IO.LINE).value;
+  return syntax::ConvertNumber(Typed.LINE).value;
 }
 
 con::Str<255> INT_TO_STR(int value, int width) {

@@ -8,11 +8,11 @@
 
 namespace shell {
 
-struct HELPER_STATE {
+struct HelperState {
   con::Line LINE;   // the line most recently read by READLINE
   uint8_t KEY = 0;  // the key most recently read by READLINE or GETKEY (13 after READLINE)
 };
-extern HELPER_STATE IO;
+extern HelperState Typed;
 void ResetHelpers();
 
 // Keys up to Enter, each stored in LINE (255 at most) and echoed at the cursor. There are no editing

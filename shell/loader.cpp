@@ -19,9 +19,9 @@
 
 namespace shell {
 
-LOADER_STATE LOADER;
+LoaderState Reading;
 
-void ResetLoader() { LOADER = LOADER_STATE{}; }
+void ResetLoader() { Reading = LoaderState{}; }
 
 namespace {
 
@@ -81,28 +81,28 @@ const char* OpenInfile(std::string_view name) {
   else if (!S_ISREG(st.st_mode))
     refusal = kNotPlainFile;
   if (refusal == nullptr) {
-    LOADER.INFILE = fdopen(fd, "rb");
-    if (LOADER.INFILE == nullptr) refusal = kCannotOpen;
+    Reading.INFILE = fdopen(fd, "rb");
+    if (Reading.INFILE == nullptr) refusal = kCannotOpen;
   }
   if (refusal != nullptr) close(fd);
   return refusal;
 }
 
 void CloseInfile() {
-  if (LOADER.INFILE != nullptr) std::fclose(LOADER.INFILE);
-  LOADER.INFILE = nullptr;
+  if (Reading.INFILE != nullptr) std::fclose(Reading.INFILE);
+  Reading.INFILE = nullptr;
 }
 
 // The number of lines of INFILE, counted up to one more than the store holds; the file is then read
 // again from its start.
 int CountLines() {
   int lines = 0;
-  while (lines <= syntax::AWL_SIZE && !AT_END()) {
-    READ_AWL_LINE();
+  while (lines <= syntax::kAwlSize && !AtEnd()) {
+    ReadAwlLine();
     ++lines;
   }
-  std::rewind(LOADER.INFILE);
-  LOADER.ENDED = false;
+  std::rewind(Reading.INFILE);
+  Reading.ended = false;
   return lines;
 }
 
@@ -120,8 +120,8 @@ bool WriteAll(int fd, std::string_view text) {
 // directory first, reaches the disk, and only then takes the place of the old one, so that a full disk or
 // a crash on the way leaves the user's file as it was. Through a symbolic link the file it points to is
 // rewritten and the link stays.
-bool REWRITE() {
-  const std::string name = SystemName(syntax::LOAD.FILENAME.view());
+bool Rewrite() {
+  const std::string name = SystemName(syntax::Loading.FILENAME.view());
   char* resolved = realpath(name.c_str(), nullptr);
   if (resolved == nullptr) return false;
   const std::string target(resolved);
@@ -141,8 +141,8 @@ bool REWRITE() {
   if (fd < 0) return false;
 
   std::string text;
-  for (int i = 1; i <= syntax::STORE.ANZAW && i <= syntax::AWL_SIZE; ++i) {
-    text.append(syntax::WRITTEN_FORM(syntax::STORE.AWL[i]).view());
+  for (int i = 1; i <= syntax::Store.ANZAW && i <= syntax::kAwlSize; ++i) {
+    text.append(syntax::WrittenForm(syntax::Store.AWL[i]).view());
     text.append("\r\n");
   }
 
@@ -172,31 +172,31 @@ bool REWRITE() {
 
 }  // namespace
 
-bool AT_END() {
-  if (LOADER.ENDED || LOADER.INFILE == nullptr) return true;
-  int c = std::getc(LOADER.INFILE);
+bool AtEnd() {
+  if (Reading.ended || Reading.INFILE == nullptr) return true;
+  int c = std::getc(Reading.INFILE);
   if (c == EOF) return true;
   if (c == kCtrlZ) {
-    LOADER.ENDED = true;
+    Reading.ended = true;
     return true;
   }
-  std::ungetc(c, LOADER.INFILE);
+  std::ungetc(c, Reading.INFILE);
   return false;
 }
 
-syntax::AWTYP READ_AWL_LINE() {
+syntax::AWTYP ReadAwlLine() {
   syntax::AWTYP line;
-  if (LOADER.ENDED || LOADER.INFILE == nullptr) return line;
+  if (Reading.ended || Reading.INFILE == nullptr) return line;
   for (;;) {
-    int c = std::getc(LOADER.INFILE);
+    int c = std::getc(Reading.INFILE);
     if (c == EOF || c == '\n') break;
     if (c == kCtrlZ) {
-      LOADER.ENDED = true;
+      Reading.ended = true;
       break;
     }
     if (c == '\r') {
-      int next = std::getc(LOADER.INFILE);
-      if (next != '\n' && next != EOF) std::ungetc(next, LOADER.INFILE);
+      int next = std::getc(Reading.INFILE);
+      if (next != '\n' && next != EOF) std::ungetc(next, Reading.INFILE);
       break;
     }
     line.push_back(static_cast<char>(c));
@@ -205,31 +205,31 @@ syntax::AWTYP READ_AWL_LINE() {
 }
 
 void EINLESEN() {
-  syntax::LOAD_STATE& L = syntax::LOAD;
-  syntax::STORE.ANZAW = 0;
+  syntax::LoadState& L = syntax::Loading;
+  syntax::Store.ANZAW = 0;
   L.KLAMMERN = 0;
   L.STATUS = 0;
   L.LASTAW.clear();
-  LOADER.TOO_LONG = false;
+  Reading.too_long = false;
 
-  while (L.STATUS >= 0 && !AT_END()) {
+  while (L.STATUS >= 0 && !AtEnd()) {
     // The store has no room for another line: the load stops before writing beyond it.
-    if (syntax::STORE.ANZAW >= syntax::AWL_SIZE) {
-      LOADER.TOO_LONG = true;
+    if (syntax::Store.ANZAW >= syntax::kAwlSize) {
+      Reading.too_long = true;
       L.STATUS = 0;
       return;
     }
-    L.AW = READ_AWL_LINE();
+    L.AW = ReadAwlLine();
     do {
       con::GotoXY(1, 4);
       con::ClrEol();
-      ++syntax::STORE.ANZAW;
+      ++syntax::Store.ANZAW;
       con::Write(" [");
-      con::Write(INT_TO_STR(syntax::STORE.ANZAW, 4));
+      con::Write(INT_TO_STR(syntax::Store.ANZAW, 4));
       con::Write("] ");
       con::Write(L.AW);
       syntax::SYNTAX_CHECK(L.AW);
-      syntax::CHECK_SEQUENCE(L.AW);
+      syntax::CheckSequence(L.AW);
       if (L.STATUS == 0) L.LASTAW = L.AW;
       if (L.STATUS < 0) FEHLERBEHANDLUNG();
     } while (L.STATUS == 2);
@@ -241,7 +241,7 @@ void EINLESEN() {
 }
 
 void GET_AWL() {
-  syntax::LOAD_STATE& L = syntax::LOAD;
+  syntax::LoadState& L = syntax::Loading;
   L.STATUS = 0;
   L.KORREKTUR = false;
   CloseInfile();  // left open only when an earlier load was cut short by the end of the program
@@ -250,7 +250,7 @@ void GET_AWL() {
   con::ClrScr();
   con::Write("Filename : ");
   READLINE();
-  L.FILENAME = IO.LINE;
+  L.FILENAME = Typed.LINE;
   if (L.FILENAME.empty()) {
     MESSAGE(kFunctionAborted);
     return;
@@ -263,15 +263,15 @@ void GET_AWL() {
     MESSAGE(refusal);
     return;
   }
-  if (CountLines() > syntax::AWL_SIZE) {
+  if (CountLines() > syntax::kAwlSize) {
     CloseInfile();
     MESSAGE(kTooManyLines);
     return;
   }
   EINLESEN();
-  const bool read_error = std::ferror(LOADER.INFILE) != 0;
+  const bool read_error = std::ferror(Reading.INFILE) != 0;
   CloseInfile();
-  if (LOADER.TOO_LONG) {
+  if (Reading.too_long) {
     MESSAGE(kTooManyLines);
     return;
   }
@@ -285,7 +285,7 @@ void GET_AWL() {
     MESSAGE(kListHasErrors);
     return;
   }
-  if (L.KORREKTUR && !REWRITE()) {
+  if (L.KORREKTUR && !Rewrite()) {
     L.STATUS = 0;
     MESSAGE(kNotRewritten);
     return;

@@ -16,19 +16,19 @@ void EINLESEN();
 
 // The file being read. A line ends at CR LF, LF or CR; Ctrl-Z (26) ends the file, and nothing after it
 // counts. Every other byte, NUL included, is an ordinary character of a line.
-struct LOADER_STATE {
+struct LoaderState {
   std::FILE* INFILE = nullptr;
-  bool ENDED = false;     // a Ctrl-Z was read: the file ends there
-  bool TOO_LONG = false;  // the file has more lines than the store holds
+  bool ended = false;     // a Ctrl-Z was read: the file ends there
+  bool too_long = false;  // the file has more lines than the store holds
 };
-extern LOADER_STATE LOADER;
+extern LoaderState Reading;
 // Forgets the file (without closing it) and the outcome of the last read.
 void ResetLoader();
 
 // Whether INFILE has no more lines.
-bool AT_END();
+bool AtEnd();
 // The next line of INFILE: its first 9 characters; the rest of the line is skipped.
-syntax::AWTYP READ_AWL_LINE();
+syntax::AWTYP ReadAwlLine();
 
 // The messages of the loader, each shown on row 25 and followed by one key.
 inline constexpr const char* kListProcessed = " Instruction list was processed...";

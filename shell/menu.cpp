@@ -11,27 +11,27 @@
 
 namespace shell {
 
-PROGRAM_STATE PROGRAM;
+ProgramSettings Settings;
 
-void MAIN_MENU(void (*simulation)()) {
-  syntax::LOAD.STATUS = -1;
-  PROGRAM.SPEED = 100;
-  LST_OPEN();
+void MainMenu(void (*simulation)()) {
+  syntax::Loading.STATUS = -1;
+  Settings.SPEED = 100;
+  OpenLst();
   for (;;) {
-    RANDOMIZE();
+    Randomize();
     con::ClrScr();
     con::Write("1=Read AWL\r\n2=Simulation\r\n3=Exit\r\n");
     READLINE();
-    switch (syntax::ConvertNumber(IO.LINE).value) {
+    switch (syntax::ConvertNumber(Typed.LINE).value) {
       case 1:
         GET_AWL();
         break;
       case 2:
-        if (syntax::LOAD.STATUS != 1) GET_AWL();
-        if (syntax::LOAD.STATUS == 1) simulation();
+        if (syntax::Loading.STATUS != 1) GET_AWL();
+        if (syntax::Loading.STATUS == 1) simulation();
         break;
       case 3:
-        LST_CLOSE();
+        CloseLst();
         return;
       default:
         break;

@@ -8,23 +8,23 @@
 
 namespace shell {
 
-PRINTER_CHANNEL LST;
+PrinterChannel LST;
 
-void LST_OPEN() {
-  LST_CLOSE();
+void OpenLst() {
+  CloseLst();
   const char* path = std::getenv("OMRIX_PRN");
   if (path == nullptr || *path == '\0') path = "PRN";
   LST.fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
 }
 
-void LST_CLOSE() {
+void CloseLst() {
   if (LST.fd >= 0) close(LST.fd);
   LST.fd = -1;
 }
 
-bool LST_IS_OPEN() { return LST.fd >= 0; }
+bool LstIsOpen() { return LST.fd >= 0; }
 
-bool LST_WRITE(uint8_t byte) {
+bool WriteLst(uint8_t byte) {
   if (LST.fd < 0) return false;
   for (;;) {
     ssize_t n = write(LST.fd, &byte, 1);

@@ -8,15 +8,15 @@
 
 namespace shell {
 
-struct PRINTER_CHANNEL {
+struct PrinterChannel {
   int fd = -1;
 };
-extern PRINTER_CHANNEL LST;
+extern PrinterChannel LST;
 
-void LST_OPEN();
-void LST_CLOSE();
-bool LST_IS_OPEN();
+void OpenLst();
+void CloseLst();
+bool LstIsOpen();
 // Writes one byte at once, untranslated; false when it could not be written.
-bool LST_WRITE(uint8_t byte);
+bool WriteLst(uint8_t byte);
 
 }  // namespace shell

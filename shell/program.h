@@ -4,9 +4,9 @@
 
 namespace shell {
 
-struct PROGRAM_STATE {
+struct ProgramSettings {
   int16_t SPEED = 100;  // 1 to 100, 100 fastest; kept across simulations and loads
 };
-extern PROGRAM_STATE PROGRAM;
+extern ProgramSettings Settings;
 
 }  // namespace shell

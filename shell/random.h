@@ -5,13 +5,13 @@
 
 namespace shell {
 
-struct RANDOM_SOURCE {
+struct RandomSource {
   uint64_t state = 0x9E3779B97F4A7C15ULL;
 };
-extern RANDOM_SOURCE RANDOM;
+extern RandomSource Random;
 
-void RANDOMIZE();
-void RANDOMIZE_WITH(uint64_t seed);  // for tests
-bool RANDOM_BIT();
+void Randomize();
+void RandomizeWith(uint64_t seed);  // for tests
+bool RandomBit();
 
 }  // namespace shell

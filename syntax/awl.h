@@ -22,8 +22,8 @@ struct AWL_ENTRY {
 // The 22 operations, numbered from 1; the numbers are classes, so the order is fixed:
 // 1-10 write a result (3-7 start a timer and take only "T"), 11 loads, 12-15 combine, 16-22 take no
 // operand (18 closes a bracket, 19-22 open one).
-inline constexpr int OPERATION_COUNT = 22;
-inline constexpr std::string_view OPERATIONEN[OPERATION_COUNT + 1] = {
+inline constexpr int kOperationCount = 22;
+inline constexpr std::string_view OPERATIONEN[kOperationCount + 1] = {
     "",                                    //  0: no operation
     "=",  "S",  "SI", "SV", "SE", "SS",    //  1-6
     "SA", "R",  "ZR", "ZV", "L",  "U",     //  7-12
@@ -33,7 +33,7 @@ inline constexpr std::string_view OPERATIONEN[OPERATION_COUNT + 1] = {
 
 // The number of an operation, 0 when the text is none of them. Exact comparison, no case folding.
 constexpr int OperationNumber(std::string_view op) {
-  for (int n = 1; n <= OPERATION_COUNT; ++n)
+  for (int n = 1; n <= kOperationCount; ++n)
     if (OPERATIONEN[n] == op) return n;
   return 0;
 }

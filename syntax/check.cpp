@@ -11,12 +11,12 @@ namespace {
 // of the clock fields they are compared with; a year has four digits, so a two-digit year, which could
 // never match, is refused. The kinds the executor reads no value for take the range of the constants
 // ("DD") or of a byte address with a bit ("IA" to "IF", "JX", "JY").
-struct KIND_ROW {
+struct KindRow {
   std::string_view letters;
-  OPERAND_KIND kind;
+  OperandKind kind;
 };
 constexpr int kNoBit = -1;
-constexpr KIND_ROW kKinds[] = {
+constexpr KindRow kKinds[] = {
     {"A", {true, true, 0, 31, 7}},      {"E", {true, true, 0, 31, 7}},
     {"M", {true, true, 0, 127, 7}},     {"T", {true, false, 0, 63, kNoBit}},
     {"Z", {true, false, 0, 63, kNoBit}}, {"KT", {true, true, 0, 999, 3}},
@@ -33,8 +33,8 @@ constexpr KIND_ROW kKinds[] = {
 };
 
 // The switches of the splitting, alive for one line.
-struct SPLITTER {
-  FIELDS f;
+struct Splitter {
+  LineFields f;
   bool OP_CLOSED = false;
   bool SEG_STARTED = false;
   bool BEFORE_DOT = true;
@@ -63,14 +63,14 @@ struct SPLITTER {
 
 }  // namespace
 
-OPERAND_KIND KindOf(std::string_view operand) {
+OperandKind KindOf(std::string_view operand) {
   for (const auto& row : kKinds)
     if (row.letters == operand) return row.kind;
   return {false, true, 0, -1, kNoBit};
 }
 
-FIELDS SPLIT(const AWTYP& line) {
-  SPLITTER s;
+LineFields Split(const AWTYP& line) {
+  Splitter s;
   for (int i = 0; i < line.size(); ++i) {
     const char c = line[i];
     const int position = i + 1;
@@ -120,13 +120,13 @@ FIELDS SPLIT(const AWTYP& line) {
 }
 
 void SYNTAX_CHECK(AWTYP line) {
-  LOAD_STATE& L = LOAD;
+  LoadState& L = Loading;
   L.STATUS = 0;
   L.SENDE = false;
   bool NO_OPERAND = false;
   bool HAS_BIT = true;
 
-  const FIELDS f = SPLIT(line);
+  const LineFields f = Split(line);
   int n = 0;
   WideNumber segment{false, 0}, bit{false, 0};
 
@@ -152,7 +152,7 @@ void SYNTAX_CHECK(AWTYP line) {
       L.STATUS = -9;
   }
 
-  OPERAND_KIND kind{};
+  OperandKind kind{};
   if (L.STATUS == 0 && !NO_OPERAND) {
     kind = KindOf(f.OPERAND);
     if (!kind.known) L.STATUS = -6;
@@ -182,8 +182,8 @@ void SYNTAX_CHECK(AWTYP line) {
 
   if (L.STATUS == 0) {
     // The loader never hands a line number outside the store; if one came, nothing is written.
-    if (STORE.ANZAW >= 1 && STORE.ANZAW <= AWL_SIZE) {
-      AWL_ENTRY& e = STORE.AWL[STORE.ANZAW];
+    if (Store.ANZAW >= 1 && Store.ANZAW <= kAwlSize) {
+      AWL_ENTRY& e = Store.AWL[Store.ANZAW];
       e.OP = f.OP.view();
       if (NO_OPERAND) {
         e.OPERAND.clear();
@@ -212,8 +212,8 @@ void SYNTAX_CHECK(AWTYP line) {
   con::Write(" ");
 }
 
-void CHECK_SEQUENCE(const AWTYP& line) {
-  LOAD_STATE& L = LOAD;
+void CheckSequence(const AWTYP& line) {
+  LoadState& L = Loading;
   const bool closing = line == ")";
   if (line == L.LASTAW && !closing) L.STATUS = -1;
   if (L.LASTAW.view().find('(') != std::string_view::npos && closing) L.STATUS = -1;
@@ -221,7 +221,7 @@ void CHECK_SEQUENCE(const AWTYP& line) {
   if (L.STATUS == 0 && L.SENDE && L.KLAMMERN != 0) L.STATUS = -2;
 }
 
-con::Str<16> WRITTEN_FORM(const AWL_ENTRY& entry) {
+con::Str<16> WrittenForm(const AWL_ENTRY& entry) {
   con::Str<16> text;
   text.append(entry.OP);
   text.append(entry.OPERAND);

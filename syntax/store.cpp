@@ -2,12 +2,12 @@
 
 namespace syntax {
 
-AWL_STORE STORE;
-LOAD_STATE LOAD;
+AWL_STORE Store;
+LoadState Loading;
 
 void ResetStore() {
-  STORE = AWL_STORE{};
-  LOAD = LOAD_STATE{};
+  Store = AWL_STORE{};
+  Loading = LoadState{};
 }
 
 }  // namespace syntax

@@ -8,14 +8,14 @@
 
 namespace syntax {
 
-inline constexpr int AWL_SIZE = 512;
+inline constexpr int kAwlSize = 512;
 
 struct AWL_STORE {
-  AWL_ENTRY AWL[AWL_SIZE + 1];  // entries 1 to 512; entry 0 is unused
+  AWL_ENTRY AWL[kAwlSize + 1];  // entries 1 to 512; entry 0 is unused
   int16_t ANZAW = 0;            // entries 1 to ANZAW are the list; during a load: the line being checked
 };
 
-struct LOAD_STATE {
+struct LoadState {
   int16_t STATUS = -1;     // -1 at program start; 1 once a usable list is loaded; negative: error number
   bool KORREKTUR = false;  // a line was replaced during this load
   con::Line FILENAME;      // the name typed for the last load
@@ -25,8 +25,8 @@ struct LOAD_STATE {
   bool SENDE = false;      // the line's operation writes a result (operations 1 to 10)
 };
 
-extern AWL_STORE STORE;
-extern LOAD_STATE LOAD;
+extern AWL_STORE Store;
+extern LoadState Loading;
 
 // Program start: an empty store, nothing loaded.
 void ResetStore();

@@ -71,7 +71,7 @@ TEST_F(ConsoleTest, GotoOutsideTheScreenIsIgnored) {
 }
 
 TEST_F(ConsoleTest, ClearingUsesTheCurrentAttribute) {
-  con::TextBackground(con::BLUE);
+  con::TextBackground(con::kBlue);
   con::ClrScr();
   EXPECT_EQ(con::Model().At(80, 25).attr, 0x17);
   EXPECT_EQ(con::WhereX(), 1);
@@ -81,18 +81,18 @@ TEST_F(ConsoleTest, ClearingUsesTheCurrentAttribute) {
   con::GotoXY(5, 3);
   con::ClrEol();
   EXPECT_EQ(RowText(3), "KEEP");
-  EXPECT_EQ(con::Model().At(5, 3).attr, con::NORMAL_ATTR);
-  EXPECT_EQ(con::Model().At(4, 3).attr, con::NORMAL_ATTR);
+  EXPECT_EQ(con::Model().At(5, 3).attr, con::kNormalAttr);
+  EXPECT_EQ(con::Model().At(4, 3).attr, con::kNormalAttr);
   EXPECT_EQ(con::WhereX(), 5);
 }
 
 TEST_F(ConsoleTest, ColoursSetForegroundAndBackgroundApart) {
-  con::TextColor(con::YELLOW);
-  con::TextBackground(con::RED);
+  con::TextColor(con::kYellow);
+  con::TextBackground(con::kRed);
   EXPECT_EQ(con::Model().attr, 0x4E);
-  con::TextBackground(con::GREEN);  // keeps the foreground
+  con::TextBackground(con::kGreen);  // keeps the foreground
   EXPECT_EQ(con::Model().attr, 0x2E);
-  con::TextColor(con::WHITE);  // keeps the background
+  con::TextColor(con::kWhite);  // keeps the background
   EXPECT_EQ(con::Model().attr, 0x2F);
   con::NormVideo();
   EXPECT_EQ(con::Model().attr, 0x07);
@@ -163,8 +163,8 @@ TEST_F(ConsoleTest, PutTextLeavesWhatGotoAndWriteLeave) {
     con::GotoXY(1, 2);
     con::Write("some text already on row 2");
     con::GotoXY(30, 15);
-    con::TextColor(con::YELLOW);
-    con::TextBackground(con::BLUE);
+    con::TextColor(con::kYellow);
+    con::TextBackground(con::kBlue);
     keys.alerts = 0;
     con::KeyPressed();  // presents the screen, so the change mark starts clear
     ASSERT_FALSE(con::Model().changed);
@@ -184,7 +184,7 @@ TEST_F(ConsoleTest, PutTextLeavesWhatGotoAndWriteLeave) {
     EXPECT_EQ(got.attr, expect.attr) << c.what;
     EXPECT_EQ(got.changed, expect.changed) << c.what;
     EXPECT_EQ(keys.alerts, expect_alerts) << c.what;
-    for (int row = 1; row <= con::ROWS; ++row) {
+    for (int row = 1; row <= con::kRows; ++row) {
       EXPECT_EQ(got.Row(row), expect.Row(row)) << c.what << ", row " << row;
       EXPECT_EQ(got.RowForegrounds(row), expect.RowForegrounds(row)) << c.what << ", row " << row;
       EXPECT_EQ(got.RowBackgrounds(row), expect.RowBackgrounds(row)) << c.what << ", row " << row;

@@ -46,8 +46,8 @@ TEST_F(FieldsTest, LedPlacesAndBounds) {
   for (const auto& c : cases) {
     for (bool state : {true, false}) {
       con::Attach(keys);
-      con::TextColor(con::LIGHTGREEN);
-      con::TextBackground(con::BLUE);
+      con::TextColor(con::kLightGreen);
+      con::TextBackground(con::kBlue);
       const uint8_t before = con::Model().attr;
       engine::LED(state, c.largest, c.segment, c.bit, c.column, c.row);
       if (c.drawn_at == 0) {
@@ -57,11 +57,11 @@ TEST_F(FieldsTest, LedPlacesAndBounds) {
       }
       EXPECT_EQ(Cells(c.drawn_at, c.row, 1), state ? "*" : " ") << c.what;
       // Yellow on the background in force, then back to light grey on black.
-      EXPECT_EQ(con::Foreground(AttrAt(c.drawn_at, c.row)), con::YELLOW) << c.what;
-      EXPECT_EQ(con::Background(AttrAt(c.drawn_at, c.row)), con::BLUE) << c.what;
-      EXPECT_EQ(con::Model().attr, con::NORMAL_ATTR) << c.what;
+      EXPECT_EQ(con::Foreground(AttrAt(c.drawn_at, c.row)), con::kYellow) << c.what;
+      EXPECT_EQ(con::Background(AttrAt(c.drawn_at, c.row)), con::kBlue) << c.what;
+      EXPECT_EQ(con::Model().attr, con::kNormalAttr) << c.what;
       int cells_written = 0;
-      for (int col = 1; col <= con::COLS; ++col) cells_written += AttrAt(col, c.row) != con::NORMAL_ATTR;
+      for (int col = 1; col <= con::kCols; ++col) cells_written += AttrAt(col, c.row) != con::kNormalAttr;
       EXPECT_EQ(cells_written, 1) << c.what;
     }
   }
@@ -69,23 +69,23 @@ TEST_F(FieldsTest, LedPlacesAndBounds) {
 
 TEST_F(FieldsTest, TimerFields) {
   engine::TI_UPD(0, -1, true);
-  EXPECT_EQ(engine::PLC.T_[0].VALUE, 0);
+  EXPECT_EQ(engine::Plc.T_[0].VALUE, 0);
   EXPECT_EQ(Cells(14, 5, 5), "    0");
   EXPECT_EQ(Cells(2, 5, 5), "     ") << "a count-down leaves the target field alone";
 
-  engine::PLC.T_[3].BASE = 2;
+  engine::Plc.T_[3].BASE = 2;
   engine::TI_UPD(3, 50, false);
   EXPECT_EQ(Cells(2, 8, 5), " 50.2");
   EXPECT_EQ(Cells(14, 8, 5), "   50");
   engine::TI_UPD(3, 1200, false);
-  EXPECT_EQ(engine::PLC.T_[3].VALUE, 999);
+  EXPECT_EQ(engine::Plc.T_[3].VALUE, 999);
   EXPECT_EQ(Cells(2, 8, 5), "999.2");
   engine::TI_UPD(3, -7, false);
-  EXPECT_EQ(engine::PLC.T_[3].VALUE, 0);
+  EXPECT_EQ(engine::Plc.T_[3].VALUE, 0);
   EXPECT_EQ(Cells(2, 8, 5), "  0.2");
   engine::TI_UPD(3, 998, true);
   engine::TI_UPD(3, 5, true);
-  EXPECT_EQ(engine::PLC.T_[3].VALUE, 999);
+  EXPECT_EQ(engine::Plc.T_[3].VALUE, 999);
   EXPECT_EQ(Cells(14, 8, 5), "  999");
 
   // On the panel's row: a start from a KZ constant covers the field's "]", the next start from a KT
@@ -96,7 +96,7 @@ TEST_F(FieldsTest, TimerFields) {
     const char* row;
   } starts[] = {{7, -1, "[  7.-1 T 4 [    7]"}, {5, 2, "[  5.2] T 4 [    5]"}, {12, 0, "[ 12.0] T 4 [   12]"}};
   for (const auto& s : starts) {
-    engine::PLC.T_[4].BASE = s.base;
+    engine::Plc.T_[4].BASE = s.base;
     engine::TI_UPD(4, s.value, false);
     EXPECT_EQ(Cells(1, 9, 19), s.row) << s.value << "." << s.base;
   }
@@ -111,8 +111,8 @@ TEST_F(FieldsTest, TimerFields) {
   engine::TI_UPD(64, 7, false);
   engine::TI_UPD(-1, 7, false);
   EXPECT_EQ(con::Model().Text(), before);
-  EXPECT_EQ(engine::PLC.T_[16].VALUE, 7);
-  EXPECT_EQ(engine::PLC.T_[63].VALUE, 7);
+  EXPECT_EQ(engine::Plc.T_[16].VALUE, 7);
+  EXPECT_EQ(engine::Plc.T_[63].VALUE, 7);
 }
 
 TEST_F(FieldsTest, CounterFields) {
@@ -123,14 +123,14 @@ TEST_F(FieldsTest, CounterFields) {
   EXPECT_EQ(Cells(63, 7, 5), "   13");
   EXPECT_EQ(Cells(75, 7, 5), "   12");
   engine::ZI_UPD(2, -20, true);
-  EXPECT_EQ(engine::PLC.Z_[2], 0);
+  EXPECT_EQ(engine::Plc.Z_[2], 0);
   engine::ZI_UPD(0, 5000, false);
-  EXPECT_EQ(engine::PLC.Z_[0], 999);
+  EXPECT_EQ(engine::Plc.Z_[0], 999);
   EXPECT_EQ(Cells(75, 5, 5), "  999");
   const std::string before = con::Model().Text();
   engine::ZI_UPD(40, 3, false);
   engine::ZI_UPD(64, 3, false);
-  EXPECT_EQ(engine::PLC.Z_[40], 3);
+  EXPECT_EQ(engine::Plc.Z_[40], 3);
   EXPECT_EQ(con::Model().Text(), before);
 }
 
@@ -139,7 +139,7 @@ TEST_F(FieldsTest, AccumulatorField) {
   EXPECT_EQ(Cells(42, 21, 5), " 10.2");
   engine::AKKU_UPD(7, -1);
   EXPECT_EQ(Cells(42, 21, 5), "  7  ");
-  EXPECT_EQ(engine::PLC.AKKU.BASE, -1);
+  EXPECT_EQ(engine::Plc.AKKU.BASE, -1);
   engine::AKKU_UPD(999, 3);
   EXPECT_EQ(Cells(42, 21, 5), "999.3");
 }
@@ -169,10 +169,10 @@ TEST_F(FieldsTest, ClockFieldsForAFixedDateAndTime) {
   // Tuesday 5 March 2024 at 09:07:03.
   EXPECT_EQ(con::Model().RowGlyphs(4),
             " Target     Actual    2  9  7  3                2024  3  5    Actual     Target ");
-  EXPECT_EQ(engine::PLC.YY, 2024);
-  EXPECT_EQ(engine::PLC.DN, 2);
-  EXPECT_EQ(engine::PLC.YW, 10);
-  EXPECT_EQ(engine::PLC.DW, 2);
+  EXPECT_EQ(engine::Plc.YY, 2024);
+  EXPECT_EQ(engine::Plc.DN, 2);
+  EXPECT_EQ(engine::Plc.YW, 10);
+  EXPECT_EQ(engine::Plc.DW, 2);
 
   sim_test::g_time = {1999, 12, 31, 5, 23, 59, 58, 52, 5};
   engine::TIME_UPD();
@@ -182,17 +182,17 @@ TEST_F(FieldsTest, ClockFieldsForAFixedDateAndTime) {
 
 // A clock that reaches midnight between two readings: the date and the time of one pass start must come
 // from the same reading, never the old year's time with the new year's date.
-engine::LOCAL_TIME MidnightTick() {
+engine::LocalTime MidnightTick() {
   static int calls = 0;
-  return ++calls % 2 == 1 ? engine::LOCAL_TIME{2024, 12, 31, 2, 23, 59, 59, 1, 2}
-                          : engine::LOCAL_TIME{2025, 1, 1, 3, 0, 0, 0, 1, 3};
+  return ++calls % 2 == 1 ? engine::LocalTime{2024, 12, 31, 2, 23, 59, 59, 1, 2}
+                          : engine::LocalTime{2025, 1, 1, 3, 0, 0, 0, 1, 3};
 }
 
 TEST_F(FieldsTest, DateAndTimeComeFromOneReading) {
   engine::CLOCK.now = MidnightTick;
   for (int pass = 0; pass < 2; ++pass) {
     engine::TIME_UPD();
-    const auto& p = engine::PLC;
+    const auto& p = engine::Plc;
     const bool old_year = p.YY == 2024;
     EXPECT_EQ(p.DH, old_year ? 23 : 0) << "pass " << pass;
     EXPECT_EQ(p.DS, old_year ? 59 : 0) << "pass " << pass;
@@ -216,7 +216,7 @@ TEST_F(FieldsTest, IsoWeekAndDay) {
     EXPECT_EQ(weekday, c.weekday) << c.year << "-" << c.month << "-" << c.day;
   }
   // The system clock agrees with the C library about the day of the week.
-  const engine::LOCAL_TIME now = engine::SystemLocalTime();
+  const engine::LocalTime now = engine::SystemLocalTime();
   EXPECT_EQ(now.iso_weekday % 7, now.weekday);
   EXPECT_GE(now.iso_week, 1);
   EXPECT_LE(now.iso_week, 53);

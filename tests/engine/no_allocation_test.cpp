@@ -37,14 +37,14 @@ TEST_F(NoAllocationTest, ThousandsOfStepsOfAMixedList) {
          "UE0.4", "ZRZ4", "UYY2000", "UDS61", "=M10.0", "UKZ3", "=A3.7", "ONE0.0", "=M127.0",
          "UE0.5", "=M126.7", "UE0.6", "BEB", "SM9.7", "RM9.7", "BE"});
   engine::ResetClock();
-  engine::PLC.E_[3] = 1;
+  engine::Plc.E_[3] = 1;
   Steps(200);  // the first reads of the clock may set up the C library's time zone
   g_allocations = 0;
   g_counting = true;
   for (int i = 0; i < 20000; ++i) {
-    if (i % 97 == 0) engine::PLC.E_[i % 7] ^= 1;
+    if (i % 97 == 0) engine::Plc.E_[i % 7] ^= 1;
     engine::SIM_STEP();
-    if (engine::PLC.AKTAW > syntax::STORE.ANZAW) engine::PLC.AKTAW = 1;
+    if (engine::Plc.AKTAW > syntax::Store.ANZAW) engine::Plc.AKTAW = 1;
   }
   g_counting = false;
   EXPECT_EQ(g_allocations.load(), 0);

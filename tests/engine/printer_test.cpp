@@ -23,7 +23,7 @@ class PrinterTest : public sim_test::SimTest {
   }
   // The inputs as one byte, then the rest of a pass: its block end sends what changed.
   void Pass(uint8_t inputs) {
-    for (int i = 0; i < 8; ++i) engine::PLC.E_[i] = (inputs >> i) & 1;
+    for (int i = 0; i < 8; ++i) engine::Plc.E_[i] = (inputs >> i) & 1;
     Steps(17);
   }
 };
@@ -49,7 +49,7 @@ TEST_F(PrinterTest, WithTheEchoOffNothingIsSent) {
   EXPECT_EQ(Printed(), "");
   // The echo can be switched by the list itself.
   Start({"UE0.0", "=A0.0", "ONE0.0", "=M127.0", "BE"});
-  engine::PLC.E_[0] = 1;
+  engine::Plc.E_[0] = 1;
   Steps(5);
   EXPECT_EQ(Printed(), "\x01");
 }
@@ -66,11 +66,11 @@ TEST_F(PrinterTest, TheLastByteSentIsKeptAcrossSimulations) {
 }
 
 TEST_F(PrinterTest, AClosedChannelDropsTheBytesAndTheRunGoesOn) {
-  shell::LST_CLOSE();
+  shell::CloseLst();
   StartEcho();
   sim_test::CellOf("M127.0") = 1;
   Pass(3);
-  EXPECT_EQ(engine::PRINTER.OLDOUTBYTE, 3);
+  EXPECT_EQ(engine::Printer.OLDOUTBYTE, 3);
   EXPECT_EQ(Printed(), "");
 }
 

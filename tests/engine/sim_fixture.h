@@ -67,15 +67,15 @@ inline syntax::AWL_ENTRY Parse(std::string_view line) {
 inline void LoadList(const std::vector<std::string>& lines) {
   syntax::ResetStore();
   for (const auto& line : lines) {
-    ++syntax::STORE.ANZAW;
-    syntax::STORE.AWL[syntax::STORE.ANZAW] = Parse(line);
+    ++syntax::Store.ANZAW;
+    syntax::Store.AWL[syntax::Store.ANZAW] = Parse(line);
   }
-  syntax::LOAD.STATUS = 1;
+  syntax::Loading.STATUS = 1;
 }
 
 // Tuesday 5 March 2024, 09:07:03 unless a test moves it.
-inline engine::LOCAL_TIME g_time{2024, 3, 5, 2, 9, 7, 3, 10, 2};
-inline engine::LOCAL_TIME FixedTime() { return g_time; }
+inline engine::LocalTime g_time{2024, 3, 5, 2, 9, 7, 3, 10, 2};
+inline engine::LocalTime FixedTime() { return g_time; }
 
 // A cell by its operand name: "E0.0", "A3.7", "M127.6".
 inline uint8_t& CellOf(std::string_view name) {
@@ -84,9 +84,9 @@ inline uint8_t& CellOf(std::string_view name) {
   const int bit = std::stoi(std::string(name.substr(dot + 1)));
   const int index = segment * 8 + bit;
   switch (name[0]) {
-    case 'E': return engine::PLC.E_[index];
-    case 'A': return engine::PLC.A_[index];
-    default: return engine::PLC.M_[index];
+    case 'E': return engine::Plc.E_[index];
+    case 'A': return engine::Plc.A_[index];
+    default: return engine::Plc.M_[index];
   }
 }
 
@@ -94,22 +94,22 @@ inline uint8_t& CellOf(std::string_view name) {
 // accumulator ("AKKU", "AKKUB"), the step pointer and bracket level ("AKTAW", "KLAMMERN"), or the two
 // indicators of list line n on the screen ("scan3", "result3": 1 for "*", 0 for a blank, -1 otherwise).
 inline int Read(std::string_view name) {
-  using engine::PLC;
+  using engine::Plc;
   auto number = [&](size_t from) { return std::stoi(std::string(name.substr(from))); };
-  if (name == "AKKU") return PLC.AKKU.VALUE;
-  if (name == "AKKUB") return PLC.AKKU.BASE;
-  if (name == "AKTAW") return PLC.AKTAW;
-  if (name == "KLAMMERN") return PLC.KLAMMERN;
+  if (name == "AKKU") return Plc.AKKU.VALUE;
+  if (name == "AKKUB") return Plc.AKKU.BASE;
+  if (name == "AKTAW") return Plc.AKTAW;
+  if (name == "KLAMMERN") return Plc.KLAMMERN;
   if (name.substr(0, 4) == "scan" || name.substr(0, 6) == "result") {
     const bool scan = name[0] == 's';
     const int line = number(scan ? 4 : 6);
-    const int row = engine::LIST_ROW + line - engine::WINDOW.SCROLLSTART;
-    const uint8_t ch = con::Model().At(scan ? engine::SCAN_COLUMN : engine::RESULT_COLUMN, row).ch;
+    const int row = engine::kListRow + line - engine::Window.SCROLLSTART;
+    const uint8_t ch = con::Model().At(scan ? engine::kScanColumn : engine::kResultColumn, row).ch;
     return ch == '*' ? 1 : ch == ' ' ? 0 : -1;
   }
-  if (name.substr(0, 2) == "TB") return PLC.T_[number(2)].BASE;
-  if (name[0] == 'T') return PLC.T_[number(1)].VALUE;
-  if (name[0] == 'Z') return PLC.Z_[number(1)];
+  if (name.substr(0, 2) == "TB") return Plc.T_[number(2)].BASE;
+  if (name[0] == 'T') return Plc.T_[number(1)].VALUE;
+  if (name[0] == 'Z') return Plc.Z_[number(1)];
   return CellOf(name);
 }
 
@@ -123,13 +123,13 @@ class SimTest : public ::testing::Test {
     engine::ResetEngine();
     engine::CLOCK.now = FixedTime;
     g_time = {2024, 3, 5, 2, 9, 7, 3, 10, 2};
-    shell::PROGRAM.SPEED = 100;
-    shell::RANDOMIZE_WITH(12345);
+    shell::Settings.SPEED = 100;
+    shell::RandomizeWith(12345);
     setenv("OMRIX_PRN", printer.File("PRN").c_str(), 1);
-    shell::LST_OPEN();
+    shell::OpenLst();
   }
   void TearDown() override {
-    shell::LST_CLOSE();
+    shell::CloseLst();
     unsetenv("OMRIX_PRN");
     engine::ResetClock();
   }
@@ -139,9 +139,9 @@ class SimTest : public ::testing::Test {
     Restart();
   }
   void Restart() {
-    engine::PLC_RESET();
-    const int16_t n = syntax::STORE.ANZAW;
-    engine::WINDOW = {n >= 15, 1, static_cast<uint16_t>(n >= 15 ? 14 : n)};
+    engine::PlcReset();
+    const int16_t n = syntax::Store.ANZAW;
+    engine::Window = {n >= 15, 1, static_cast<uint16_t>(n >= 15 ? 14 : n)};
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine::SIM_ANWEISUNG();

@@ -111,12 +111,12 @@ TEST_F(StepTest, BracketsAndTheBareOr) {
   for (const auto& c : cases) {
     for (int bits = 0; bits < 16; ++bits) {
       Start(c.list);
-      for (int i = 0; i < 4; ++i) engine::PLC.E_[i] = (bits >> i) & 1;
+      for (int i = 0; i < 4; ++i) engine::Plc.E_[i] = (bits >> i) & 1;
       // Two passes: the result must not depend on what the previous pass left behind.
       Steps(2 * static_cast<int>(c.list.size()) - 2);  // up to the "=" of the second pass
       const bool a = bits & 1, b = bits & 2, cc = bits & 4, d = bits & 8;
-      EXPECT_EQ(engine::PLC.A_[0], c.expected(a, b, cc, d) ? 1 : 0) << c.what << " inputs " << bits;
-      EXPECT_EQ(engine::PLC.KLAMMERN, 1) << c.what;
+      EXPECT_EQ(engine::Plc.A_[0], c.expected(a, b, cc, d) ? 1 : 0) << c.what << " inputs " << bits;
+      EXPECT_EQ(engine::Plc.KLAMMERN, 1) << c.what;
     }
   }
 }
@@ -124,14 +124,14 @@ TEST_F(StepTest, BracketsAndTheBareOr) {
 TEST_F(StepTest, UnbalancedBracketsStayInsideTheStack) {
   // Eight open brackets in a row and closing brackets with none open, run for many passes.
   Start({"U(", "U(", "U(", "U(", "U(", "U(", "U(", "U(", "UE0.0", "=A0.0", ")", ")", "BE"});
-  engine::PLC.E_[0] = 1;
+  engine::Plc.E_[0] = 1;
   for (int i = 0; i < 500; ++i) {
     engine::SIM_ANWEISUNG();
-    ASSERT_GE(engine::PLC.KLAMMERN, 1);
-    ASSERT_LE(engine::PLC.KLAMMERN, engine::LEVELS);
+    ASSERT_GE(engine::Plc.KLAMMERN, 1);
+    ASSERT_LE(engine::Plc.KLAMMERN, engine::kLevels);
   }
   Start({")", ")", ")", "UE0.0", "=A0.0", "BE"});
-  engine::PLC.E_[0] = 1;
+  engine::Plc.E_[0] = 1;
   Steps(5);
   EXPECT_EQ(Read("A0.0"), 1);
   EXPECT_EQ(Read("KLAMMERN"), 1);
@@ -139,7 +139,7 @@ TEST_F(StepTest, UnbalancedBracketsStayInsideTheStack) {
   Start({"U(", "UE0.0", "BE"});
   for (int i = 0; i < 300; ++i) {
     engine::SIM_ANWEISUNG();
-    ASSERT_EQ(engine::PLC.KLAMMERN, 2) << "step " << i;
+    ASSERT_EQ(engine::Plc.KLAMMERN, 2) << "step " << i;
   }
 }
 
@@ -211,7 +211,7 @@ TEST_F(StepTest, TheCurrentInstructionFieldFollowsAChangedEntry) {
       {"UNE0.1", "UN E   0.1"}, {"O", "O         "},
   };
   for (const auto& c : cases) {
-    syntax::STORE.AWL[1] = sim_test::Parse(c.line);
+    syntax::Store.AWL[1] = sim_test::Parse(c.line);
     Steps(1);  // the block end, then line 1 again
     EXPECT_EQ(Cells(48, 10, 10), c.field) << c.line;
   }
@@ -243,7 +243,7 @@ TEST_F(StepTest, TheCurrentInstructionFieldLeavesColumn47Alone) {
     EXPECT_EQ(con::Model().At(47, 10).attr, c.attr) << c.what;
     EXPECT_EQ(Cells(44, 10, 3), "  2") << c.what;
     EXPECT_EQ(Cells(48, 10, 11), "U  E   0.0 ") << c.what;
-    for (int col : {44, 46, 48, 58}) EXPECT_EQ(con::Model().At(col, 10).attr, con::NORMAL_ATTR) << c.what;
+    for (int col : {44, 46, 48, 58}) EXPECT_EQ(con::Model().At(col, 10).attr, con::kNormalAttr) << c.what;
     EXPECT_EQ(con::WhereX(), 58) << c.what;
     EXPECT_EQ(con::WhereY(), 10) << c.what;
   }
@@ -273,20 +273,20 @@ TEST_F(StepTest, IndicatorsOfALineRunAgain) {
   for (const auto& c : cases) {
     con::Attach(keys);
     Start({"UE0.0", "=A0.0", "BE"});
-    engine::PLC.E_[0] = static_cast<uint8_t>(c.input1);
+    engine::Plc.E_[0] = static_cast<uint8_t>(c.input1);
     colours(c.colours1);
     Steps(1);
     const int cursor_x = con::WhereX(), cursor_y = con::WhereY();
     Steps(1);
-    engine::PLC.E_[0] = static_cast<uint8_t>(c.input2);
+    engine::Plc.E_[0] = static_cast<uint8_t>(c.input2);
     colours(c.colours2);
     Steps(1);  // the block end, then line 1
     ASSERT_EQ(Read("AKTAW"), 2) << c.what;
     EXPECT_EQ(Read("scan1"), c.input2) << c.what;
     EXPECT_EQ(Read("result1"), c.input2) << c.what;
-    EXPECT_EQ(con::Model().At(engine::SCAN_COLUMN, 6).attr, (c.colours2 & 0x70) | con::YELLOW) << c.what;
-    EXPECT_EQ(con::Model().At(engine::RESULT_COLUMN, 6).attr, con::YELLOW) << c.what;
-    EXPECT_EQ(con::Model().attr, con::NORMAL_ATTR) << c.what;
+    EXPECT_EQ(con::Model().At(engine::kScanColumn, 6).attr, (c.colours2 & 0x70) | con::kYellow) << c.what;
+    EXPECT_EQ(con::Model().At(engine::kResultColumn, 6).attr, con::kYellow) << c.what;
+    EXPECT_EQ(con::Model().attr, con::kNormalAttr) << c.what;
     EXPECT_EQ(con::WhereX(), cursor_x) << c.what;
     EXPECT_EQ(con::WhereY(), cursor_y) << c.what;
   }
@@ -297,7 +297,7 @@ TEST_F(StepTest, OperandsWithoutAStateScanZero) {
   // input's state.
   for (const char* operand : {"UKZ5", "UKT5.1", "UDD3", "UIA1.0", "UJY0.7", "UIF9.2"}) {
     Start({"UE0.0", operand, "=A0.0", "BE"});
-    engine::PLC.E_[0] = 1;
+    engine::Plc.E_[0] = 1;
     Steps(3);
     EXPECT_EQ(Read("A0.0"), 0) << operand;
     EXPECT_EQ(Read("scan2"), 0) << operand;
@@ -325,7 +325,7 @@ TEST_F(StepTest, ClockOperandsCompareWithTheClockOfThePassStart) {
 TEST_F(StepTest, TimersCountDownWhenNamedAndStartFromTheAccumulator) {
   // While E0.0 is on every pass loads 3 and takes one count off when scanning: the output stays off.
   Start({"UE0.0", "LKT3.2", "SIT1", "UT1", "=A0.0", "BE"});
-  engine::PLC.E_[0] = 1;
+  engine::Plc.E_[0] = 1;
   Steps(10);
   EXPECT_EQ(Read("T1"), 2);
   EXPECT_EQ(Read("TB1"), 2);
@@ -333,7 +333,7 @@ TEST_F(StepTest, TimersCountDownWhenNamedAndStartFromTheAccumulator) {
   EXPECT_EQ(Cells(2, 6, 5), "  3.2");
   EXPECT_EQ(Cells(14, 6, 5), "    2");
   // Once the input goes off, the start only counts down and the scan reaches 0.
-  engine::PLC.E_[0] = 0;
+  engine::Plc.E_[0] = 0;
   Steps(6);
   EXPECT_EQ(Read("T1"), 0);
   EXPECT_EQ(Read("A0.0"), 1);
@@ -355,7 +355,7 @@ TEST_F(StepTest, TimersCountDownWhenNamedAndStartFromTheAccumulator) {
 
 TEST_F(StepTest, CountersAndTheAccumulator) {
   Start({"UE0.0", "ZVZ2", "BE"});
-  engine::PLC.E_[0] = 1;
+  engine::Plc.E_[0] = 1;
   Steps(2 * 1005);
   EXPECT_EQ(Read("Z2"), 999);
   EXPECT_EQ(Cells(63, 7, 5), "  999");
@@ -378,9 +378,9 @@ TEST_F(StepTest, CountersAndTheAccumulator) {
 
   // A counter number above 63 names no counter: nothing changes.
   Start({"ZVKZ100", "ZRKZ999", "ZVM127.7", "LKZ9", "SM127.7", "BE"});
-  const engine::PLC_MEMORY before = engine::PLC;
+  const engine::PlcMemory before = engine::Plc;
   Steps(3);
-  for (int n = 0; n < engine::COUNTERS; ++n) EXPECT_EQ(engine::PLC.Z_[n], before.Z_[n]) << n;
+  for (int n = 0; n < engine::kCounters; ++n) EXPECT_EQ(engine::Plc.Z_[n], before.Z_[n]) << n;
   EXPECT_EQ(Read("M127.7"), 0);
 }
 
@@ -456,13 +456,13 @@ TEST_F(StepTest, ThePauseFollowsTheSpeedOnTheSteadyClock) {
     int64_t micros_per_step;
   } cases[] = {{100, 100}, {99, 200}, {50, 5100}, {1, 10000}};
   for (const auto& c : cases) {
-    shell::PROGRAM.SPEED = static_cast<int16_t>(c.speed);
+    shell::Settings.SPEED = static_cast<int16_t>(c.speed);
     const int64_t start = keys.now();
     Steps(1000);
     EXPECT_EQ(keys.now() - start, 1000 * c.micros_per_step) << c.speed;
   }
   // A step after a long wait pauses its own length, not the time that went by.
-  shell::PROGRAM.SPEED = 100;
+  shell::Settings.SPEED = 100;
   keys.Sleep(keys.now() + 5'000'000);
   const int64_t before = keys.now();
   Steps(1);
@@ -472,7 +472,7 @@ TEST_F(StepTest, ThePauseFollowsTheSpeedOnTheSteadyClock) {
 TEST_F(StepTest, StepsOutsideTheListDoNothing) {
   Start({"UE0.0", "=A0.0", "BE"});
   for (int16_t pointer : {0, -3, 4, 600}) {
-    engine::PLC.AKTAW = pointer;
+    engine::Plc.AKTAW = pointer;
     const int64_t before = keys.now();
     Steps(1);
     EXPECT_EQ(Read("AKTAW"), pointer);
@@ -507,8 +507,8 @@ TEST_F(StepTest, OddListsStayInsideTheTables) {
     syntax::ResetStore();
     const int length = 1 + next(40);
     for (int i = 1; i <= length; ++i) {
-      syntax::AWL_ENTRY& e = syntax::STORE.AWL[i];
-      const int op = i == length ? 16 : 1 + next(syntax::OPERATION_COUNT);
+      syntax::AWL_ENTRY& e = syntax::Store.AWL[i];
+      const int op = i == length ? 16 : 1 + next(syntax::kOperationCount);
       e.OP.assign(syntax::OPERATIONEN[op]);
       const bool takes_operand = op <= 15 && !(op == 13 && next(4) == 0);
       if (!takes_operand) continue;
@@ -517,20 +517,20 @@ TEST_F(StepTest, OddListsStayInsideTheTables) {
       e.SEGMENT = static_cast<int16_t>(next(k.max_segment + 1));
       if (k.max_bit >= 0) e.BITNO = static_cast<int16_t>(next(k.max_bit + 1));
     }
-    syntax::STORE.ANZAW = static_cast<int16_t>(length);
-    syntax::LOAD.STATUS = 1;
+    syntax::Store.ANZAW = static_cast<int16_t>(length);
+    syntax::Loading.STATUS = 1;
     Restart();
-    engine::PLC.M_[engine::M_HALT] = 0;
-    for (int step = 0; step < 2000 && engine::PLC.AKTAW <= length; ++step) {
-      if (step % 37 == 0) engine::PLC.E_[next(256)] ^= 1;
-      engine::PLC.M_[engine::M_HALT] = 0;  // the list may set it; this test is about the tables
+    engine::Plc.M_[engine::M_HALT] = 0;
+    for (int step = 0; step < 2000 && engine::Plc.AKTAW <= length; ++step) {
+      if (step % 37 == 0) engine::Plc.E_[next(256)] ^= 1;
+      engine::Plc.M_[engine::M_HALT] = 0;  // the list may set it; this test is about the tables
       engine::SIM_STEP();
-      ASSERT_GE(engine::PLC.KLAMMERN, 1);
-      ASSERT_LE(engine::PLC.KLAMMERN, engine::LEVELS);
-      ASSERT_GE(engine::PLC.AKTAW, 1);
-      ASSERT_LE(engine::PLC.AKTAW, length + 1);
-      for (int n = 0; n < engine::TIMERS; ++n) ASSERT_LE(engine::PLC.T_[n].VALUE, 999);
-      for (int n = 0; n < engine::COUNTERS; ++n) ASSERT_LE(engine::PLC.Z_[n], 999);
+      ASSERT_GE(engine::Plc.KLAMMERN, 1);
+      ASSERT_LE(engine::Plc.KLAMMERN, engine::kLevels);
+      ASSERT_GE(engine::Plc.AKTAW, 1);
+      ASSERT_LE(engine::Plc.AKTAW, length + 1);
+      for (int n = 0; n < engine::kTimers; ++n) ASSERT_LE(engine::Plc.T_[n].VALUE, 999);
+      for (int n = 0; n < engine::kCounters; ++n) ASSERT_LE(engine::Plc.Z_[n], 999);
     }
   }
 }

@@ -9,7 +9,7 @@
 #include "console/scripted.h"
 #include "game/board.h"
 #include "game/loop.h"
-#include "game/run.h"
+#include "game/session.h"
 #include "game/shell.h"
 #include "tests/support/screen_text.h"
 
@@ -30,27 +30,27 @@ class BoardTest : public ::testing::Test {
 
 int OpenCells() {
   int open = 0;
-  for (int c = 1; c <= game::FELD_COLS; ++c)
-    for (int r = 1; r <= game::FELD_ROWS; ++r) open += game::Feld(c, r) != game::CELL_WALL;
+  for (int c = 1; c <= game::kFeldCols; ++c)
+    for (int r = 1; r <= game::kFeldRows; ++r) open += game::Feld(c, r) != game::kCellWall;
   return open;
 }
 
 TEST_F(BoardTest, EveryBoardRowIsItsMirrorImageWithTheHalfBlocksTurned) {
-  for (int r = 1; r <= game::BILD_ROWS; ++r) {
-    const auto& row = game::BOARD.BILD[r];
-    ASSERT_EQ(row.size(), game::BILD_WIDTH) << "board row " << r;
+  for (int r = 1; r <= game::kBildRows; ++r) {
+    const auto& row = game::Board.BILD[r];
+    ASSERT_EQ(row.size(), game::kBildWidth) << "board row " << r;
     for (int j = 1; j <= 37; ++j) {
       uint8_t left = row.byte(j - 1), right = row.byte(75 - j);
-      uint8_t expected = left == game::LEFT_HALF ? game::RIGHT_HALF : left == game::RIGHT_HALF ? game::LEFT_HALF : left;
+      uint8_t expected = left == game::kLeftHalf ? game::kRightHalf : left == game::kRightHalf ? game::kLeftHalf : left;
       EXPECT_EQ(right, expected) << "board row " << r << ", character " << j;
     }
   }
   // Board row 1: a right half block, 73 full blocks, a left half block.
-  std::string first = std::string(game::BOARD.BILD[1].view());
+  std::string first = std::string(game::Board.BILD[1].view());
   EXPECT_EQ(first, "\xDE" + std::string(73, '\xDB') + "\xDD");
   // Board rows 7 and 9 show the same stored row; row 10 is open at both edges.
-  EXPECT_EQ(game::BOARD.BILD[7].view(), game::BOARD.BILD[9].view());
-  std::string middle = std::string(game::BOARD.BILD[10].view());
+  EXPECT_EQ(game::Board.BILD[7].view(), game::Board.BILD[9].view());
+  std::string middle = std::string(game::Board.BILD[10].view());
   EXPECT_EQ(middle.substr(0, 2), "  ");
   EXPECT_EQ(middle.substr(73, 2), "  ");
 }
@@ -58,13 +58,13 @@ TEST_F(BoardTest, EveryBoardRowIsItsMirrorImageWithTheHalfBlocksTurned) {
 TEST_F(BoardTest, TheGridHas294OpenCellsOfWhichTheRunnerReaches292) {
   EXPECT_EQ(OpenCells(), 294);
   int dots = 0;
-  for (int c = 1; c <= game::FELD_COLS; ++c)
-    for (int r = 1; r <= game::FELD_ROWS; ++r) dots += game::Feld(c, r) == game::CELL_DOT;
+  for (int c = 1; c <= game::kFeldCols; ++c)
+    for (int r = 1; r <= game::kFeldRows; ++r) dots += game::Feld(c, r) == game::kCellDot;
   EXPECT_EQ(dots, 294) << "every open cell starts with a dot";
-  EXPECT_EQ(game::BOARD.MAXPKT, 292);
+  EXPECT_EQ(game::Board.MAXPKT, 292);
 
   // Every cell the runner's moves reach from its start cell.
-  bool seen[game::FELD_COLS + 2][game::FELD_ROWS + 2] = {};
+  bool seen[game::kFeldCols + 2][game::kFeldRows + 2] = {};
   std::deque<std::pair<int16_t, int16_t>> todo{{3, 2}};
   seen[3][2] = true;
   int reached = 0;
@@ -74,53 +74,53 @@ TEST_F(BoardTest, TheGridHas294OpenCellsOfWhichTheRunnerReaches292) {
     ++reached;
     EXPECT_TRUE(c >= 2 && c <= 37) << "the runner stood in column " << c;
     // Its figure covers the blanks on either side of the cell, never a wall.
-    const auto& row = game::BOARD.BILD[r <= 10 ? r : 20 - r];
+    const auto& row = game::Board.BILD[r <= 10 ? r : 20 - r];
     EXPECT_EQ(row.byte(2 * c - 3), ' ') << c << "," << r;
     EXPECT_EQ(row.byte(2 * c - 1), ' ') << c << "," << r;
-    for (uint8_t scan : {game::SCAN_UP, game::SCAN_DOWN, game::SCAN_LEFT, game::SCAN_RIGHT}) {
+    for (uint8_t scan : {game::kScanUp, game::kScanDown, game::kScanLeft, game::kScanRight}) {
       int16_t nc = c, nr = r;
-      game::LAEUFER_ZUG(nc, nr, scan);
+      game::MoveRunner(nc, nr, scan);
       if (!seen[nc][nr]) {
         seen[nc][nr] = true;
         todo.push_back({nc, nr});
       }
     }
   }
-  EXPECT_EQ(reached, game::BOARD.MAXPKT);
+  EXPECT_EQ(reached, game::Board.MAXPKT);
 }
 
 TEST_F(BoardTest, TheGridIsSymmetricWalledAndOpenOnlyAtTheTunnel) {
-  for (int c = 1; c <= game::FELD_COLS; ++c) {
-    for (int r = 1; r <= game::FELD_ROWS; ++r) {
+  for (int c = 1; c <= game::kFeldCols; ++c) {
+    for (int r = 1; r <= game::kFeldRows; ++r) {
       EXPECT_EQ(game::Feld(c, r), game::Feld(c, 20 - r)) << c << "," << r;
       EXPECT_EQ(game::Feld(c, r), game::Feld(39 - c, r)) << c << "," << r;
     }
   }
-  for (int c = 1; c <= game::FELD_COLS; ++c) {
-    EXPECT_EQ(game::Feld(c, 1), game::CELL_WALL);
-    EXPECT_EQ(game::Feld(c, 19), game::CELL_WALL);
+  for (int c = 1; c <= game::kFeldCols; ++c) {
+    EXPECT_EQ(game::Feld(c, 1), game::kCellWall);
+    EXPECT_EQ(game::Feld(c, 19), game::kCellWall);
   }
-  for (int r = 1; r <= game::FELD_ROWS; ++r) {
-    int8_t edge = r == 10 ? game::CELL_DOT : game::CELL_WALL;
+  for (int r = 1; r <= game::kFeldRows; ++r) {
+    int8_t edge = r == 10 ? game::kCellDot : game::kCellWall;
     EXPECT_EQ(game::Feld(1, r), edge) << "row " << r;
     EXPECT_EQ(game::Feld(38, r), edge) << "row " << r;
   }
   // The frame around the grid, and anything beyond it, is wall.
   for (auto [c, r] : {std::pair{0, 10}, {39, 10}, {20, 0}, {20, 20}, {-5, 3}, {100, 100}})
-    EXPECT_EQ(game::Feld(c, r), game::CELL_WALL) << c << "," << r;
+    EXPECT_EQ(game::Feld(c, r), game::kCellWall) << c << "," << r;
 }
 
 TEST_F(BoardTest, TheStartCellsAreDots) {
   for (auto [c, r] : {std::pair{3, 2}, {36, 2}, {3, 18}, {36, 18}, {20, 10}})
-    EXPECT_EQ(game::Feld(c, r), game::CELL_DOT) << c << "," << r;
+    EXPECT_EQ(game::Feld(c, r), game::kCellDot) << c << "," << r;
 }
 
 TEST_F(BoardTest, InitPutsEveryDotBack) {
-  game::SetFeld(3, 2, game::CELL_EMPTY);
-  game::SetFeld(20, 10, game::CELL_EMPTY);
+  game::SetFeld(3, 2, game::kCellEmpty);
+  game::SetFeld(20, 10, game::kCellEmpty);
   game::INIT();
-  EXPECT_EQ(game::Feld(3, 2), game::CELL_DOT);
-  EXPECT_EQ(game::Feld(20, 10), game::CELL_DOT);
+  EXPECT_EQ(game::Feld(3, 2), game::kCellDot);
+  EXPECT_EQ(game::Feld(20, 10), game::kCellDot);
   EXPECT_EQ(OpenCells(), 294);
 }
 
@@ -131,8 +131,8 @@ TEST_F(BoardTest, BeforeThePictureIsBuiltTheGridIsAllWall) {
 }
 
 TEST_F(BoardTest, ThePlayingScreen) {
-  game::RUN.REKORD = 1234;
-  con::TextColor(con::GREEN);
+  game::Session.REKORD = 1234;
+  con::TextColor(con::kGreen);
   con::WriteChar('x');  // left over from before: cleared away
   game::BILD_MALEN();
   const con::Screen& s = con::Model();
@@ -145,17 +145,17 @@ TEST_F(BoardTest, ThePlayingScreen) {
   // The picture on rows 4 to 22, symmetric about row 13; the credit column beside it.
   for (int row = 4; row <= 22; ++row) {
     int board_row = row <= 13 ? row - 3 : 23 - row;
-    const auto& bild = game::BOARD.BILD[board_row];
+    const auto& bild = game::Board.BILD[board_row];
     std::string fg = s.RowForegrounds(row);
-    for (int col = 1; col <= game::BILD_WIDTH; ++col) {
+    for (int col = 1; col <= game::kBildWidth; ++col) {
       uint8_t ch = bild.byte(col - 1);
       ASSERT_EQ(s.At(col, row).ch, ch) << col << "," << row;
-      ASSERT_EQ(fg[col - 1], ch == game::DOT ? 'E' : '4') << col << "," << row;  // blanks in red too
+      ASSERT_EQ(fg[col - 1], ch == game::kDot ? 'E' : '4') << col << "," << row;  // blanks in red too
     }
-    EXPECT_EQ(s.At(77, row).ch, static_cast<uint8_t>(game::CREDIT[row - 4]));
+    EXPECT_EQ(s.At(77, row).ch, static_cast<uint8_t>(game::kCredit[row - 4]));
     EXPECT_EQ(fg[76], 'F');
   }
-  EXPECT_EQ(std::string(game::CREDIT).size(), 19u);
+  EXPECT_EQ(std::string(game::kCredit).size(), 19u);
 
   std::string labels(80, ' ');
   labels.replace(0, 9, "Punkte : ").replace(29, 8, "Level : ").replace(61, 13, "Rekord : 1234");
@@ -166,7 +166,7 @@ TEST_F(BoardTest, ThePlayingScreen) {
   EXPECT_EQ(fg.substr(61, 9), "444444444");
   EXPECT_EQ(fg.substr(70, 4), "FFFF");
   // Left in white for the figures that follow.
-  EXPECT_EQ(con::Foreground(s.attr), con::WHITE);
+  EXPECT_EQ(con::Foreground(s.attr), con::kWhite);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "console/scripted.h"
 #include "game/board.h"
 #include "game/loop.h"
-#include "game/run.h"
+#include "game/session.h"
 #include "game/shell.h"
 #include "tests/support/screen_text.h"
 
@@ -48,15 +48,15 @@ class LateBackend : public con::ScriptedBackend {
 
 con::Key KeyOf(uint8_t scan) {
   switch (scan) {
-    case game::SCAN_UP: return con::Key::Up;
-    case game::SCAN_DOWN: return con::Key::Down;
-    case game::SCAN_LEFT: return con::Key::Left;
+    case game::kScanUp: return con::Key::Up;
+    case game::kScanDown: return con::Key::Down;
+    case game::kScanLeft: return con::Key::Left;
     default: return con::Key::Right;
   }
 }
 
 using Place = std::pair<int, int>;
-Place At(const game::FIGUR& f) { return {f.C, f.R}; }
+Place At(const game::Position& f) { return {f.c, f.r}; }
 
 // The three columns of a cell's figure; neighbouring cells share a column, so the last figure drawn
 // shows whole and its neighbours lose their edge.
@@ -72,13 +72,13 @@ class LoopTest : public ::testing::Test {
     con::Attach(backend);
     game::Reset();
     game::FIRSTINIT();
-    game::RUN.DELAYTIME = delay;
+    game::Session.DELAYTIME = delay;
   }
   // The first level set up as LAUFEN sets it up, for tests that step it tick by tick.
   void FirstLevel(int16_t level = 0) {
-    game::SPIELBEGINN();
-    game::LAUF.LEVEL = static_cast<int16_t>(level - 1);
-    game::LEVELSTART();
+    game::StartGame();
+    game::Game.level = static_cast<int16_t>(level - 1);
+    game::StartLevel();
   }
   con::ScriptedBackend keys;
 };
@@ -94,20 +94,20 @@ struct MoveCase {
 TEST_F(LoopTest, TheRunnerRule) {
   game::INIT();
   const MoveCase cases[] = {
-      {3, 2, game::SCAN_RIGHT, 4, 2},   {3, 2, game::SCAN_DOWN, 3, 3},
-      {3, 2, game::SCAN_UP, 3, 2},      {3, 2, game::SCAN_LEFT, 3, 2},     // walls above and to the left
-      {3, 3, game::SCAN_UP, 3, 2},      {18, 10, game::SCAN_UP, 18, 9},
-      {20, 10, game::SCAN_UP, 20, 10},  {3, 18, game::SCAN_DOWN, 3, 18},
-      {2, 10, game::SCAN_LEFT, 37, 10}, {37, 10, game::SCAN_RIGHT, 2, 10},  // the tunnel, both ways
-      {3, 10, game::SCAN_LEFT, 2, 10},  {36, 10, game::SCAN_RIGHT, 37, 10},
-      {2, 10, game::SCAN_RIGHT, 3, 10}, {2, 10, game::SCAN_UP, 2, 10},
-      {3, 4, game::SCAN_LEFT, 3, 4},    {36, 4, game::SCAN_RIGHT, 36, 4},   // no way out on other rows
-      {3, 16, game::SCAN_LEFT, 3, 16},  {36, 16, game::SCAN_RIGHT, 36, 16},
+      {3, 2, game::kScanRight, 4, 2},   {3, 2, game::kScanDown, 3, 3},
+      {3, 2, game::kScanUp, 3, 2},      {3, 2, game::kScanLeft, 3, 2},     // walls above and to the left
+      {3, 3, game::kScanUp, 3, 2},      {18, 10, game::kScanUp, 18, 9},
+      {20, 10, game::kScanUp, 20, 10},  {3, 18, game::kScanDown, 3, 18},
+      {2, 10, game::kScanLeft, 37, 10}, {37, 10, game::kScanRight, 2, 10},  // the tunnel, both ways
+      {3, 10, game::kScanLeft, 2, 10},  {36, 10, game::kScanRight, 37, 10},
+      {2, 10, game::kScanRight, 3, 10}, {2, 10, game::kScanUp, 2, 10},
+      {3, 4, game::kScanLeft, 3, 4},    {36, 4, game::kScanRight, 36, 4},   // no way out on other rows
+      {3, 16, game::kScanLeft, 3, 16},  {36, 16, game::kScanRight, 36, 16},
       {3, 2, 71, 3, 2},                 {3, 2, 0, 3, 2},                    // not a cursor key
   };
   for (const auto& k : cases) {
     int16_t c = k.c, r = k.r;
-    game::LAEUFER_ZUG(c, r, k.scan);
+    game::MoveRunner(c, r, k.scan);
     EXPECT_EQ(std::make_pair(c, r), std::make_pair(k.to_c, k.to_r))
         << "from " << k.c << "," << k.r << " with scan code " << int(k.scan);
   }
@@ -140,7 +140,7 @@ TEST_F(LoopTest, TheMonsterStep) {
     EXPECT_EQ(FigureAt(c, r), kMonster) << k.what;
     if (c != k.mc || r != k.mr) {
       EXPECT_EQ(CentreAt(k.mc, k.mr), "■") << k.what;
-      EXPECT_EQ(CentreColour(k.mc, k.mr), con::YELLOW) << k.what;
+      EXPECT_EQ(CentreColour(k.mc, k.mr), con::kYellow) << k.what;
     }
   }
 }
@@ -160,7 +160,7 @@ TEST_F(LoopTest, ReadCharTellsExtendedKeysApart) {
     uint8_t ch = 0;
     game::READCHAR(ch);
     EXPECT_EQ(ch, k.ch);
-    EXPECT_EQ(game::LAUF.FKEY, k.fkey);
+    EXPECT_EQ(game::Game.FKEY, k.fkey);
   }
   // A 0 with nothing behind it is taken as the character 0.
   con::ScriptedBackend b;
@@ -169,7 +169,7 @@ TEST_F(LoopTest, ReadCharTellsExtendedKeysApart) {
   uint8_t ch = 1;
   game::READCHAR(ch);
   EXPECT_EQ(ch, 0);
-  EXPECT_FALSE(game::LAUF.FKEY);
+  EXPECT_FALSE(game::Game.FKEY);
 }
 
 // ---- Whole games ----
@@ -189,9 +189,9 @@ TEST_F(LoopTest, TheFirstScreenShowsScoreOneAndLevelZero) {
   EXPECT_EQ(con::Model().RowForegrounds(23)[9], 'F');
   EXPECT_EQ(con::Model().RowForegrounds(23)[38], 'F');
   EXPECT_EQ(con::Model().RowForegrounds(5).substr(3, 3), "FFF");
-  EXPECT_EQ(game::Feld(3, 2), game::CELL_EMPTY);
-  EXPECT_EQ(game::LAUF.PUNKTE, 1);
-  EXPECT_EQ(game::RUN.REKORD, 1);
+  EXPECT_EQ(game::Feld(3, 2), game::kCellEmpty);
+  EXPECT_EQ(game::Game.score, 1);
+  EXPECT_EQ(game::Session.REKORD, 1);
   EXPECT_EQ(keys.now(), 30 * kMs);
 }
 
@@ -216,9 +216,9 @@ TEST_F(LoopTest, EscapeEndsTheGameAtTheEndOfItsTick) {
   Start(b);
   b.TypeAt(300 * kMs, "\x1b");
   game::LAUFEN();
-  EXPECT_EQ(At(game::LAUF.MONSTER[1]), Place(35, 18));
+  EXPECT_EQ(At(game::Game.monsters[1]), Place(35, 18));
   EXPECT_EQ(FigureAt(35, 18), kMonster);
-  EXPECT_EQ(At(game::LAUF.MONSTER[2]), Place(36, 2));
+  EXPECT_EQ(At(game::Game.monsters[2]), Place(36, 2));
 }
 
 TEST_F(LoopTest, ThePaceHoldsWhenSleepsWakeLate) {
@@ -237,13 +237,13 @@ TEST_F(LoopTest, OneKeyATickMovesTheRunnerAndEatsTheDots) {
   keys.PressAt(1, con::Key::Up).Press(con::Key::Down).Press(con::Key::Down).Press(con::Key::Right).Type("\x1b");
   game::LAUFEN();
   EXPECT_EQ(keys.now(), 6 * 30 * kMs);  // Escape was read in the sixth tick
-  EXPECT_EQ(At(game::LAUF.LAEUFER), Place(4, 4));
-  EXPECT_EQ(game::LAUF.PUNKTE, 4);
+  EXPECT_EQ(At(game::Game.runner), Place(4, 4));
+  EXPECT_EQ(game::Game.score, 4);
   EXPECT_EQ(con::Model().Row(23).substr(0, 10), "Punkte : 4");
   EXPECT_EQ(FigureAt(4, 4), kRunner);
   for (auto [c, r] : {std::pair{3, 2}, {3, 3}, {3, 4}}) {
     EXPECT_EQ(CentreAt(c, r), " ");
-    EXPECT_EQ(game::Feld(c, r), game::CELL_EMPTY);
+    EXPECT_EQ(game::Feld(c, r), game::kCellEmpty);
   }
   EXPECT_EQ(FigureAt(3, 3), "   ");
   EXPECT_EQ(keys.alerts, 4);
@@ -263,24 +263,24 @@ TEST_F(LoopTest, OtherKeysChangeNothing) {
   keys.Press(con::Key::Right).TypeAt(1, "a").Press(con::Key::F1).Press(con::Key::Home).Type(" ").Type("\x1b");
   game::LAUFEN();
   EXPECT_EQ(keys.now(), 180 * kMs);
-  for (int row = 1; row <= con::ROWS; ++row) {
+  for (int row = 1; row <= con::kRows; ++row) {
     EXPECT_EQ(con::Model().Row(row), expected.Row(row)) << "row " << row;
     EXPECT_EQ(con::Model().RowForegrounds(row), expected.RowForegrounds(row)) << "row " << row;
   }
-  EXPECT_EQ(game::LAUF.PUNKTE, 1);
+  EXPECT_EQ(game::Game.score, 1);
   EXPECT_EQ(keys.alerts, 0);
 }
 
 TEST_F(LoopTest, AMonsterCatchesTheRunnerWhoStandsStill) {
   game::LAUFEN();
   int on_runner = 0;
-  for (int i = 1; i <= game::MONSTERS; ++i)
-    on_runner += game::LAUF.MONSTER[i].C == 3 && game::LAUF.MONSTER[i].R == 2;
+  for (int i = 1; i <= game::kMonsters; ++i)
+    on_runner += game::Game.monsters[i].c == 3 && game::Game.monsters[i].r == 2;
   EXPECT_GE(on_runner, 1);
   EXPECT_EQ(FigureAt(3, 2), kMonster);
-  EXPECT_EQ(game::LAUF.TASTE, game::ESCAPE);
-  EXPECT_EQ(game::LAUF.LEVEL, 0);
-  EXPECT_EQ(game::RUN.REKORD, 1);
+  EXPECT_EQ(game::Game.key, game::kEscape);
+  EXPECT_EQ(game::Game.level, 0);
+  EXPECT_EQ(game::Session.REKORD, 1);
 }
 
 TEST_F(LoopTest, AMonsterThatCatchesTheRunnerOnTheLastDotEndsTheGame) {
@@ -288,37 +288,37 @@ TEST_F(LoopTest, AMonsterThatCatchesTheRunnerOnTheLastDotEndsTheGame) {
   Start(hooked);
   hooked.at_first_poll = [] {
     // One dot left, beside the runner, and monster 1 one cell beyond it, about to step.
-    for (int c = 1; c <= game::FELD_COLS; ++c)
-      for (int r = 1; r <= game::FELD_ROWS; ++r)
-        if (game::Feld(c, r) == game::CELL_DOT) game::SetFeld(c, r, game::CELL_EMPTY);
-    game::SetFeld(4, 2, game::CELL_DOT);
-    game::LAUF.PUNKTE = 291;
+    for (int c = 1; c <= game::kFeldCols; ++c)
+      for (int r = 1; r <= game::kFeldRows; ++r)
+        if (game::Feld(c, r) == game::kCellDot) game::SetFeld(c, r, game::kCellEmpty);
+    game::SetFeld(4, 2, game::kCellDot);
+    game::Game.score = 291;
     game::MALE_MONSTER(36, 18, 0);
-    game::LAUF.MONSTER[1] = {{5, 2}, 1};  // steps in the second tick, after the runner's move
+    game::Game.monsters[1] = {{5, 2}, 1};  // steps in the second tick, after the runner's move
     game::MALE_MONSTER(5, 2, 1);
   };
   hooked.PressAt(1, con::Key::Right);
   game::LAUFEN();
-  EXPECT_EQ(game::LAUF.PUNKTE, 292);
-  EXPECT_EQ(game::LAUF.LEVEL, 0);
+  EXPECT_EQ(game::Game.score, 292);
+  EXPECT_EQ(game::Game.level, 0);
   EXPECT_EQ(con::Model().Row(23).substr(29, 10), "Level :  0");
   EXPECT_EQ(FigureAt(4, 2), kMonster);
-  EXPECT_EQ(game::RUN.REKORD, 292);
+  EXPECT_EQ(game::Session.REKORD, 292);
   EXPECT_EQ(hooked.now(), 60 * kMs);
 }
 
 // ---- A level cleared by play ----
 
 struct Snapshot {
-  game::BOARD_STATE board;
-  game::LAUF_STATE lauf;
+  game::BoardState board;
+  game::GameState lauf;
 };
-Snapshot Take() { return {game::BOARD, game::LAUF}; }
+Snapshot Take() { return {game::Board, game::Game}; }
 void Restore(const Snapshot& s) {
-  game::BOARD = s.board;
-  game::LAUF = s.lauf;
+  game::Board = s.board;
+  game::Game = s.lauf;
 }
-constexpr uint8_t kScans[] = {game::SCAN_RIGHT, game::SCAN_DOWN, game::SCAN_LEFT, game::SCAN_UP};
+constexpr uint8_t kScans[] = {game::kScanRight, game::kScanDown, game::kScanLeft, game::kScanUp};
 
 // The console the planning plays on, kept for the whole test program so the console never points at a
 // backend that is gone.
@@ -331,8 +331,8 @@ con::ScriptedBackend& Planning() {
 bool TryTick(uint8_t scan) {
   con::Attach(Planning());
   Planning().Press(KeyOf(scan));
-  game::TAKT();
-  return game::LAUF.TASTE != game::ESCAPE;
+  game::Tick();
+  return game::Game.key != game::kEscape;
 }
 
 // True when the runner can live through `depth` more ticks.
@@ -352,8 +352,8 @@ bool Survives(int depth) {
 }
 
 bool NearAMonster(int c, int r, int reach) {
-  for (int i = 1; i <= game::MONSTERS; ++i)
-    if (std::abs(game::LAUF.MONSTER[i].C - c) <= reach && std::abs(game::LAUF.MONSTER[i].R - r) <= reach)
+  for (int i = 1; i <= game::kMonsters; ++i)
+    if (std::abs(game::Game.monsters[i].c - c) <= reach && std::abs(game::Game.monsters[i].r - r) <= reach)
       return true;
   return false;
 }
@@ -361,18 +361,18 @@ bool NearAMonster(int c, int r, int reach) {
 // The first key of a shortest way to the nearest dot that keeps `reach` cells clear of the monsters; 0
 // when there is none.
 uint8_t TowardTheNearestDot(int reach) {
-  const int16_t sc = game::LAUF.LAEUFER.C, sr = game::LAUF.LAEUFER.R;
-  uint8_t first[game::FELD_COLS + 2][game::FELD_ROWS + 2] = {};
-  bool seen[game::FELD_COLS + 2][game::FELD_ROWS + 2] = {};
+  const int16_t sc = game::Game.runner.c, sr = game::Game.runner.r;
+  uint8_t first[game::kFeldCols + 2][game::kFeldRows + 2] = {};
+  bool seen[game::kFeldCols + 2][game::kFeldRows + 2] = {};
   std::deque<std::pair<int16_t, int16_t>> todo{{sc, sr}};
   seen[sc][sr] = true;
   while (!todo.empty()) {
     auto [c, r] = todo.front();
     todo.pop_front();
-    if (game::Feld(c, r) == game::CELL_DOT) return first[c][r];
+    if (game::Feld(c, r) == game::kCellDot) return first[c][r];
     for (uint8_t scan : kScans) {
       int16_t nc = c, nr = r;
-      game::LAEUFER_ZUG(nc, nr, scan);
+      game::MoveRunner(nc, nr, scan);
       if (seen[nc][nr] || NearAMonster(nc, nr, reach)) continue;
       seen[nc][nr] = true;
       first[nc][nr] = c == sc && r == sr ? scan : first[c][r];
@@ -387,10 +387,10 @@ uint8_t TowardTheNearestDot(int reach) {
 // second tick on: the first one passes without a key.
 std::vector<uint8_t> PlanLevel() {
   con::Attach(Planning());
-  game::TAKT();
+  game::Tick();
   std::vector<uint8_t> plan;
-  const int32_t goal = game::LAUF.PUNKTE - 1 + game::BOARD.MAXPKT;
-  while (game::LAUF.PUNKTE < goal) {
+  const int32_t goal = game::Game.score - 1 + game::Board.MAXPKT;
+  while (game::Game.score < goal) {
     if (plan.size() > 5000) return {};
     Snapshot s = Take();
     uint8_t chosen = 0;
@@ -418,10 +418,10 @@ TEST_F(LoopTest, ClearedLevelsStartTheNextOneFasterWithTheScoreCarriedOn) {
   FirstLevel(0);
   std::vector<uint8_t> level0 = PlanLevel();
   ASSERT_FALSE(level0.empty());
-  EXPECT_EQ(game::LAUF.PUNKTE, 292);
-  game::REKORD_UPD();
+  EXPECT_EQ(game::Game.score, 292);
+  game::UpdateRecord();
   con::Attach(Planning());
-  game::LEVELSTART();
+  game::StartLevel();
   std::vector<uint8_t> level1 = PlanLevel();
   ASSERT_FALSE(level1.empty());
 
@@ -432,17 +432,17 @@ TEST_F(LoopTest, ClearedLevelsStartTheNextOneFasterWithTheScoreCarriedOn) {
   keys.Type("\x1b");  // waiting when the third level starts: the game ends after its first tick
   game::LAUFEN();
 
-  EXPECT_EQ(game::LAUF.LEVEL, 2);
-  EXPECT_EQ(game::LAUF.PUNKTE, 585);
-  EXPECT_EQ(game::RUN.REKORD, 585);
+  EXPECT_EQ(game::Game.level, 2);
+  EXPECT_EQ(game::Game.score, 585);
+  EXPECT_EQ(game::Session.REKORD, 585);
   std::string row23 = con::Model().Row(23);
   EXPECT_EQ(row23.substr(0, 12), "Punkte : 585");
   EXPECT_EQ(row23.substr(29, 10), "Level :  2");
   EXPECT_EQ(row23.substr(61, 12), "Rekord : 584");  // the record as the second level ended
   // A fresh maze: every dot but the runner's start cell is back.
   int dots = 0;
-  for (int c = 1; c <= game::FELD_COLS; ++c)
-    for (int r = 1; r <= game::FELD_ROWS; ++r) dots += game::Feld(c, r) == game::CELL_DOT;
+  for (int c = 1; c <= game::kFeldCols; ++c)
+    for (int r = 1; r <= game::kFeldRows; ++r) dots += game::Feld(c, r) == game::kCellDot;
   EXPECT_EQ(dots, 293);
   EXPECT_EQ(keys.now(), static_cast<int64_t>(1 + level0.size() + 1 + level1.size() + 1) * 30 * kMs);
 }
@@ -452,16 +452,16 @@ TEST_F(LoopTest, ClearedLevelsStartTheNextOneFasterWithTheScoreCarriedOn) {
 // Opens every cell of the grid, so a monster that steps always moves, and returns the ticks in which
 // each monster moved during the first `ticks` ticks.
 std::vector<std::vector<int>> MovesOnOpenField(int ticks) {
-  for (int c = 1; c <= game::FELD_COLS; ++c)
-    for (int r = 1; r <= game::FELD_ROWS; ++r) game::SetFeld(c, r, game::CELL_DOT);
-  game::LAUF.LAEUFER = {2, 2};  // far from every monster
-  std::vector<std::vector<int>> moved(game::MONSTERS + 1);
+  for (int c = 1; c <= game::kFeldCols; ++c)
+    for (int r = 1; r <= game::kFeldRows; ++r) game::SetFeld(c, r, game::kCellDot);
+  game::Game.runner = {2, 2};  // far from every monster
+  std::vector<std::vector<int>> moved(game::kMonsters + 1);
   for (int t = 1; t <= ticks; ++t) {
-    game::FIGUR before[game::MONSTERS + 1];
-    for (int i = 1; i <= game::MONSTERS; ++i) before[i] = game::LAUF.MONSTER[i];
-    game::TAKT();
-    for (int i = 1; i <= game::MONSTERS; ++i)
-      if (before[i].C != game::LAUF.MONSTER[i].C || before[i].R != game::LAUF.MONSTER[i].R) moved[i].push_back(t);
+    game::Position before[game::kMonsters + 1];
+    for (int i = 1; i <= game::kMonsters; ++i) before[i] = game::Game.monsters[i];
+    game::Tick();
+    for (int i = 1; i <= game::kMonsters; ++i)
+      if (before[i].c != game::Game.monsters[i].c || before[i].r != game::Game.monsters[i].r) moved[i].push_back(t);
   }
   return moved;
 }
@@ -469,7 +469,7 @@ std::vector<std::vector<int>> MovesOnOpenField(int ticks) {
 TEST_F(LoopTest, EachMonsterStepsAtItsOwnPaceWhichRisesWithTheLevel) {
   struct Case {
     int16_t level;
-    int period[game::MONSTERS + 1];
+    int period[game::kMonsters + 1];
   } cases[] = {
       {0, {0, 11, 21, 31, 41}}, {1, {0, 10, 19, 28, 37}}, {8, {0, 3, 5, 7, 9}},
       {9, {0, 2, 3, 4, 5}},     {10, {0, 1, 1, 1, 1}},    {25, {0, 1, 1, 1, 1}},
@@ -479,9 +479,9 @@ TEST_F(LoopTest, EachMonsterStepsAtItsOwnPaceWhichRisesWithTheLevel) {
     con::ScriptedBackend b;
     Start(b);
     FirstLevel(k.level);
-    const int ticks = 2 * k.period[game::MONSTERS];
+    const int ticks = 2 * k.period[game::kMonsters];
     auto moved = MovesOnOpenField(ticks);
-    for (int i = 1; i <= game::MONSTERS; ++i) {
+    for (int i = 1; i <= game::kMonsters; ++i) {
       std::vector<int> expected;
       for (int t = k.period[i]; t <= ticks; t += k.period[i]) expected.push_back(t);
       EXPECT_EQ(moved[i], expected) << "level " << k.level << ", monster " << i;
@@ -494,14 +494,14 @@ TEST_F(LoopTest, EachMonsterStepsAtItsOwnPaceWhichRisesWithTheLevel) {
 class TimelineBackend : public con::ScriptedBackend {
  public:
   struct Seen {
-    game::FIGUR runner;
-    game::FIGUR monster[game::MONSTERS + 1];
+    game::Position runner;
+    game::Position monster[game::kMonsters + 1];
     int alerts;
   };
   std::map<int64_t, Seen> at_sleep;  // by the point the sleep waits for; the first sleep towards it
   void Sleep(int64_t until) override {
-    Seen seen{game::LAUF.LAEUFER, {}, alerts};
-    for (int i = 1; i <= game::MONSTERS; ++i) seen.monster[i] = game::LAUF.MONSTER[i];
+    Seen seen{game::Game.runner, {}, alerts};
+    for (int i = 1; i <= game::kMonsters; ++i) seen.monster[i] = game::Game.monsters[i];
     at_sleep.emplace(until, seen);
     ScriptedBackend::Sleep(until);
   }
@@ -511,13 +511,13 @@ TEST_F(LoopTest, ATickDoesItsWorkInOrder) {
   TimelineBackend b;
   Start(b, 5);
   FirstLevel(10);  // every monster steps in every tick
-  for (int c = 1; c <= game::FELD_COLS; ++c)
-    for (int r = 1; r <= game::FELD_ROWS; ++r) game::SetFeld(c, r, game::CELL_DOT);
-  game::FIGUR before[game::MONSTERS + 1];
-  for (int i = 1; i <= game::MONSTERS; ++i) before[i] = game::LAUF.MONSTER[i];
+  for (int c = 1; c <= game::kFeldCols; ++c)
+    for (int r = 1; r <= game::kFeldRows; ++r) game::SetFeld(c, r, game::kCellDot);
+  game::Position before[game::kMonsters + 1];
+  for (int i = 1; i <= game::kMonsters; ++i) before[i] = game::Game.monsters[i];
   const int64_t t0 = b.now();
   b.Press(con::Key::Right);
-  game::TAKT();
+  game::Tick();
   EXPECT_EQ(b.now(), t0 + 50 * kMs);
 
   struct Case {
@@ -529,50 +529,50 @@ TEST_F(LoopTest, ATickDoesItsWorkInOrder) {
     ASSERT_NE(seen, b.at_sleep.end()) << "no wait until " << k.until_ms << " ms";
     EXPECT_EQ(At(seen->second.runner), Place(4, 2)) << "at the wait until " << k.until_ms << " ms";
     EXPECT_EQ(seen->second.alerts, 1) << "at the wait until " << k.until_ms << " ms";
-    for (int i = 1; i <= game::MONSTERS; ++i) {
+    for (int i = 1; i <= game::kMonsters; ++i) {
       bool moved = At(seen->second.monster[i]) != At(before[i]);
       EXPECT_EQ(moved, i <= k.monsters_moved) << "monster " << i << " at the wait until " << k.until_ms << " ms";
     }
   }
   // After the last wait the fourth monster takes its step too, towards the runner's new cell.
-  EXPECT_EQ(At(game::LAUF.MONSTER[4]), Place(19, 9));
+  EXPECT_EQ(At(game::Game.monsters[4]), Place(19, 9));
 }
 
 TEST_F(LoopTest, AMonsterPassingOverADotLeavesItInPlace) {
   FirstLevel();
-  for (int t = 0; t < 11; ++t) game::TAKT();
-  ASSERT_EQ(At(game::LAUF.MONSTER[1]), Place(35, 18));
+  for (int t = 0; t < 11; ++t) game::Tick();
+  ASSERT_EQ(At(game::Game.monsters[1]), Place(35, 18));
   EXPECT_EQ(CentreAt(36, 18), "■");
-  EXPECT_EQ(CentreColour(36, 18), con::YELLOW);
+  EXPECT_EQ(CentreColour(36, 18), con::kYellow);
   EXPECT_EQ(Cells(72, game::ScreenRow(18), 1), " ");
-  EXPECT_EQ(game::Feld(36, 18), game::CELL_DOT);
+  EXPECT_EQ(game::Feld(36, 18), game::kCellDot);
   // A cell without its dot is left empty.
-  game::SetFeld(35, 18, game::CELL_EMPTY);
-  for (int t = 0; t < 11; ++t) game::TAKT();
-  ASSERT_EQ(game::LAUF.MONSTER[1].C, 34);
+  game::SetFeld(35, 18, game::kCellEmpty);
+  for (int t = 0; t < 11; ++t) game::Tick();
+  ASSERT_EQ(game::Game.monsters[1].c, 34);
   EXPECT_EQ(CentreAt(35, 18), " ");
   // The colour is back at white for the figures.
-  EXPECT_EQ(con::Foreground(con::Model().attr), con::WHITE);
+  EXPECT_EQ(con::Foreground(con::Model().attr), con::kWhite);
 }
 
 TEST_F(LoopTest, AMonsterLeavingACellItSharedLeavesTheOtherOneInView) {
   FirstLevel();
-  game::LAUF.MONSTER[2] = {{36, 18}, 1000};  // on monster 1's cell, and staying there
-  for (int t = 0; t < 11; ++t) game::TAKT();
-  ASSERT_EQ(game::LAUF.MONSTER[1].C, 35);
+  game::Game.monsters[2] = {{36, 18}, 1000};  // on monster 1's cell, and staying there
+  for (int t = 0; t < 11; ++t) game::Tick();
+  ASSERT_EQ(game::Game.monsters[1].c, 35);
   EXPECT_EQ(FigureAt(36, 18), kMonster);
   EXPECT_EQ(CentreAt(35, 18), "═");
 }
 
 TEST_F(LoopTest, TheScoreGoesOnPast32767) {
   FirstLevel();
-  game::LAUF.PUNKTE = 32767;
+  game::Game.score = 32767;
   keys.Press(con::Key::Right);
-  game::TAKT();
-  EXPECT_EQ(game::LAUF.PUNKTE, 32768);
+  game::Tick();
+  EXPECT_EQ(game::Game.score, 32768);
   EXPECT_EQ(con::Model().Row(23).substr(0, 14), "Punkte : 32768");
-  game::REKORD_UPD();
-  EXPECT_EQ(game::RUN.REKORD, 32768);
+  game::UpdateRecord();
+  EXPECT_EQ(game::Session.REKORD, 32768);
 }
 
 }  // namespace

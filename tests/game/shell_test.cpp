@@ -7,7 +7,7 @@
 #include "console/scripted.h"
 #include "game/board.h"
 #include "game/loop.h"
-#include "game/run.h"
+#include "game/session.h"
 #include "game/shell.h"
 #include "tests/support/screen_text.h"
 
@@ -26,7 +26,7 @@ class ShellTest : public ::testing::Test {
   // Runs the program until it ends (true) or waits for a key the script does not hold (false).
   bool RunSpiel() {
     try {
-      game::SPIEL();
+      game::PlayGames();
       return true;
     } catch (const con::ScriptedBackend::Exhausted&) {
       return false;
@@ -58,7 +58,7 @@ TEST_F(ShellTest, TheDelayAnswer) {
     con::ScriptedBackend b;
     con::Attach(b);
     b.Type(k.typed);
-    EXPECT_EQ(game::DELAYTIME_FRAGEN(), k.delay) << k.typed;
+    EXPECT_EQ(game::AskDelaytime(), k.delay) << k.typed;
     EXPECT_EQ(b.keys_left(), 0) << k.typed;
   }
 }
@@ -69,7 +69,7 @@ TEST_F(ShellTest, AnAnswerThatIsNoNumberAsksAgainOnTheSameRow) {
     con::Attach(b);
     b.Type(wrong);
     try {
-      game::DELAYTIME_FRAGEN();
+      game::AskDelaytime();
       ADD_FAILURE() << wrong << " was taken";
     } catch (const con::ScriptedBackend::Exhausted&) {
     }
@@ -79,7 +79,7 @@ TEST_F(ShellTest, AnAnswerThatIsNoNumberAsksAgainOnTheSameRow) {
   }
   con::Attach(keys);
   keys.Type("nine\r9\r");
-  EXPECT_EQ(game::DELAYTIME_FRAGEN(), 9);
+  EXPECT_EQ(game::AskDelaytime(), 9);
   EXPECT_EQ(RowText(1), "Delaytime (0..100): 9");
 }
 
@@ -93,7 +93,7 @@ TEST_F(ShellTest, TheQuestionStandsTopLeftInTheStartingColours) {
 TEST_F(ShellTest, AfterAGameItAsksForAnotherOne) {
   keys.Type("3\r\x1b");  // Escape waiting as the game starts: it ends after the first tick
   EXPECT_FALSE(RunSpiel());
-  EXPECT_EQ(game::RUN.DELAYTIME, 3);
+  EXPECT_EQ(game::Session.DELAYTIME, 3);
   EXPECT_EQ(keys.now(), 42 * kMs);
   EXPECT_EQ(con::Model().Row(25).substr(19, 39), "Wollen Sie nochmal spielen ? (J/N)  < >");
   EXPECT_EQ(con::Model().RowForegrounds(25).substr(19, 39), std::string(39, 'F'));
@@ -118,7 +118,7 @@ TEST_F(ShellTest, OnlyJAndNAnswerInEitherCase) {
     b.Type(k.answer);
     bool ended = false;
     try {
-      game::SPIEL();
+      game::PlayGames();
       ended = true;
     } catch (const con::ScriptedBackend::Exhausted&) {
     }
@@ -126,7 +126,7 @@ TEST_F(ShellTest, OnlyJAndNAnswerInEitherCase) {
     EXPECT_EQ(b.keys_left(), 0) << k.answer;
     if (k.again) {
       // A second game, drawn afresh, which no key ends: a monster does.
-      EXPECT_EQ(game::LAUF.TASTE, game::ESCAPE);
+      EXPECT_EQ(game::Game.key, game::kEscape);
       EXPECT_EQ(con::Model().Row(25).substr(19, 39), "Wollen Sie nochmal spielen ? (J/N)  < >");
       EXPECT_GT(b.now(), 100 * kMs + 30 * kMs);
     } else {
@@ -154,7 +154,7 @@ TEST_F(ShellTest, TheRecordIsTheBestScoreOfTheRun) {
   keys.TypeAt(200 * kMs, "j\x1b");
   keys.TypeAt(400 * kMs, "j\x1b");
   EXPECT_FALSE(RunSpiel());
-  EXPECT_EQ(game::RUN.REKORD, 3);
+  EXPECT_EQ(game::Session.REKORD, 3);
   EXPECT_EQ(con::Model().Row(23).substr(61, 10), "Rekord : 3");
   EXPECT_EQ(con::Model().Row(23).substr(0, 10), "Punkte : 1");
 }

@@ -27,9 +27,9 @@ class EditorTest : public sim_test::SimTest {
   }
   static int Ones() {
     int n = 0;
-    for (auto c : engine::PLC.E_) n += c;
-    for (auto c : engine::PLC.A_) n += c;
-    for (auto c : engine::PLC.M_) n += c;
+    for (auto c : engine::Plc.E_) n += c;
+    for (auto c : engine::Plc.A_) n += c;
+    for (auto c : engine::Plc.M_) n += c;
     return n;
   }
 };
@@ -70,7 +70,7 @@ TEST_F(EditorTest, AcceptedEntriesFlipTheBitAndItsLed) {
     EXPECT_EQ(Ones(), 1) << c.keys;
     if (c.led_column) {
       EXPECT_EQ(Cells(c.led_column, c.led_row, 1), "*") << c.keys;
-      EXPECT_EQ(con::Foreground(con::Model().At(c.led_column, c.led_row).attr), con::YELLOW) << c.keys;
+      EXPECT_EQ(con::Foreground(con::Model().At(c.led_column, c.led_row).attr), con::kYellow) << c.keys;
     }
     // The same entry again turns it off.
     Edit(std::string(c.keys) + c.keys);
@@ -113,8 +113,8 @@ TEST_F(EditorTest, ALongOrOddEntryLeavesThePanelWhole) {
   for (const auto& c : cases) {
     Edit(c.keys);
     EXPECT_EQ(Ones(), 0) << c.what;
-    for (int row = 1; row <= con::ROWS; ++row) {
-      for (int col = 1; col <= con::COLS; ++col) {
+    for (int row = 1; row <= con::kRows; ++row) {
+      for (int col = 1; col <= con::kCols; ++col) {
         const con::Cell& was = panel.At(col, row);
         const con::Cell& is = con::Model().At(col, row);
         EXPECT_TRUE(is == was) << c.what << ": column " << col << ", row " << row << " shows '"
@@ -122,7 +122,7 @@ TEST_F(EditorTest, ALongOrOddEntryLeavesThePanelWhole) {
                                << static_cast<char>(was.ch) << "' in " << int(was.attr);
       }
     }
-    EXPECT_EQ(con::Model().attr, con::NORMAL_ATTR) << c.what;
+    EXPECT_EQ(con::Model().attr, con::kNormalAttr) << c.what;
   }
   // While the number is typed it shows from column 53.
   Edit("E12");

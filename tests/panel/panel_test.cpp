@@ -57,7 +57,7 @@ void ExpectFrame(const char* when) {
     EXPECT_EQ(con::Model().RowForegrounds(row), std::string(80, '7')) << when << ", row " << row;
     EXPECT_EQ(con::Model().RowBackgrounds(row), Backgrounds(row)) << when << ", row " << row;
   }
-  EXPECT_EQ(con::Model().attr, con::NORMAL_ATTR) << when;
+  EXPECT_EQ(con::Model().attr, con::kNormalAttr) << when;
 }
 
 TEST_F(PanelTest, TheFrameWithItsColours) {
@@ -73,13 +73,13 @@ TEST_F(PanelTest, TheFrameWithItsColours) {
   engine::TI_UPD(3, 5, false);
   engine::ZI_UPD(15, 5, false);
   engine::AKKU_UPD(5, 1);
-  engine::PLC.E_[0] = 1;
+  engine::Plc.E_[0] = 1;
   shell::WRITE_SCREEN(1, 25, " Simulation terminated...");
   panel::SIM_INIT();
   ExpectFrame("second panel");
-  EXPECT_EQ(engine::PLC.E_[0], 0);
-  EXPECT_EQ(engine::PLC.T_[3].VALUE, 0);
-  EXPECT_EQ(engine::PLC.AKKU.VALUE, 5) << "the accumulator is kept";
+  EXPECT_EQ(engine::Plc.E_[0], 0);
+  EXPECT_EQ(engine::Plc.T_[3].VALUE, 0);
+  EXPECT_EQ(engine::Plc.AKKU.VALUE, 5) << "the accumulator is kept";
 }
 
 TEST_F(PanelTest, TheListWindowAtTheStart) {
@@ -90,12 +90,12 @@ TEST_F(PanelTest, TheListWindowAtTheStart) {
   } cases[] = {{3, false, 3}, {14, false, 14}, {15, true, 14}, {20, true, 14}, {512, true, 14}};
   for (const auto& c : cases) {
     sim_test::LoadList(std::vector<std::string>(c.lines - 1, "UE0.0"));
-    syntax::STORE.AWL[++syntax::STORE.ANZAW] = sim_test::Parse("BE");
-    engine::WINDOW = {!c.scroll, 7, 9};
+    syntax::Store.AWL[++syntax::Store.ANZAW] = sim_test::Parse("BE");
+    engine::Window = {!c.scroll, 7, 9};
     panel::SIM_INIT();
-    EXPECT_EQ(engine::WINDOW.SCROLL, c.scroll) << c.lines;
-    EXPECT_EQ(engine::WINDOW.SCROLLSTART, 1) << c.lines;
-    EXPECT_EQ(engine::WINDOW.SCROLLENDE, c.last_shown) << c.lines;
+    EXPECT_EQ(engine::Window.SCROLL, c.scroll) << c.lines;
+    EXPECT_EQ(engine::Window.SCROLLSTART, 1) << c.lines;
+    EXPECT_EQ(engine::Window.SCROLLENDE, c.last_shown) << c.lines;
   }
 }
 
@@ -106,9 +106,9 @@ TEST_F(PanelTest, SpeedWrapsAndShows) {
   } cases[] = {{100, 1, 1, "  1"}, {1, -1, 100, "100"}, {50, 1, 51, " 51"}, {50, -1, 49, " 49"},
                {2, -1, 1, "  1"},  {99, 1, 100, "100"}};
   for (const auto& c : cases) {
-    shell::PROGRAM.SPEED = static_cast<int16_t>(c.from);
+    shell::Settings.SPEED = static_cast<int16_t>(c.from);
     panel::SPEED_UPD(static_cast<int16_t>(c.step));
-    EXPECT_EQ(shell::PROGRAM.SPEED, c.to) << c.from << " " << c.step;
+    EXPECT_EQ(shell::Settings.SPEED, c.to) << c.from << " " << c.step;
     EXPECT_EQ(Cells(42, 4, 3), c.shown) << c.from << " " << c.step;
   }
 }

@@ -75,7 +75,7 @@ TEST_F(RunControlTest, TheExtraKeys) {
   };
   for (const auto& c : cases) {
     con::Attach(keys);
-    shell::PROGRAM.SPEED = 100;
+    shell::Settings.SPEED = 100;
     sim_test::LoadList(Lines(20));
     keys.Type(c.keys);
     EXPECT_FALSE(Simulate());
@@ -85,8 +85,8 @@ TEST_F(RunControlTest, TheExtraKeys) {
       EXPECT_EQ(Read(name), on ? 1 : 0) << c.what << ": " << name;
       EXPECT_EQ(Cells(2 + i, 3, 1), on ? "*" : " ") << c.what << ": LED of " << name;
     }
-    EXPECT_EQ(shell::PROGRAM.SPEED, c.speed) << c.what;
-    EXPECT_EQ(engine::WINDOW.SCROLLSTART, c.first_line) << c.what;
+    EXPECT_EQ(shell::Settings.SPEED, c.speed) << c.what;
+    EXPECT_EQ(engine::Window.SCROLLSTART, c.first_line) << c.what;
     EXPECT_EQ(Read("Z1"), 0) << c.what << ": no step ran";
   }
   EXPECT_EQ(Cells(42, 4, 3), "   ");
@@ -107,8 +107,8 @@ TEST_F(RunControlTest, ScrollingLimits) {
     sim_test::LoadList(Lines(c.lines));
     keys.Type(c.keys);
     EXPECT_FALSE(Simulate());
-    EXPECT_EQ(engine::WINDOW.SCROLLSTART, c.first) << c.lines << " lines, " << c.keys;
-    EXPECT_EQ(engine::WINDOW.SCROLLENDE, c.last) << c.lines << " lines, " << c.keys;
+    EXPECT_EQ(engine::Window.SCROLLSTART, c.first) << c.lines << " lines, " << c.keys;
+    EXPECT_EQ(engine::Window.SCROLLENDE, c.last) << c.lines << " lines, " << c.keys;
     EXPECT_EQ(Cells(23, 6, 4), shell::INT_TO_STR(c.first, 4).view()) << c.lines << " lines, " << c.keys;
     EXPECT_EQ(Cells(23, 19, 4), shell::INT_TO_STR(c.last, 4).view()) << c.lines << " lines, " << c.keys;
   }
@@ -179,7 +179,7 @@ TEST_F(RunControlTest, ARunStopsOnSAfterTheStepInProgress) {
   EXPECT_FALSE(Simulate());
   EXPECT_EQ(Read("Z1"), 200);
   EXPECT_EQ(Read("E0.0"), 0);
-  EXPECT_EQ(shell::PROGRAM.SPEED, 100);
+  EXPECT_EQ(shell::Settings.SPEED, 100);
 }
 
 TEST_F(RunControlTest, QuitShowsTheMessageAndWaitsForAKey) {
@@ -191,7 +191,7 @@ TEST_F(RunControlTest, QuitShowsTheMessageAndWaitsForAKey) {
     EXPECT_EQ(RowText(25), " Simulation terminated...");
     keys.Type(quit).Type("x");
     EXPECT_TRUE(Simulate());
-    EXPECT_EQ(shell::IO.KEY, 'x');
+    EXPECT_EQ(shell::Typed.KEY, 'x');
   }
 }
 
@@ -215,7 +215,7 @@ TEST_F(RunControlTest, FastKeysAreAllHandledInOrder) {
   keys.Type(std::string(51, '1')).Type(std::string(30, 'C'));
   EXPECT_FALSE(Simulate());
   EXPECT_EQ(Read("E0.0"), 1);
-  EXPECT_EQ(shell::PROGRAM.SPEED, 30);
+  EXPECT_EQ(shell::Settings.SPEED, 30);
   EXPECT_EQ(Cells(42, 4, 3), " 30");
 }
 
@@ -252,14 +252,14 @@ TEST_F(RunControlTest, ASecondSimulationStartsFreshWithTheSpeedKept) {
   sim_test::LoadList({"UE0.0", "=A0.0", "BE"});
   keys.Type("1EEDDQ ");
   EXPECT_TRUE(Simulate());
-  EXPECT_EQ(shell::PROGRAM.SPEED, 98);
+  EXPECT_EQ(shell::Settings.SPEED, 98);
   keys.Type("E");
   EXPECT_FALSE(Simulate());
   EXPECT_EQ(Read("E0.0"), 0);
   EXPECT_EQ(Read("A0.0"), 0);
   EXPECT_EQ(Cells(2, 3, 1), " ");
   EXPECT_EQ(Cells(42, 4, 3), "   ");
-  EXPECT_EQ(shell::PROGRAM.SPEED, 98);
+  EXPECT_EQ(shell::Settings.SPEED, 98);
   EXPECT_EQ(Cells(43, 10, 16), "[  1]U  E   0.0 ");
 }
 

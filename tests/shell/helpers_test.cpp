@@ -96,8 +96,8 @@ class HelpersTest : public ::testing::Test {
 TEST_F(HelpersTest, EnterAloneGivesAnEmptyLine) {
   keys.Type("\r");
   EXPECT_EQ(shell::READ_INT(), 0);
-  EXPECT_TRUE(shell::IO.LINE.empty());
-  EXPECT_EQ(shell::IO.KEY, 13);
+  EXPECT_TRUE(shell::Typed.LINE.empty());
+  EXPECT_EQ(shell::Typed.KEY, 13);
   EXPECT_EQ(con::WhereX(), 1);
   EXPECT_EQ(RowText(1), "");
 }
@@ -106,7 +106,7 @@ TEST_F(HelpersTest, BackspaceIsStoredAndOnlyMovesTheCursor) {
   keys.Type("2\b1\r");
   con::GotoXY(5, 4);
   EXPECT_EQ(shell::READ_INT(), 0);
-  EXPECT_EQ(shell::IO.LINE.view(), "2\b1");
+  EXPECT_EQ(shell::Typed.LINE.view(), "2\b1");
   EXPECT_EQ(RowText(4), "    1");  // the 1 overwrote the 2
   EXPECT_EQ(con::WhereX(), 6);      // directly behind the echo: Enter writes nothing
 }
@@ -114,16 +114,16 @@ TEST_F(HelpersTest, BackspaceIsStoredAndOnlyMovesTheCursor) {
 TEST_F(HelpersTest, AKeyWithoutCharacterIsStoredAndWrittenAsItsTwoBytes) {
   keys.Press(con::Key::Up).Type("\r");
   shell::READLINE();
-  ASSERT_EQ(shell::IO.LINE.size(), 2);
-  EXPECT_EQ(shell::IO.LINE.byte(0), 0);
-  EXPECT_EQ(shell::IO.LINE.byte(1), 72);
+  ASSERT_EQ(shell::Typed.LINE.size(), 2);
+  EXPECT_EQ(shell::Typed.LINE.byte(0), 0);
+  EXPECT_EQ(shell::Typed.LINE.byte(1), 72);
   EXPECT_EQ(con::Model().At(2, 1).ch, 'H');  // scan code 72 shows as its character
 }
 
 TEST_F(HelpersTest, ALongLineKeeps255ButEchoesEverything) {
   keys.Type(std::string(300, 'z') + "\r");
   shell::READLINE();
-  EXPECT_EQ(shell::IO.LINE.size(), 255);
+  EXPECT_EQ(shell::Typed.LINE.size(), 255);
   EXPECT_EQ(con::Model().At(60, 4).ch, 'z');  // 300 = 3 rows of 80 and 60 more
   EXPECT_EQ(con::Model().At(61, 4).ch, ' ');
 }
@@ -131,7 +131,7 @@ TEST_F(HelpersTest, ALongLineKeeps255ButEchoesEverything) {
 TEST_F(HelpersTest, GetKeyEchoesNothing) {
   keys.Type("q");
   EXPECT_EQ(shell::GETKEY(), 'q');
-  EXPECT_EQ(shell::IO.KEY, 'q');
+  EXPECT_EQ(shell::Typed.KEY, 'q');
   EXPECT_EQ(RowText(1), "");
 }
 
@@ -148,7 +148,7 @@ TEST_F(HelpersTest, AShorterMessageLeavesTheTailOfALongerOne) {
   shell::MESSAGE(" Instruction list was processed...");
   shell::MESSAGE("XYZ");
   EXPECT_EQ(RowText(25), "XYZstruction list was processed...");
-  EXPECT_EQ(shell::IO.KEY, 'b');
+  EXPECT_EQ(shell::Typed.KEY, 'b');
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ class MenuTest : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("OMRIX_PRN");
-    shell::LST_CLOSE();
+    shell::CloseLst();
   }
   // Runs the menu until it returns (true) or waits for a key the script does not hold (false).
   bool RunMenu() {
     try {
-      shell::MAIN_MENU(FakeSimulation);
+      shell::MainMenu(FakeSimulation);
       return true;
     } catch (const con::ScriptedBackend::Exhausted&) {
       return false;
@@ -54,8 +54,8 @@ TEST_F(MenuTest, DrawsThreeLinesAndWaitsOnRowFour) {
   EXPECT_EQ(RowText(3), "3=Exit");
   EXPECT_EQ(con::WhereX(), 1);
   EXPECT_EQ(con::WhereY(), 4);
-  EXPECT_EQ(syntax::LOAD.STATUS, -1);
-  EXPECT_EQ(shell::PROGRAM.SPEED, 100);
+  EXPECT_EQ(syntax::Loading.STATUS, -1);
+  EXPECT_EQ(shell::Settings.SPEED, 100);
 }
 
 TEST_F(MenuTest, ThreeInAnyNumberFormEndsAndLeavesTheMenuOnScreen) {
@@ -85,16 +85,16 @@ TEST_F(MenuTest, TheSimulationNeedsALoadedList) {
 TEST_F(MenuTest, ThePrinterChannelIsOpenWhileTheMenuRuns) {
   keys.Type("9\r");
   EXPECT_FALSE(RunMenu());
-  EXPECT_TRUE(shell::LST_IS_OPEN());
+  EXPECT_TRUE(shell::LstIsOpen());
   keys.Type("3\r");
   EXPECT_TRUE(RunMenu());
-  EXPECT_FALSE(shell::LST_IS_OPEN());
+  EXPECT_FALSE(shell::LstIsOpen());
 }
 
 class PrinterChannelTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    shell::LST_CLOSE();
+    shell::CloseLst();
     unsetenv("OMRIX_PRN");
   }
   e2e::TempDir dir;
@@ -103,9 +103,9 @@ class PrinterChannelTest : public ::testing::Test {
 TEST_F(PrinterChannelTest, BytesGoOutAsTheyAreAndAppend) {
   dir.Write("PRN", "old");
   setenv("OMRIX_PRN", dir.File("PRN").c_str(), 1);
-  shell::LST_OPEN();
-  ASSERT_TRUE(shell::LST_IS_OPEN());
-  for (uint8_t b : {10, 13, 26, 0, 129}) EXPECT_TRUE(shell::LST_WRITE(b));
+  shell::OpenLst();
+  ASSERT_TRUE(shell::LstIsOpen());
+  for (uint8_t b : {10, 13, 26, 0, 129}) EXPECT_TRUE(shell::WriteLst(b));
   // Each byte is in the file at once, without closing the channel.
   EXPECT_EQ(dir.Read("PRN"), std::string("old\n\r\x1a\0\x81", 8));
 }
@@ -114,9 +114,9 @@ TEST_F(PrinterChannelTest, WithoutAPathTheFileIsPrnInTheWorkingDirectory) {
   unsetenv("OMRIX_PRN");
   std::string here = std::getenv("PWD") ? std::getenv("PWD") : "";
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  shell::LST_OPEN();
-  shell::LST_WRITE('A');
-  shell::LST_CLOSE();
+  shell::OpenLst();
+  shell::WriteLst('A');
+  shell::CloseLst();
   if (!here.empty()) {
     EXPECT_EQ(chdir(here.c_str()), 0);
   }
@@ -126,9 +126,9 @@ TEST_F(PrinterChannelTest, WithoutAPathTheFileIsPrnInTheWorkingDirectory) {
 TEST_F(PrinterChannelTest, AChannelThatCannotBeOpenedIsSkipped) {
   for (std::string path : {dir.File("no/such/dir/PRN"), dir.path()}) {
     setenv("OMRIX_PRN", path.c_str(), 1);
-    shell::LST_OPEN();
-    EXPECT_FALSE(shell::LST_IS_OPEN()) << path;
-    EXPECT_FALSE(shell::LST_WRITE('x')) << path;
+    shell::OpenLst();
+    EXPECT_FALSE(shell::LstIsOpen()) << path;
+    EXPECT_FALSE(shell::WriteLst('x')) << path;
   }
 }
 
@@ -136,8 +136,8 @@ TEST_F(PrinterChannelTest, AFifoWithoutReaderDoesNotBlock) {
   std::string fifo = dir.File("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   setenv("OMRIX_PRN", fifo.c_str(), 1);
-  shell::LST_OPEN();  // would hang here if the open waited for a reader
-  EXPECT_FALSE(shell::LST_IS_OPEN());
+  shell::OpenLst();  // would hang here if the open waited for a reader
+  EXPECT_FALSE(shell::LstIsOpen());
 }
 
 }  // namespace

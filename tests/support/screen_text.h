@@ -17,7 +17,7 @@ inline std::string RowText(int row) {
 // `length` cells of row `row` from column `col`, as glyphs.
 inline std::string Cells(int col, int row, int length) {
   std::string s;
-  for (int c = col; c < col + length && c <= con::COLS; ++c) {
+  for (int c = col; c < col + length && c <= con::kCols; ++c) {
     char32_t g = con::Cp437ToUnicode(con::Model().At(c, row).ch);
     con::AppendUtf8(s, g);
   }

@@ -34,7 +34,7 @@ class CheckTest : public ::testing::Test {
   void SetUp() override {
     con::Attach(keys);
     syntax::ResetStore();
-    syntax::LOAD.STATUS = 0;
+    syntax::Loading.STATUS = 0;
   }
   con::ScriptedBackend keys;
 };
@@ -151,15 +151,15 @@ TEST_F(CheckTest, EachLineGivesItsStatusEntryAndBracketCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Shown(c.line));
-    syntax::STORE.ANZAW = 5;
-    syntax::STORE.AWL[5] = kMarker;
-    syntax::LOAD.KLAMMERN = static_cast<int16_t>(c.klammern_before);
-    syntax::LOAD.STATUS = 2;  // left over from the dialog; never survives the check
+    syntax::Store.ANZAW = 5;
+    syntax::Store.AWL[5] = kMarker;
+    syntax::Loading.KLAMMERN = static_cast<int16_t>(c.klammern_before);
+    syntax::Loading.STATUS = 2;  // left over from the dialog; never survives the check
     syntax::SYNTAX_CHECK(syntax::AWTYP(c.line));
-    EXPECT_EQ(syntax::LOAD.STATUS, c.status);
-    EXPECT_EQ(syntax::LOAD.SENDE, c.sende);
-    EXPECT_EQ(syntax::LOAD.KLAMMERN, c.klammern_after);
-    const syntax::AWL_ENTRY& e = syntax::STORE.AWL[5];
+    EXPECT_EQ(syntax::Loading.STATUS, c.status);
+    EXPECT_EQ(syntax::Loading.SENDE, c.sende);
+    EXPECT_EQ(syntax::Loading.KLAMMERN, c.klammern_after);
+    const syntax::AWL_ENTRY& e = syntax::Store.AWL[5];
     if (c.op == nullptr) {
       EXPECT_EQ(e.OP.view(), "?");
       EXPECT_EQ(e.SEGMENT, 77);
@@ -169,7 +169,7 @@ TEST_F(CheckTest, EachLineGivesItsStatusEntryAndBracketCount) {
       EXPECT_EQ(e.SEGMENT, c.segment);
       EXPECT_EQ(e.BITNO, c.bitno);
     }
-    EXPECT_EQ(syntax::STORE.AWL[4].OP.view(), "");  // no other entry is touched
+    EXPECT_EQ(syntax::Store.AWL[4].OP.view(), "");  // no other entry is touched
   }
 }
 
@@ -191,10 +191,10 @@ TEST_F(CheckTest, EveryOperandKindHasItsRange) {
   };
   auto check = [&](const std::string& line, int status) {
     SCOPED_TRACE(line);
-    syntax::STORE.ANZAW = 1;
+    syntax::Store.ANZAW = 1;
     syntax::SYNTAX_CHECK(syntax::AWTYP(line));
-    EXPECT_EQ(syntax::LOAD.STATUS, status);
-    return syntax::STORE.AWL[1];
+    EXPECT_EQ(syntax::Loading.STATUS, status);
+    return syntax::Store.AWL[1];
   };
   for (const auto& r : ranges) {
     const std::string bit = r.max_bit >= 0 ? "." + std::to_string(r.max_bit) : "";
@@ -234,7 +234,7 @@ TEST_F(CheckTest, EchoesTheFieldsAsSplit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     con::ClrScr();
-    syntax::STORE.ANZAW = 1;
+    syntax::Store.ANZAW = 1;
     syntax::SYNTAX_CHECK(syntax::AWTYP(c.line));
     const std::string echo = c.echo;
     EXPECT_EQ(Cells(17, 4, static_cast<int>(echo.size()) + 1), echo + " ");
@@ -247,17 +247,17 @@ TEST_F(CheckTest, EchoesTheFieldsAsSplit) {
 // Runs the lines through the check and the rules between lines as a load does (without the dialog: an
 // error does not end the run here) and returns the status after each line.
 std::vector<int> Sequence(const std::vector<std::string>& lines) {
-  syntax::STORE.ANZAW = 0;
-  syntax::LOAD.KLAMMERN = 0;
-  syntax::LOAD.LASTAW.clear();
+  syntax::Store.ANZAW = 0;
+  syntax::Loading.KLAMMERN = 0;
+  syntax::Loading.LASTAW.clear();
   std::vector<int> statuses;
   for (const auto& text : lines) {
     const syntax::AWTYP line(text);
-    ++syntax::STORE.ANZAW;
+    ++syntax::Store.ANZAW;
     syntax::SYNTAX_CHECK(line);
-    syntax::CHECK_SEQUENCE(line);
-    if (syntax::LOAD.STATUS == 0) syntax::LOAD.LASTAW = line;
-    statuses.push_back(syntax::LOAD.STATUS);
+    syntax::CheckSequence(line);
+    if (syntax::Loading.STATUS == 0) syntax::Loading.LASTAW = line;
+    statuses.push_back(syntax::Loading.STATUS);
   }
   return statuses;
 }
@@ -308,10 +308,10 @@ TEST_F(CheckTest, WrittenFormIsNormalised) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    syntax::STORE.ANZAW = 1;
+    syntax::Store.ANZAW = 1;
     syntax::SYNTAX_CHECK(syntax::AWTYP(c.line));
-    ASSERT_GE(syntax::LOAD.STATUS, 0);
-    EXPECT_EQ(syntax::WRITTEN_FORM(syntax::STORE.AWL[1]).view(), c.written);
+    ASSERT_GE(syntax::Loading.STATUS, 0);
+    EXPECT_EQ(syntax::WrittenForm(syntax::Store.AWL[1]).view(), c.written);
   }
 }
 

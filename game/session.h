@@ -6,13 +6,13 @@
 
 namespace game {
 
-struct RUN_STATE {
+struct SessionState {
   uint16_t DELAYTIME = 0;  // milliseconds waited before each monster's turn
   int32_t REKORD = 0;      // the best score of the run
   uint8_t CH = 0;          // the last answer to the replay question
 };
-extern RUN_STATE RUN;
+extern SessionState Session;
 
-void ResetRun();
+void ResetSession();
 
 }  // namespace game
