@@ -1,4 +1,5 @@
-// One step of a statement list without its pause, panel drawing into the screen model included.
+// One step of a statement list: with nobody listening, as a headless run takes it, and with the panel
+// drawing into the screen model, as a run on the panel takes it, without its pause.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -6,67 +7,60 @@
 
 #include "console/console.h"
 #include "console/scripted.h"
+#include "engine/clock.h"
 #include "engine/memory.h"
-#include "engine/places.h"
 #include "engine/step.h"
-#include "engine/timers.h"
-#include "syntax/awl.h"
+#include "panel/frame.h"
+#include "panel/program_reset.h"
+#include "panel/step_view.h"
+#include "syntax/check.h"
 #include "syntax/store.h"
 
 namespace {
 
-syntax::AWL_ENTRY Entry(const char* op, const char* operand = "", int segment = -1, int bit = -1) {
-  syntax::AWL_ENTRY e;
-  e.OP.assign(op);
-  e.OPERAND.assign(operand);
-  e.SEGMENT = static_cast<int16_t>(segment);
-  e.BITNO = static_cast<int16_t>(bit);
-  return e;
-}
+const std::vector<std::string> kLogic = {"UE0.0", "UNE0.1", "OM3.4",  "=A0.0", "UA0.0",  "ONE1.7",
+                                         "SM2.2", "UM2.2",  "RA1.1",  "UNE0.2", "=M9.7", "BE"};
+const std::vector<std::string> kTimerCounter = {"UE0.0", "LKT50.2", "SIT1",  "UT1",   "=A0.0",
+                                                "LKZ500", "UNE0.3", "SZ2",   "UE0.0", "ZVZ2",
+                                                "UE0.2",  "ZRZ3",   "UZ2",   "=A0.1", "BE"};
+const std::vector<std::string> kBrackets = {"UE0.0", "U(",  "UE0.1", "OE0.2", ")",     "O(",    "UNE0.3", "ON(",
+                                            "UM1.1", ")",   ")",     "O",     "UE0.4", "=A0.0", "BE"};
 
-engine::LocalTime FixedTime() { return {2024, 3, 5, 2, 9, 7, 3, 10, 2}; }
-
-void RunList(benchmark::State& state, const std::vector<syntax::AWL_ENTRY>& list) {
+// The list through the line check into the store, the simulation started, two inputs on.
+void Start(const std::vector<std::string>& lines) {
   static con::ScriptedBackend keys;
   con::Attach(keys);
-  syntax::ResetStore();
-  for (const auto& e : list) syntax::Store.AWL[++syntax::Store.ANZAW] = e;
-  engine::ResetEngine();
-  engine::CLOCK.now = FixedTime;
-  engine::PlcReset();
-  engine::Window = {syntax::Store.ANZAW >= 15, 1, static_cast<uint16_t>(std::min<int>(14, syntax::Store.ANZAW))};
+  panel::ResetProgram();
+  syntax::CheckState state;
+  for (const auto& line : lines) {
+    const syntax::LineOutcome checked = syntax::CheckLine(syntax::AWTYP(line), state);
+    state = checked.after;
+    syntax::Store.AWL[++syntax::Store.ANZAW] = checked.entry;
+  }
+  panel::StartOnPanel();
   engine::Plc.E_[0] = 1;
   engine::Plc.E_[2] = 1;
+}
+
+void Run(benchmark::State& state, const std::vector<std::string>& lines, engine::StepObserver* to) {
+  Start(lines);
   for (auto _ : state) {
-    engine::SIM_STEP();
+    engine::SIM_ANWEISUNG(to);
     benchmark::DoNotOptimize(engine::Plc.LASTAUSGANG);
   }
   state.SetItemsProcessed(state.iterations());
 }
 
-void Logic(benchmark::State& state) {
-  RunList(state, {Entry("U", "E", 0, 0), Entry("UN", "E", 0, 1), Entry("O", "M", 3, 4), Entry("=", "A", 0, 0),
-                  Entry("U", "A", 0, 0), Entry("ON", "E", 1, 7), Entry("S", "M", 2, 2), Entry("U", "M", 2, 2),
-                  Entry("R", "A", 1, 1), Entry("UN", "E", 0, 2), Entry("=", "M", 9, 7), Entry("BE")});
-}
-
-void TimerCounter(benchmark::State& state) {
-  RunList(state, {Entry("U", "E", 0, 0), Entry("L", "KT", 50, 2), Entry("SI", "T", 1), Entry("U", "T", 1),
-                  Entry("=", "A", 0, 0), Entry("L", "KZ", 500), Entry("UN", "E", 0, 3), Entry("S", "Z", 2),
-                  Entry("U", "E", 0, 0), Entry("ZV", "Z", 2), Entry("U", "E", 0, 2), Entry("ZR", "Z", 3),
-                  Entry("U", "Z", 2), Entry("=", "A", 0, 1), Entry("BE")});
-}
-
-void Brackets(benchmark::State& state) {
-  RunList(state, {Entry("U", "E", 0, 0), Entry("U("), Entry("U", "E", 0, 1), Entry("O", "E", 0, 2), Entry(")"),
-                  Entry("O("), Entry("UN", "E", 0, 3), Entry("ON("), Entry("U", "M", 1, 1), Entry(")"),
-                  Entry(")"), Entry("O"), Entry("U", "E", 0, 4), Entry("=", "A", 0, 0), Entry("BE")});
-}
+void Headless(benchmark::State& state, const std::vector<std::string>* lines) { Run(state, *lines, nullptr); }
+void OnPanel(benchmark::State& state, const std::vector<std::string>* lines) { Run(state, *lines, &panel::View()); }
 
 }  // namespace
 
-BENCHMARK(Logic)->Name("BM_Step/logic");
-BENCHMARK(TimerCounter)->Name("BM_Step/timer_counter");
-BENCHMARK(Brackets)->Name("BM_Step/brackets");
+BENCHMARK_CAPTURE(Headless, logic, &kLogic)->Name("BM_StepHeadless/logic");
+BENCHMARK_CAPTURE(Headless, timer_counter, &kTimerCounter)->Name("BM_StepHeadless/timer_counter");
+BENCHMARK_CAPTURE(Headless, brackets, &kBrackets)->Name("BM_StepHeadless/brackets");
+BENCHMARK_CAPTURE(OnPanel, logic, &kLogic)->Name("BM_Step/logic");
+BENCHMARK_CAPTURE(OnPanel, timer_counter, &kTimerCounter)->Name("BM_Step/timer_counter");
+BENCHMARK_CAPTURE(OnPanel, brackets, &kBrackets)->Name("BM_Step/brackets");
 
 BENCHMARK_MAIN();

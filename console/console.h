@@ -74,10 +74,6 @@ int WhereY();
 void Write(std::string_view text);
 void WriteChar(uint8_t c);
 void WriteNum(long value);
-// GotoXY(x, y) then Write(text), with the same cells, colours, cursor and alerts afterwards, but in one go
-// for text that draws a glyph with every byte. Text holding a control code (7, 8, 10 or 13) takes the
-// byte-by-byte way, so any text is allowed. The panel's fields are redrawn this way at every step.
-void PutText(int x, int y, std::string_view text);
 void TextColor(int colour);
 void TextBackground(int colour);
 void NormVideo();

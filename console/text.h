@@ -51,4 +51,7 @@ struct Str {
 
 using Line = Str<255>;
 
+// The one upper-casing of the system: only "a" to "z" change, every other byte stays as it is.
+constexpr uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
+
 }  // namespace con

@@ -25,4 +25,15 @@ void PlcReset() {
   Plc.KLAMMERN = 1;
 }
 
+uint8_t* CellOf(char area, int segment, int bit) {
+  const int index = segment * 8 + bit;
+  if (segment < 0 || bit < 0 || index < 0) return nullptr;
+  switch (area) {
+    case 'E': return index < kInputCells ? &Plc.E_[index] : nullptr;
+    case 'A': return index < kOutputCells ? &Plc.A_[index] : nullptr;
+    case 'M': return index < kMarkerCells ? &Plc.M_[index] : nullptr;
+    default: return nullptr;
+  }
+}
+
 }  // namespace engine

@@ -1,24 +1,17 @@
 #pragma once
 // Everything the simulated controller remembers: the process image, timers, counters, the accumulator,
 // the logic state a list builds up from step to step, the next instruction and the clock fields. There is
-// one instance; the executor, the timer routines and the front panel all work on it.
+// one instance; the step, the timer routines and the hosts around the controller all work on it.
 #include <cstdint>
-
-#include "console/text.h"
 
 namespace engine {
 
-inline constexpr int kInputCells = 256;   // 32 segments of 8 inputs
+inline constexpr int kInputCells = 256;    // 32 segments of 8 inputs
 inline constexpr int kOutputCells = 256;   // 32 segments of 8 outputs
 inline constexpr int kMarkerCells = 1024;  // 128 segments of 8 markers
 inline constexpr int kTimers = 64;
 inline constexpr int kCounters = 64;
-inline constexpr int kLevels = 7;      // bracket levels, 1 outside every bracket
-
-// The pause after a step lasts (101 - SPEED) units of this many counting steps, and each unit is given
-// a fixed length on the steady clock instead of a count of empty loops.
-inline constexpr int DELAY_ = 500;
-inline constexpr int64_t kPauseUnitMicros = 100;
+inline constexpr int kLevels = 7;  // bracket levels, 1 outside every bracket
 
 // Markers with a fixed role, as flat marker indices (segment * 8 + bit).
 inline constexpr int M_BEEP = 126 * 8 + 7;
@@ -33,6 +26,9 @@ struct TIME_VALUE {
   int16_t BASE = 0;   // the time-base digit of a KT constant, -1 after a KZ constant
 };
 
+// How a logic operation joins an operand, or a closed bracket level, to the level's result.
+enum class Logic : uint8_t { kNone, kAnd, kOr, kAndNot, kOrNot };
+
 struct PlcMemory {
   // One byte 0 or 1 per bit; the cell of segment s, bit b is at s * 8 + b.
   uint8_t E_[kInputCells] = {};
@@ -45,11 +41,11 @@ struct PlcMemory {
   // Logic state. Index 0 of the level tables is unused so that the level number is the index.
   bool AUSGANG[kLevels + 1] = {};       // the result of each bracket level
   bool ODER_VON_UND[kLevels + 1] = {};  // per level: the or of the and-groups closed by a bare "O"
-  int16_t KLAMMERN = 0;                // the current level
-  con::Str<2> OPR[kLevels + 2];         // the operation that joins a level to the one below
-  bool LASTAUSGANG = false;            // the result of the previous step
-  bool JA = false;                     // the state of the operand scanned last
-  int16_t AKTAW = 0;                   // the instruction the next step executes, from 1
+  int16_t KLAMMERN = 0;                 // the current level
+  Logic OPR[kLevels + 2] = {};          // the operation that joins a level to the one below
+  bool LASTAUSGANG = false;             // the result of the previous step
+  bool JA = false;                      // the state of the operand scanned last
+  int16_t AKTAW = 0;                    // the instruction the next step executes, from 1
 
   // The clock, as read at the start of the last pass.
   uint16_t YY = 0, YM = 0, YD = 0, DN = 0, DH = 0, DM = 0, DS = 0, OLD_DS = 0;
@@ -67,5 +63,8 @@ void ResetMemory();
 void PlcReset();
 // The logic reset that ends a network: every level true again, no and-group pending.
 void LogicReset();
+
+// The cell of an image by its letter ("E", "A" or "M"); null outside the image or for another letter.
+uint8_t* CellOf(char area, int segment, int bit);
 
 }  // namespace engine

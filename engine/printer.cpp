@@ -1,7 +1,6 @@
 #include "engine/printer.h"
 
 #include "engine/memory.h"
-#include "shell/printer_channel.h"
 
 namespace engine {
 
@@ -9,16 +8,18 @@ PrinterState Printer;
 
 void ResetPrinter() { Printer = PrinterState{}; }
 
-void OUTLPR_UPD() {
+void OUTLPR_UPD(StepObserver* to) {
   Printer.NEWOUTBYTE = 0;
   for (int i = 0; i < 8; ++i)
     if (Plc.A_[i]) Printer.NEWOUTBYTE = static_cast<uint8_t>(Printer.NEWOUTBYTE + POWER2[i]);
   if (Printer.NEWOUTBYTE != Printer.OLDOUTBYTE) {
     Printer.OLDOUTBYTE = Printer.NEWOUTBYTE;
-    PRINTOUT(Printer.NEWOUTBYTE);
+    PRINTOUT(Printer.NEWOUTBYTE, to);
   }
 }
 
-void PRINTOUT(uint8_t ch) { shell::WriteLst(ch); }
+void PRINTOUT(uint8_t ch, StepObserver* to) {
+  if (to) to->PrinterByte(ch);
+}
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
-// Output byte A0 on the printer channel: packed with A0.0 as the lowest bit and sent whenever it differs
-// from the byte sent last.
+// Output byte A0 for the printer channel: packed with A0.0 as the lowest bit and sent whenever it differs
+// from the byte sent last. The byte goes to whoever listens to the step: the panel writes it to the
+// printer channel, a headless run to its output.
 #include <cstdint>
+
+#include "engine/observer.h"
 
 namespace engine {
 
@@ -14,8 +17,9 @@ struct PrinterState {
 extern PrinterState Printer;
 void ResetPrinter();
 
-void OUTLPR_UPD();
-// One byte to the printer channel at once, untranslated. A closed channel or a failed write drops it.
-void PRINTOUT(uint8_t ch);
+void OUTLPR_UPD(StepObserver* to);
+// One byte for the printer channel, untranslated. With nobody listening it goes nowhere, but it counts
+// as sent all the same.
+void PRINTOUT(uint8_t ch, StepObserver* to);
 
 }  // namespace engine

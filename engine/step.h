@@ -1,26 +1,33 @@
 #pragma once
 // One step of the loaded statement list: the instruction at AKTAW, or, when that is a block end that takes
-// effect, the end-of-pass work and then instruction 1. The step updates the panel fields it changes, the
-// two indicators of its line and the current-instruction field, then pauses according to SPEED.
+// effect, the end-of-pass work and then instruction 1. A step reports what it did to an observer (nobody
+// when null) and never waits: the pause after it is the host's.
 #include <cstdint>
+
+#include "engine/observer.h"
 
 namespace engine {
 
-// The step and its pause. Does nothing while AKTAW is outside the loaded list.
-void SIM_ANWEISUNG();
-// The step without its pause (the benchmarks time this).
-void SIM_STEP();
-// The pause after a step: (101 - SPEED) units of 100 microseconds on the console's steady clock, slept
-// through. Pauses that follow each other closely run from one deadline to the next, so a run keeps its
-// pace over many steps although each sleep wakes a little late.
-void SIM_PAUSE();
+// The start of every simulation: the memory reset, the list compiled from the store, back to line 1.
+void StartSimulation();
 
-struct Pacing {
-  int64_t deadline = 0;
+enum class StepEnd : uint8_t {
+  kIdle,       // AKTAW is outside the list: nothing ran
+  kStepped,    // an instruction ran
+  kPassEnded,  // a block end took effect, then instruction 1 ran
+  kHalted,     // a block end took effect with the halt marker on: the list ends, nothing more ran
 };
-extern Pacing Pace;
 
-// Program start for the whole engine: memory, list window, printer byte, pacing and clock source.
+StepEnd SIM_ANWEISUNG(StepObserver* to = nullptr);
+
+// The two halves of a step, for a host that stops at the end of a pass, which falls inside a step: first
+// the block end at AKTAW (kPassEnded or kHalted when it took effect, else kStepped), then the instruction
+// at AKTAW. A step cut after its first half goes on with the next SIM_ANWEISUNG, which finds line 1, where
+// a block end never ends a pass.
+StepEnd StepBlockEnd(StepObserver* to);
+void StepInstruction(StepObserver* to);
+
+// Program start for the whole controller: memory, compiled list, printer byte, random source and clock.
 void ResetEngine();
 
 }  // namespace engine

@@ -1,13 +1,17 @@
 // Arbitrary bytes as a statement-list file: read line by line, through the line check and the rules
-// between lines, then once more through the loader itself with Enter answering every prompt. Nothing may
-// crash, and every entry in the store must be one the simulator can run.
+// between lines, then once more through the loader itself with Enter answering every prompt, and a list
+// that loads is run for a while. Nothing may crash, and every entry in the store must be one the
+// simulator can run.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "console/console.h"
 #include "console/scripted.h"
+#include "engine/memory.h"
+#include "engine/step.h"
 #include "shell/helpers.h"
+#include "shell/load_state.h"
 #include "shell/loader.h"
 #include "syntax/check.h"
 #include "syntax/store.h"
@@ -26,7 +30,7 @@ bool SameEntry(const syntax::AWL_ENTRY& a, const syntax::AWL_ENTRY& b) {
 void CheckEntry(const syntax::AWL_ENTRY& e) {
   const int n = syntax::OperationNumber(e.OP);
   Require(n >= 1);
-  if (n >= 16 || (n == 13 && e.OPERAND.empty())) {
+  if (syntax::TakesNoOperand(n) || (n == syntax::kOr && e.OPERAND.empty())) {
     Require(e.OPERAND.empty() && e.SEGMENT == -1 && e.BITNO == -1);
     return;
   }
@@ -37,51 +41,55 @@ void CheckEntry(const syntax::AWL_ENTRY& e) {
     Require(e.BITNO >= 0 && e.BITNO <= kind.max_bit);
   else
     Require(e.BITNO == -1);
-  if (n >= 3 && n <= 7) Require(e.OPERAND == "T");
+  if (syntax::StartsTimer(n)) Require(e.OPERAND == "T");
 }
 
 std::FILE* AsFile(const uint8_t* data, size_t size) {
   return fmemopen(const_cast<uint8_t*>(data), size, "rb");
 }
 
+// Line by line through the line check and the rules between lines, each line against the state the one
+// before left.
 void CheckLines(const uint8_t* data, size_t size) {
-  syntax::ResetStore();
   shell::ResetLoader();
   shell::Reading.INFILE = AsFile(data, size);
   if (shell::Reading.INFILE == nullptr) return;
-  syntax::LoadState& L = syntax::Loading;
+  syntax::CheckState state;
   int open_brackets = 0;
-  while (!shell::AtEnd() && syntax::Store.ANZAW < syntax::kAwlSize) {
-    L.AW = shell::ReadAwlLine();
-    Require(L.AW.size() <= 9);
-    const int at = ++syntax::Store.ANZAW;
-    const syntax::AWL_ENTRY before = syntax::Store.AWL[at];
-    syntax::SYNTAX_CHECK(L.AW);
-    const int status = L.STATUS;
-    if (status == 0 || status == 1) {
-      const syntax::AWL_ENTRY stored = syntax::Store.AWL[at];
-      CheckEntry(stored);
-      const int n = syntax::OperationNumber(stored.OP);
-      if (n == 18) --open_brackets;
-      if (n >= 19) ++open_brackets;
+  for (int lines = 0; !shell::AtEnd() && lines < syntax::kAwlSize; ++lines) {
+    const syntax::AWTYP line = shell::ReadAwlLine();
+    Require(line.size() <= 9);
+    const syntax::LineOutcome checked = syntax::CheckLine(line, state);
+    if (checked.stored()) {
+      Require(checked.checked == 0 || checked.checked == 1);
+      CheckEntry(checked.entry);
+      const int n = syntax::OperationNumber(checked.entry.OP);
+      if (n == syntax::kClose) --open_brackets;
+      if (syntax::OpensBracket(n)) ++open_brackets;
       // The written form is at most a line long and reads back as the same entry.
-      const auto written = syntax::WrittenForm(stored);
+      const auto written = syntax::WrittenForm(checked.entry);
       Require(written.size() <= 9);
-      const int16_t klammern = L.KLAMMERN;
-      syntax::SYNTAX_CHECK(syntax::AWTYP(written.view()));
-      Require(L.STATUS == status && SameEntry(syntax::Store.AWL[at], stored));
-      L.KLAMMERN = klammern;
+      const syntax::LineOutcome again = syntax::CheckLine(syntax::AWTYP(written.view()), state);
+      Require(again.checked == checked.checked && SameEntry(again.entry, checked.entry));
     } else {
-      Require(status >= -10 && status <= -3);
-      Require(SameEntry(syntax::Store.AWL[at], before));
+      Require(checked.checked >= -10 && checked.checked <= -3);
     }
-    Require(L.KLAMMERN == open_brackets);
-    syntax::CheckSequence(L.AW);
-    Require(L.STATUS == status || L.STATUS == -1 || L.STATUS == -2);
-    if (L.STATUS == 0) L.LASTAW = L.AW;
+    Require(checked.after.KLAMMERN == open_brackets);
+    Require(checked.STATUS == checked.checked || checked.STATUS == -1 || checked.STATUS == -2);
+    state = checked.after;
   }
   std::fclose(shell::Reading.INFILE);
   shell::ResetLoader();
+}
+
+// The loaded list runs: a few hundred steps, halts and unbalanced brackets included, stay inside the tables.
+void RunList() {
+  engine::StartSimulation();
+  for (int step = 0; step < 600; ++step) {
+    if (engine::SIM_ANWEISUNG() != engine::StepEnd::kStepped && engine::Plc.AKTAW > syntax::Store.ANZAW) break;
+    Require(engine::Plc.KLAMMERN >= 1 && engine::Plc.KLAMMERN <= engine::kLevels);
+    Require(engine::Plc.AKTAW >= 1 && engine::Plc.AKTAW <= syntax::Store.ANZAW + 1);
+  }
 }
 
 void CheckLoader(const uint8_t* data, size_t size) {
@@ -89,6 +97,7 @@ void CheckLoader(const uint8_t* data, size_t size) {
   con::Attach(keys);
   keys.Type("\r\r\r\r");
   syntax::ResetStore();
+  shell::ResetLoadState();
   shell::ResetHelpers();
   shell::ResetLoader();
   shell::Reading.INFILE = AsFile(data, size);
@@ -102,6 +111,7 @@ void CheckLoader(const uint8_t* data, size_t size) {
   Require(syntax::Store.ANZAW >= 0 && syntax::Store.ANZAW <= syntax::kAwlSize);
   for (int i = 1; i <= syntax::kAwlSize; ++i)
     if (!syntax::Store.AWL[i].OP.empty()) CheckEntry(syntax::Store.AWL[i]);
+  if (shell::Loading.STATUS == 1) RunList();
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "panel/editor.h"
 
 #include "console/console.h"
-#include "engine/led.h"
+#include "console/text.h"
 #include "engine/memory.h"
-#include "engine/places.h"
 #include "panel/frame.h"
+#include "panel/indicators.h"
+#include "panel/places.h"
 #include "shell/helpers.h"
 
 namespace panel {
@@ -25,8 +26,6 @@ struct Image {
   int16_t column;
   int16_t row;
 };
-
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
 // The number field of the prompt line: what the typed number may leave on the screen.
 constexpr int kNumberFirst = 53, kNumberLast = 56, kPromptRow = 18;
@@ -73,9 +72,9 @@ void GET_BST_BIT() {
 void SIM_UNTERMENUE() {
   using engine::Plc;
   const Image images[] = {
-      {'E', Plc.E_, 31, engine::kInputsShown, engine::ES, engine::EZ},
-      {'A', Plc.A_, 31, engine::kOutputsShown, engine::_AS, engine::AZ},
-      {'M', Plc.M_, 127, engine::kMarkersShown, engine::MS, engine::MZ},
+      {'E', Plc.E_, 31, kInputsShown, ES, EZ},
+      {'A', Plc.A_, 31, kOutputsShown, _AS, AZ},
+      {'M', Plc.M_, 127, kMarkersShown, MS, MZ},
   };
   static MenuLines kSubmenu = {
       "    E=Input     ",
@@ -90,18 +89,18 @@ void SIM_UNTERMENUE() {
   do {
     shell::GETKEY();
     for (const Image& image : images) {
-      if (Upper(shell::Typed.KEY) != image.key) continue;
+      if (con::UpperCase(shell::Typed.KEY) != image.key) continue;
       GET_BST_BIT();
       const int16_t bst = Editor.BST, bit = Editor.BIT;
       if (bst >= 0 && bst <= image.last_segment && bit >= 0 && bit <= 7) {
         uint8_t& cell = image.cells[8 * bst + bit];
         cell = !cell;
-        engine::LED(cell != 0, image.shown, bst, bit, image.column, image.row);
+        LED(cell != 0, image.shown, bst, bit, image.column, image.row);
       }
       break;
     }
     con::GotoXY(43, 18);
-  } while (Upper(shell::Typed.KEY) != 'X');
+  } while (con::UpperCase(shell::Typed.KEY) != 'X');
 }
 
 void CHANGE_E(int16_t segment, int16_t bit) {
@@ -109,7 +108,7 @@ void CHANGE_E(int16_t segment, int16_t bit) {
   if (index < 0 || index >= engine::kInputCells) return;
   uint8_t& cell = engine::Plc.E_[index];
   cell = !cell;
-  engine::LED(cell != 0, engine::kInputsShown, segment, bit, engine::ES, engine::EZ);
+  LED(cell != 0, kInputsShown, segment, bit, ES, EZ);
 }
 
 }  // namespace panel

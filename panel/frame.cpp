@@ -1,8 +1,8 @@
 #include "panel/frame.h"
 
 #include "console/console.h"
-#include "engine/memory.h"
-#include "engine/places.h"
+#include "engine/step.h"
+#include "panel/list_window.h"
 #include "shell/helpers.h"
 #include "syntax/store.h"
 
@@ -46,17 +46,13 @@ con::Str<80> BoxRow(int n) {
 
 }  // namespace
 
+void StartOnPanel() {
+  engine::StartSimulation();
+  WindowAtTop(syntax::Store.ANZAW);
+}
+
 void SIM_INIT() {
-  engine::PlcReset();
-  auto& window = engine::Window;
-  window.SCROLLSTART = 1;
-  if (syntax::Store.ANZAW >= engine::kListLines + 1) {
-    window.SCROLL = true;
-    window.SCROLLENDE = engine::kListLines;
-  } else {
-    window.SCROLL = false;
-    window.SCROLLENDE = static_cast<uint16_t>(syntax::Store.ANZAW < 0 ? 0 : syntax::Store.ANZAW);
-  }
+  StartOnPanel();
   con::ClrScr();
   con::TextBackground(con::kGreen);
   WRITE_SCREEN(1, 1, kInputSegments);

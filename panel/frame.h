@@ -3,9 +3,12 @@
 
 namespace panel {
 
-// Resets the controller's memory, puts the list window at the top and draws the frame. Draws no LED, no
-// list line, no menu and no value field: the fields appear as their values change.
+// The start of a simulation on the panel: the controller started afresh on the loaded list, the list
+// window at the top and the frame drawn. Draws no LED, no list line, no menu and no value field: the
+// fields appear as their values change.
 void SIM_INIT();
+// SIM_INIT without the drawing: the controller started and the window at the top.
+void StartOnPanel();
 
 // A menu in the middle box: six lines of 16 characters on rows 8, 10, ... 18 from column 43, the run menu
 // and the editor's submenu each drawing theirs over the other.

@@ -1,23 +1,24 @@
 #include "panel/run_control.h"
 
 #include "console/console.h"
+#include "console/text.h"
 #include "engine/memory.h"
-#include "engine/places.h"
 #include "engine/step.h"
 #include "panel/editor.h"
 #include "panel/frame.h"
 #include "panel/indicators.h"
+#include "panel/list_window.h"
+#include "panel/pace.h"
+#include "panel/step_view.h"
 #include "shell/helpers.h"
 #include "syntax/store.h"
 
 namespace panel {
 
+using con::UpperCase;
 using shell::Typed;
-using shell::WRITE_SCREEN;
 
 namespace {
-
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
 bool SomethingLeft() { return engine::Plc.AKTAW <= syntax::Store.ANZAW; }
 
@@ -26,33 +27,30 @@ bool SomethingLeft() { return engine::Plc.AKTAW <= syntax::Store.ANZAW; }
 void Run() {
   while (SomethingLeft()) {
     if (con::KeyPressed()) {
-      Typed.KEY = Upper(con::ReadKey());
+      Typed.KEY = UpperCase(con::ReadKey());
       if (Typed.KEY == 'S') return;
       continue;
     }
-    engine::SIM_ANWEISUNG();
+    StepOnPanel();
   }
 }
 
 }  // namespace
 
+void StepOnPanel() {
+  const engine::StepEnd end = engine::SIM_ANWEISUNG(&View());
+  if (end == engine::StepEnd::kHalted) con::Exit(0);
+  if (end != engine::StepEnd::kIdle) Pause();
+}
+
 void FTASTE() {
-  auto& window = engine::Window;
   const uint8_t code = Typed.KEY;
   if (code >= 49 && code <= 59) {
     CHANGE_E(0, static_cast<int16_t>(code - 49));
   } else if (code == 'A') {
-    if (window.SCROLL && window.SCROLLSTART > 1) {
-      --window.SCROLLSTART;
-      --window.SCROLLENDE;
-      DISPL_UPD();
-    }
+    if (WindowUp()) DISPL_UPD();
   } else if (code == 'B') {
-    if (window.SCROLL && window.SCROLLENDE < syntax::Store.ANZAW) {
-      ++window.SCROLLSTART;
-      ++window.SCROLLENDE;
-      DISPL_UPD();
-    }
+    if (WindowDown(syntax::Store.ANZAW)) DISPL_UPD();
   } else if (code == 'C') {
     SPEED_UPD(1);
   } else if (code == 'D') {
@@ -77,9 +75,9 @@ void SIM_HAUPTMENUE() {
     con::GotoXY(43, 18);
     shell::GETKEY();
     FTASTE();
-    const uint8_t key = Upper(Typed.KEY);
+    const uint8_t key = UpperCase(Typed.KEY);
     if (key == 'E') {
-      if (SomethingLeft()) engine::SIM_ANWEISUNG();
+      if (SomethingLeft()) StepOnPanel();
     } else if (key == 'S') {
       Run();
     } else if (key == 'Q' || key == 'V') {
@@ -92,8 +90,8 @@ void SIMULATION() {
   SIM_INIT();
   do {
     SIM_HAUPTMENUE();
-    if (Upper(Typed.KEY) == 'V') SIM_UNTERMENUE();
-  } while (Upper(Typed.KEY) != 'Q');
+    if (UpperCase(Typed.KEY) == 'V') SIM_UNTERMENUE();
+  } while (UpperCase(Typed.KEY) != 'Q');
   shell::MESSAGE(" Simulation terminated...");
 }
 

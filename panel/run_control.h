@@ -13,4 +13,8 @@ void SIM_HAUPTMENUE();
 // "B" (F7, F8) scroll the list window, "C" and "D" (F9, F10) change the speed.
 void FTASTE();
 
+// One step of the list on the panel: the panel follows it, then the pause. When the list halts, the
+// program ends here with status 0.
+void StepOnPanel();
+
 }  // namespace panel

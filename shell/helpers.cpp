@@ -1,6 +1,7 @@
 #include "shell/helpers.h"
 
 #include "console/console.h"
+#include "console/number_text.h"
 #include "syntax/number.h"
 
 namespace shell {
@@ -34,22 +35,7 @@ int16_t READ_INT() {
   return syntax::ConvertNumber(Typed.LINE).value;
 }
 
-con::Str<255> INT_TO_STR(int value, int width) {
-  char digits[12];
-  int n = 0;
-  unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) digits[n++] = '-';
-  con::Str<255> text;
-  // A text holds 255 characters: a wider padding would push the digits out, so it stops short of them.
-  const int room = con::Str<255>::capacity();
-  for (int pad = (width < room ? width : room) - n; pad > 0; --pad) text.push_back(' ');
-  while (n > 0) text.push_back(digits[--n]);
-  return text;
-}
+con::Str<255> INT_TO_STR(int value, int width) { return con::DecimalText<255>(value, width); }
 
 void MESSAGE(std::string_view text) {
   con::GotoXY(1, 25);

@@ -14,7 +14,10 @@
 #include "console/cp437.h"
 #include "shell/error_dialog.h"
 #include "shell/helpers.h"
+#include "shell/line_check.h"
+#include "shell/load_state.h"
 #include "syntax/check.h"
+#include "syntax/status.h"
 #include "syntax/store.h"
 
 namespace shell {
@@ -121,7 +124,7 @@ bool WriteAll(int fd, std::string_view text) {
 // a crash on the way leaves the user's file as it was. Through a symbolic link the file it points to is
 // rewritten and the link stays.
 bool Rewrite() {
-  const std::string name = SystemName(syntax::Loading.FILENAME.view());
+  const std::string name = SystemName(Loading.FILENAME.view());
   char* resolved = realpath(name.c_str(), nullptr);
   if (resolved == nullptr) return false;
   const std::string target(resolved);
@@ -205,10 +208,10 @@ syntax::AWTYP ReadAwlLine() {
 }
 
 void EINLESEN() {
-  syntax::LoadState& L = syntax::Loading;
+  LoadState& L = Loading;
   syntax::Store.ANZAW = 0;
   L.KLAMMERN = 0;
-  L.STATUS = 0;
+  L.STATUS = syntax::kAccepted;
   L.LASTAW.clear();
   Reading.too_long = false;
 
@@ -216,7 +219,7 @@ void EINLESEN() {
     // The store has no room for another line: the load stops before writing beyond it.
     if (syntax::Store.ANZAW >= syntax::kAwlSize) {
       Reading.too_long = true;
-      L.STATUS = 0;
+      L.STATUS = syntax::kAccepted;
       return;
     }
     L.AW = ReadAwlLine();
@@ -228,21 +231,23 @@ void EINLESEN() {
       con::Write(INT_TO_STR(syntax::Store.ANZAW, 4));
       con::Write("] ");
       con::Write(L.AW);
-      syntax::SYNTAX_CHECK(L.AW);
-      syntax::CheckSequence(L.AW);
-      if (L.STATUS == 0) L.LASTAW = L.AW;
+      SYNTAX_CHECK(L.AW);
+      CheckSequence(L.AW);
+      if (L.STATUS == syntax::kAccepted) L.LASTAW = L.AW;
       if (L.STATUS < 0) FEHLERBEHANDLUNG();
-    } while (L.STATUS == 2);
+    } while (L.STATUS == syntax::kReplaced);
   }
 
-  if (L.STATUS == 1) return;
-  MESSAGE(L.STATUS == 0 ? kListHasErrors : kFunctionAborted);
+  if (L.STATUS == syntax::kAcceptedBlockEnd) return;
+  MESSAGE(L.STATUS == syntax::kAccepted ? kListHasErrors : kFunctionAborted);
+  // A failed load asks for one key more than its messages: the user acknowledges the failure itself
+  // before GET_AWL says it once more.
   GETKEY();
 }
 
 void GET_AWL() {
-  syntax::LoadState& L = syntax::Loading;
-  L.STATUS = 0;
+  LoadState& L = Loading;
+  L.STATUS = syntax::kAccepted;
   L.KORREKTUR = false;
   CloseInfile();  // left open only when an earlier load was cut short by the end of the program
   ResetLoader();
@@ -276,17 +281,17 @@ void GET_AWL() {
     return;
   }
   if (read_error) {
-    L.STATUS = 0;
+    L.STATUS = syntax::kAccepted;
     MESSAGE(kCannotRead);
     return;
   }
 
-  if (L.STATUS != 1) {
+  if (L.STATUS != syntax::kAcceptedBlockEnd) {
     MESSAGE(kListHasErrors);
     return;
   }
   if (L.KORREKTUR && !Rewrite()) {
-    L.STATUS = 0;
+    L.STATUS = syntax::kAccepted;
     MESSAGE(kNotRewritten);
     return;
   }

@@ -1,24 +1,33 @@
 #include "shell/menu.h"
 
+#include <chrono>
+
 #include "console/console.h"
+#include "engine/random.h"
 #include "shell/helpers.h"
+#include "shell/load_state.h"
 #include "shell/loader.h"
 #include "shell/printer_channel.h"
-#include "shell/program.h"
-#include "shell/random.h"
+#include "shell/settings.h"
 #include "syntax/number.h"
-#include "syntax/store.h"
+#include "syntax/status.h"
 
 namespace shell {
+namespace {
 
-ProgramSettings Settings;
+uint64_t SeedFromClock() {
+  return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
 
 void MainMenu(void (*simulation)()) {
-  syntax::Loading.STATUS = -1;
+  Loading.STATUS = syntax::kNothingLoaded;
   Settings.SPEED = 100;
   OpenLst();
   for (;;) {
-    Randomize();
+    engine::SeedRandom(SeedFromClock());
     con::ClrScr();
     con::Write("1=Read AWL\r\n2=Simulation\r\n3=Exit\r\n");
     READLINE();
@@ -27,8 +36,8 @@ void MainMenu(void (*simulation)()) {
         GET_AWL();
         break;
       case 2:
-        if (syntax::Loading.STATUS != 1) GET_AWL();
-        if (syntax::Loading.STATUS == 1) simulation();
+        if (Loading.STATUS != syntax::kAcceptedBlockEnd) GET_AWL();
+        if (Loading.STATUS == syntax::kAcceptedBlockEnd) simulation();
         break;
       case 3:
         CloseLst();

@@ -19,9 +19,7 @@ struct AWL_ENTRY {
   int16_t BITNO = -1;
 };
 
-// The 22 operations, numbered from 1; the numbers are classes, so the order is fixed:
-// 1-10 write a result (3-7 start a timer and take only "T"), 11 loads, 12-15 combine, 16-22 take no
-// operand (18 closes a bracket, 19-22 open one).
+// The 22 operations, numbered from 1. The numbers are classes (the groups below), so the order is fixed.
 inline constexpr int kOperationCount = 22;
 inline constexpr std::string_view OPERATIONEN[kOperationCount + 1] = {
     "",                                    //  0: no operation
@@ -37,5 +35,16 @@ constexpr int OperationNumber(std::string_view op) {
     if (OPERATIONEN[n] == op) return n;
   return 0;
 }
+
+// The operations the rules name one by one.
+inline constexpr int kOr = 13;        // "O": with an operand, or alone
+inline constexpr int kBlockEnd = 16;  // "BE"
+inline constexpr int kClose = 18;     // ")"
+
+// The groups of the table.
+constexpr bool WritesResult(int n) { return n >= 1 && n <= 10; }  // the output operations: they set SENDE
+constexpr bool StartsTimer(int n) { return n >= 3 && n <= 7; }    // take the operand "T" alone
+constexpr bool TakesNoOperand(int n) { return n >= 16; }
+constexpr bool OpensBracket(int n) { return n >= 19 && n <= 22; }
 
 }  // namespace syntax

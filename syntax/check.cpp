@@ -1,8 +1,8 @@
 #include "syntax/check.h"
 
-#include "console/console.h"
+#include "console/number_text.h"
 #include "syntax/number.h"
-#include "syntax/store.h"
+#include "syntax/status.h"
 
 namespace syntax {
 namespace {
@@ -60,6 +60,84 @@ struct Splitter {
       f.BITNO.push_back(c);
   }
 };
+
+// The line by itself: the tests in their fixed order, the first that fails deciding the error.
+void CheckFields(const LineFields& f, int16_t klammern, LineOutcome& out) {
+  int16_t& status = out.checked;
+  status = kAccepted;
+  out.SENDE = false;
+  out.after.KLAMMERN = klammern;
+  bool NO_OPERAND = false;
+  bool HAS_BIT = true;
+  int n = 0;
+  WideNumber segment{false, 0}, bit{false, 0};
+
+  if (f.OP.empty()) status = kOperationMissing;
+
+  if (status == kAccepted) {
+    n = OperationNumber(f.OP);
+    if (n == 0) {
+      status = kOperationUnknown;
+    } else {
+      if (StartsTimer(n) && !(f.OPERAND == "T")) status = kOperandNotAllowed;
+      out.SENDE = WritesResult(n);
+      NO_OPERAND = TakesNoOperand(n);
+    }
+  }
+
+  if (status == kAccepted && NO_OPERAND && (!f.OPERAND.empty() || !f.SEGMENT.empty())) status = kOperandNotExpected;
+
+  if (status == kAccepted && !NO_OPERAND) {
+    if (f.OPERAND.empty())
+      status = kOperandMissing;
+    else if (f.SEGMENT.empty())
+      status = kSegmentMissing;
+  }
+
+  OperandKind kind{};
+  if (status == kAccepted && !NO_OPERAND) {
+    kind = KindOf(f.OPERAND);
+    if (!kind.known) status = kOperandNotAllowed;
+    const char first = f.OPERAND[0];
+    HAS_BIT = !(first == 'D' || first == 'T' || first == 'Y' || first == 'Z' || f.OPERAND == "KZ");
+  }
+
+  if (status == kAccepted && !NO_OPERAND) {
+    status = kWrongFormat;
+    segment = ConvertNumberWide(f.SEGMENT);
+    bit = ConvertNumberWide(f.BITNO);
+    // The whole value decides, not its low 16 bits: bit 65536 is no bit 0.
+    if (segment.ok && (!HAS_BIT || (bit.ok && bit.value >= 0 && bit.value <= 7))) status = kAccepted;
+  }
+
+  if (status == kAccepted && !NO_OPERAND) {
+    status = kOverMaximum;
+    const bool bit_in_range = !HAS_BIT || bit.value <= kind.max_bit;
+    if (segment.value >= kind.min && segment.value <= kind.max && bit_in_range) status = kAccepted;
+  }
+
+  // The bare "O": an "O" with no operand letters is the logic operation on its own.
+  if (f.OP == "O" && f.OPERAND.empty()) {
+    NO_OPERAND = true;
+    status = kAccepted;
+  }
+
+  if (status != kAccepted) return;
+  AWL_ENTRY& e = out.entry;
+  e.OP = f.OP.view();
+  if (NO_OPERAND) {
+    e.OPERAND.clear();
+    e.SEGMENT = -1;
+    e.BITNO = -1;
+  } else {
+    e.OPERAND = f.OPERAND.view();
+    e.SEGMENT = static_cast<int16_t>(segment.value);
+    e.BITNO = HAS_BIT ? static_cast<int16_t>(bit.value) : int16_t{-1};
+  }
+  if (n == kBlockEnd) status = kAcceptedBlockEnd;
+  if (n == kClose) --out.after.KLAMMERN;
+  if (OpensBracket(n)) ++out.after.KLAMMERN;
+}
 
 }  // namespace
 
@@ -119,126 +197,33 @@ LineFields Split(const AWTYP& line) {
   return s.f;
 }
 
-void SYNTAX_CHECK(AWTYP line) {
-  LoadState& L = Loading;
-  L.STATUS = 0;
-  L.SENDE = false;
-  bool NO_OPERAND = false;
-  bool HAS_BIT = true;
-
-  const LineFields f = Split(line);
-  int n = 0;
-  WideNumber segment{false, 0}, bit{false, 0};
-
-  if (f.OP.empty()) L.STATUS = -3;
-
-  if (L.STATUS == 0) {
-    n = OperationNumber(f.OP);
-    if (n == 0) {
-      L.STATUS = -4;
-    } else {
-      if (n >= 3 && n <= 7 && !(f.OPERAND == "T")) L.STATUS = -6;
-      L.SENDE = n <= 10;
-      NO_OPERAND = n >= 16;
-    }
-  }
-
-  if (L.STATUS == 0 && NO_OPERAND && (!f.OPERAND.empty() || !f.SEGMENT.empty())) L.STATUS = -5;
-
-  if (L.STATUS == 0 && !NO_OPERAND) {
-    if (f.OPERAND.empty())
-      L.STATUS = -7;
-    else if (f.SEGMENT.empty())
-      L.STATUS = -9;
-  }
-
-  OperandKind kind{};
-  if (L.STATUS == 0 && !NO_OPERAND) {
-    kind = KindOf(f.OPERAND);
-    if (!kind.known) L.STATUS = -6;
-    const char first = f.OPERAND[0];
-    HAS_BIT = !(first == 'D' || first == 'T' || first == 'Y' || first == 'Z' || f.OPERAND == "KZ");
-  }
-
-  if (L.STATUS == 0 && !NO_OPERAND) {
-    L.STATUS = -8;
-    segment = ConvertNumberWide(f.SEGMENT);
-    bit = ConvertNumberWide(f.BITNO);
-    // The whole value decides, not its low 16 bits: bit 65536 is no bit 0.
-    if (segment.ok && (!HAS_BIT || (bit.ok && bit.value >= 0 && bit.value <= 7))) L.STATUS = 0;
-  }
-
-  if (L.STATUS == 0 && !NO_OPERAND) {
-    L.STATUS = -10;
-    const bool bit_in_range = !HAS_BIT || bit.value <= kind.max_bit;
-    if (segment.value >= kind.min && segment.value <= kind.max && bit_in_range) L.STATUS = 0;
-  }
-
-  // The bare "O": an "O" with no operand letters is the logic operation on its own.
-  if (f.OP == "O" && f.OPERAND.empty()) {
-    NO_OPERAND = true;
-    L.STATUS = 0;
-  }
-
-  if (L.STATUS == 0) {
-    // The loader never hands a line number outside the store; if one came, nothing is written.
-    if (Store.ANZAW >= 1 && Store.ANZAW <= kAwlSize) {
-      AWL_ENTRY& e = Store.AWL[Store.ANZAW];
-      e.OP = f.OP.view();
-      if (NO_OPERAND) {
-        e.OPERAND.clear();
-        e.SEGMENT = -1;
-        e.BITNO = -1;
-      } else {
-        e.OPERAND = f.OPERAND.view();
-        e.SEGMENT = static_cast<int16_t>(segment.value);
-        e.BITNO = HAS_BIT ? static_cast<int16_t>(bit.value) : int16_t{-1};
-      }
-    }
-    if (n == 16) L.STATUS = 1;
-    if (n == 18) --L.KLAMMERN;
-    if (n >= 19 && n <= 22) ++L.KLAMMERN;
-  }
-
-  con::GotoXY(17, 4);
-  con::Write(" - ");
-  con::Write(f.OP);
-  con::Write(" ");
-  con::Write(f.OPERAND);
-  con::Write(" ");
-  con::Write(f.SEGMENT);
-  con::Write(".");
-  con::Write(f.BITNO);
-  con::Write(" ");
+int16_t RulesBetweenLines(const AWTYP& line, const AWTYP& lastaw, int16_t klammern, bool sende, int16_t status) {
+  const bool closing = line == ")";
+  if (line == lastaw && !closing) status = kRepeatedLine;
+  if (lastaw.view().find('(') != std::string_view::npos && closing) status = kRepeatedLine;
+  if (klammern > 6) status = kBracketsUnbalanced;
+  if (status == kAccepted && sende && klammern != 0) status = kBracketsUnbalanced;
+  return status;
 }
 
-void CheckSequence(const AWTYP& line) {
-  LoadState& L = Loading;
-  const bool closing = line == ")";
-  if (line == L.LASTAW && !closing) L.STATUS = -1;
-  if (L.LASTAW.view().find('(') != std::string_view::npos && closing) L.STATUS = -1;
-  if (L.KLAMMERN > 6) L.STATUS = -2;
-  if (L.STATUS == 0 && L.SENDE && L.KLAMMERN != 0) L.STATUS = -2;
+LineOutcome CheckLine(const AWTYP& line, const CheckState& before) {
+  LineOutcome out{};
+  out.fields = Split(line);
+  CheckFields(out.fields, before.KLAMMERN, out);
+  out.STATUS = RulesBetweenLines(line, before.LASTAW, out.after.KLAMMERN, out.SENDE, out.checked);
+  out.after.LASTAW = out.STATUS == kAccepted ? line : before.LASTAW;
+  return out;
 }
 
 con::Str<16> WrittenForm(const AWL_ENTRY& entry) {
   con::Str<16> text;
   text.append(entry.OP);
   text.append(entry.OPERAND);
-  auto number = [&text](int v) {
-    char digits[8];
-    int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v > 0);
-    while (n > 0) text.push_back(digits[--n]);
-  };
   if (entry.SEGMENT != -1) {
-    number(entry.SEGMENT);
+    text.append(con::DecimalText<8>(entry.SEGMENT));
     if (entry.BITNO != -1) {
       text.push_back('.');
-      number(entry.BITNO);
+      text.append(con::DecimalText<8>(entry.BITNO));
     }
   }
   return text;

@@ -1,8 +1,12 @@
 #pragma once
-// The check of one statement-list line and the rules between consecutive lines. The line is split into
-// operation, operand, segment and bit without any separator to help, the fields are tested in a fixed
-// order, and a good line is stored as entry ANZAW of the program store. The loader calls both for every
-// line it reads and for every replacement typed in the error dialog.
+// The check of one statement-list line together with the rules between consecutive lines. The line is
+// split into operation, operand, segment and bit without any separator to help, the fields are tested in
+// a fixed order, and the rules then judge the line against the ones before it. The check keeps no state
+// of its own and draws nothing: the loader, the command line and the tests each carry the state from line
+// to line and show what they need of the outcome.
+#include <cstdint>
+#include <string_view>
+
 #include "syntax/awl.h"
 
 namespace syntax {
@@ -15,18 +19,35 @@ struct LineFields {
   con::Str<9> BITNO;
 };
 
-// Splits the line into its fields; the first step of SYNTAX_CHECK, also on its own for the tests.
+// Splits the line into its fields: the first step of the check.
 LineFields Split(const AWTYP& line);
 
-// Sets STATUS to 0 (accepted), 1 (accepted, and it is "BE") or an error number from -3 to -10; sets
-// SENDE; fills entry ANZAW and moves KLAMMERN for an accepted line; echoes the fields on row 4 from
-// column 17, whatever the outcome.
-void SYNTAX_CHECK(AWTYP line);
+// What the rules between lines need of the lines checked so far in one list.
+struct CheckState {
+  int16_t KLAMMERN = 0;  // open brackets among the accepted lines
+  AWTYP LASTAW;          // the last line that ended with STATUS 0; empty at the start of a list
+};
 
-// The rules between the line just checked and the ones before it: a repeated line (but ")"), an empty
-// pair of brackets (-1), more than six open brackets, an output operation inside a bracket (-2). Each
-// rule that fits replaces STATUS. Runs right after SYNTAX_CHECK, also after one that failed.
-void CheckSequence(const AWTYP& line);
+struct LineOutcome {
+  int16_t checked;   // the line by itself: 0 accepted, 1 accepted and "BE", or an error from -3 to -10
+  int16_t STATUS;    // after the rules between lines as well, which may refuse it with -1 or -2 instead
+  bool SENDE;        // the operation writes a result (also set for a refused line, when it names one)
+  AWL_ENTRY entry;   // what the store takes for the line, when `checked` is 0 or 1
+  CheckState after;  // the state the next line is checked against
+  LineFields fields; // the line as split, for the echo
+
+  // The line check accepted the line: its entry goes into the store, even when a rule then refuses it.
+  bool stored() const { return checked >= 0; }
+};
+
+// One line against the lines before it.
+LineOutcome CheckLine(const AWTYP& line, const CheckState& before);
+
+// The rules between lines alone, in their order, for a line that the line check left with `status`,
+// `sende` and `klammern` open brackets: a repeated line (but ")") or an empty pair of brackets gives -1,
+// more than six open brackets or an output operation inside a bracket -2; each rule that fits replaces
+// the status.
+int16_t RulesBetweenLines(const AWTYP& line, const AWTYP& lastaw, int16_t klammern, bool sende, int16_t status);
 
 // The range of segment numbers of an operand kind, and whether the kind carries a bit (for "KT": the time
 // base). `known` is false for a text that is no operand kind.

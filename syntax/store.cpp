@@ -3,11 +3,7 @@
 namespace syntax {
 
 AWL_STORE Store;
-LoadState Loading;
 
-void ResetStore() {
-  Store = AWL_STORE{};
-  Loading = LoadState{};
-}
+void ResetStore() { Store = AWL_STORE{}; }
 
 }  // namespace syntax

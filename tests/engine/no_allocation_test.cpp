@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "panel/system_clock.h"
 #include "tests/engine/sim_fixture.h"
 
 namespace {
@@ -34,16 +35,16 @@ TEST_F(NoAllocationTest, ThousandsOfStepsOfAMixedList) {
   // markers (pass, second, printer echo, beep) and a conditional block end, on the real clock.
   Start({"UE0.0", "U(", "OE0.1", "ON(", "UM127.6", ")", ")", "O", "UNM127.7", "=A0.0",
          "UE0.2", "LKT5.1", "SIT3", "UT3", "=A0.1", "LKZ20", "UE0.3", "SZ4", "UM127.7", "ZVZ4",
-         "UE0.4", "ZRZ4", "UYY2000", "UDS61", "=M10.0", "UKZ3", "=A3.7", "ONE0.0", "=M127.0",
+         "UE0.4", "ZRZ4", "UYY2000", "UDS59", "=M10.0", "UKZ3", "=A3.7", "ONE0.0", "=M127.0",
          "UE0.5", "=M126.7", "UE0.6", "BEB", "SM9.7", "RM9.7", "BE"});
-  engine::ResetClock();
+  engine::UseClock(panel::TheSystemClock());
   engine::Plc.E_[3] = 1;
   Steps(200);  // the first reads of the clock may set up the C library's time zone
   g_allocations = 0;
   g_counting = true;
   for (int i = 0; i < 20000; ++i) {
     if (i % 97 == 0) engine::Plc.E_[i % 7] ^= 1;
-    engine::SIM_STEP();
+    engine::SIM_ANWEISUNG(&panel::View());
     if (engine::Plc.AKTAW > syntax::Store.ANZAW) engine::Plc.AKTAW = 1;
   }
   g_counting = false;

@@ -66,7 +66,7 @@ TEST_F(StepTest, WritesToCellsLightTheirLeds) {
     int row, column;  // the one LED lit on rows 3 and 22; column 0: none
   } cases[] = {
       {"= on an output", {"ONE0.0", "=A3.7", "BE"}, 2, 3, 80},
-      {"S on an input", {"ONE0.0", "SE1.2", "BE"}, 2, 3, 12},
+      {"= on an input", {"ONE0.0", "=E1.2", "BE"}, 2, 3, 12},
       {"S on the first marker", {"ONE0.0", "SM0.0", "BE"}, 2, 22, 1},
       {"S on the last marker shown", {"ONE0.0", "SM9.7", "BE"}, 2, 22, 80},
       {"R puts it out again", {"ONE0.0", "SA0.1", "ONE0.0", "RA0.1", "BE"}, 4, 3, 0},
@@ -188,6 +188,9 @@ TEST_F(StepTest, TheCurrentInstructionField) {
       {"ZVZ12", "[  2]ZV Z  12    "},
       {"UN(", "[  2]UN(         "},
       {"O", "[  2]O           "},
+      {"ONM12.3", "[  2]ON M  12.3  "},
+      {"UNE0.1", "[  2]UN E   0.1  "},
+      {"UYY2026", "[  2]U  YY2026   "},
   };
   for (const auto& c : cases) {
     con::Attach(keys);
@@ -195,25 +198,6 @@ TEST_F(StepTest, TheCurrentInstructionField) {
     shell::WRITE_SCREEN(43, 10, "[   ]           ");
     Steps(2);
     EXPECT_EQ(Cells(43, 10, 17), c.field) << c.line;
-  }
-}
-
-// A line's field is kept from its first run; an entry that has changed since must show as it now is.
-TEST_F(StepTest, TheCurrentInstructionFieldFollowsAChangedEntry) {
-  Start({"UE0.0", "BE"});
-  Steps(1);
-  EXPECT_EQ(Cells(44, 10, 15), "  1 U  E   0.0 ");
-  struct Shown {
-    const char* line;
-    const char* field;  // columns 48 to 57
-  } cases[] = {
-      {"ONM12.3", "ON M  12.3"}, {"UE0.0", "U  E   0.0"}, {"UE0.1", "U  E   0.1"},
-      {"UNE0.1", "UN E   0.1"}, {"O", "O         "},
-  };
-  for (const auto& c : cases) {
-    syntax::Store.AWL[1] = sim_test::Parse(c.line);
-    Steps(1);  // the block end, then line 1 again
-    EXPECT_EQ(Cells(48, 10, 10), c.field) << c.line;
   }
 }
 
@@ -284,8 +268,8 @@ TEST_F(StepTest, IndicatorsOfALineRunAgain) {
     ASSERT_EQ(Read("AKTAW"), 2) << c.what;
     EXPECT_EQ(Read("scan1"), c.input2) << c.what;
     EXPECT_EQ(Read("result1"), c.input2) << c.what;
-    EXPECT_EQ(con::Model().At(engine::kScanColumn, 6).attr, (c.colours2 & 0x70) | con::kYellow) << c.what;
-    EXPECT_EQ(con::Model().At(engine::kResultColumn, 6).attr, con::kYellow) << c.what;
+    EXPECT_EQ(con::Model().At(panel::kScanColumn, 6).attr, (c.colours2 & 0x70) | con::kYellow) << c.what;
+    EXPECT_EQ(con::Model().At(panel::kResultColumn, 6).attr, con::kYellow) << c.what;
     EXPECT_EQ(con::Model().attr, con::kNormalAttr) << c.what;
     EXPECT_EQ(con::WhereX(), cursor_x) << c.what;
     EXPECT_EQ(con::WhereY(), cursor_y) << c.what;
@@ -518,13 +502,13 @@ TEST_F(StepTest, OddListsStayInsideTheTables) {
       if (k.max_bit >= 0) e.BITNO = static_cast<int16_t>(next(k.max_bit + 1));
     }
     syntax::Store.ANZAW = static_cast<int16_t>(length);
-    syntax::Loading.STATUS = 1;
+    shell::Loading.STATUS = 1;
     Restart();
     engine::Plc.M_[engine::M_HALT] = 0;
     for (int step = 0; step < 2000 && engine::Plc.AKTAW <= length; ++step) {
       if (step % 37 == 0) engine::Plc.E_[next(256)] ^= 1;
       engine::Plc.M_[engine::M_HALT] = 0;  // the list may set it; this test is about the tables
-      engine::SIM_STEP();
+      engine::SIM_ANWEISUNG(&panel::View());
       ASSERT_GE(engine::Plc.KLAMMERN, 1);
       ASSERT_LE(engine::Plc.KLAMMERN, engine::kLevels);
       ASSERT_GE(engine::Plc.AKTAW, 1);

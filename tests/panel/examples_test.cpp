@@ -24,8 +24,8 @@ class ExamplesTest : public sim_test::SimTest {
     shell::ResetLoader();
     keys.Type(kExamples + "/" + name + "\r ");
     shell::GET_AWL();
-    ASSERT_EQ(syntax::Loading.STATUS, 1) << name << "\n" << con::Model().Text();
-    ASSERT_FALSE(syntax::Loading.KORREKTUR) << name;
+    ASSERT_EQ(shell::Loading.STATUS, 1) << name << "\n" << con::Model().Text();
+    ASSERT_FALSE(shell::Loading.KORREKTUR) << name;
     panel::SIM_INIT();
   }
   // Steps to the end of the current pass and through the block end, so that a whole pass has run with

@@ -91,11 +91,11 @@ TEST_F(PanelTest, TheListWindowAtTheStart) {
   for (const auto& c : cases) {
     sim_test::LoadList(std::vector<std::string>(c.lines - 1, "UE0.0"));
     syntax::Store.AWL[++syntax::Store.ANZAW] = sim_test::Parse("BE");
-    engine::Window = {!c.scroll, 7, 9};
+    panel::Window = {!c.scroll, 7, 9};
     panel::SIM_INIT();
-    EXPECT_EQ(engine::Window.SCROLL, c.scroll) << c.lines;
-    EXPECT_EQ(engine::Window.SCROLLSTART, 1) << c.lines;
-    EXPECT_EQ(engine::Window.SCROLLENDE, c.last_shown) << c.lines;
+    EXPECT_EQ(panel::Window.SCROLL, c.scroll) << c.lines;
+    EXPECT_EQ(panel::Window.SCROLLSTART, 1) << c.lines;
+    EXPECT_EQ(panel::Window.SCROLLENDE, c.last_shown) << c.lines;
   }
 }
 
@@ -114,7 +114,7 @@ TEST_F(PanelTest, SpeedWrapsAndShows) {
 }
 
 TEST_F(PanelTest, TheListWindowFields) {
-  sim_test::LoadList({"UE0.0", "LKT50.2", "ZVZ5", "U(", "O", "UIA300.7", "BE"});
+  sim_test::LoadList({"UE0.0", "LKT50.2", "ZVZ5", "U(", "O", "UIA255.7", "BE"});
   panel::SIM_INIT();
   // Indicators lit by an earlier step go dark on a redraw.
   shell::WRITE_SCREEN(39, 6, "*");
@@ -127,7 +127,7 @@ TEST_F(PanelTest, TheListWindowFields) {
       "|    3|ZV Z   5  | | |",
       "|    4|U(        | | |",
       "|    5|O         | | |",
-      "|    6|U  IA300.7| | |",
+      "|    6|U  IA255.7| | |",
       "|    7|BE        | | |",
       "|     |          | | |",
   };

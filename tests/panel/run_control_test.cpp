@@ -86,7 +86,7 @@ TEST_F(RunControlTest, TheExtraKeys) {
       EXPECT_EQ(Cells(2 + i, 3, 1), on ? "*" : " ") << c.what << ": LED of " << name;
     }
     EXPECT_EQ(shell::Settings.SPEED, c.speed) << c.what;
-    EXPECT_EQ(engine::Window.SCROLLSTART, c.first_line) << c.what;
+    EXPECT_EQ(panel::Window.SCROLLSTART, c.first_line) << c.what;
     EXPECT_EQ(Read("Z1"), 0) << c.what << ": no step ran";
   }
   EXPECT_EQ(Cells(42, 4, 3), "   ");
@@ -107,8 +107,8 @@ TEST_F(RunControlTest, ScrollingLimits) {
     sim_test::LoadList(Lines(c.lines));
     keys.Type(c.keys);
     EXPECT_FALSE(Simulate());
-    EXPECT_EQ(engine::Window.SCROLLSTART, c.first) << c.lines << " lines, " << c.keys;
-    EXPECT_EQ(engine::Window.SCROLLENDE, c.last) << c.lines << " lines, " << c.keys;
+    EXPECT_EQ(panel::Window.SCROLLSTART, c.first) << c.lines << " lines, " << c.keys;
+    EXPECT_EQ(panel::Window.SCROLLENDE, c.last) << c.lines << " lines, " << c.keys;
     EXPECT_EQ(Cells(23, 6, 4), shell::INT_TO_STR(c.first, 4).view()) << c.lines << " lines, " << c.keys;
     EXPECT_EQ(Cells(23, 19, 4), shell::INT_TO_STR(c.last, 4).view()) << c.lines << " lines, " << c.keys;
   }

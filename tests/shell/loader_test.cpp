@@ -18,6 +18,7 @@
 #include "console/scripted.h"
 #include "shell/error_dialog.h"
 #include "shell/helpers.h"
+#include "shell/load_state.h"
 #include "shell/loader.h"
 #include "shell/menu.h"
 #include "shell/printer_channel.h"
@@ -89,7 +90,7 @@ TEST_F(LoaderTest, LoadsAGoodListWithProgressRowAndEcho) {
   EXPECT_EQ(RowText(1), "Filename : " + name + " Reading " + name + "...");
   EXPECT_EQ(RowText(4), " [   3] BE       - BE  .");
   EXPECT_EQ(RowText(25), " Instruction list was processed...");
-  EXPECT_EQ(syntax::Loading.STATUS, 1);
+  EXPECT_EQ(shell::Loading.STATUS, 1);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"U|E|1|0", "=|A|0|1", "BE||-1|-1"}));
 }
 
@@ -131,7 +132,7 @@ TEST_F(LoaderTest, LineEndsCtrlZAndLongLines) {
     syntax::ResetStore();
     dir.Write("a.awl", c.contents);
     EXPECT_EQ(Load(dir.File("a.awl")), c.keys);
-    EXPECT_EQ(syntax::Loading.STATUS, c.status);
+    EXPECT_EQ(shell::Loading.STATUS, c.status);
     EXPECT_EQ(Entries(), c.entries);
     EXPECT_EQ(RowText(25), c.status == 1 ? " Instruction list was processed..." : " Instruction list has errors...");
     EXPECT_EQ(dir.Read("a.awl"), c.contents);
@@ -142,8 +143,8 @@ TEST_F(LoaderTest, ACorrectedListIsRewrittenInNormalForm) {
   dir.Write("a.awl", "UE01.0\nLKZ7.1\r\nUNKT999.3XYZ\nXX\rO5.3\nBE");
   const std::string name = dir.File("a.awl");
   EXPECT_EQ(Load(name, "=A1.0\r"), 1);
-  EXPECT_EQ(syntax::Loading.STATUS, 1);
-  EXPECT_TRUE(syntax::Loading.KORREKTUR);
+  EXPECT_EQ(shell::Loading.STATUS, 1);
+  EXPECT_TRUE(shell::Loading.KORREKTUR);
   EXPECT_EQ(RowText(6), "");
   EXPECT_EQ(RowText(8), "");
   EXPECT_EQ(RowText(25), " Instruction list was processed...");
@@ -154,7 +155,7 @@ TEST_F(LoaderTest, ACorrectedListIsRewrittenInNormalForm) {
 TEST_F(LoaderTest, AReplacementKeepsTheLineNumberAndIsCutToNineCharacters) {
   dir.Write("a.awl", "UE1.0\nXX\nBE\n");
   LoadUntilWaiting(dir.File("a.awl"), "BE123456789\r");  // cut to "BE1234567": -5
-  EXPECT_EQ(syntax::Loading.AW.view(), "BE1234567");
+  EXPECT_EQ(shell::Loading.AW.view(), "BE1234567");
   EXPECT_EQ(RowText(4), " [   2] BE123456 - BE  1234567.");  // the echo starts on the ninth character
   EXPECT_EQ(RowText(6), " Error detected   - Operand u/o Segm./BitNo not ok");
 
@@ -215,7 +216,7 @@ TEST_F(LoaderTest, ErrorsBetweenLinesEndTheLoadWithoutAPrompt) {
     con::Attach(keys);
     EXPECT_EQ(Load(dir.File("a.awl")), 3);
     EXPECT_EQ(RowText(25), " Instruction list has errors...");
-    EXPECT_LT(syntax::Loading.STATUS, 0);
+    EXPECT_LT(shell::Loading.STATUS, 0);
     EXPECT_EQ(dir.Read("a.awl"), c.contents);
   }
 }
@@ -229,7 +230,7 @@ TEST_F(LoaderTest, AnAbandonedLoadWritesNothing) {
     syntax::ResetStore();
     dir.Write("a.awl", contents);
     EXPECT_EQ(Load(dir.File("a.awl"), answers), 3);
-    EXPECT_EQ(syntax::Loading.STATUS, -4);
+    EXPECT_EQ(shell::Loading.STATUS, -4);
     EXPECT_EQ(RowText(25), " Instruction list has errors...");
     EXPECT_EQ(dir.Read("a.awl"), contents);
   }
@@ -262,7 +263,7 @@ TEST_F(LoaderTest, FilesThatCannotBeReadTakeOneKey) {
     syntax::Store.ANZAW = 7;
     EXPECT_EQ(Load(c.name), 1);
     EXPECT_EQ(RowText(25), c.message);
-    EXPECT_EQ(syntax::Loading.STATUS, 0);
+    EXPECT_EQ(shell::Loading.STATUS, 0);
     EXPECT_EQ(syntax::Store.ANZAW, 7);  // nothing was read
     EXPECT_EQ(RowText(4), "");
   }
@@ -323,18 +324,18 @@ TEST_F(LoaderTest, AFileWithoutReadPermissionIsRefused) {
   WithoutRootRights(dir, [&] {
     EXPECT_EQ(Load(dir.File("a.awl")), 1);
     EXPECT_EQ(RowText(25), " No permission to read the file...");
-    EXPECT_EQ(syntax::Loading.STATUS, 0);
+    EXPECT_EQ(shell::Loading.STATUS, 0);
   });
 }
 
 TEST_F(LoaderTest, AnEmptyNameAbortsAndALaterEmptyNameForgetsTheList) {
   dir.Write("a.awl", "BE\n");
   EXPECT_EQ(Load(dir.File("a.awl")), 1);
-  EXPECT_EQ(syntax::Loading.STATUS, 1);
+  EXPECT_EQ(shell::Loading.STATUS, 1);
   EXPECT_EQ(Load(""), 1);
   EXPECT_EQ(RowText(1), "Filename :");
   EXPECT_EQ(RowText(25), " Function aborted...");
-  EXPECT_EQ(syntax::Loading.STATUS, 0);
+  EXPECT_EQ(shell::Loading.STATUS, 0);
   EXPECT_EQ(syntax::Store.ANZAW, 1);  // the store keeps what the last load put there
 }
 
@@ -348,7 +349,7 @@ std::string ListOf(int lines) {
 TEST_F(LoaderTest, TheStoreHoldsFiveHundredTwelveLinesAndNoMore) {
   dir.Write("full.awl", ListOf(512));
   EXPECT_EQ(Load(dir.File("full.awl")), 1);
-  EXPECT_EQ(syntax::Loading.STATUS, 1);
+  EXPECT_EQ(shell::Loading.STATUS, 1);
   EXPECT_EQ(syntax::Store.ANZAW, 512);
   EXPECT_EQ(RowText(4), " [ 512] BE       - BE  .");
 
@@ -359,7 +360,7 @@ TEST_F(LoaderTest, TheStoreHoldsFiveHundredTwelveLinesAndNoMore) {
     dir.Write("long.awl", ListOf(lines));
     EXPECT_EQ(Load(dir.File("long.awl")), 1);
     EXPECT_EQ(RowText(25), " List has more than 512 lines...");
-    EXPECT_EQ(syntax::Loading.STATUS, 0);
+    EXPECT_EQ(shell::Loading.STATUS, 0);
     EXPECT_EQ(syntax::Store.ANZAW, 0);  // refused before the first line is checked
     EXPECT_EQ(dir.Read("long.awl"), ListOf(lines));
   }
@@ -375,7 +376,7 @@ TEST_F(LoaderTest, ReadingStopsAtTheEndOfTheStore) {
   std::fclose(shell::Reading.INFILE);
   EXPECT_TRUE(shell::Reading.too_long);
   EXPECT_EQ(syntax::Store.ANZAW, syntax::kAwlSize);
-  EXPECT_EQ(syntax::Loading.STATUS, 0);
+  EXPECT_EQ(shell::Loading.STATUS, 0);
   EXPECT_EQ(syntax::Store.AWL[syntax::kAwlSize].OP.view(), "U");
 }
 
@@ -386,7 +387,7 @@ TEST_F(LoaderTest, EveryByteValueIsJudgedWithoutHarm) {
   // Whatever the first line is refused for, Enter at the prompt (if any) abandons the load.
   int taken = Load(dir.File("bin"), "\r");
   EXPECT_GE(taken, 2);
-  EXPECT_NE(syntax::Loading.STATUS, 1);
+  EXPECT_NE(shell::Loading.STATUS, 1);
   EXPECT_EQ(dir.Read("bin"), bytes + bytes);
 }
 
@@ -423,7 +424,7 @@ TEST_F(LoaderTest, AFailedRewriteLeavesTheOriginalAsItWas) {
 
   EXPECT_EQ(taken, 1);
   EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
-  EXPECT_EQ(syntax::Loading.STATUS, 0);
+  EXPECT_EQ(shell::Loading.STATUS, 0);
   EXPECT_EQ(dir.Read("a.awl"), contents);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.awl"});
 }
@@ -436,7 +437,7 @@ TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
   WithoutRootRights(dir, [&] {
     EXPECT_EQ(Load(dir.File("ro/a.awl"), "UE1.0\r"), 1);
     EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
-    EXPECT_EQ(syntax::Loading.STATUS, 0);
+    EXPECT_EQ(shell::Loading.STATUS, 0);
   });
   chmod(dir.File("ro").c_str(), 0755);
   EXPECT_EQ(dir.Read("ro/a.awl"), "XX\nBE\n");
@@ -456,7 +457,7 @@ TEST_F(LoaderTest, AWriteProtectedFileIsNotReplaced) {
       syntax::ResetStore();
       EXPECT_EQ(Load(dir.File(name), "UE1.0\r"), 1);
       EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
-      EXPECT_EQ(syntax::Loading.STATUS, 0);
+      EXPECT_EQ(shell::Loading.STATUS, 0);
     }
   });
   EXPECT_EQ(dir.Read("a.awl"), "XX\nBE\n");
@@ -485,7 +486,7 @@ TEST_F(LoaderTest, TheMenuSimulatesOnlyAfterALoadThatEndedWell) {
   shell::CloseLst();
   unsetenv("OMRIX_PRN");
   EXPECT_EQ(g_simulations, 2);
-  EXPECT_EQ(syntax::Loading.STATUS, 0);
+  EXPECT_EQ(shell::Loading.STATUS, 0);
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 
 #include "console/console.h"
 #include "console/scripted.h"
+#include "shell/load_state.h"
 #include "shell/menu.h"
 #include "shell/printer_channel.h"
-#include "shell/program.h"
+#include "shell/settings.h"
 #include "syntax/store.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmux.h"
@@ -54,7 +55,7 @@ TEST_F(MenuTest, DrawsThreeLinesAndWaitsOnRowFour) {
   EXPECT_EQ(RowText(3), "3=Exit");
   EXPECT_EQ(con::WhereX(), 1);
   EXPECT_EQ(con::WhereY(), 4);
-  EXPECT_EQ(syntax::Loading.STATUS, -1);
+  EXPECT_EQ(shell::Loading.STATUS, -1);
   EXPECT_EQ(shell::Settings.SPEED, 100);
 }
 

@@ -3,16 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/scripted.h"
 #include "syntax/check.h"
 #include "syntax/number.h"
-#include "syntax/store.h"
-#include "tests/support/screen_text.h"
+#include "syntax/status.h"
 
 namespace {
-
-using testing_support::Cells;
 
 // Bytes in a readable form for failure messages.
 std::string Shown(std::string_view text) {
@@ -29,18 +24,12 @@ std::string Shown(std::string_view text) {
   return "\"" + s + "\"";
 }
 
-class CheckTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    con::Attach(keys);
-    syntax::ResetStore();
-    syntax::Loading.STATUS = 0;
-  }
-  con::ScriptedBackend keys;
-};
+// The line by itself, as the first line of a list with `klammern` brackets open before it.
+syntax::LineOutcome Check(const std::string& line, int klammern = 0) {
+  return syntax::CheckLine(syntax::AWTYP(line), {static_cast<int16_t>(klammern), {}});
+}
 
-// What the check leaves behind for one line. A rejected line must leave entry ANZAW as it was, so the
-// entry starts out holding a marker that no accepted line can produce.
+// What the check finds for one line: its status, SENDE, the entry it stores and the bracket count after.
 struct LineCase {
   std::string line;
   int klammern_before;
@@ -53,9 +42,7 @@ struct LineCase {
   int klammern_after;
 };
 
-const syntax::AWL_ENTRY kMarker{con::Str<3>("?"), con::Str<2>("?"), 77, 77};
-
-TEST_F(CheckTest, EachLineGivesItsStatusEntryAndBracketCount) {
+TEST(CheckTest, EachLineGivesItsStatusEntryAndBracketCount) {
   const LineCase cases[] = {
       // Accepted lines and the fields they are stored with.
       {"UE1.0", 0, 0, false, "U", "E", 1, 0, 0},
@@ -151,31 +138,23 @@ TEST_F(CheckTest, EachLineGivesItsStatusEntryAndBracketCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Shown(c.line));
-    syntax::Store.ANZAW = 5;
-    syntax::Store.AWL[5] = kMarker;
-    syntax::Loading.KLAMMERN = static_cast<int16_t>(c.klammern_before);
-    syntax::Loading.STATUS = 2;  // left over from the dialog; never survives the check
-    syntax::SYNTAX_CHECK(syntax::AWTYP(c.line));
-    EXPECT_EQ(syntax::Loading.STATUS, c.status);
-    EXPECT_EQ(syntax::Loading.SENDE, c.sende);
-    EXPECT_EQ(syntax::Loading.KLAMMERN, c.klammern_after);
-    const syntax::AWL_ENTRY& e = syntax::Store.AWL[5];
-    if (c.op == nullptr) {
-      EXPECT_EQ(e.OP.view(), "?");
-      EXPECT_EQ(e.SEGMENT, 77);
-    } else {
-      EXPECT_EQ(e.OP.view(), c.op);
-      EXPECT_EQ(e.OPERAND.view(), c.operand);
-      EXPECT_EQ(e.SEGMENT, c.segment);
-      EXPECT_EQ(e.BITNO, c.bitno);
+    const syntax::LineOutcome o = Check(c.line, c.klammern_before);
+    EXPECT_EQ(o.checked, c.status);
+    EXPECT_EQ(o.SENDE, c.sende);
+    EXPECT_EQ(o.after.KLAMMERN, c.klammern_after);
+    EXPECT_EQ(o.stored(), c.op != nullptr);
+    if (c.op != nullptr) {
+      EXPECT_EQ(o.entry.OP.view(), c.op);
+      EXPECT_EQ(o.entry.OPERAND.view(), c.operand);
+      EXPECT_EQ(o.entry.SEGMENT, c.segment);
+      EXPECT_EQ(o.entry.BITNO, c.bitno);
     }
-    EXPECT_EQ(syntax::Store.AWL[4].OP.view(), "");  // no other entry is touched
   }
 }
 
 // The range of each operand kind: its largest segment is accepted, the next one is over the maximum, and
 // so is a segment below the smallest. The bit of the kinds that carry one is checked as well.
-TEST_F(CheckTest, EveryOperandKindHasItsRange) {
+TEST(CheckTest, EveryOperandKindHasItsRange) {
   struct Range {
     const char* kind;
     int min;
@@ -191,10 +170,9 @@ TEST_F(CheckTest, EveryOperandKindHasItsRange) {
   };
   auto check = [&](const std::string& line, int status) {
     SCOPED_TRACE(line);
-    syntax::Store.ANZAW = 1;
-    syntax::SYNTAX_CHECK(syntax::AWTYP(line));
-    EXPECT_EQ(syntax::Loading.STATUS, status);
-    return syntax::Store.AWL[1];
+    const syntax::LineOutcome o = Check(line);
+    EXPECT_EQ(o.checked, status);
+    return o.entry;
   };
   for (const auto& r : ranges) {
     const std::string bit = r.max_bit >= 0 ? "." + std::to_string(r.max_bit) : "";
@@ -217,52 +195,43 @@ TEST_F(CheckTest, EveryOperandKindHasItsRange) {
   check("UYY26", -10);  // a two-digit year would never match the clock
 }
 
-// The echo of the fields on row 4 from column 17, for good and bad lines alike.
-TEST_F(CheckTest, EchoesTheFieldsAsSplit) {
+// The fields as the splitting leaves them, which the loader echoes, for good and bad lines alike.
+TEST(CheckTest, SplitsIntoFourFields) {
   const struct {
     const char* line;
-    const char* echo;
+    const char* op;
+    const char* operand;
+    const char* segment;
+    const char* bit;
   } cases[] = {
-      {"UE1.0", " - U E 1.0 "},
-      {"BE", " - BE  . "},
-      {"UE1.8", " - U E 1.8 "},
-      {"ue1.0", " - ue  1.0 "},
-      {"U(E1.0", " - U( E 1.0 "},
-      {"SET1", " - SE T 1. "},
-      {"", " -   . "},
+      {"UE1.0", "U", "E", "1", "0"},   {"BE", "BE", "", "", ""},      {"UE1.8", "U", "E", "1", "8"},
+      {"ue1.0", "ue", "", "1", "0"},   {"U(E1.0", "U(", "E", "1", "0"}, {"SET1", "SE", "T", "1", ""},
+      {"", "", "", "", ""},            {"UE1E.0", "U", "E", "1E", "0"}, {"UE1.0.1", "U", "E", "1", "01"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    con::ClrScr();
-    syntax::Store.ANZAW = 1;
-    syntax::SYNTAX_CHECK(syntax::AWTYP(c.line));
-    const std::string echo = c.echo;
-    EXPECT_EQ(Cells(17, 4, static_cast<int>(echo.size()) + 1), echo + " ");
-    EXPECT_EQ(Cells(1, 4, 16), std::string(16, ' '));
-    EXPECT_EQ(con::WhereX(), 17 + static_cast<int>(echo.size()));
-    EXPECT_EQ(con::WhereY(), 4);
+    const syntax::LineFields f = Check(c.line).fields;
+    EXPECT_EQ(f.OP.view(), c.op);
+    EXPECT_EQ(f.OPERAND.view(), c.operand);
+    EXPECT_EQ(f.SEGMENT.view(), c.segment);
+    EXPECT_EQ(f.BITNO.view(), c.bit);
   }
 }
 
 // Runs the lines through the check and the rules between lines as a load does (without the dialog: an
 // error does not end the run here) and returns the status after each line.
 std::vector<int> Sequence(const std::vector<std::string>& lines) {
-  syntax::Store.ANZAW = 0;
-  syntax::Loading.KLAMMERN = 0;
-  syntax::Loading.LASTAW.clear();
+  syntax::CheckState state;
   std::vector<int> statuses;
   for (const auto& text : lines) {
-    const syntax::AWTYP line(text);
-    ++syntax::Store.ANZAW;
-    syntax::SYNTAX_CHECK(line);
-    syntax::CheckSequence(line);
-    if (syntax::Loading.STATUS == 0) syntax::Loading.LASTAW = line;
-    statuses.push_back(syntax::Loading.STATUS);
+    const syntax::LineOutcome o = syntax::CheckLine(syntax::AWTYP(text), state);
+    state = o.after;
+    statuses.push_back(o.STATUS);
   }
   return statuses;
 }
 
-TEST_F(CheckTest, RulesBetweenLines) {
+TEST(CheckTest, RulesBetweenLines) {
   const struct {
     std::vector<std::string> lines;
     std::vector<int> statuses;
@@ -297,7 +266,7 @@ TEST_F(CheckTest, RulesBetweenLines) {
   }
 }
 
-TEST_F(CheckTest, WrittenFormIsNormalised) {
+TEST(CheckTest, WrittenFormIsNormalised) {
   const struct {
     const char* line;
     const char* written;
@@ -308,10 +277,9 @@ TEST_F(CheckTest, WrittenFormIsNormalised) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    syntax::Store.ANZAW = 1;
-    syntax::SYNTAX_CHECK(syntax::AWTYP(c.line));
-    ASSERT_GE(syntax::Loading.STATUS, 0);
-    EXPECT_EQ(syntax::WrittenForm(syntax::Store.AWL[1]).view(), c.written);
+    const syntax::LineOutcome o = Check(c.line);
+    ASSERT_TRUE(o.stored());
+    EXPECT_EQ(syntax::WrittenForm(o.entry).view(), c.written);
   }
 }
 

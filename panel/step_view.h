@@ -1,0 +1,25 @@
+#pragma once
+// The front panel as it follows the controller: each change a step reports is drawn into its field, in
+// the order the step makes them, with the screen helpers.
+#include <cstdint>
+
+#include "engine/observer.h"
+
+namespace panel {
+
+class StepView final : public engine::StepObserver {
+ public:
+  void CellWritten(char area, int16_t segment, int16_t bit, bool state, int16_t line) override;
+  void TimerChanged(int16_t number, bool set, int16_t line) override;
+  void CounterChanged(int16_t number, bool set, int16_t line) override;
+  void AccumulatorChanged() override;
+  void ClockRead() override;
+  void LineExecuted(int16_t line, bool scan, bool result) override;
+  void PrinterByte(uint8_t byte) override;
+  void Alert() override;
+};
+
+// The one view of the panel.
+StepView& View();
+
+}  // namespace panel
