@@ -1,5 +1,7 @@
 #include "engine/memory.h"
 
+#include <cstring>
+
 namespace engine {
 
 PlcMemory Plc;
@@ -7,10 +9,8 @@ PlcMemory Plc;
 void ResetMemory() { Plc = PlcMemory{}; }
 
 void LogicReset() {
-  for (int level = 1; level <= kLevels; ++level) {
-    Plc.AUSGANG[level] = true;
-    Plc.ODER_VON_UND[level] = false;
-  }
+  std::memset(Plc.AUSGANG + 1, true, kLevels);
+  std::memset(Plc.ODER_VON_UND + 1, false, kLevels);
 }
 
 void PlcReset() {

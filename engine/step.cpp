@@ -54,14 +54,24 @@ void KeepLevelInRange() {
   if (Plc.KLAMMERN < 1 || Plc.KLAMMERN > kLevels) Plc.KLAMMERN = 1;
 }
 
-}  // namespace
+// Joins a state to a level's result.
+bool Join(bool level, bool state, Logic logic) {
+  switch (logic) {
+    case Logic::kAnd: return level && state;
+    case Logic::kOr: return level || state;
+    case Logic::kAndNot: return level && !state;
+    case Logic::kOrNot: return level || !state;
+    case Logic::kNone: break;
+  }
+  return level;
+}
 
-StepEnd StepBlockEnd(StepObserver* to) {
+// 1. The block end at AKTAW. Line 1 is only ever reached as the first instruction of a pass, so a block
+// end there never ends one, not even at the first step of a simulation.
+inline StepEnd BlockEnd(StepObserver* to) {
   KeepLevelInRange();
   const int16_t line = Plc.AKTAW;
   const Instruction& in = Compiled.at[line];
-  // Line 1 is only ever reached as the first instruction of a pass, so a block end there never ends one,
-  // not even at the first step of a simulation.
   if (line <= 1 || (in.action != Action::kBlockEnd && in.action != Action::kConditionalBlockEnd))
     return StepEnd::kStepped;
   const bool takes_effect = in.action == Action::kBlockEnd || Plc.LASTAUSGANG || Plc.ODER_VON_UND[Plc.KLAMMERN];
@@ -83,73 +93,66 @@ StepEnd StepBlockEnd(StepObserver* to) {
   return StepEnd::kPassEnded;
 }
 
-void StepInstruction(StepObserver* to) {
+// 2 to 17. The instruction at AKTAW. Every operation on an operand counts a named timer down first and
+// scans the operand into JA; then each kind of operation does its part of the logic and its action, on
+// the level's result, the previous result or the pending or of a bare "O".
+inline void RunInstruction(StepObserver* to) {
   KeepLevelInRange();
   const int16_t line = Plc.AKTAW;
-  // 2. Time base, at the start of every pass.
-  if (line == 1) TIME_UPD(to, line);
+  if (line == 1) TIME_UPD(to, line);  // the time base, at the start of every pass
 
-  // 3. Fetch.
-  const Instruction& in = Compiled.at[line];
+  const engine::Instruction& in = Compiled.at[line];
   const int16_t n = in.segment;
-  bool scan = false;
-  bool result = false;
-
-  // 4. Every instruction that names a timer counts it down first.
   if (in.operand == Operand::kTimer) TI_UPD(n, -1, true, to, line);
-  // 5. Operand scan.
+  bool scan = false;
   if (in.operand != Operand::kNone) {
     Plc.JA = Scan(in);
     scan = Plc.JA;
   }
-  int16_t& level = Plc.KLAMMERN;
-  // 6. Bracket close: the inner result is joined to the level below by the operation that opened it. At
-  // level 1 there is nothing to close.
-  Logic join = in.action == Action::kLogic ? in.logic : Logic::kNone;
-  if (in.action == Action::kClose && level > 1) {
-    Plc.JA = Plc.AUSGANG[level] || Plc.ODER_VON_UND[level];
-    join = Plc.OPR[level];
-    --level;
-  }
-  // 7. Logic. The bare "O" closes the and-group so far into the level's pending or and starts a new one.
-  bool& l = Plc.AUSGANG[level];
-  const bool bare_or = in.action == Action::kBareOr;
-  if (bare_or) {
-    Plc.ODER_VON_UND[level] = Plc.ODER_VON_UND[level] || l;
-    l = true;
-  } else {
-    switch (join) {
-      case Logic::kAnd: l = l && Plc.JA; break;
-      case Logic::kOr: l = l || Plc.JA; break;
-      case Logic::kAndNot: l = l && !Plc.JA; break;
-      case Logic::kOrNot: l = l || !Plc.JA; break;
-      case Logic::kNone: break;
-    }
-  }
-  // 8. Bracket open: a new level starts true; beyond the last level nothing opens.
-  if (in.action == Action::kOpen && level < kLevels) {
-    ++level;
-    Plc.OPR[level] = in.logic;
-    Plc.AUSGANG[level] = true;
-    Plc.ODER_VON_UND[level] = false;
-  }
-  // 9. Level result.
-  const bool writes = in.action == Action::kAssign || in.action == Action::kSet || in.action == Action::kReset;
-  if (!writes) result = bare_or ? Plc.ODER_VON_UND[level] : Plc.AUSGANG[level];
 
-  // 10 to 13. The actions, on the previous result or the pending or.
-  const bool previous = Plc.LASTAUSGANG || Plc.ODER_VON_UND[level];
+  int16_t& level = Plc.KLAMMERN;
+  bool result;
   switch (in.action) {
+    case Action::kLogic:
+      Plc.AUSGANG[level] = Join(Plc.AUSGANG[level], Plc.JA, in.logic);
+      result = Plc.AUSGANG[level];
+      break;
+    case Action::kBareOr:
+      // Closes the and-group so far into the level's pending or and starts a new one.
+      Plc.ODER_VON_UND[level] = Plc.ODER_VON_UND[level] || Plc.AUSGANG[level];
+      Plc.AUSGANG[level] = true;
+      result = Plc.ODER_VON_UND[level];
+      break;
+    case Action::kOpen:
+      // A new level starts true; beyond the last level nothing opens.
+      if (level < kLevels) {
+        ++level;
+        Plc.OPR[level] = in.logic;
+        Plc.AUSGANG[level] = true;
+        Plc.ODER_VON_UND[level] = false;
+      }
+      result = Plc.AUSGANG[level];
+      break;
+    case Action::kClose:
+      // The inner result joins the level below by the operation that opened it; at level 1 nothing closes.
+      if (level > 1) {
+        Plc.JA = Plc.AUSGANG[level] || Plc.ODER_VON_UND[level];
+        const Logic join = Plc.OPR[level];
+        --level;
+        Plc.AUSGANG[level] = Join(Plc.AUSGANG[level], Plc.JA, join);
+      }
+      result = Plc.AUSGANG[level];
+      break;
     case Action::kAssign:
       scan = false;
-      result = previous;
+      result = Plc.LASTAUSGANG || Plc.ODER_VON_UND[level];
       WriteCell(in, result, to, line);
       LogicReset();
       break;
     case Action::kSet:
-    case Action::kReset: {
+    case Action::kReset:
       scan = false;
-      result = previous;
+      result = Plc.LASTAUSGANG || Plc.ODER_VON_UND[level];
       if (result) {
         const bool set = in.action == Action::kSet;
         if (in.operand == Operand::kTimer) {
@@ -163,12 +166,12 @@ void StepInstruction(StepObserver* to) {
       }
       LogicReset();
       break;
-    }
     case Action::kLoad:
+      result = Plc.AUSGANG[level];
       // Only a constant reaches the accumulator.
       if (in.operand == Operand::kConstant) {
         scan = false;
-        result = result || previous;
+        result = result || Plc.LASTAUSGANG || Plc.ODER_VON_UND[level];
         if (result) AKKU_UPD(n, in.bit, to);
       }
       break;
@@ -176,26 +179,31 @@ void StepInstruction(StepObserver* to) {
     case Action::kCountDown:
       // The counter numbered by the segment, whatever the operand; no such counter, no count.
       scan = false;
-      result = result || previous;
+      result = Plc.AUSGANG[level] || Plc.LASTAUSGANG || Plc.ODER_VON_UND[level];
       if (result) ZI_UPD(n, in.action == Action::kCountUp ? 1 : -1, true, to, line);
       LogicReset();
       break;
-    default:
+    default:  // a block end that did not end a pass runs as a plain step
+      result = Plc.AUSGANG[level];
       break;
   }
-  // 14. Result.
   Plc.LASTAUSGANG = result;
-  // 15 and 16. The line's indicators and the current instruction are the listener's to show.
+  // The line's indicators and the current instruction are the listener's to show.
   if (to) to->LineExecuted(line, scan, result);
-  // 17. Advance.
   ++Plc.AKTAW;
 }
 
+}  // namespace
+
+StepEnd StepBlockEnd(StepObserver* to) { return BlockEnd(to); }
+
+void StepInstruction(StepObserver* to) { RunInstruction(to); }
+
 StepEnd SIM_ANWEISUNG(StepObserver* to) {
   if (Plc.AKTAW < 1 || Plc.AKTAW > Compiled.count) return StepEnd::kIdle;
-  const StepEnd end = StepBlockEnd(to);
+  const StepEnd end = BlockEnd(to);
   if (end == StepEnd::kHalted) return end;
-  StepInstruction(to);
+  RunInstruction(to);
   return end;
 }
 

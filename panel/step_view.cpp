@@ -81,14 +81,13 @@ void StepView::LineExecuted(int16_t line, bool scan, bool result) {
     LED(result, 80, 0, 0, kResultColumn, RowOf(line));
   }
   const syntax::AWL_ENTRY& entry = syntax::Store.AWL[line];
-  con::Line text;
   WRITE_SCREEN(44, kCurrentRow, INT_TO_STR(line, 3));
-  text = entry.OP.view();
-  text.append("        ");
-  WRITE_SCREEN(48, kCurrentRow, text);
-  text = entry.OPERAND.view();
-  text.append("       ");
-  WRITE_SCREEN(51, kCurrentRow, text);
+  con::Str<16> op(entry.OP);
+  op.append("        ");
+  WRITE_SCREEN(48, kCurrentRow, op);
+  con::Str<16> operand(entry.OPERAND);
+  operand.append("       ");
+  WRITE_SCREEN(51, kCurrentRow, operand);
   if (entry.SEGMENT >= 0) {
     WRITE_SCREEN(53, kCurrentRow, INT_TO_STR(entry.SEGMENT, 3));
     if (entry.BITNO >= 0) {
