@@ -20,16 +20,23 @@ extern char** environ;
 namespace e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
-
 std::string Trimmed(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\r')) s.pop_back();
   return s;
 }
 
 }  // namespace
+
+bool PollUntil(const std::function<bool()>& done, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    // Each look starts a tmux client or opens a file: a short pause keeps a long wait from crowding a
+    // machine that is busy already.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
 
 RunResult Run(const std::vector<std::string>& argv) {
   // Close-on-exec, so that a program that stays behind (the tmux server) does not hold the pipe open and
@@ -137,12 +144,7 @@ std::string Tmux::ScreenAndHistory() {
 }
 
 bool Tmux::WaitForInHistory(std::string_view text, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    if (ScreenAndHistory().find(text) != std::string::npos) return true;
-    Pause();
-  } while (Clock::now() < end);
-  return false;
+  return PollUntil([&] { return ScreenAndHistory().find(text) != std::string::npos; }, ms);
 }
 
 std::string Tmux::ScreenWithColours() { return Ask({"capture-pane", "-p", "-e", "-t", "t"}); }
@@ -160,42 +162,23 @@ std::pair<int, int> Tmux::Cursor() {
 }
 
 bool Tmux::WaitFor(std::string_view text, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    if (Screen().find(text) != std::string::npos) return true;
-    Pause();
-  } while (Clock::now() < end);
-  return false;
+  return PollUntil([&] { return Screen().find(text) != std::string::npos; }, ms);
 }
 
 bool Tmux::WaitForRow(int row, std::string_view text, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    if (Row(row).find(text) != std::string::npos) return true;
-    Pause();
-  } while (Clock::now() < end);
-  return false;
+  return PollUntil([&] { return Row(row).find(text) != std::string::npos; }, ms);
 }
 
 bool Tmux::WaitUntilGone(std::string_view text, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    if (Screen().find(text) == std::string::npos) return true;
-    Pause();
-  } while (Clock::now() < end);
-  return false;
+  return PollUntil([&] { return Screen().find(text) == std::string::npos; }, ms);
 }
 
 bool Tmux::Running() { return !std::ifstream(status_file_).good(); }
 
 std::optional<int> Tmux::WaitExit(int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    std::ifstream in(status_file_);
-    int status = -1;
-    if (in >> status) return status;
-    Pause();
-  } while (Clock::now() < end);
+  // The file may be there before the shell has written the number into it.
+  int status = -1;
+  if (PollUntil([&] { return static_cast<bool>(std::ifstream(status_file_) >> status); }, ms)) return status;
   return std::nullopt;
 }
 
@@ -293,7 +276,8 @@ std::string Recorded(const std::string& program) {
 }
 
 int StatusAfterEnd(const TempDir& dir) {
-  for (int i = 0; i < 250 && dir.Read("modes.after").empty(); ++i) Pause();
+  // The modes are recorded after the status, so once they are there the status is complete.
+  PollUntil([&] { return !dir.Read("modes.after").empty(); });
   std::string status = dir.Read("status");
   return status.empty() ? -1 : std::atoi(status.c_str());
 }

@@ -1,15 +1,25 @@
 #pragma once
 // Runs a real program in a tmux server of its own, at a chosen size, and lets a test type into it and
-// read its screen as a person would see it. Nothing here sleeps for a fixed time: reads poll the pane
-// until what is expected shows, with a generous limit.
+// read its screen as a person would see it. Nothing here sleeps for a fixed time: every wait polls the
+// pane, a file or a process until what is expected shows, with a generous limit.
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace e2e {
+
+// How long a wait looks before it gives up. Generous, because other builds may load the machine: a
+// passing test never waits this long, only a failing one does.
+inline constexpr int kWaitMs = 10000;
+
+// Asks `done` again and again, with a short pause between the looks, until it says true (then true) or
+// `ms` have passed (then false). It is always asked once more after the last pause. Every wait of the
+// driver is one of these, and a test with a condition of its own uses it too.
+bool PollUntil(const std::function<bool()>& done, int ms = kWaitMs);
 
 struct RunResult {
   int status;
@@ -42,16 +52,16 @@ class Tmux {
   std::string ScreenAndHistory();
   // Polls the screen and the rows above it until the text shows. After a program has ended its last
   // output may still be on its way through tmux, so a single look can come too early.
-  bool WaitForInHistory(std::string_view text, int ms = 5000);
+  bool WaitForInHistory(std::string_view text, int ms = kWaitMs);
   std::string Row(int row);         // row counted from 1
   std::pair<int, int> Cursor();     // (column, row) from 1
 
   // Polls the screen until the text shows anywhere (or in the given row), or until `ms` have passed.
-  bool WaitFor(std::string_view text, int ms = 5000);
-  bool WaitForRow(int row, std::string_view text, int ms = 5000);
-  bool WaitUntilGone(std::string_view text, int ms = 5000);
+  bool WaitFor(std::string_view text, int ms = kWaitMs);
+  bool WaitForRow(int row, std::string_view text, int ms = kWaitMs);
+  bool WaitUntilGone(std::string_view text, int ms = kWaitMs);
   // The exit status once the program has ended, or nothing when it is still running after `ms`.
-  std::optional<int> WaitExit(int ms = 5000);
+  std::optional<int> WaitExit(int ms = kWaitMs);
   bool Running();
   // The process id of the pane's first process (a shell that runs the command).
   pid_t Pid();
