@@ -154,6 +154,12 @@ std::string Tmux::Row(int row) {
   return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
 }
 
+std::string Tmux::Cells(int col, int row, int length) {
+  std::string text = Row(row);
+  text.resize(std::max<size_t>(text.size(), static_cast<size_t>(col - 1 + length)), ' ');
+  return text.substr(static_cast<size_t>(col - 1), static_cast<size_t>(length));
+}
+
 std::pair<int, int> Tmux::Cursor() {
   std::stringstream in(Ask({"display", "-p", "-t", "t", "#{cursor_x} #{cursor_y}"}));
   int x = -1, y = -1;
@@ -167,6 +173,10 @@ bool Tmux::WaitFor(std::string_view text, int ms) {
 
 bool Tmux::WaitForRow(int row, std::string_view text, int ms) {
   return PollUntil([&] { return Row(row).find(text) != std::string::npos; }, ms);
+}
+
+bool Tmux::WaitForCells(int col, int row, std::string_view text, int ms) {
+  return PollUntil([&] { return Cells(col, row, static_cast<int>(text.size())) == text; }, ms);
 }
 
 bool Tmux::WaitUntilGone(std::string_view text, int ms) {

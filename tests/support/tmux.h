@@ -54,11 +54,15 @@ class Tmux {
   // output may still be on its way through tmux, so a single look can come too early.
   bool WaitForInHistory(std::string_view text, int ms = kWaitMs);
   std::string Row(int row);         // row counted from 1
+  // `length` cells of a row from a column, both counted from 1, blanks included.
+  std::string Cells(int col, int row, int length);
   std::pair<int, int> Cursor();     // (column, row) from 1
 
   // Polls the screen until the text shows anywhere (or in the given row), or until `ms` have passed.
   bool WaitFor(std::string_view text, int ms = kWaitMs);
   bool WaitForRow(int row, std::string_view text, int ms = kWaitMs);
+  // Polls until the cells from (col, row) show exactly the text.
+  bool WaitForCells(int col, int row, std::string_view text, int ms = kWaitMs);
   bool WaitUntilGone(std::string_view text, int ms = kWaitMs);
   // The exit status once the program has ended, or nothing when it is still running after `ms`.
   std::optional<int> WaitExit(int ms = kWaitMs);
