@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <string>
-#include <thread>
 
 #include "tests/support/tmux.h"
 
@@ -115,10 +114,7 @@ TEST_F(MenuE2e, TheWaitingMenuUsesNoCpu) {
   ASSERT_TRUE(tmux.WaitFor("3=Exit"));
   pid_t pid = tmux.FindProcess("omrix");
   ASSERT_GT(pid, 0);
-  long before = e2e::CpuTicks(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  long after = e2e::CpuTicks(pid);
-  EXPECT_LE(after - before, 1);  // clock ticks are hundredths of a second
+  EXPECT_LE(e2e::CpuTicksDuring(pid, 1000), 1);
 }
 
 TEST_F(MenuE2e, ASmallTerminalShowsANoteAndTheScreenComesBack) {

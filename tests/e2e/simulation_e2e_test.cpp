@@ -31,9 +31,7 @@ TEST(SimulationE2e, AWholeSession) {
   // Waiting in the run menu costs no CPU.
   const pid_t pid = tmux.FindProcess("omrix");
   ASSERT_GT(pid, 0);
-  const long before = e2e::CpuTicks(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_LE(e2e::CpuTicks(pid) - before, 2);
+  EXPECT_LE(e2e::CpuTicksDuring(pid, 1000), 2);
 
   // Inputs: "1" flips E0.0, F1 flips E1.2, each with its LED.
   tmux.Type("1");
@@ -66,9 +64,7 @@ TEST(SimulationE2e, AWholeSession) {
   // The editor: output A3.7 on by hand, then back to the run menu with the indicators dark.
   tmux.Type("V");
   ASSERT_TRUE(tmux.WaitFor("M=Marker")) << tmux.Screen();
-  const long in_editor = e2e::CpuTicks(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_LE(e2e::CpuTicks(pid) - in_editor, 2) << "the editor waits without using the CPU";
+  EXPECT_LE(e2e::CpuTicksDuring(pid, 1000), 2) << "the editor waits without using the CPU";
   // A number typed far too long runs over the panel while it is typed; Enter puts the panel right.
   const std::string row18 = tmux.Row(18), row19 = tmux.Row(19);
   tmux.Type("E");

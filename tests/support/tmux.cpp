@@ -262,6 +262,12 @@ long CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
+long CpuTicksDuring(pid_t pid, int ms) {
+  const long before = CpuTicks(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return CpuTicks(pid) - before;
+}
+
 TempDir::TempDir() {
   char pattern[] = "/tmp/omrix-test-XXXXXX";
   const char* made = mkdtemp(pattern);

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a real program in a tmux server of its own, at a chosen size, and lets a test type into it and
-// read its screen as a person would see it. Nothing here sleeps for a fixed time: every wait polls the
-// pane, a file or a process until what is expected shows, with a generous limit.
+// read its screen as a person would see it. Every wait polls the pane, a file or a process until what is
+// expected shows, with a generous limit; only the measure of CPU use sleeps for a fixed time.
 #include <sys/types.h>
 
 #include <functional>
@@ -81,6 +81,10 @@ class Tmux {
 
 // CPU time (user plus system) of a process so far, in clock ticks.
 long CpuTicks(pid_t pid);
+// The CPU time a process uses in the next `ms` of wall time, in clock ticks (hundredths of a second). The
+// one fixed wait of the driver: a program that idles as it should shows nothing that could be waited
+// for, and its use of the processor is a rate, which only a stretch of time can measure.
+long CpuTicksDuring(pid_t pid, int ms);
 
 // A fresh empty directory under the system's temporary one, removed with its contents on destruction.
 class TempDir {
