@@ -2,9 +2,7 @@
 // inputs, step, run, stop, edit, scroll, change the speed, quit, a second simulation, exit.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/support/tmux.h"
 
@@ -12,6 +10,15 @@ namespace {
 
 const std::string kOmrix = OMRIX_BIN;
 const std::string kExample = std::string(SOURCE_DIR) + "/examples/printer.awl";
+
+// "B" and "A" in the run menu: the list window one line down and back to the top, each waited for. Once
+// the second has shown, the frame with the first and everything before it has been drawn in full.
+bool ScrollDownAndBack(e2e::Tmux& tmux) {
+  tmux.Type("B");
+  if (!tmux.WaitForCells(23, 6, "   2")) return false;
+  tmux.Type("A");
+  return tmux.WaitForCells(23, 6, "   1");
+}
 
 TEST(SimulationE2e, AWholeSession) {
   e2e::TempDir dir;
@@ -47,19 +54,24 @@ TEST(SimulationE2e, AWholeSession) {
   EXPECT_EQ(tmux.Cells(39, 6, 3), "*|*");
   EXPECT_EQ(tmux.Cells(39, 8, 3), "*|*");
 
-  // A run: output A0.0 follows E0.0 and goes to the printer; "Q" during the run is dropped; "S" stops.
+  // A run: output A0.0 follows E0.0 and goes to the printer; "Q" during the run is dropped; "s" stops.
   tmux.Type("S");
   ASSERT_TRUE(tmux.WaitForCells(49, 3, "*")) << tmux.Screen();
   tmux.Type("Q");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.Type("s");
+  // The list window moves only in the run menu, so once it has moved the run has stopped and every key
+  // before has been dealt with: the "Q" was dropped, for taken it would have ended the simulation.
+  ASSERT_TRUE(ScrollDownAndBack(tmux)) << tmux.Screen();
   EXPECT_TRUE(tmux.Running());
   EXPECT_EQ(tmux.Cells(43, 18, 16), "   Q=Quit  Prg. ");
-  tmux.Type("s");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const std::string stopped = tmux.Cells(43, 10, 16);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(tmux.Cells(43, 10, 16), stopped) << "the run has stopped";
   EXPECT_EQ(dir.Read("printer"), "\x01");
+  // A single step now moves the current instruction on by exactly one line. The block end on line 19 is
+  // worked off by the step that runs line 1, so the field goes from 18 to 1 and never shows 19.
+  const int stopped_at = e2e::CurrentInstruction(tmux);
+  ASSERT_TRUE(stopped_at >= 1 && stopped_at <= 18) << tmux.Screen();
+  tmux.Type("E");
+  ASSERT_TRUE(ScrollDownAndBack(tmux)) << tmux.Screen();
+  EXPECT_EQ(e2e::CurrentInstruction(tmux), stopped_at == 18 ? 1 : stopped_at + 1) << "stopped at " << stopped_at;
 
   // The editor: output A3.7 on by hand, then back to the run menu with the indicators dark.
   tmux.Type("V");

@@ -328,4 +328,6 @@ bool ChooseAndName(Tmux& tmux, std::string_view choice, std::string_view name, s
   return true;
 }
 
+int CurrentInstruction(Tmux& tmux) { return std::atoi(tmux.Cells(44, 10, 3).c_str()); }
+
 }  // namespace e2e

@@ -106,6 +106,12 @@ class TempDir {
 // (nothing typed there when `name` is empty). False, with the screen in `seen`, when a screen did not come.
 bool ChooseAndName(Tmux& tmux, std::string_view choice, std::string_view name, std::string* seen = nullptr);
 
+// In omrix's run menu: the number in the current-instruction field (row 10, columns 44 to 46), the line
+// executed last; 0 while the field is empty. A frame can reach the terminal in more than one piece, so a
+// cell that shows a key's effect does not prove that the rest of its frame has come; the effect of a key
+// typed after that cell was seen does.
+int CurrentInstruction(Tmux& tmux);
+
 // A line for sh that runs `program` between two records of the terminal modes (files modes.before and
 // modes.after) and writes its exit status to the file status, all in the working directory; the shell then
 // waits, so the pane stays for the test to read.
