@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "tests/support/tmux.h"
 
@@ -253,7 +252,12 @@ TEST_F(HardeningE2e, APrinterChannelThatCannotBeUsedDoesNotStopTheProgram) {
     ASSERT_FALSE(HasFatalFailure());
     tmux.Type("S");
     ASSERT_TRUE(tmux.WaitUntilGone("[   ]")) << tmux.Screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The panel's clock shows when the last pass began: once its second has moved on, the run has gone
+    // on through many passes and so through many writes to the channel.
+    const auto second = [&] { return tmux.Cells(31, 4, 2); };
+    ASSERT_TRUE(e2e::PollUntil([&] { return second() != "  "; })) << tmux.Screen();
+    const std::string first = second();
+    ASSERT_TRUE(e2e::PollUntil([&] { return second() != first; })) << tmux.Screen();
     tmux.Type("SQ");
     ASSERT_TRUE(tmux.WaitFor(" Simulation terminated...")) << tmux.Screen();
     tmux.Keys({"Enter"});
