@@ -37,8 +37,10 @@ TEST_F(MenuE2e, AChoiceWithATrailingBlankRedrawsTheMenu) {
   e2e::Tmux tmux(kOmrix, dir.path());
   ASSERT_TRUE(tmux.WaitFor("3=Exit"));
   tmux.Type("3 ");
+  ASSERT_TRUE(tmux.WaitForRow(4, "3")) << tmux.Screen();
   tmux.Keys({"Enter"});
-  EXPECT_TRUE(tmux.WaitForRow(4, "", 2000));
+  // Not taken for 3: the menu is drawn again, its input row empty, and the program goes on.
+  EXPECT_TRUE(e2e::PollUntil([&] { return tmux.Row(4).empty(); })) << tmux.Screen();
   EXPECT_TRUE(tmux.Running());
   tmux.Type("x");
   EXPECT_TRUE(tmux.WaitForRow(4, "x"));
