@@ -160,7 +160,7 @@ TEST(SimulationE2e, TheHaltMarkerEndsTheProgramCleanly) {
   tmux.Type("1S");
   EXPECT_EQ(tmux.WaitExit(), 0);
   // The last panel stays in view.
-  EXPECT_NE(tmux.ScreenAndHistory().find("Q=Quit  Prg."), std::string::npos) << tmux.ScreenAndHistory();
+  EXPECT_TRUE(tmux.WaitForInHistory("Q=Quit  Prg.")) << tmux.ScreenAndHistory();
 }
 
 }  // namespace
