@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "tests/support/tmux.h"
 
@@ -158,7 +157,17 @@ TEST_F(HardeningE2e, AKeyBurstAtTheMenuIsTakenWholeAndInOrder) {
 }
 
 // The LEDs of inputs E0.0 and E0.1, after the blank column before them.
-std::string InputLeds(e2e::Tmux& tmux) { return (tmux.Row(3) + "   ").substr(0, 3); }
+std::string InputLeds(e2e::Tmux& tmux) { return tmux.Cells(1, 3, 3); }
+
+// "C" and "D" in the run menu: the speed one faster and back, each waited for in its field, which shows
+// `speed` before and after. Once the second has shown, the frame with the first and everything before it
+// has been drawn in full.
+bool FasterAndBack(e2e::Tmux& tmux, const std::string& speed, const std::string& faster) {
+  tmux.Type("C");
+  if (!tmux.WaitForCells(42, 4, faster)) return false;
+  tmux.Type("D");
+  return tmux.WaitForCells(42, 4, speed);
+}
 
 // Bursts in the simulation: every key is handled, in order, by the run menu and the editor, and a run reads
 // and drops all of them but the one that stops it.
@@ -173,14 +182,20 @@ TEST_F(HardeningE2e, KeyBurstsInTheSimulationAreAllHandledInOrder) {
 
   tmux.Type("S");
   ASSERT_TRUE(tmux.WaitUntilGone("[   ]")) << tmux.Screen();
-  tmux.Type(std::string(300, 'Q') + std::string(100, '2') + "S");
-  // Stopped: a single step now moves the current instruction on by one line.
+  // An odd number of "2"s, so that E0.1 would be lit had they reached the inputs; a "Q" that got through
+  // would end the simulation.
+  tmux.Type(std::string(300, 'Q') + std::string(101, '2') + "S");
+  // The speed changes only in the run menu: once it has, the run has stopped and the burst is worked off.
+  ASSERT_TRUE(FasterAndBack(tmux, " 30", " 31")) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor("Q=Quit"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::string stopped = tmux.Row(10);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(tmux.Row(10), stopped) << "the run went on";
   EXPECT_EQ(InputLeds(tmux), " * ") << "keys of a run must not reach the inputs";
+  // Stopped: a single step now moves the current instruction on by one line. The block end on line 5 is
+  // worked off by the step that runs line 1, so after line 4 comes line 1.
+  const int stopped_at = e2e::CurrentInstruction(tmux);
+  ASSERT_TRUE(stopped_at >= 1 && stopped_at <= 4) << tmux.Screen();
+  tmux.Type("E");
+  ASSERT_TRUE(FasterAndBack(tmux, " 30", " 31")) << tmux.Screen();
+  EXPECT_EQ(e2e::CurrentInstruction(tmux), stopped_at == 4 ? 1 : stopped_at + 1) << "the run went on";
 
   tmux.Type("V");
   ASSERT_TRUE(tmux.WaitFor("X=Exit"));
@@ -237,7 +252,12 @@ TEST_F(HardeningE2e, APrinterChannelThatCannotBeUsedDoesNotStopTheProgram) {
     ASSERT_FALSE(HasFatalFailure());
     tmux.Type("S");
     ASSERT_TRUE(tmux.WaitUntilGone("[   ]")) << tmux.Screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The panel's clock shows when the last pass began: once its second has moved on, the run has gone
+    // on through many passes and so through many writes to the channel.
+    const auto second = [&] { return tmux.Cells(31, 4, 2); };
+    ASSERT_TRUE(e2e::PollUntil([&] { return second() != "  "; })) << tmux.Screen();
+    const std::string first = second();
+    ASSERT_TRUE(e2e::PollUntil([&] { return second() != first; })) << tmux.Screen();
     tmux.Type("SQ");
     ASSERT_TRUE(tmux.WaitFor(" Simulation terminated...")) << tmux.Screen();
     tmux.Keys({"Enter"});

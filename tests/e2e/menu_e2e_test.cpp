@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <string>
-#include <thread>
 
 #include "tests/support/tmux.h"
 
@@ -38,8 +37,10 @@ TEST_F(MenuE2e, AChoiceWithATrailingBlankRedrawsTheMenu) {
   e2e::Tmux tmux(kOmrix, dir.path());
   ASSERT_TRUE(tmux.WaitFor("3=Exit"));
   tmux.Type("3 ");
+  ASSERT_TRUE(tmux.WaitForRow(4, "3")) << tmux.Screen();
   tmux.Keys({"Enter"});
-  EXPECT_TRUE(tmux.WaitForRow(4, "", 2000));
+  // Not taken for 3: the menu is drawn again, its input row empty, and the program goes on.
+  EXPECT_TRUE(e2e::PollUntil([&] { return tmux.Row(4).empty(); })) << tmux.Screen();
   EXPECT_TRUE(tmux.Running());
   tmux.Type("x");
   EXPECT_TRUE(tmux.WaitForRow(4, "x"));
@@ -115,10 +116,7 @@ TEST_F(MenuE2e, TheWaitingMenuUsesNoCpu) {
   ASSERT_TRUE(tmux.WaitFor("3=Exit"));
   pid_t pid = tmux.FindProcess("omrix");
   ASSERT_GT(pid, 0);
-  long before = e2e::CpuTicks(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  long after = e2e::CpuTicks(pid);
-  EXPECT_LE(after - before, 1);  // clock ticks are hundredths of a second
+  EXPECT_LE(e2e::CpuTicksDuring(pid, 1000), 1);
 }
 
 TEST_F(MenuE2e, ASmallTerminalShowsANoteAndTheScreenComesBack) {

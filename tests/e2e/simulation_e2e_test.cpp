@@ -2,9 +2,7 @@
 // inputs, step, run, stop, edit, scroll, change the speed, quit, a second simulation, exit.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/support/tmux.h"
 
@@ -13,21 +11,13 @@ namespace {
 const std::string kOmrix = OMRIX_BIN;
 const std::string kExample = std::string(SOURCE_DIR) + "/examples/printer.awl";
 
-// The cells of a row from a column, blanks included, as the terminal shows them.
-std::string CellsAt(e2e::Tmux& tmux, int col, int row, int length) {
-  std::string text = tmux.Row(row);
-  text.resize(80, ' ');
-  return text.substr(col - 1, length);
-}
-
-// Polls until the cells show the text.
-bool WaitCells(e2e::Tmux& tmux, int col, int row, const std::string& text, int ms = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
-    if (CellsAt(tmux, col, row, static_cast<int>(text.size())) == text) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  } while (std::chrono::steady_clock::now() < end);
-  return false;
+// "B" and "A" in the run menu: the list window one line down and back to the top, each waited for. Once
+// the second has shown, the frame with the first and everything before it has been drawn in full.
+bool ScrollDownAndBack(e2e::Tmux& tmux) {
+  tmux.Type("B");
+  if (!tmux.WaitForCells(23, 6, "   2")) return false;
+  tmux.Type("A");
+  return tmux.WaitForCells(23, 6, "   1");
 }
 
 TEST(SimulationE2e, AWholeSession) {
@@ -40,97 +30,98 @@ TEST(SimulationE2e, AWholeSession) {
   tmux.Type(" ");
   ASSERT_TRUE(tmux.WaitFor("Q=Quit  Prg.")) << tmux.Screen();
   EXPECT_EQ(tmux.Row(1), "E00000000111111112222222233333333     Omrix    A00000000111111112222222233333333");
-  EXPECT_EQ(CellsAt(tmux, 21, 6, 22), "|    1|ON E   0.0| | |");
-  EXPECT_EQ(CellsAt(tmux, 21, 19, 22), "|   14|=  A   0.5| | |");
-  EXPECT_EQ(CellsAt(tmux, 43, 10, 16), "[   ]           ");
+  EXPECT_EQ(tmux.Cells(21, 6, 22), "|    1|ON E   0.0| | |");
+  EXPECT_EQ(tmux.Cells(21, 19, 22), "|   14|=  A   0.5| | |");
+  EXPECT_EQ(tmux.Cells(43, 10, 16), "[   ]           ");
   EXPECT_EQ(tmux.Cursor(), std::make_pair(43, 18));
 
   // Waiting in the run menu costs no CPU.
   const pid_t pid = tmux.FindProcess("omrix");
   ASSERT_GT(pid, 0);
-  const long before = e2e::CpuTicks(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_LE(e2e::CpuTicks(pid) - before, 2);
+  EXPECT_LE(e2e::CpuTicksDuring(pid, 1000), 2);
 
   // Inputs: "1" flips E0.0, F1 flips E1.2, each with its LED.
   tmux.Type("1");
-  ASSERT_TRUE(WaitCells(tmux, 2, 3, "*")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(2, 3, "*")) << tmux.Screen();
   tmux.Keys({"F1"});
-  ASSERT_TRUE(WaitCells(tmux, 12, 3, "*")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(12, 3, "*")) << tmux.Screen();
   tmux.Keys({"F1"});
-  ASSERT_TRUE(WaitCells(tmux, 12, 3, " ")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(12, 3, " ")) << tmux.Screen();
 
   // Single steps: the current-instruction field and the indicators of the lines.
   tmux.Type("EEE");
-  ASSERT_TRUE(WaitCells(tmux, 43, 10, "[  3]U  E   0.0 ")) << tmux.Screen();
-  EXPECT_EQ(CellsAt(tmux, 39, 6, 3), "*|*");
-  EXPECT_EQ(CellsAt(tmux, 39, 8, 3), "*|*");
+  ASSERT_TRUE(tmux.WaitForCells(43, 10, "[  3]U  E   0.0 ")) << tmux.Screen();
+  EXPECT_EQ(tmux.Cells(39, 6, 3), "*|*");
+  EXPECT_EQ(tmux.Cells(39, 8, 3), "*|*");
 
-  // A run: output A0.0 follows E0.0 and goes to the printer; "Q" during the run is dropped; "S" stops.
+  // A run: output A0.0 follows E0.0 and goes to the printer; "Q" during the run is dropped; "s" stops.
   tmux.Type("S");
-  ASSERT_TRUE(WaitCells(tmux, 49, 3, "*")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(49, 3, "*")) << tmux.Screen();
   tmux.Type("Q");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(tmux.Running());
-  EXPECT_EQ(CellsAt(tmux, 43, 18, 16), "   Q=Quit  Prg. ");
   tmux.Type("s");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const std::string stopped = CellsAt(tmux, 43, 10, 16);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(CellsAt(tmux, 43, 10, 16), stopped) << "the run has stopped";
+  // The list window moves only in the run menu, so once it has moved the run has stopped and every key
+  // before has been dealt with: the "Q" was dropped, for taken it would have ended the simulation.
+  ASSERT_TRUE(ScrollDownAndBack(tmux)) << tmux.Screen();
+  EXPECT_TRUE(tmux.Running());
+  EXPECT_EQ(tmux.Cells(43, 18, 16), "   Q=Quit  Prg. ");
   EXPECT_EQ(dir.Read("printer"), "\x01");
+  // A single step now moves the current instruction on by exactly one line. The block end on line 19 is
+  // worked off by the step that runs line 1, so the field goes from 18 to 1 and never shows 19.
+  const int stopped_at = e2e::CurrentInstruction(tmux);
+  ASSERT_TRUE(stopped_at >= 1 && stopped_at <= 18) << tmux.Screen();
+  tmux.Type("E");
+  ASSERT_TRUE(ScrollDownAndBack(tmux)) << tmux.Screen();
+  EXPECT_EQ(e2e::CurrentInstruction(tmux), stopped_at == 18 ? 1 : stopped_at + 1) << "stopped at " << stopped_at;
 
   // The editor: output A3.7 on by hand, then back to the run menu with the indicators dark.
   tmux.Type("V");
   ASSERT_TRUE(tmux.WaitFor("M=Marker")) << tmux.Screen();
-  const long in_editor = e2e::CpuTicks(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_LE(e2e::CpuTicks(pid) - in_editor, 2) << "the editor waits without using the CPU";
+  EXPECT_LE(e2e::CpuTicksDuring(pid, 1000), 2) << "the editor waits without using the CPU";
   // A number typed far too long runs over the panel while it is typed; Enter puts the panel right.
   const std::string row18 = tmux.Row(18), row19 = tmux.Row(19);
   tmux.Type("E");
-  ASSERT_TRUE(WaitCells(tmux, 43, 18, "Segment :")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(43, 18, "Segment :")) << tmux.Screen();
   tmux.Type(std::string(40, '1'));
-  ASSERT_TRUE(WaitCells(tmux, 1, 19, "1111")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(1, 19, "1111")) << tmux.Screen();
   tmux.Keys({"Enter"});
-  ASSERT_TRUE(WaitCells(tmux, 43, 18, "Bit     :")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(43, 18, "Bit     :")) << tmux.Screen();
   EXPECT_EQ(tmux.Row(19), row19);
-  EXPECT_EQ(CellsAt(tmux, 57, 18, 24), row18.substr(56, 24));
+  EXPECT_EQ(tmux.Cells(57, 18, 24), row18.substr(56, 24));
   tmux.Type("9");
   tmux.Keys({"Enter"});
-  ASSERT_TRUE(WaitCells(tmux, 43, 18, "    X=Exit")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(43, 18, "    X=Exit")) << tmux.Screen();
   EXPECT_EQ(tmux.Row(18), row18);
 
   tmux.Type("A");
-  ASSERT_TRUE(WaitCells(tmux, 43, 18, "Segment :")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(43, 18, "Segment :")) << tmux.Screen();
   tmux.Type("3");
   tmux.Keys({"Enter"});
-  ASSERT_TRUE(WaitCells(tmux, 43, 18, "Bit     :")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(43, 18, "Bit     :")) << tmux.Screen();
   tmux.Type("7");
   tmux.Keys({"Enter"});
-  ASSERT_TRUE(WaitCells(tmux, 80, 3, "*")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(80, 3, "*")) << tmux.Screen();
   tmux.Type("x");
   ASSERT_TRUE(tmux.WaitFor("V=Modify")) << tmux.Screen();
-  EXPECT_EQ(CellsAt(tmux, 43, 10, 16), "[   ]           ");
-  EXPECT_EQ(CellsAt(tmux, 39, 8, 3), " | ");
+  EXPECT_EQ(tmux.Cells(43, 10, 16), "[   ]           ");
+  EXPECT_EQ(tmux.Cells(39, 8, 3), " | ");
 
   // Scrolling the 19 lines: "B" and F8 down, F7 and "A" back.
   tmux.Type("B");
-  ASSERT_TRUE(WaitCells(tmux, 23, 6, "   2")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(23, 6, "   2")) << tmux.Screen();
   tmux.Keys({"F8"});
-  ASSERT_TRUE(WaitCells(tmux, 23, 19, "  16")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(23, 19, "  16")) << tmux.Screen();
   tmux.Keys({"F7"});
-  ASSERT_TRUE(WaitCells(tmux, 23, 6, "   2")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(23, 6, "   2")) << tmux.Screen();
   tmux.Type("A");
-  ASSERT_TRUE(WaitCells(tmux, 23, 6, "   1")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(23, 6, "   1")) << tmux.Screen();
 
   // The speed: "C" wraps 100 to 1, "D" back to 100, F10 to 99.
   tmux.Type("C");
-  ASSERT_TRUE(WaitCells(tmux, 42, 4, "  1")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(42, 4, "  1")) << tmux.Screen();
   tmux.Type("D");
-  ASSERT_TRUE(WaitCells(tmux, 42, 4, "100")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(42, 4, "100")) << tmux.Screen();
   tmux.Keys({"F10"});
-  ASSERT_TRUE(WaitCells(tmux, 42, 4, " 99")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(42, 4, " 99")) << tmux.Screen();
 
   // Quit, with the message and one key back to the menu.
   tmux.Type("q");
@@ -143,10 +134,10 @@ TEST(SimulationE2e, AWholeSession) {
   tmux.Keys({"Enter"});
   ASSERT_TRUE(tmux.WaitFor("Q=Quit  Prg.")) << tmux.Screen();
   EXPECT_EQ(tmux.Row(3), "");
-  EXPECT_EQ(CellsAt(tmux, 42, 4, 3), "   ");
-  EXPECT_EQ(CellsAt(tmux, 43, 10, 16), "[   ]           ");
+  EXPECT_EQ(tmux.Cells(42, 4, 3), "   ");
+  EXPECT_EQ(tmux.Cells(43, 10, 16), "[   ]           ");
   tmux.Type("C");
-  ASSERT_TRUE(WaitCells(tmux, 42, 4, "100")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForCells(42, 4, "100")) << tmux.Screen();
   tmux.Type("Q");
   ASSERT_TRUE(tmux.WaitForRow(25, " Simulation terminated...")) << tmux.Screen();
   tmux.Type(" ");
@@ -169,7 +160,7 @@ TEST(SimulationE2e, TheHaltMarkerEndsTheProgramCleanly) {
   tmux.Type("1S");
   EXPECT_EQ(tmux.WaitExit(), 0);
   // The last panel stays in view.
-  EXPECT_NE(tmux.ScreenAndHistory().find("Q=Quit  Prg."), std::string::npos) << tmux.ScreenAndHistory();
+  EXPECT_TRUE(tmux.WaitForInHistory("Q=Quit  Prg.")) << tmux.ScreenAndHistory();
 }
 
 }  // namespace

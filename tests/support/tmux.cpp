@@ -20,16 +20,23 @@ extern char** environ;
 namespace e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
-
 std::string Trimmed(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\r')) s.pop_back();
   return s;
 }
 
 }  // namespace
+
+bool PollUntil(const std::function<bool()>& done, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    // Each look starts a tmux client or opens a file: a short pause keeps a long wait from crowding a
+    // machine that is busy already.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
 
 RunResult Run(const std::vector<std::string>& argv) {
   // Close-on-exec, so that a program that stays behind (the tmux server) does not hold the pipe open and
@@ -137,12 +144,7 @@ std::string Tmux::ScreenAndHistory() {
 }
 
 bool Tmux::WaitForInHistory(std::string_view text, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    if (ScreenAndHistory().find(text) != std::string::npos) return true;
-    Pause();
-  } while (Clock::now() < end);
-  return false;
+  return PollUntil([&] { return ScreenAndHistory().find(text) != std::string::npos; }, ms);
 }
 
 std::string Tmux::ScreenWithColours() { return Ask({"capture-pane", "-p", "-e", "-t", "t"}); }
@@ -150,6 +152,12 @@ std::string Tmux::ScreenWithColours() { return Ask({"capture-pane", "-p", "-e", 
 std::string Tmux::Row(int row) {
   auto rows = Rows();
   return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
+}
+
+std::string Tmux::Cells(int col, int row, int length) {
+  std::string text = Row(row);
+  text.resize(std::max<size_t>(text.size(), static_cast<size_t>(col - 1 + length)), ' ');
+  return text.substr(static_cast<size_t>(col - 1), static_cast<size_t>(length));
 }
 
 std::pair<int, int> Tmux::Cursor() {
@@ -160,42 +168,27 @@ std::pair<int, int> Tmux::Cursor() {
 }
 
 bool Tmux::WaitFor(std::string_view text, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    if (Screen().find(text) != std::string::npos) return true;
-    Pause();
-  } while (Clock::now() < end);
-  return false;
+  return PollUntil([&] { return Screen().find(text) != std::string::npos; }, ms);
 }
 
 bool Tmux::WaitForRow(int row, std::string_view text, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    if (Row(row).find(text) != std::string::npos) return true;
-    Pause();
-  } while (Clock::now() < end);
-  return false;
+  return PollUntil([&] { return Row(row).find(text) != std::string::npos; }, ms);
+}
+
+bool Tmux::WaitForCells(int col, int row, std::string_view text, int ms) {
+  return PollUntil([&] { return Cells(col, row, static_cast<int>(text.size())) == text; }, ms);
 }
 
 bool Tmux::WaitUntilGone(std::string_view text, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    if (Screen().find(text) == std::string::npos) return true;
-    Pause();
-  } while (Clock::now() < end);
-  return false;
+  return PollUntil([&] { return Screen().find(text) == std::string::npos; }, ms);
 }
 
 bool Tmux::Running() { return !std::ifstream(status_file_).good(); }
 
 std::optional<int> Tmux::WaitExit(int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    std::ifstream in(status_file_);
-    int status = -1;
-    if (in >> status) return status;
-    Pause();
-  } while (Clock::now() < end);
+  // The file may be there before the shell has written the number into it.
+  int status = -1;
+  if (PollUntil([&] { return static_cast<bool>(std::ifstream(status_file_) >> status); }, ms)) return status;
   return std::nullopt;
 }
 
@@ -269,6 +262,12 @@ long CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
+long CpuTicksDuring(pid_t pid, int ms) {
+  const long before = CpuTicks(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return CpuTicks(pid) - before;
+}
+
 TempDir::TempDir() {
   char pattern[] = "/tmp/omrix-test-XXXXXX";
   const char* made = mkdtemp(pattern);
@@ -293,7 +292,8 @@ std::string Recorded(const std::string& program) {
 }
 
 int StatusAfterEnd(const TempDir& dir) {
-  for (int i = 0; i < 250 && dir.Read("modes.after").empty(); ++i) Pause();
+  // The modes are recorded after the status, so once they are there the status is complete.
+  PollUntil([&] { return !dir.Read("modes.after").empty(); });
   std::string status = dir.Read("status");
   return status.empty() ? -1 : std::atoi(status.c_str());
 }
@@ -327,5 +327,7 @@ bool ChooseAndName(Tmux& tmux, std::string_view choice, std::string_view name, s
   tmux.Keys({"Enter"});
   return true;
 }
+
+int CurrentInstruction(Tmux& tmux) { return std::atoi(tmux.Cells(44, 10, 3).c_str()); }
 
 }  // namespace e2e
