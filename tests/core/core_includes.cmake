@@ -1,0 +1,22 @@
+# Fails when a file of syntax/ or engine/ includes a header from above the core: the console's screen and
+# terminal, the shell, the panel, or a terminal library. The plain text type and the number formatting are
+# the only headers of console/ the core may use.
+cmake_minimum_required(VERSION 3.20)
+set(allowed "console/text.h;console/number_text.h")
+file(GLOB core_files ${SOURCE_DIR}/syntax/*.h ${SOURCE_DIR}/syntax/*.cpp ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp)
+set(faults "")
+foreach(path ${core_files})
+  file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
+    if(header MATCHES "^(shell|panel|game|programs)/" OR header MATCHES "curses|term\\.h")
+      list(APPEND faults "${path}: ${header}")
+    elseif(header MATCHES "^console/" AND NOT header IN_LIST allowed)
+      list(APPEND faults "${path}: ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  string(REPLACE ";" "\n  " shown "${faults}")
+  message(FATAL_ERROR "The core includes headers from above it:\n  ${shown}")
+endif()
