@@ -4,6 +4,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+SANITIZE_FLAGS ?=
 
 .PHONY: all configure run game test unit e2e bench figures soak sanitize fuzz clean
 
@@ -42,7 +43,7 @@ soak:
 
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	@test -f $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) -DOMRIX_SANITIZE=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	@test -f $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) -DOMRIX_SANITIZE=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(SANITIZE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
 

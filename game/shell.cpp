@@ -76,7 +76,7 @@ void PlayGames() {
     // Only J and N answer, in either case; an extended key never does, whatever its scan code.
     for (;;) {
       READCHAR(Session.CH);
-      if (Session.CH >= 'a' && Session.CH <= 'z') Session.CH = static_cast<uint8_t>(Session.CH - 'a' + 'A');
+      Session.CH = con::UpperCase(Session.CH);
       if (!Game.FKEY && (Session.CH == 'J' || Session.CH == 'N')) break;
     }
   } while (Session.CH != 'N');
