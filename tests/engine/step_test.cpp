@@ -492,11 +492,11 @@ TEST_F(StepTest, OddListsStayInsideTheTables) {
     const int length = 1 + next(40);
     for (int i = 1; i <= length; ++i) {
       syntax::AWL_ENTRY& e = syntax::Store.AWL[i];
-      const int op = i == length ? 16 : 1 + next(syntax::kOperationCount);
+      const int op = i == length ? syntax::kBlockEnd : 1 + next(syntax::kOperationCount);
       e.OP.assign(syntax::OPERATIONEN[op]);
-      const bool takes_operand = op <= 15 && !(op == 13 && next(4) == 0);
+      const bool takes_operand = !syntax::TakesNoOperand(op) && !(op == syntax::kOr && next(4) == 0);
       if (!takes_operand) continue;
-      const Kind& k = (op >= 3 && op <= 7) ? kinds[3] : kinds[next(std::size(kinds))];
+      const Kind& k = syntax::StartsTimer(op) ? kinds[3] : kinds[next(std::size(kinds))];
       e.OPERAND.assign(k.letters);
       e.SEGMENT = static_cast<int16_t>(next(k.max_segment + 1));
       if (k.max_bit >= 0) e.BITNO = static_cast<int16_t>(next(k.max_bit + 1));

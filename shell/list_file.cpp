@@ -1,0 +1,132 @@
+#include "shell/list_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "syntax/store.h"
+
+namespace shell {
+namespace {
+
+constexpr int kCtrlZ = 26;
+
+}  // namespace
+
+ListFileProblem OpenListFile(const std::string& path, ListReader& reader) {
+  reader = ListReader{};
+  // A name with a NUL byte in it would be opened cut at the NUL: another file than the one named.
+  if (path.find('\0') != std::string::npos) return ListFileProblem::kNotFound;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    switch (errno) {
+      case ENOENT:
+      case ENOTDIR: return ListFileProblem::kNotFound;
+      case EACCES:
+      case EPERM: return ListFileProblem::kNoPermission;
+      case ENAMETOOLONG: return ListFileProblem::kNameTooLong;
+      case EISDIR: return ListFileProblem::kDirectory;
+      default: return ListFileProblem::kCannotOpen;
+    }
+  }
+  struct stat st;
+  ListFileProblem problem = ListFileProblem::kNone;
+  if (fstat(fd, &st) != 0)
+    problem = ListFileProblem::kCannotOpen;
+  else if (S_ISDIR(st.st_mode))
+    problem = ListFileProblem::kDirectory;
+  else if (!S_ISREG(st.st_mode))
+    problem = ListFileProblem::kNotPlain;
+  if (problem == ListFileProblem::kNone) {
+    reader.file = fdopen(fd, "rb");
+    if (reader.file == nullptr) problem = ListFileProblem::kCannotOpen;
+  }
+  if (problem != ListFileProblem::kNone) close(fd);
+  return problem;
+}
+
+void CloseListFile(ListReader& reader) {
+  if (reader.file != nullptr) std::fclose(reader.file);
+  reader = ListReader{};
+}
+
+bool AtEnd(ListReader& reader) {
+  if (reader.ended || reader.file == nullptr) return true;
+  const int c = std::getc(reader.file);
+  if (c == EOF) return true;
+  if (c == kCtrlZ) {
+    reader.ended = true;
+    return true;
+  }
+  std::ungetc(c, reader.file);
+  return false;
+}
+
+syntax::AWTYP ReadListLine(ListReader& reader) {
+  syntax::AWTYP line;
+  if (reader.ended || reader.file == nullptr) return line;
+  for (;;) {
+    const int c = std::getc(reader.file);
+    if (c == EOF || c == '\n') break;
+    if (c == kCtrlZ) {
+      reader.ended = true;
+      break;
+    }
+    if (c == '\r') {
+      const int next = std::getc(reader.file);
+      if (next != '\n' && next != EOF) std::ungetc(next, reader.file);
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return line;
+}
+
+int CountListLines(ListReader& reader, int limit) {
+  int lines = 0;
+  while (lines <= limit && !AtEnd(reader)) {
+    ReadListLine(reader);
+    ++lines;
+  }
+  std::rewind(reader.file);
+  reader.ended = false;
+  return lines;
+}
+
+ListFileLines ReadListFile(const std::string& path) {
+  ListFileLines out;
+  ListReader reader;
+  out.problem = OpenListFile(path, reader);
+  if (out.problem != ListFileProblem::kNone) return out;
+  if (CountListLines(reader, syntax::kAwlSize) > syntax::kAwlSize) {
+    out.problem = ListFileProblem::kTooManyLines;
+  } else {
+    while (!AtEnd(reader) && out.lines.size() <= static_cast<size_t>(syntax::kAwlSize))
+      out.lines.push_back(ReadListLine(reader));
+    if (std::ferror(reader.file)) out.problem = ListFileProblem::kCannotRead;
+  }
+  // A file that grew past the store while it was read is refused the same way.
+  if (out.lines.size() > static_cast<size_t>(syntax::kAwlSize)) out.problem = ListFileProblem::kTooManyLines;
+  if (out.problem != ListFileProblem::kNone) out.lines.clear();
+  CloseListFile(reader);
+  return out;
+}
+
+std::string_view InPlainWords(ListFileProblem problem) {
+  switch (problem) {
+    case ListFileProblem::kNone: return "";
+    case ListFileProblem::kNotFound: return "not found";
+    case ListFileProblem::kNoPermission: return "no permission to read it";
+    case ListFileProblem::kNameTooLong: return "the name is too long";
+    case ListFileProblem::kDirectory: return "is a directory";
+    case ListFileProblem::kNotPlain: return "is not a plain file";
+    case ListFileProblem::kCannotOpen: return "cannot be opened";
+    case ListFileProblem::kCannotRead: return "cannot be read";
+    case ListFileProblem::kTooManyLines: return "has more than 512 lines";
+  }
+  return "";
+}
+
+}  // namespace shell
