@@ -32,6 +32,7 @@ class TerminalBackend : public Backend {
  private:
   void Drain(KeyQueue& keys);
   void TakeKey(int kind, unsigned code, KeyQueue& keys);
+  void TakeEscape(KeyQueue& keys);
   void CheckSize();
   void DrawCell(int row, int col, const Cell& cell);
   void ShowSizeNote();
