@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -443,14 +444,51 @@ void TerminalBackend::CheckSize() {
   }
 }
 
+namespace {
+
+void Wrap(const std::string& text, size_t width, std::vector<std::string>& out) {
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, std::min(end - start, width));
+    start = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() <= width) {
+      line += ' ' + word;
+      continue;
+    }
+    if (!line.empty()) out.push_back(line);
+    line = word;
+  }
+  if (!line.empty()) out.push_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> SizeNote(int cols, int rows) {
+  std::vector<std::string> note;  // not "lines": the terminfo header makes that a macro
+  if (cols <= 0 || rows <= 0) return note;
+  const std::string need = "Needs " + std::to_string(kCols) + "x" + std::to_string(kRows) + ",";
+  const std::string have = "have " + std::to_string(cols) + "x" + std::to_string(rows);
+  const size_t width = static_cast<size_t>(cols);
+  if (need.size() + 1 + have.size() <= width) {
+    note.push_back(need + " " + have);
+  } else {
+    Wrap(need, width, note);
+    Wrap(have, width, note);
+  }
+  if (note.size() > static_cast<size_t>(rows)) note.erase(note.begin(), note.end() - rows);
+  return note;
+}
+
 void TerminalBackend::ShowSizeNote() {
   int rows = 0, cols = 0;
   getmaxyx(stdscr, rows, cols);
-  char note[96];
-  std::snprintf(note, sizeof note, "This program needs a terminal of 80x25; this one is %dx%d.", cols, rows);
   werase(stdscr);
   attrset(A_NORMAL);
-  mvwaddnstr(stdscr, 0, 0, note, cols);
+  const std::vector<std::string> note = SizeNote(cols, rows);
+  for (size_t row = 0; row < note.size(); ++row) mvwaddnstr(stdscr, static_cast<int>(row), 0, note[row].c_str(), cols);
   wnoutrefresh(stdscr);
   doupdate();
   repaint_ = true;
