@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <iterator>
 
 #include "console/cp437.h"
+#include "console/escape.h"
 
 namespace con {
 namespace {
@@ -189,6 +191,12 @@ bool TerminalBackend::Open(std::string& error) {
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   for (const auto& extra : kExtraSequences)
     if (key_defined(extra.sequence) == 0) define_key(extra.sequence, CursesCodeOf(extra.key));
+  // The keypad is read by its bytes, the same in every terminal, not as the corners some descriptions
+  // name: xterm's calls its 7 (ESC O w) the upper left key, which would come as Home.
+  for (const auto& keypad : kKeypadKeys) {
+    const char sequence[] = {'\033', 'O', keypad.final, '\0'};
+    define_key(sequence, 0);
+  }
 
   if (has_colors() && start_color() == OK) {
     if (COLORS >= 16 && COLOR_PAIRS >= 129) {
@@ -338,7 +346,56 @@ void TerminalBackend::Drain(KeyQueue& keys) {
     wint_t code = 0;
     int kind = wget_wch(stdscr, &code);
     if (kind == ERR) return;
-    TakeKey(kind, code, keys);
+    if (kind == OK && code == kEscapeCode)
+      TakeEscape(keys);
+    else
+      TakeKey(kind, code, keys);
+  }
+}
+
+// ncurses hands on an ESC by itself when nothing followed it within the escape delay, and also when the
+// bytes after it name no key of the terminal description; those bytes then come one by one. They are read
+// here as the one key they make, so that a key the description lacks is neither an Escape nor the
+// characters of its sequence.
+void TerminalBackend::TakeEscape(KeyQueue& keys) {
+  EscapeReader reader;
+  // Whatever follows an ESC handed on by itself is in ncurses' buffer already, so the first look does not
+  // wait; the rest of a sequence may still be on its way and is given the escape delay for each byte.
+  for (bool first = true;; first = false) {
+    wtimeout(stdscr, first ? 0 : get_escdelay());
+    wint_t code = 0;
+    const int kind = wget_wch(stdscr, &code);
+    nodelay(stdscr, TRUE);
+    if (kind == ERR) {
+      if (first) keys.push(kEscapeCode);  // nothing followed: the Escape key
+      return;                             // a sequence cut short is dropped
+    }
+    const bool byte = kind == OK && code < 0x80;
+    const auto outcome = byte    ? reader.Add(static_cast<uint8_t>(code))
+                         : first ? EscapeReader::Outcome::kAlone
+                                 : EscapeReader::Outcome::kBroken;
+    switch (outcome) {
+      case EscapeReader::Outcome::kMore:
+        continue;
+      case EscapeReader::Outcome::kKey:
+        keys.push_key(reader.key());
+        return;
+      case EscapeReader::Outcome::kCharacter:
+        keys.push(reader.code());
+        return;
+      case EscapeReader::Outcome::kUnknown:
+        return;
+      case EscapeReader::Outcome::kAlone:
+      case EscapeReader::Outcome::kBroken:
+        if (outcome == EscapeReader::Outcome::kAlone) keys.push(kEscapeCode);
+        // Handed back to be read as the key it is, with room in the queue, and an ESC as the start of
+        // the next sequence.
+        if (kind == KEY_CODE_YES)
+          ungetch(static_cast<int>(code));
+        else
+          unget_wch(static_cast<wchar_t>(code));
+        return;
+    }
   }
 }
 
@@ -387,14 +444,51 @@ void TerminalBackend::CheckSize() {
   }
 }
 
+namespace {
+
+void Wrap(const std::string& text, size_t width, std::vector<std::string>& out) {
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, std::min(end - start, width));
+    start = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() <= width) {
+      line += ' ' + word;
+      continue;
+    }
+    if (!line.empty()) out.push_back(line);
+    line = word;
+  }
+  if (!line.empty()) out.push_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> SizeNote(int cols, int rows) {
+  std::vector<std::string> note;  // not "lines": the terminfo header makes that a macro
+  if (cols <= 0 || rows <= 0) return note;
+  const std::string need = "Needs " + std::to_string(kCols) + "x" + std::to_string(kRows) + ",";
+  const std::string have = "have " + std::to_string(cols) + "x" + std::to_string(rows);
+  const size_t width = static_cast<size_t>(cols);
+  if (need.size() + 1 + have.size() <= width) {
+    note.push_back(need + " " + have);
+  } else {
+    Wrap(need, width, note);
+    Wrap(have, width, note);
+  }
+  if (note.size() > static_cast<size_t>(rows)) note.erase(note.begin(), note.end() - rows);
+  return note;
+}
+
 void TerminalBackend::ShowSizeNote() {
   int rows = 0, cols = 0;
   getmaxyx(stdscr, rows, cols);
-  char note[96];
-  std::snprintf(note, sizeof note, "This program needs a terminal of 80x25; this one is %dx%d.", cols, rows);
   werase(stdscr);
   attrset(A_NORMAL);
-  mvwaddnstr(stdscr, 0, 0, note, cols);
+  const std::vector<std::string> note = SizeNote(cols, rows);
+  for (size_t row = 0; row < note.size(); ++row) mvwaddnstr(stdscr, static_cast<int>(row), 0, note[row].c_str(), cols);
   wnoutrefresh(stdscr);
   doupdate();
   repaint_ = true;

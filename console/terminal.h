@@ -3,6 +3,7 @@
 // redirected standard input or output does not matter, and gives the terminal back exactly as it found
 // it on every way out: an orderly end, a stop signal, a crash.
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -32,6 +33,7 @@ class TerminalBackend : public Backend {
  private:
   void Drain(KeyQueue& keys);
   void TakeKey(int kind, unsigned code, KeyQueue& keys);
+  void TakeEscape(KeyQueue& keys);
   void CheckSize();
   void DrawCell(int row, int col, const Cell& cell);
   void ShowSizeNote();
@@ -50,6 +52,12 @@ class TerminalBackend : public Backend {
   void* in_ = nullptr;
   void* out_ = nullptr;
 };
+
+// The note a terminal smaller than 80x25 shows instead of the screen, as the rows it takes there: one row
+// when it fits, else its two parts on rows of their own, wrapped at blanks, a word wider than the
+// terminal cut at its edge. When there are more rows than the terminal has, the first are left out, so
+// that the terminal's size stays in view.
+std::vector<std::string> SizeNote(int cols, int rows);
 
 // A program's whole life on the controlling terminal: opens it, runs `body`, and gives it back with the last
 // screen left in view. Returns the exit status: the one given to Exit, 0 when `body` returns, 2 when there

@@ -1,5 +1,8 @@
 #include "panel/editor.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "console/console.h"
 #include "console/text.h"
 #include "engine/memory.h"
@@ -7,6 +10,7 @@
 #include "panel/indicators.h"
 #include "panel/places.h"
 #include "shell/helpers.h"
+#include "syntax/number.h"
 
 namespace panel {
 
@@ -30,6 +34,15 @@ struct Image {
 // The number field of the prompt line: what the typed number may leave on the screen.
 constexpr int kNumberFirst = 53, kNumberLast = 56, kPromptRow = 18;
 
+// A typed segment or bit is judged by its whole value. READ_INT would keep the low 16 bits, and 65536
+// would flip a bit of segment 0; so a number beyond 16 bits, or beyond the 32 the conversion holds, is
+// kept as the nearest 16-bit value, which lies outside every accepted range just as the number does.
+// Text that is no number reads 0, as with READ_INT.
+int16_t Judged(const syntax::WideNumber& typed) {
+  if (typed.too_large) return INT16_MAX;
+  return static_cast<int16_t>(std::clamp<int64_t>(typed.value, INT16_MIN, INT16_MAX));
+}
+
 // READ_INT at the prompt. The typed keys are echoed as they come, so a long entry runs on over the box
 // border and the counter fields of the row and into the next row, and a backspace or a line feed moves
 // the echo anywhere. Nothing redraws those cells for the rest of the simulation, so once Enter ends the
@@ -37,7 +50,8 @@ constexpr int kNumberFirst = 53, kNumberLast = 56, kPromptRow = 18;
 int16_t ReadNumber() {
   static con::Screen before;  // 4 KB: kept off the stack
   before = con::Model();
-  const int16_t value = shell::READ_INT();
+  shell::READLINE();
+  const int16_t value = Judged(syntax::ConvertNumberWide(shell::Typed.LINE.view()));
   const con::Screen& now = con::Model();
   bool recoloured = false;
   for (int row = 1; row <= con::kRows; ++row) {

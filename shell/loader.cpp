@@ -119,29 +119,68 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+// The place of a file that has gone: the name followed through its symbolic links, which may still be
+// there, dangling, into a directory that must still be there. False when there is no such place.
+bool PlaceOfMissing(const std::string& name, std::string& place) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {  // as many as the system follows before it gives up
+    char to[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), to, sizeof to);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof to)) break;
+    const std::string link(to, static_cast<size_t>(n));
+    path = link[0] == '/' ? link : path.substr(0, path.rfind('/') + 1) + link;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string file = path.substr(slash + 1);
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (file.empty() || file == "." || file == "..") return false;
+  char* resolved = realpath(dir.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  place = resolved;
+  std::free(resolved);
+  if (place.back() != '/') place += '/';
+  place += file;
+  return true;
+}
+
+// The permission bits any new file gets, which the file of mkostemp (its owner's alone) does not have.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 // Writes entries 1 to ANZAW over the file in their written form. The text goes to a new file in the same
 // directory first, reaches the disk, and only then takes the place of the old one, so that a full disk or
 // a crash on the way leaves the user's file as it was. Through a symbolic link the file it points to is
-// rewritten and the link stays.
-bool Rewrite() {
+// rewritten and the link stays. Returns the message of a failure, or nothing.
+const char* Rewrite() {
   const std::string name = SystemName(Loading.FILENAME.view());
-  char* resolved = realpath(name.c_str(), nullptr);
-  if (resolved == nullptr) return false;
-  const std::string target(resolved);
-  std::free(resolved);
-
-  struct stat st;
-  if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  // The rename needs only the directory's permission; the file's own must allow writing too, or a file
-  // the user protected against writing would be replaced all the same.
-  int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (probe < 0) return false;
-  close(probe);
+  std::string target;
+  struct stat st {};
+  bool gone = false;
+  if (char* resolved = realpath(name.c_str(), nullptr)) {
+    target = resolved;
+    std::free(resolved);
+    if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kNotRewritten;
+    // The rename needs only the directory's permission; the file's own must allow writing too, or a file
+    // the user protected against writing would be replaced all the same.
+    int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) return kNotRewritten;
+    close(probe);
+  } else {
+    if (errno != ENOENT) return kNotRewritten;
+    // Removed since it was read, while the dialog waited for a correction: the corrected list is the only
+    // copy now, and becomes a new file where the old one was, the same way.
+    gone = true;
+    if (!PlaceOfMissing(name, target)) return kNotWritten;
+  }
+  const char* const failed = gone ? kNotWritten : kNotRewritten;
 
   // A short name of its own, so that a long file name cannot make it too long.
   std::string temp = target.substr(0, target.rfind('/') + 1) + ".awl-XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return failed;
 
   std::string text;
   for (int i = 1; i <= syntax::Store.ANZAW && i <= syntax::kAwlSize; ++i) {
@@ -151,18 +190,18 @@ bool Rewrite() {
 
   bool ok = WriteAll(fd, text);
   struct stat mine;
-  if (ok && fstat(fd, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid)) {
+  if (ok && !gone && fstat(fd, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid)) {
     // Keeping the owner is possible only with the rights to do so; the permission bits are kept anyway.
     if (fchown(fd, st.st_uid, st.st_gid) != 0) {
     }
   }
-  ok = ok && fchmod(fd, st.st_mode & 07777) == 0;
+  ok = ok && fchmod(fd, gone ? NewFileMode() : st.st_mode & 07777) == 0;
   ok = ok && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
     unlink(temp.c_str());
-    return false;
+    return failed;
   }
   // The new name reaches the disk with the directory.
   int dir = open(target.substr(0, target.rfind('/') + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -170,7 +209,7 @@ bool Rewrite() {
     fsync(dir);
     close(dir);
   }
-  return true;
+  return nullptr;
 }
 
 }  // namespace
@@ -290,10 +329,12 @@ void GET_AWL() {
     MESSAGE(kListHasErrors);
     return;
   }
-  if (L.KORREKTUR && !Rewrite()) {
-    L.STATUS = syntax::kAccepted;
-    MESSAGE(kNotRewritten);
-    return;
+  if (L.KORREKTUR) {
+    if (const char* failure = Rewrite()) {
+      L.STATUS = syntax::kAccepted;
+      MESSAGE(failure);
+      return;
+    }
   }
   MESSAGE(kListProcessed);
 }

@@ -43,5 +43,6 @@ inline constexpr const char* kCannotOpen = " File cannot be opened...";
 inline constexpr const char* kCannotRead = " File cannot be read...";
 inline constexpr const char* kTooManyLines = " List has more than 512 lines...";
 inline constexpr const char* kNotRewritten = " File could not be rewritten, it is unchanged...";
+inline constexpr const char* kNotWritten = " File could not be written, it is gone...";
 
 }  // namespace shell

@@ -40,12 +40,15 @@ WideNumber ConvertNumberWide(std::string_view text) {
   if (i == text.size()) return kFailed;
   const uint64_t limit = base == 10 ? (negative ? 2147483648ULL : 2147483647ULL) : 4294967295ULL;
   uint64_t magnitude = 0;
+  bool too_large = false;
   for (; i < text.size(); ++i) {
     int digit = DigitValue(text[i]);
     if (digit >= base) return kFailed;
+    if (too_large) continue;  // the rest must still be digits for this to be a number
     magnitude = magnitude * base + digit;
-    if (magnitude > limit) return kFailed;
+    too_large = magnitude > limit;
   }
+  if (too_large) return {false, 0, true};
   int64_t value = static_cast<int64_t>(magnitude);
   return {true, negative ? -value : value};
 }

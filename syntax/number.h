@@ -21,6 +21,8 @@ Number ConvertNumber(std::string_view text);
 struct WideNumber {
   bool ok;
   int64_t value;  // 0 when the conversion failed
+  // Failed only because the magnitude is beyond 32 bits: a number all the same, too large for any field.
+  bool too_large = false;
 };
 WideNumber ConvertNumberWide(std::string_view text);
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "console/scripted.h"
+#include "console/terminal.h"
 #include "tests/support/screen_text.h"
 
 using testing_support::RowText;
@@ -252,3 +254,24 @@ TEST(Cp437, GlyphsOfTheGameAndTheStandIns) {
 }
 
 }  // namespace
+
+// The note a terminal smaller than 80x25 shows: it never runs past the terminal's edge or bottom, and from
+// a width of 20 on the terminal's size is in it whole.
+TEST(SizeNote, FitsEverySmallTerminalAndShowsItsSize) {
+  for (int cols = 1; cols <= 300; ++cols) {
+    for (int rows = 1; rows <= (cols < con::kCols ? 100 : con::kRows - 1); ++rows) {
+      const std::vector<std::string> note = con::SizeNote(cols, rows);
+      const std::string size = std::to_string(cols) + "x" + std::to_string(rows);
+      ASSERT_FALSE(note.empty()) << size;
+      ASSERT_LE(note.size(), static_cast<size_t>(rows)) << size;
+      bool shown = false;
+      for (const std::string& row : note) {
+        ASSERT_LE(row.size(), static_cast<size_t>(cols)) << size << ": " << row;
+        if (row.find(size) != std::string::npos) shown = true;
+      }
+      if (cols >= 20) {
+        EXPECT_TRUE(shown) << size;
+      }
+    }
+  }
+}

@@ -120,9 +120,9 @@ TEST(HardeningStagesE2e, ATerminalThatShrinksAndGrowsGetsItsScreenBack) {
     if (HasFatalFailure()) return;
     std::vector<std::string> before = tmux.Rows();
     tmux.Resize(70, 20);
-    EXPECT_TRUE(tmux.WaitFor("needs a terminal of 80x25; this one is 70x20")) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitForRow(1, "Needs 80x25, have 70x20")) << tmux.Screen();
     tmux.Resize(80, 25);
-    EXPECT_TRUE(tmux.WaitUntilGone("needs a terminal")) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitUntilGone("Needs 80x25")) << tmux.Screen();
     EXPECT_TRUE(tmux.Running());
     std::vector<std::string> after = tmux.Rows();
     ASSERT_EQ(after.size(), before.size());

@@ -1,8 +1,11 @@
 // Loading a statement list in a real terminal: a faulty line is corrected on the spot and the file comes
-// back rewritten in normal form.
+// back rewritten in normal form, also when the file has gone in the meantime.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/tmux.h"
 
@@ -33,6 +36,49 @@ TEST(LoaderE2e, AFaultyLineIsCorrectedAndTheFileRewritten) {
   tmux.Type("3");
   tmux.Keys({"Enter"});
   EXPECT_EQ(tmux.WaitExit(), 0);
+}
+
+// The file is removed, in another window, while the dialog waits for the correction. The corrections
+// are the only copy of the list now: it is written under the name again, or the message says it is gone.
+TEST(LoaderE2e, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
+  const struct Case {
+    const char* what;
+    bool directory_too;
+    std::string message;
+  } cases[] = {
+      {"the file", false, " Instruction list was processed..."},
+      {"the file and its directory", true, " File could not be written, it is gone..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    mkdir(dir.File("lists").c_str(), 0755);
+    dir.Write("lists/list.awl", "UE1.0\nXX1.0\nUE01.1\nBE\n");
+    e2e::Tmux tmux(OMRIX_BIN, dir.path());
+    std::string seen;
+    ASSERT_TRUE(e2e::ChooseAndName(tmux, "1", "lists/list.awl", &seen)) << seen;
+    ASSERT_TRUE(tmux.WaitFor("New Instruction:")) << tmux.Screen();
+    ASSERT_EQ(unlink(dir.File("lists/list.awl").c_str()), 0);
+    if (c.directory_too) {
+      ASSERT_EQ(rmdir(dir.File("lists").c_str()), 0);
+    }
+    tmux.Type("=A1.0");
+    tmux.Keys({"Enter"});
+
+    ASSERT_TRUE(tmux.WaitForRow(25, c.message)) << tmux.Screen();
+    EXPECT_EQ(tmux.Row(25), c.message);
+    if (c.directory_too) {
+      EXPECT_EQ(dir.Entries(), std::vector<std::string>{"PRN"});
+    } else {
+      EXPECT_EQ(dir.Read("lists/list.awl"), "UE1.0\r\n=A1.0\r\nUE1.1\r\nBE\r\n");
+      EXPECT_EQ(dir.Entries("lists"), std::vector<std::string>{"list.awl"});
+    }
+    tmux.Type("x");
+    ASSERT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
+    tmux.Type("3");
+    tmux.Keys({"Enter"});
+    EXPECT_EQ(tmux.WaitExit(), 0);
+  }
 }
 
 }  // namespace

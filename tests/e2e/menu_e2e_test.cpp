@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "tests/support/tmux.h"
@@ -124,11 +126,41 @@ TEST_F(MenuE2e, ASmallTerminalShowsANoteAndTheScreenComesBack) {
   ASSERT_TRUE(tmux.WaitFor("3=Exit"));
   tmux.Type("12");
   tmux.Resize(60, 20);
-  EXPECT_TRUE(tmux.WaitFor("needs a terminal of 80x25; this one is 60x20")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForRow(1, "Needs 80x25, have 60x20")) << tmux.Screen();
   tmux.Type("3");  // typed while small: drawn into the screen all the same
   tmux.Resize(80, 25);
   EXPECT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
   EXPECT_EQ(tmux.Row(4), "123");
+}
+
+// However small the terminal, the note fits it, and from a width of 20 on it shows the size.
+TEST_F(MenuE2e, TheNoteOfASmallTerminalFitsIt) {
+  const struct Size {
+    int cols, rows;
+    std::string note;  // the rows of the screen, joined by newlines
+  } sizes[] = {
+      {40, 10, "Needs 80x25, have 40x10"},
+      {23, 3, "Needs 80x25, have 23x3"},
+      {20, 4, "Needs 80x25,\nhave 20x4"},
+      {20, 1, "have 20x1"},
+      {11, 5, "Needs\n80x25,\nhave 11x5"},
+      {8, 2, "80x25,\nhave 8x2"},
+      {5, 3, "80x25\nhave\n5x3"},
+  };
+  e2e::Tmux tmux(kOmrix, dir.path());
+  ASSERT_TRUE(tmux.WaitFor("3=Exit"));
+  for (const Size& size : sizes) {
+    tmux.Resize(size.cols, size.rows);
+    const std::string want = size.note + std::string(size.rows - std::count(size.note.begin(), size.note.end(), '\n'), '\n');
+    bool shown = false;
+    for (int i = 0; i < 250 && !shown; ++i) {
+      shown = tmux.Screen() == want;
+      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(shown) << size.cols << "x" << size.rows << ":\n" << tmux.Screen();
+  }
+  tmux.Resize(80, 25);
+  EXPECT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
 }
 
 TEST_F(MenuE2e, TheMenuDrawsInGreyOnBlack) {

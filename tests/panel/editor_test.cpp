@@ -63,6 +63,8 @@ TEST_F(EditorTest, AcceptedEntriesFlipTheBitAndItsLed) {
       {"A3\r7\r", "A3.7", 80, 3},      {"A4\r0\r", "A4.0", 0, 0},      {"M9\r7\r", "M9.7", 80, 22},
       {"M127\r0\r", "M127.0", 0, 0},   {"m10\r0\r", "M10.0", 0, 0},    {"E\r\r", "E0.0", 2, 3},
       {"EX\r1\r", "E0.1", 3, 3},       {"E$1F\r%11\r", "E31.3", 0, 0},   {"A5\b3\r1\r", "A0.1", 50, 3},
+      {"E000000000000000000031\r7\r", "E31.7", 0, 0},  {"M12\r7x\r", "M12.0", 0, 0},
+      {"E4294967296x\r1\r", "E0.1", 3, 3},
   };
   for (const auto& c : cases) {
     Edit(c.keys);
@@ -86,7 +88,11 @@ TEST_F(EditorTest, RefusedEntriesChangeNothing) {
   const std::string blank_panel_row3 = con::Model().RowGlyphs(3);
   const std::string blank_panel_row22 = con::Model().RowGlyphs(22);
   for (const char* keys : {"E32\r0\r", "A32\r0\r", "M128\r0\r", "E0\r8\r", "E-1\r0\r", "M0\r-1\r",
-                           "E99999\r0\r", "Z0\r0\r", "T1\r1\r", "Q", "1", "S"}) {
+                           "E99999\r0\r", "Z0\r0\r", "T1\r1\r", "Q", "1", "S",
+                           // Judged by the whole value, not by the low 16 bits, which would be 0 or 1 here;
+                           // and beyond 32 bits, where the conversion gives up, still a number too large.
+                           "E65536\r0\r", "E0\r65537\r", "M$10000\r0\r", "A-65536\r1\r", "E4294967296\r0\r",
+                           "M0\r4294967297\r", "A99999999999999999999\r0\r", "E$100000000\r0\r"}) {
     Edit(keys);
     EXPECT_EQ(Ones(), 0) << keys;
     EXPECT_EQ(con::Model().RowGlyphs(3), blank_panel_row3) << keys;

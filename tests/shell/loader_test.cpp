@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -34,6 +36,25 @@ namespace {
 // Keys scripted after the answers, to count how many single key presses a load takes.
 constexpr int kSpareKeys = 10;
 
+// The keys of a person who also does something else on the way, such as removing the file in another
+// window while the error dialog waits: `act` runs once the keys typed at `at` are due, before the first
+// of them is read.
+class ActingBackend : public con::ScriptedBackend {
+ public:
+  void ActAt(int64_t at, std::function<void()> act) {
+    at_ = at;
+    act_ = std::move(act);
+  }
+  void Wait(int64_t until, con::KeyQueue& queue) override {
+    ScriptedBackend::Wait(until, queue);
+    if (act_ && now() >= at_) std::exchange(act_, nullptr)();
+  }
+
+ private:
+  int64_t at_ = 0;
+  std::function<void()> act_;
+};
+
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,10 +64,11 @@ class LoaderTest : public ::testing::Test {
     shell::ResetLoader();
   }
 
-  // Types the name and the answers, then runs GET_AWL. Returns the number of single keys the load took
-  // after the answers, or -1 when it waited for more keys than kSpareKeys.
-  int Load(const std::string& name, const std::string& answers = "") {
-    keys.Type(name + "\r" + answers + std::string(kSpareKeys, '#'));
+  // Types the name and the answers (at `answers_at` on the virtual clock), then runs GET_AWL. Returns the
+  // number of single keys the load took after the answers, or -1 when it waited for more keys than
+  // kSpareKeys.
+  int Load(const std::string& name, const std::string& answers = "", int64_t answers_at = 0) {
+    keys.Type(name + "\r").TypeAt(answers_at, answers + std::string(kSpareKeys, '#'));
     try {
       shell::GET_AWL();
     } catch (const con::ScriptedBackend::Exhausted&) {
@@ -79,7 +101,7 @@ class LoaderTest : public ::testing::Test {
     return out;
   }
 
-  con::ScriptedBackend keys;
+  ActingBackend keys;
   e2e::TempDir dir;
 };
 
@@ -465,6 +487,82 @@ TEST_F(LoaderTest, AWriteProtectedFileIsNotReplaced) {
   ASSERT_EQ(stat(dir.File("a.awl").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.awl", "link.awl"}));
+}
+
+// The file is removed while the dialog waits for its correction: the corrected list is the only copy
+// now, and is written under the name as a new file, through the same new file and rename.
+TEST_F(LoaderTest, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
+  constexpr int64_t kAnswered = 5000000;
+  const std::string processed = " Instruction list was processed...";
+  const struct Case {
+    const char* what;
+    const char* name;                                    // typed at "Filename : "
+    std::function<void(const e2e::TempDir&)> meanwhile;  // done while the dialog waits
+    std::string message;
+    const char* written;  // where the list is then, or nothing
+    std::vector<std::string> entries, in_sub;
+  } cases[] = {
+      {"the file", "a.awl", [](const e2e::TempDir& d) { unlink(d.File("a.awl").c_str()); }, processed, "a.awl",
+       {"a.awl", "link.awl", "sub"}, {"list.awl"}},
+      {"the file a symbolic link points to: the link stays", "link.awl",
+       [](const e2e::TempDir& d) { unlink(d.File("sub/list.awl").c_str()); }, processed, "sub/list.awl",
+       {"a.awl", "link.awl", "sub"}, {"list.awl"}},
+      {"the file and its directory", "sub/list.awl",
+       [](const e2e::TempDir& d) {
+         unlink(d.File("sub/list.awl").c_str());
+         rmdir(d.File("sub").c_str());
+       },
+       " File could not be written, it is gone...", nullptr, {"a.awl", "link.awl"}, {}},
+  };
+  const mode_t saved_mask = umask(027);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir here;
+    mkdir(here.File("sub").c_str(), 0755);
+    here.Write("a.awl", "XX\nUE01.1\nBE\n");
+    here.Write("sub/list.awl", "XX\nUE01.1\nBE\n");
+    ASSERT_EQ(symlink("sub/list.awl", here.File("link.awl").c_str()), 0);
+    con::Attach(keys);
+    syntax::ResetStore();
+    const int64_t answered = keys.now() + kAnswered;  // the clock goes on from one case to the next
+    keys.ActAt(answered, [&] { c.meanwhile(here); });
+    EXPECT_EQ(Load(here.File(c.name), "UE1.0\r", answered), 1);
+    EXPECT_EQ(RowText(25), c.message);
+    EXPECT_EQ(shell::Loading.STATUS, c.written ? 1 : 0);
+    if (c.written) {
+      EXPECT_EQ(here.Read(c.written), "UE1.0\r\nUE1.1\r\nBE\r\n");
+      struct stat st;
+      ASSERT_EQ(stat(here.File(c.written).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0640u) << "the permissions of a new file";
+    }
+    EXPECT_EQ(here.Entries(), c.entries);
+    EXPECT_EQ(here.Entries("sub"), c.in_sub);
+    struct stat link;
+    ASSERT_EQ(lstat(here.File("link.awl").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+  }
+  umask(saved_mask);
+}
+
+// Not even a new file can be written: the room runs out, as on a full disk. Nothing is left behind.
+TEST_F(LoaderTest, AFileRemovedThatCannotBeWrittenAgainSaysItIsGone) {
+  dir.Write("a.awl", "XX\nBE\n");
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  sighandler_t old = signal(SIGXFSZ, SIG_IGN);
+  keys.ActAt(5000000, [&] {
+    unlink(dir.File("a.awl").c_str());
+    rlimit small = saved;
+    small.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &small);
+  });
+  const int taken = Load(dir.File("a.awl"), "UE1.0\r", 5000000);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old);
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(RowText(25), " File could not be written, it is gone...");
+  EXPECT_EQ(shell::Loading.STATUS, 0);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
 }
 
 int g_simulations = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -115,6 +116,16 @@ void Tmux::Type(std::string_view literal) { Ask({"send-keys", "-t", "t", "-l", s
 void Tmux::Keys(const std::vector<std::string>& names) {
   std::vector<std::string> args = {"send-keys", "-t", "t"};
   args.insert(args.end(), names.begin(), names.end());
+  Ask(args);
+}
+
+void Tmux::Bytes(std::string_view raw) {
+  std::vector<std::string> args = {"send-keys", "-t", "t", "-H"};
+  for (unsigned char c : raw) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", c);
+    args.push_back(hex);
+  }
   Ask(args);
 }
 

@@ -42,6 +42,7 @@ class Tmux {
 
   void Type(std::string_view literal);     // the characters as typed
   void Keys(const std::vector<std::string>& names);  // key names: Enter, Escape, Up, F7, C-c, ...
+  void Bytes(std::string_view raw);        // bytes as they are, the way a terminal sends a key's sequence
   void Resize(int cols, int rows);
 
   std::vector<std::string> Rows();  // the visible rows, trailing blanks cut
