@@ -52,12 +52,12 @@ std::FILE* AsFile(const uint8_t* data, size_t size) {
 // before left.
 void CheckLines(const uint8_t* data, size_t size) {
   shell::ResetLoader();
-  shell::Reading.INFILE = AsFile(data, size);
-  if (shell::Reading.INFILE == nullptr) return;
+  shell::Reading.INFILE.file = AsFile(data, size);
+  if (shell::Reading.INFILE.file == nullptr) return;
   syntax::CheckState state;
   int open_brackets = 0;
-  for (int lines = 0; !shell::AtEnd() && lines < syntax::kAwlSize; ++lines) {
-    const syntax::AWTYP line = shell::ReadAwlLine();
+  for (int lines = 0; !shell::AtEnd(shell::Reading.INFILE) && lines < syntax::kAwlSize; ++lines) {
+    const syntax::AWTYP line = shell::ReadListLine(shell::Reading.INFILE);
     Require(line.size() <= 9);
     const syntax::LineOutcome checked = syntax::CheckLine(line, state);
     if (checked.stored()) {
@@ -78,7 +78,7 @@ void CheckLines(const uint8_t* data, size_t size) {
     Require(checked.STATUS == checked.checked || checked.STATUS == -1 || checked.STATUS == -2);
     state = checked.after;
   }
-  std::fclose(shell::Reading.INFILE);
+  std::fclose(shell::Reading.INFILE.file);
   shell::ResetLoader();
 }
 
@@ -100,13 +100,13 @@ void CheckLoader(const uint8_t* data, size_t size) {
   shell::ResetLoadState();
   shell::ResetHelpers();
   shell::ResetLoader();
-  shell::Reading.INFILE = AsFile(data, size);
-  if (shell::Reading.INFILE == nullptr) return;
+  shell::Reading.INFILE.file = AsFile(data, size);
+  if (shell::Reading.INFILE.file == nullptr) return;
   try {
     shell::EINLESEN();
   } catch (const con::ScriptedBackend::Exhausted&) {
   }
-  std::fclose(shell::Reading.INFILE);
+  std::fclose(shell::Reading.INFILE.file);
   shell::ResetLoader();
   Require(syntax::Store.ANZAW >= 0 && syntax::Store.ANZAW <= syntax::kAwlSize);
   for (int i = 1; i <= syntax::kAwlSize; ++i)

@@ -28,8 +28,6 @@ void ResetLoader() { Reading = LoaderState{}; }
 
 namespace {
 
-constexpr int kCtrlZ = 26;
-
 // The name as the file system spells it. A typed character beyond ASCII arrives as its code page 437
 // byte, while names on disk are in the encoding of the locale (UTF-8 as a rule): "ä" is typed as the byte
 // 0x84 and stored as two bytes. Such a byte is spelled in the locale's encoding; where the locale has no
@@ -51,62 +49,42 @@ std::string SystemName(std::string_view typed) {
   return name;
 }
 
-// Opens FILENAME for reading, or says why not. Only plain files are read: a directory, a device or a pipe
-// could block the load or never end. The name is opened without blocking so that a pipe cannot hang it.
-const char* OpenInfile(std::string_view name) {
-  // A key without a character puts a NUL into the typed name; the system would read the name only up to
-  // it and open another file than the one typed.
-  if (name.find('\0') != std::string_view::npos) return kFileNotFound;
-  const std::string path = SystemName(name);
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    switch (errno) {
-      case ENOENT:
-      case ENOTDIR:
-        return kFileNotFound;
-      case EACCES:
-      case EPERM:
-        return kNoPermission;
-      case ENAMETOOLONG:
-        return kNameTooLong;
-      case EISDIR:
-        return kIsDirectory;
-      default:
-        return kCannotOpen;
+// The loader's message for a file it cannot read.
+const char* RefusalOf(ListFileProblem problem) {
+  switch (problem) {
+    case ListFileProblem::kNone: return nullptr;
+    case ListFileProblem::kNotFound: return kFileNotFound;
+    case ListFileProblem::kNoPermission: return kNoPermission;
+    case ListFileProblem::kNameTooLong: return kNameTooLong;
+    case ListFileProblem::kDirectory: return kIsDirectory;
+    case ListFileProblem::kNotPlain: return kNotPlainFile;
+    case ListFileProblem::kCannotOpen: return kCannotOpen;
+    case ListFileProblem::kCannotRead: return kCannotRead;
+    case ListFileProblem::kTooManyLines: return kTooManyLines;
+  }
+  return kCannotOpen;
+}
+
+// A name given on the command line, in the locale's encoding, as the console shows it: in code page 437,
+// with "?" for a character it has no glyph for.
+con::Line ShownName(const std::string& path) {
+  con::Line shown;
+  std::mbstate_t state{};
+  for (size_t i = 0; i < path.size();) {
+    wchar_t wc = 0;
+    const size_t n = std::mbrtowc(&wc, path.data() + i, path.size() - i, &state);
+    uint8_t byte = '?';
+    if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2) || n == 0) {
+      state = std::mbstate_t{};
+      i += 1;
+    } else {
+      if (wc < 0x80) byte = static_cast<uint8_t>(wc);
+      else con::UnicodeToCp437(static_cast<char32_t>(wc), byte);
+      i += n;
     }
+    shown.push_back(static_cast<char>(byte));
   }
-  struct stat st;
-  const char* refusal = nullptr;
-  if (fstat(fd, &st) != 0)
-    refusal = kCannotOpen;
-  else if (S_ISDIR(st.st_mode))
-    refusal = kIsDirectory;
-  else if (!S_ISREG(st.st_mode))
-    refusal = kNotPlainFile;
-  if (refusal == nullptr) {
-    Reading.INFILE = fdopen(fd, "rb");
-    if (Reading.INFILE == nullptr) refusal = kCannotOpen;
-  }
-  if (refusal != nullptr) close(fd);
-  return refusal;
-}
-
-void CloseInfile() {
-  if (Reading.INFILE != nullptr) std::fclose(Reading.INFILE);
-  Reading.INFILE = nullptr;
-}
-
-// The number of lines of INFILE, counted up to one more than the store holds; the file is then read
-// again from its start.
-int CountLines() {
-  int lines = 0;
-  while (lines <= syntax::kAwlSize && !AtEnd()) {
-    ReadAwlLine();
-    ++lines;
-  }
-  std::rewind(Reading.INFILE);
-  Reading.ended = false;
-  return lines;
+  return shown;
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -155,7 +133,7 @@ mode_t NewFileMode() {
 // a crash on the way leaves the user's file as it was. Through a symbolic link the file it points to is
 // rewritten and the link stays. Returns the message of a failure, or nothing.
 const char* Rewrite() {
-  const std::string name = SystemName(Loading.FILENAME.view());
+  const std::string& name = Reading.path;
   std::string target;
   struct stat st {};
   bool gone = false;
@@ -214,38 +192,6 @@ const char* Rewrite() {
 
 }  // namespace
 
-bool AtEnd() {
-  if (Reading.ended || Reading.INFILE == nullptr) return true;
-  int c = std::getc(Reading.INFILE);
-  if (c == EOF) return true;
-  if (c == kCtrlZ) {
-    Reading.ended = true;
-    return true;
-  }
-  std::ungetc(c, Reading.INFILE);
-  return false;
-}
-
-syntax::AWTYP ReadAwlLine() {
-  syntax::AWTYP line;
-  if (Reading.ended || Reading.INFILE == nullptr) return line;
-  for (;;) {
-    int c = std::getc(Reading.INFILE);
-    if (c == EOF || c == '\n') break;
-    if (c == kCtrlZ) {
-      Reading.ended = true;
-      break;
-    }
-    if (c == '\r') {
-      int next = std::getc(Reading.INFILE);
-      if (next != '\n' && next != EOF) std::ungetc(next, Reading.INFILE);
-      break;
-    }
-    line.push_back(static_cast<char>(c));
-  }
-  return line;
-}
-
 void EINLESEN() {
   LoadState& L = Loading;
   syntax::Store.ANZAW = 0;
@@ -254,14 +200,14 @@ void EINLESEN() {
   L.LASTAW.clear();
   Reading.too_long = false;
 
-  while (L.STATUS >= 0 && !AtEnd()) {
+  while (L.STATUS >= 0 && !AtEnd(Reading.INFILE)) {
     // The store has no room for another line: the load stops before writing beyond it.
     if (syntax::Store.ANZAW >= syntax::kAwlSize) {
       Reading.too_long = true;
       L.STATUS = syntax::kAccepted;
       return;
     }
-    L.AW = ReadAwlLine();
+    L.AW = ReadListLine(Reading.INFILE);
     do {
       con::GotoXY(1, 4);
       con::ClrEol();
@@ -284,37 +230,29 @@ void EINLESEN() {
   GETKEY();
 }
 
-void GET_AWL() {
-  LoadState& L = Loading;
-  L.STATUS = syntax::kAccepted;
-  L.KORREKTUR = false;
-  CloseInfile();  // left open only when an earlier load was cut short by the end of the program
-  ResetLoader();
+namespace {
 
-  con::ClrScr();
-  con::Write("Filename : ");
-  READLINE();
-  L.FILENAME = Typed.LINE;
-  if (L.FILENAME.empty()) {
-    MESSAGE(kFunctionAborted);
-    return;
-  }
+// From " Reading NAME..." on: the file read and checked into the store with the dialog, its outcome told,
+// and the file rewritten when lines were corrected. FILENAME is the name as shown, Reading.path as the file
+// system spells it.
+void ReadNamedFile() {
+  LoadState& L = Loading;
   con::Write(" Reading ");
   con::Write(L.FILENAME);
   con::Write("...\r\n");
 
-  if (const char* refusal = OpenInfile(L.FILENAME)) {
+  if (const char* refusal = RefusalOf(OpenListFile(Reading.path, Reading.INFILE))) {
     MESSAGE(refusal);
     return;
   }
-  if (CountLines() > syntax::kAwlSize) {
-    CloseInfile();
+  if (CountListLines(Reading.INFILE, syntax::kAwlSize) > syntax::kAwlSize) {
+    CloseListFile(Reading.INFILE);
     MESSAGE(kTooManyLines);
     return;
   }
   EINLESEN();
-  const bool read_error = std::ferror(Reading.INFILE) != 0;
-  CloseInfile();
+  const bool read_error = std::ferror(Reading.INFILE.file) != 0;
+  CloseListFile(Reading.INFILE);
   if (Reading.too_long) {
     MESSAGE(kTooManyLines);
     return;
@@ -337,6 +275,39 @@ void GET_AWL() {
     }
   }
   MESSAGE(kListProcessed);
+}
+
+// The start of every load: nothing usable, nothing corrected, no file.
+void BeginLoad() {
+  Loading.STATUS = syntax::kAccepted;
+  Loading.KORREKTUR = false;
+  CloseListFile(Reading.INFILE);  // left open only when an earlier load was cut short by the end of the program
+  ResetLoader();
+  con::ClrScr();
+}
+
+}  // namespace
+
+void GET_AWL() {
+  LoadState& L = Loading;
+  BeginLoad();
+  con::Write("Filename : ");
+  READLINE();
+  L.FILENAME = Typed.LINE;
+  if (L.FILENAME.empty()) {
+    MESSAGE(kFunctionAborted);
+    return;
+  }
+  // A key without a character puts a NUL into the typed name, which the list file refuses as not found.
+  Reading.path = SystemName(L.FILENAME.view());
+  ReadNamedFile();
+}
+
+void LoadNamedFile(const std::string& path) {
+  BeginLoad();
+  Loading.FILENAME = ShownName(path);
+  Reading.path = path;
+  ReadNamedFile();
 }
 
 }  // namespace shell

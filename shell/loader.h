@@ -1,8 +1,8 @@
 #pragma once
 // Loading a statement-list file into the program store.
-#include <cstdio>
+#include <string>
 
-#include "syntax/awl.h"
+#include "shell/list_file.h"
 
 namespace shell {
 
@@ -10,25 +10,22 @@ namespace shell {
 // lines were corrected on the way. Leaves STATUS at 1 when a usable list is loaded.
 void GET_AWL();
 
+// GET_AWL for a name given when the program starts, spelled as the file system spells it: no prompt, the
+// rest as for a typed name.
+void LoadNamedFile(const std::string& path);
+
 // Reads INFILE line by line into the store, through the line check, the rules between lines and the error
 // dialog. Leaves STATUS at 1 only when the last line of the file was accepted as "BE".
 void EINLESEN();
 
-// The file being read. A line ends at CR LF, LF or CR; Ctrl-Z (26) ends the file, and nothing after it
-// counts. Every other byte, NUL included, is an ordinary character of a line.
 struct LoaderState {
-  std::FILE* INFILE = nullptr;
-  bool ended = false;     // a Ctrl-Z was read: the file ends there
+  ListReader INFILE;      // the file being read
+  std::string path;       // its name as the file system spells it
   bool too_long = false;  // the file has more lines than the store holds
 };
 extern LoaderState Reading;
 // Forgets the file (without closing it) and the outcome of the last read.
 void ResetLoader();
-
-// Whether INFILE has no more lines.
-bool AtEnd();
-// The next line of INFILE: its first 9 characters; the rest of the line is skipped.
-syntax::AWTYP ReadAwlLine();
 
 // The messages of the loader, each shown on row 25 and followed by one key.
 inline constexpr const char* kListProcessed = " Instruction list was processed...";

@@ -391,11 +391,11 @@ TEST_F(LoaderTest, TheStoreHoldsFiveHundredTwelveLinesAndNoMore) {
 // The count before the load decides; should a file grow while it is read, the store still ends at 512.
 TEST_F(LoaderTest, ReadingStopsAtTheEndOfTheStore) {
   const std::string text = ListOf(600);
-  shell::Reading.INFILE = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-  ASSERT_NE(shell::Reading.INFILE, nullptr);
+  shell::Reading.INFILE.file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  ASSERT_NE(shell::Reading.INFILE.file, nullptr);
   syntax::Store.AWL[syntax::kAwlSize] = {};
   shell::EINLESEN();
-  std::fclose(shell::Reading.INFILE);
+  std::fclose(shell::Reading.INFILE.file);
   EXPECT_TRUE(shell::Reading.too_long);
   EXPECT_EQ(syntax::Store.ANZAW, syntax::kAwlSize);
   EXPECT_EQ(shell::Loading.STATUS, 0);
