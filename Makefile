@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: all configure run game test unit e2e bench figures soak sanitize fuzz install uninstall clean
+.PHONY: all configure run game test unit e2e bench figures soak sanitize fuzz install uninstall package clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -62,6 +62,10 @@ install: all
 uninstall:
 	DESTDIR="$(abspath $(DESTDIR))" cmake -D PREFIX="$(abspath $(PREFIX))" -D RECORDS=$(BUILD)/install-records \
 	  -P packaging/uninstall.cmake
+
+# The Debian package, $(BUILD)/package/omrix_VERSION_ARCH.deb.
+package: all
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))/package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
