@@ -63,9 +63,10 @@ uninstall:
 	DESTDIR="$(abspath $(DESTDIR))" cmake -D PREFIX="$(abspath $(PREFIX))" -D RECORDS=$(BUILD)/install-records \
 	  -P packaging/uninstall.cmake
 
-# The Debian package, $(BUILD)/package/omrix_VERSION_ARCH.deb.
+# The Debian package, $(BUILD)/package/omrix_VERSION_ARCH.deb. The directories in it take their modes from
+# the umask, so it is the usual one for packages, whatever the caller's.
 package: all
-	cpack --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))/package
+	umask 022 && cpack --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))/package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
