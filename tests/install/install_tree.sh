@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make install into a staging directory (DESTDIR) and make uninstall: exactly the files an install should
 # hold, with the modes of programs and of data (the directories' are the umask's), programs that run from
-# there; then nothing of them left, not even the
-# directories the install made, while directories and files that were there before stay.
+# there; then nothing of them left, not even the directories the install made, while directories and files
+# that were there before stay.
 #   install_tree.sh SOURCE_DIR BUILD_DIR
 . "$(dirname "$0")/common.sh"
 src=$1
@@ -15,6 +15,9 @@ install_into() {  # what make install DESTDIR=$1 does
 uninstall_from() {
   make -s -C "$src" BUILD="$build" uninstall DESTDIR="$1" >"$scratch/uninstall.log" 2>&1
 }
+files_under() {
+  (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
+}
 
 # Into a place that does not exist yet.
 stage=$scratch/stage
@@ -22,9 +25,8 @@ cleanups+=("uninstall_from '$stage'")
 install_into "$stage"
 prefix=$stage/usr/local
 
-[ "$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)" = "$(expected_files "$src")" ] ||
-  fail "the install holds other files than expected:
-$(diff <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) <(expected_files "$src"))"
+[ "$(files_under "$prefix")" = "$(expected_files "$src")" ] || fail "the install holds other files than expected:
+$(diff <(files_under "$prefix") <(expected_files "$src"))"
 for f in bin/omrix bin/glumbert; do
   [ "$(stat -c %a "$prefix/$f")" = 755 ] || fail "$f has mode $(stat -c %a "$prefix/$f"), not 755"
 done

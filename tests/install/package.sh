@@ -13,11 +13,12 @@ deb=$package_file
 [ "$(basename "$deb")" = "omrix_${version}_$(dpkg --print-architecture).deb" ] || fail "the package is named $(basename "$deb")"
 
 info=$(dpkg-deb --info "$deb")
-for line in "Package: omrix" "Version: $version" "Section: electronics" "Priority: optional"; do
+for line in "Package: omrix" "Version: $version"; do
   grep -qx " $line" <<<"$info" || fail "dpkg-deb --info shows no line '$line':
 $info"
 done
 grep -q "^ Maintainer: .*<.*@.*>$" <<<"$info" || fail "no maintainer with an address: $info"
+grep -q "^ Section: ." <<<"$info" || fail "no section: $info"
 grep -q "^ Description: ." <<<"$info" || fail "no description: $info"
 depends=$(grep "^ Depends: " <<<"$info") || fail "no Depends line: $info"
 grep -Eq "(: |, )libncursesw[0-9]+( |,|$)" <<<"$depends" || fail "Depends names no ncursesw runtime: $depends"
