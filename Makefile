@@ -5,8 +5,11 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 SANITIZE_FLAGS ?=
+# make install: where to (PREFIX), and a staging directory put in front of it (DESTDIR), both as usual.
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: all configure run game test unit e2e bench figures soak sanitize fuzz clean
+.PHONY: all configure run game test unit e2e bench figures soak sanitize fuzz install uninstall package clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -50,6 +53,21 @@ sanitize:
 fuzz:
 	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOMRIX_FUZZ=ON -DOMRIX_TESTS=OFF -DOMRIX_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# The programs, the manual pages and the examples under $(DESTDIR)$(PREFIX). The places are made absolute, so
+# that the record of the install (in $(BUILD)/install-records) names them whatever directory make runs in.
+install: all
+	DESTDIR="$(abspath $(DESTDIR))" cmake --install $(BUILD) --prefix "$(abspath $(PREFIX))"
+
+# Removes what make install put under the same DESTDIR and PREFIX, and the directories it created.
+uninstall:
+	DESTDIR="$(abspath $(DESTDIR))" cmake -D PREFIX="$(abspath $(PREFIX))" -D RECORDS=$(BUILD)/install-records \
+	  -P packaging/uninstall.cmake
+
+# The Debian package, $(BUILD)/package/omrix_VERSION_ARCH.deb. The directories in it take their modes from
+# the umask, so it is the usual one for packages, whatever the caller's.
+package: all
+	umask 022 && cpack --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))/package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

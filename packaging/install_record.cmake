@@ -1,0 +1,58 @@
+# The record of an install, which "make uninstall" reads: every file the install copied and every directory
+# it had to create. The install script of the build tree includes this file. The record of an install into
+# ROOT (DESTDIR and the prefix together) is build/install-records/<MD5 of ROOT>.txt, so that installs into
+# different places (a staging directory of the tests beside /usr/local) keep records of their own.
+
+# Where an install with this DESTDIR and this prefix puts its files: absolute, normalised and without a
+# trailing slash, so that install and uninstall name the same place the same way.
+function(omrix_install_root prefix out)
+  set(root "$ENV{DESTDIR}${prefix}")
+  cmake_path(ABSOLUTE_PATH root NORMALIZE)
+  string(REGEX REPLACE "(.)/+$" "\\1" root "${root}")
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+function(omrix_install_record_file records root out)
+  string(MD5 key "${root}")
+  set(${out} "${records}/${key}.txt" PARENT_SCOPE)
+endfunction()
+
+# Before anything is copied: which of the directories given (relative to the root) and of their parents
+# are not there yet. They go into OMRIX_DIRS_CREATED of the install script.
+function(omrix_note_missing_dirs)
+  omrix_install_root("${CMAKE_INSTALL_PREFIX}" root)
+  set(missing "")
+  foreach(dir IN LISTS ARGN)
+    set(dir "${root}/${dir}")
+    while(NOT EXISTS "${dir}")
+      list(APPEND missing "${dir}")
+      cmake_path(GET dir PARENT_PATH dir)
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES missing)
+  set(OMRIX_DIRS_CREATED "${missing}" PARENT_SCOPE)
+endfunction()
+
+# After the last file: the record. First the files of CMake's install manifest with DESTDIR in front, then
+# the directories created, each ending in "/". What the record of an earlier install into the same place
+# held is kept, so installing twice does not forget the directories the first install made.
+function(omrix_write_install_record records)
+  omrix_install_root("${CMAKE_INSTALL_PREFIX}" root)
+  omrix_install_record_file("${records}" "${root}" record)
+  set(lines "")
+  foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+    set(file "$ENV{DESTDIR}${file}")
+    cmake_path(ABSOLUTE_PATH file NORMALIZE)
+    list(APPEND lines "${file}")
+  endforeach()
+  foreach(dir IN LISTS OMRIX_DIRS_CREATED)
+    list(APPEND lines "${dir}/")
+  endforeach()
+  if(EXISTS "${record}")
+    file(STRINGS "${record}" earlier REGEX "^/")
+    list(APPEND lines ${earlier})
+  endif()
+  list(REMOVE_DUPLICATES lines)
+  list(JOIN lines "\n" text)
+  file(WRITE "${record}" "# installed into ${root}\n${text}\n")
+endfunction()

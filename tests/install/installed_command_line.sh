@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The installed omrix answers on the command line: from make install into a staging directory and from the
+# Debian package unpacked into a temporary root, "omrix --version" prints the version of the project and
+# "omrix check" of the installed latch.awl ends with status 0.
+#   installed_command_line.sh SOURCE_DIR BUILD_DIR VERSION
+. "$(dirname "$0")/common.sh"
+src=$1
+build=$2
+version=$3
+
+stage=$scratch/stage
+cleanups+=("make -s -C '$src' BUILD='$build' uninstall DESTDIR='$stage'")
+DESTDIR=$stage cmake --install "$build" --prefix /usr/local >"$scratch/install.log" 2>&1 ||
+  fail "the install failed: $(cat "$scratch/install.log")"
+
+build_package "$build" "$scratch/package"
+root=$scratch/root
+dpkg -x "$package_file" "$root" || fail "dpkg -x failed"
+
+for prefix in "$stage/usr/local" "$root/usr"; do
+  omrix=$prefix/bin/omrix
+  status=0
+  shown=$(cd "$scratch" && no_terminal "$omrix" --version 2>"$scratch/err") || status=$?
+  [ "$status" = 0 ] && [ "$shown" = "omrix $version" ] ||
+    fail "$omrix --version: status $status, '$shown' (expected 'omrix $version'), $(cat "$scratch/err")"
+
+  latch=$prefix/share/doc/omrix/examples/latch.awl
+  status=0
+  shown=$(cd "$scratch" && no_terminal "$omrix" check "$latch" 2>&1) || status=$?
+  [ "$status" = 0 ] || fail "$omrix check $latch: status $status, $shown"
+done
