@@ -20,7 +20,8 @@ class StepObserver {
   virtual void AccumulatorChanged() {}
   // The clock fields were read at the start of a pass.
   virtual void ClockRead() {}
-  // The instruction of list line `line` ran: the state its operand scanned and its result.
+  // The instruction of list line `line` ran, the last report of its step: the state its operand scanned
+  // and its result. AKTAW names the next line already.
   virtual void LineExecuted(int16_t /*line*/, bool /*scan*/, bool /*result*/) {}
   // A byte for the printer channel.
   virtual void PrinterByte(uint8_t /*byte*/) {}

@@ -66,18 +66,8 @@ bool Join(bool level, bool state, Logic logic) {
   return level;
 }
 
-// 1. The block end at AKTAW. Line 1 is only ever reached as the first instruction of a pass, so a block
-// end there never ends one, not even at the first step of a simulation.
-inline StepEnd BlockEnd(StepObserver* to) {
-  KeepLevelInRange();
-  const int16_t line = Plc.AKTAW;
-  const Instruction& in = Compiled.at[line];
-  if (line <= 1 || (in.action != Action::kBlockEnd && in.action != Action::kConditionalBlockEnd))
-    return StepEnd::kStepped;
-  const bool takes_effect = in.action == Action::kBlockEnd || Plc.LASTAUSGANG || Plc.ODER_VON_UND[Plc.KLAMMERN];
-  LogicReset();
-  if (!takes_effect) return StepEnd::kStepped;
-
+// The work of a block end that takes effect: the end of the pass.
+StepEnd EndOfPass(int16_t line, StepObserver* to) {
   Plc.AKTAW = 1;
   Plc.LASTAUSGANG = false;
   Plc.KLAMMERN = 1;  // an unbalanced list starts every pass outside all brackets
@@ -93,11 +83,23 @@ inline StepEnd BlockEnd(StepObserver* to) {
   return StepEnd::kPassEnded;
 }
 
+// 1. The block end at AKTAW, with the level already in range. Line 1 is only ever reached as the first
+// instruction of a pass, so a block end there never ends one, not even at the first step of a simulation.
+inline StepEnd BlockEnd(StepObserver* to) {
+  const int16_t line = Plc.AKTAW;
+  const Instruction& in = Compiled.at[line];
+  if (line <= 1 || (in.action != Action::kBlockEnd && in.action != Action::kConditionalBlockEnd))
+    return StepEnd::kStepped;
+  const bool takes_effect = in.action == Action::kBlockEnd || Plc.LASTAUSGANG || Plc.ODER_VON_UND[Plc.KLAMMERN];
+  LogicReset();
+  if (!takes_effect) return StepEnd::kStepped;
+  return EndOfPass(line, to);
+}
+
 // 2 to 17. The instruction at AKTAW. Every operation on an operand counts a named timer down first and
 // scans the operand into JA; then each kind of operation does its part of the logic and its action, on
 // the level's result, the previous result or the pending or of a bare "O".
 inline void RunInstruction(StepObserver* to) {
-  KeepLevelInRange();
   const int16_t line = Plc.AKTAW;
   if (line == 1) TIME_UPD(to, line);  // the time base, at the start of every pass
 
@@ -188,23 +190,47 @@ inline void RunInstruction(StepObserver* to) {
       break;
   }
   Plc.LASTAUSGANG = result;
+  ++Plc.AKTAW;
   // The line's indicators and the current instruction are the listener's to show.
   if (to) to->LineExecuted(line, scan, result);
-  ++Plc.AKTAW;
+}
+
+// Up to `limit` whole steps; `begun`: the first of them has had its block end already. The one place an
+// instruction runs, so that a run of many steps is one tight loop.
+Burst Steps(int64_t limit, StepObserver* to, bool begun) {
+  int64_t done = 0;
+  while (done < limit) {
+    if (Plc.AKTAW < 1 || Plc.AKTAW > Compiled.count) return {done, StepEnd::kIdle};
+    KeepLevelInRange();
+    if (!begun) {
+      const StepEnd end = BlockEnd(to);
+      if (end != StepEnd::kStepped) return {done, end};
+    }
+    begun = false;
+    RunInstruction(to);
+    ++done;
+  }
+  return {done, StepEnd::kStepped};
 }
 
 }  // namespace
 
-StepEnd StepBlockEnd(StepObserver* to) { return BlockEnd(to); }
+StepEnd StepBlockEnd(StepObserver* to) {
+  KeepLevelInRange();
+  return BlockEnd(to);
+}
 
-void StepInstruction(StepObserver* to) { RunInstruction(to); }
+void StepInstruction(StepObserver* to) { Steps(1, to, true); }
+
+Burst RunSteps(int64_t limit, StepObserver* to) { return Steps(limit, to, false); }
 
 StepEnd SIM_ANWEISUNG(StepObserver* to) {
-  if (Plc.AKTAW < 1 || Plc.AKTAW > Compiled.count) return StepEnd::kIdle;
-  const StepEnd end = BlockEnd(to);
-  if (end == StepEnd::kHalted) return end;
-  RunInstruction(to);
-  return end;
+  const Burst first = Steps(1, to, false);
+  if (first.end == StepEnd::kPassEnded) {
+    Steps(1, to, true);
+    return StepEnd::kPassEnded;
+  }
+  return first.steps == 1 ? StepEnd::kStepped : first.end;
 }
 
 }  // namespace engine

@@ -27,6 +27,16 @@ StepEnd SIM_ANWEISUNG(StepObserver* to = nullptr);
 StepEnd StepBlockEnd(StepObserver* to);
 void StepInstruction(StepObserver* to);
 
+// Whole steps one after another, the way a headless run takes them: until `limit` steps have run, the
+// list has nothing left to execute (kIdle), or a block end takes effect. A burst ends right after such a
+// block end's work (kPassEnded or kHalted), before instruction 1: that step is begun and not counted, and
+// StepInstruction finishes it. `steps` counts the whole steps run.
+struct Burst {
+  int64_t steps;
+  StepEnd end;
+};
+Burst RunSteps(int64_t limit, StepObserver* to);
+
 // Program start for the whole controller: memory, compiled list, printer byte, random source and clock.
 void ResetEngine();
 

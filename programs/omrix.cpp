@@ -1,6 +1,10 @@
-// omrix: a simulator of a programmable logic controller on an 80x25 front panel.
+// omrix: a simulator of a programmable logic controller on an 80x25 front panel, and from the command line
+// a checker and a headless runner of statement lists.
 #include <csignal>
+#include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "console/terminal.h"
 #include "engine/clock.h"
 #include "panel/run_control.h"
@@ -10,11 +14,18 @@
 
 namespace {
 
-void Omrix() { shell::MainMenu(panel::SIMULATION); }
+std::string g_list_at_start;
+
+void Omrix() { shell::MainMenu(panel::SIMULATION, g_list_at_start); }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (cli::IsCommand(args)) return cli::RunCommand(args);
+  if (args.size() > 1) return cli::UsageError("one list at a time");
+  if (args.size() == 1) g_list_at_start = args[0];
+
   // A printer FIFO whose reader has gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
   engine::UseClock(panel::TheSystemClock());

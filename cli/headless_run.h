@@ -1,0 +1,70 @@
+#pragma once
+// A list run without a screen on exact virtual time. Each step lasts (101 - speed) x 100 microseconds of
+// virtual time; the clock fields and the second marker follow a virtual clock from a given start, the
+// random marker a generator from a given seed, so a run gives the same result on every machine.
+//
+// Steps are counted as they complete. The end of a pass falls inside a step: after the block end's work
+// and before instruction 1 of the next pass runs. A run that stops there has `steps` completed steps and
+// the next one begun; the next run goes on with instruction 1 of that step.
+#include <cstdint>
+
+#include "engine/clock.h"
+#include "engine/observer.h"
+
+namespace cli {
+
+struct RunSettings {
+  int speed = 100;  // 1 to 100
+  int64_t clock_start = engine::kDefaultStartSeconds;
+  uint64_t seed = 1;
+  int64_t max_steps = 100'000'000;  // no run takes more steps than this, all its parts together
+};
+
+// A listener to a headless run: what each step reports. A step is complete once it has reported its line
+// (LineExecuted) or the halt.
+using RunObserver = engine::StepObserver;
+
+class HeadlessRun {
+ public:
+  enum class End : uint8_t {
+    kReached,      // the steps or passes asked for have run
+    kHalted,       // the halt marker ended the list at a block end
+    kStepLimit,    // max_steps steps have run before that
+    kNothingLeft,  // the list can execute nothing more (a list of "BE" alone, after its step)
+    kInterrupted,  // a stop signal arrived
+  };
+
+  // `listener` may be null; it is kept, not owned.
+  HeadlessRun(const RunSettings& settings, RunObserver* listener);
+
+  // A fresh controller on the list in the store, as at the start of a simulation after program start.
+  void Start();
+
+  End Steps(int64_t n);
+  // On to the end of the n-th pass from now (0: nothing).
+  End Passes(int64_t n);
+
+  int64_t steps() const { return steps_; }
+  int64_t passes() const { return passes_; }
+  bool halted() const { return halted_; }
+  // The virtual time now, in units of 100 microseconds: `steps` times (101 - speed).
+  int64_t Time() const { return steps_ * step_units_; }
+
+ private:
+  End Run(int64_t step_goal, int64_t pass_goal);
+
+  RunSettings settings_;
+  RunObserver* listener_;
+  engine::VirtualClock clock_;
+  int64_t step_units_;
+  int64_t steps_ = 0;
+  int64_t passes_ = 0;
+  bool cut_ = false;  // the step after `steps` has run its block end and not yet its instruction
+  bool halted_ = false;
+};
+
+// Set from a signal handler: a run in progress stops at its next look, soon.
+void RequestStop();
+bool StopRequested();
+
+}  // namespace cli

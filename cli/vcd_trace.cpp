@@ -1,0 +1,269 @@
+#include "cli/vcd_trace.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "engine/compiled.h"
+#include "engine/memory.h"
+#include "syntax/store.h"
+
+namespace cli {
+namespace {
+
+// Identifiers of one or more printable characters, as short as they can be.
+std::string IdOf(int n) {
+  std::string id;
+  do {
+    id.push_back(static_cast<char>('!' + n % 94));
+    n /= 94;
+  } while (n > 0);
+  return id;
+}
+
+// A scope name the common viewers take: letters, digits and underscores, not starting with a digit.
+std::string ScopeName(const std::string& name) {
+  std::string s;
+  for (char c : name) s.push_back((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : '_');
+  if (s.empty() || (s[0] >= '0' && s[0] <= '9')) s = "list_" + s;
+  return s;
+}
+
+// The binary digits of the values 0 to 1023, which every traced integer keeps to (counts and line numbers
+// below 1000), worked out once: a run writes the line about to execute after every step.
+struct BinaryTexts {
+  char text[1024][11];
+  uint8_t length[1024];
+};
+const BinaryTexts& Binary() {
+  static const BinaryTexts table = [] {
+    BinaryTexts b{};
+    for (int v = 0; v < 1024; ++v) {
+      int top = 9;
+      while (top > 0 && !((v >> top) & 1)) --top;
+      int n = 0;
+      for (int bit = top; bit >= 0; --bit) b.text[v][n++] = ((v >> bit) & 1) ? '1' : '0';
+      b.length[v] = static_cast<uint8_t>(n);
+    }
+    return b;
+  }();
+  return table;
+}
+
+// The buffer is written out when it holds this much; a step adds far less than the room kept above it.
+constexpr size_t kFlushAt = 1 << 20;
+constexpr size_t kRoom = 1 << 16;
+
+}  // namespace
+
+VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope, const std::vector<Operand>& extra)
+    : out_(out),
+      step_units_(step_units),
+      scope_(ScopeName(scope)),
+      of_input_(engine::kInputCells, -1),
+      of_output_(engine::kOutputCells, -1),
+      of_marker_(engine::kMarkerCells, -1),
+      of_timer_(engine::kTimers, -1),
+      of_counter_(engine::kCounters, -1) {
+  using engine::Plc;
+  std::vector<bool> timers(engine::kTimers), counters(engine::kCounters);
+  const auto& store = syntax::Store;
+  for (int i = 1; i <= store.ANZAW && i <= syntax::kAwlSize; ++i) {
+    const syntax::AWL_ENTRY& e = store.AWL[i];
+    const char kind = e.OPERAND.empty() ? '\0' : e.OPERAND[0];
+    if ((kind == 'E' || kind == 'A' || kind == 'M') && e.OPERAND.size() == 1) AddBit(kind, e.SEGMENT, e.BITNO);
+    if (kind == 'T' && e.SEGMENT >= 0 && e.SEGMENT < engine::kTimers) timers[e.SEGMENT] = true;
+    if (kind == 'Z' && e.SEGMENT >= 0 && e.SEGMENT < engine::kCounters) counters[e.SEGMENT] = true;
+    // "ZV" and "ZR" count the counter their segment numbers, whatever the operand.
+    if ((e.OP == "ZV" || e.OP == "ZR") && e.SEGMENT >= 0 && e.SEGMENT < engine::kCounters) counters[e.SEGMENT] = true;
+  }
+  for (const Operand& o : extra) {
+    if (o.kind == Operand::Kind::kBit) AddBit(o.area, o.segment, o.bit);
+    if (o.kind == Operand::Kind::kByte)
+      for (int b = 0; b < 8; ++b) AddBit(o.area, o.segment, b);
+    if (o.kind == Operand::Kind::kTimer) timers[o.segment] = true;
+    if (o.kind == Operand::Kind::kCounter) counters[o.segment] = true;
+  }
+  // The markers that change by themselves: the random bit, the second and the pass.
+  for (int bit : {5, 6, 7}) AddBit('M', 127, bit);
+  // Bits in the order of their images, then timers, counters and the rest.
+  std::stable_sort(signals_.begin(), signals_.end(), [](const Signal& a, const Signal& b) {
+    auto rank = [](const Signal& s) { return s.name[0] == 'E' ? 0 : s.name[0] == 'A' ? 1 : 2; };
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    return a.bit < b.bit;
+  });
+  std::fill(of_input_.begin(), of_input_.end(), -1);
+  std::fill(of_output_.begin(), of_output_.end(), -1);
+  std::fill(of_marker_.begin(), of_marker_.end(), -1);
+  for (int i = 0; i < static_cast<int>(signals_.size()); ++i) {
+    const uint8_t* cell = signals_[i].bit;
+    if (cell >= Plc.E_ && cell < Plc.E_ + engine::kInputCells) of_input_[cell - Plc.E_] = i;
+    if (cell >= Plc.A_ && cell < Plc.A_ + engine::kOutputCells) of_output_[cell - Plc.A_] = i;
+    if (cell >= Plc.M_ && cell < Plc.M_ + engine::kMarkerCells) of_marker_[cell - Plc.M_] = i;
+  }
+  for (int n = 0; n < engine::kTimers; ++n)
+    if (timers[n]) of_timer_[n] = Add("T" + std::to_string(n), true, nullptr, &Plc.T_[n].VALUE);
+  for (int n = 0; n < engine::kCounters; ++n)
+    if (counters[n]) of_counter_[n] = Add("Z" + std::to_string(n), true, nullptr, &Plc.Z_[n]);
+  akku_ = Add("AKKU", true, nullptr, &Plc.AKKU.VALUE);
+  line_ = Add("line", true, nullptr, &Plc.AKTAW);
+  result_ = Add("result", false, reinterpret_cast<const uint8_t*>(&Plc.LASTAUSGANG), nullptr);
+  for (int i = 0; i < static_cast<int>(signals_.size()); ++i) {
+    const std::string id = IdOf(i);
+    std::memcpy(signals_[i].id, id.data(), id.size());
+    signals_[i].id[id.size()] = '\n';
+    signals_[i].id_length = static_cast<uint8_t>(id.size() + 1);
+  }
+  is_dirty_.assign(signals_.size(), 0);
+  buffer_.resize(kFlushAt + kRoom);
+}
+
+int VcdTrace::Add(std::string name, bool integer, const uint8_t* bit, const int16_t* value) {
+  signals_.push_back({std::move(name), integer, bit, value, -1, {}, 0});
+  return static_cast<int>(signals_.size()) - 1;
+}
+
+void VcdTrace::AddBit(char area, int segment, int bit) {
+  const uint8_t* cell = engine::CellOf(area, segment, bit);
+  if (cell == nullptr) return;
+  for (const Signal& s : signals_)
+    if (s.bit == cell) return;
+  Add(std::string(1, area) + std::to_string(segment) + "_" + std::to_string(bit), false, cell, nullptr);
+}
+
+void VcdTrace::Put(std::string_view text) {
+  // The header can be longer than the room kept for a step.
+  if (used_ + text.size() > buffer_.size()) Flush();
+  if (text.size() > buffer_.size()) buffer_.resize(text.size());
+  std::memcpy(buffer_.data() + used_, text.data(), text.size());
+  used_ += text.size();
+}
+
+void VcdTrace::Begin(const std::string& comment) {
+  std::string header = "$comment " + comment + " $end\n";
+  header += "$timescale 100 us $end\n";
+  header += "$scope module " + scope_ + " $end\n";
+  for (const Signal& s : signals_)
+    header += (s.integer ? "$var integer 16 " : "$var wire 1 ") + std::string(s.id, s.id_length - 1) + " " + s.name +
+              " $end\n";
+  header += "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
+  Put(header);
+  for (Signal& s : signals_) WriteValue(s, s.integer ? *s.value : (*s.bit != 0));
+  Put("$end\n");
+  last_time_ = 0;
+  time_text_[0] = '0';
+  time_digits_ = 1;
+  Flush();
+}
+
+// A bit as "0" or "1" and its identifier; an integer as "b" and its binary digits, a blank and the
+// identifier.
+void VcdTrace::WriteValue(Signal& s, int64_t value) {
+  s.shown = value;
+  char* p = buffer_.data() + used_;
+  if (!s.integer) {
+    *p++ = value ? '1' : '0';
+  } else {
+    *p++ = 'b';
+    const auto v = static_cast<uint16_t>(value);
+    if (v < 1024) {
+      const BinaryTexts& binary = Binary();
+      std::memcpy(p, binary.text[v], 10);
+      p += binary.length[v];
+    } else {
+      int top = 15;
+      while (top > 0 && !((v >> top) & 1)) --top;
+      for (int b = top; b >= 0; --b) *p++ = ((v >> b) & 1) ? '1' : '0';
+    }
+    *p++ = ' ';
+  }
+  std::memcpy(p, s.id, sizeof s.id);  // in one move: the buffer keeps room beyond every write
+  p += s.id_length;
+  used_ = static_cast<size_t>(p - buffer_.data());
+}
+
+// "#" and the time. Times only grow, mostly by one step at a time, so the digits of the last one are kept
+// and counted up; a jump is written afresh.
+void VcdTrace::Stamp(int64_t time) {
+  const int64_t by = time - last_time_;
+  if (last_time_ >= 0 && by > 0 && by <= 9) {
+    int i = time_digits_ - 1;
+    int carry = static_cast<int>(by);
+    while (carry > 0 && i >= 0) {
+      const int d = time_text_[i] - '0' + carry;
+      time_text_[i] = static_cast<char>('0' + d % 10);
+      carry = d / 10;
+      --i;
+    }
+    if (carry > 0) {
+      std::memmove(time_text_ + 1, time_text_, time_digits_);
+      time_text_[0] = static_cast<char>('0' + carry);
+      ++time_digits_;
+    }
+  } else {
+    time_digits_ = static_cast<int>(std::to_chars(time_text_, time_text_ + sizeof time_text_, time).ptr - time_text_);
+  }
+  char* p = buffer_.data() + used_;
+  *p++ = '#';
+  std::memcpy(p, time_text_, sizeof time_text_);
+  p += time_digits_;
+  *p++ = '\n';
+  used_ = static_cast<size_t>(p - buffer_.data());
+  last_time_ = time;
+}
+
+inline bool VcdTrace::Changed(Signal& s, int64_t time) {
+  const int64_t value = s.integer ? *s.value : (*s.bit != 0);
+  if (value == s.shown) return false;
+  if (time != last_time_) Stamp(time);
+  WriteValue(s, value);
+  return true;
+}
+
+void VcdTrace::Touch(int signal) {
+  if (signal < 0 || is_dirty_[signal]) return;
+  is_dirty_[signal] = 1;
+  dirty_.push_back(signal);
+}
+
+void VcdTrace::CellWritten(char area, int16_t segment, int16_t bit, bool, int16_t) {
+  const int index = segment * 8 + bit;
+  switch (area) {
+    case 'E': Touch(of_input_[index]); break;
+    case 'A': Touch(of_output_[index]); break;
+    case 'M': Touch(of_marker_[index]); break;
+    default: break;
+  }
+}
+
+void VcdTrace::TimerChanged(int16_t number, bool, int16_t) { Touch(of_timer_[number]); }
+void VcdTrace::CounterChanged(int16_t number, bool, int16_t) { Touch(of_counter_[number]); }
+void VcdTrace::AccumulatorChanged() { Touch(akku_); }
+
+void VcdTrace::LineExecuted(int16_t, bool, bool) { Emit(++steps_ * step_units_); }
+void VcdTrace::Halted() { Emit(++steps_ * step_units_); }
+
+// The signals whose values differ from the ones last written, under one time stamp. The line and the
+// result are looked at after every step; the others only when a step reported them.
+void VcdTrace::Emit(int64_t time) {
+  for (int i : dirty_) {
+    is_dirty_[i] = 0;
+    Changed(signals_[i], time);
+  }
+  dirty_.clear();
+  Changed(signals_[line_], time);
+  Changed(signals_[result_], time);
+  if (used_ >= kFlushAt) Flush();
+}
+
+void VcdTrace::Finish(int64_t steps) {
+  Emit(steps * step_units_);
+  Flush();
+}
+
+void VcdTrace::Flush() {
+  if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, out_) != used_) failed_ = true;
+  used_ = 0;
+}
+
+}  // namespace cli

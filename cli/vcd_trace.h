@@ -1,0 +1,77 @@
+#pragma once
+// A run written as a Value Change Dump (IEEE 1364), in virtual time with a timescale of 100 us: the bits,
+// timers and counters the list names, the bits set from outside and the system markers that change, the
+// accumulator's value, the line about to execute and the result of the last step. Every signal has its
+// value at time 0; after that a step's changes (its block end's included) show at the end of the step.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/headless_run.h"
+#include "cli/operand.h"
+
+namespace cli {
+
+class VcdTrace final : public RunObserver {
+ public:
+  // `step_units`: the length of a step in units of 100 us. `scope`: the name of the list, for the one
+  // scope the signals stand under. `extra`: operands set from outside, traced although the list may not
+  // name them.
+  VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope, const std::vector<Operand>& extra);
+
+  // The header and every signal's value at time 0. Called once the run's start values are in place.
+  void Begin(const std::string& comment);
+  // What is still pending at the time of `steps` completed steps, and the rest of the buffer.
+  void Finish(int64_t steps);
+  bool failed() const { return failed_; }
+
+  void CellWritten(char area, int16_t segment, int16_t bit, bool state, int16_t line) override;
+  void TimerChanged(int16_t number, bool set, int16_t line) override;
+  void CounterChanged(int16_t number, bool set, int16_t line) override;
+  void AccumulatorChanged() override;
+  // The end of a step: its instruction has run, or the halt ended it.
+  void LineExecuted(int16_t line, bool scan, bool result) override;
+  void Halted() override;
+
+ private:
+  struct Signal {
+    std::string name;
+    bool integer;
+    const uint8_t* bit = nullptr;    // a bit's cell
+    const int16_t* value = nullptr;  // an integer's value
+    int64_t shown = -1;              // the value last written
+    char id[4] = {};                 // its identifier, and a line end behind it
+    uint8_t id_length = 0;           // with the line end
+  };
+  int Add(std::string name, bool integer, const uint8_t* bit, const int16_t* value);
+  void AddBit(char area, int segment, int bit);
+  void Touch(int signal);
+  void Emit(int64_t time);
+  // Writes the signal's value if it differs from the one written last; false when it does not.
+  bool Changed(Signal& s, int64_t time);
+  void Stamp(int64_t time);
+  void WriteValue(Signal& s, int64_t value);
+  void Put(std::string_view text);
+  void Flush();
+
+  std::FILE* out_;
+  int64_t step_units_;
+  std::string scope_;
+  std::vector<Signal> signals_;
+  // The signal of each cell, timer and counter, -1 for none.
+  std::vector<int> of_input_, of_output_, of_marker_, of_timer_, of_counter_;
+  int akku_ = -1, line_ = -1, result_ = -1;
+  std::vector<int> dirty_;
+  std::vector<uint8_t> is_dirty_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+  int64_t steps_ = 0;
+  int64_t last_time_ = -1;
+  char time_text_[24] = {};
+  int time_digits_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace cli
