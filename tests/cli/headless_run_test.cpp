@@ -1,0 +1,101 @@
+// A headless run on virtual time: where its steps and passes stop, and that a run in parts is the run as
+// a whole.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/headless_run.h"
+#include "engine/memory.h"
+#include "syntax/check.h"
+#include "syntax/store.h"
+
+namespace {
+
+void Load(const std::vector<std::string>& lines) {
+  syntax::ResetStore();
+  syntax::CheckState state;
+  for (const auto& line : lines) {
+    const syntax::LineOutcome checked = syntax::CheckLine(syntax::AWTYP(line), state);
+    ASSERT_TRUE(checked.stored()) << line;
+    state = checked.after;
+    syntax::Store.AWL[++syntax::Store.ANZAW] = checked.entry;
+  }
+}
+
+using End = cli::HeadlessRun::End;
+
+// The end of a pass falls inside a step: after the block end, before instruction 1. A run that stops there
+// has not run instruction 1 yet; the next part of the run does so first.
+TEST(HeadlessRunTest, APassEndsInsideItsStep) {
+  Load({"ONE0.0", "=A0.0", "ZVZ1", "BE"});
+  cli::HeadlessRun run({}, nullptr);
+  run.Start();
+  EXPECT_EQ(run.Passes(1), End::kReached);
+  EXPECT_EQ(run.steps(), 3);
+  EXPECT_EQ(run.passes(), 1);
+  EXPECT_EQ(engine::Plc.AKTAW, 1);
+  EXPECT_EQ(engine::Plc.M_[engine::M_PASS], 1) << "the block end's work is done";
+  engine::Plc.A_[0] = 0;
+  EXPECT_EQ(run.Steps(1), End::kReached);
+  EXPECT_EQ(run.steps(), 4);
+  EXPECT_EQ(engine::Plc.AKTAW, 2) << "the one step was instruction 1";
+  EXPECT_EQ(run.Steps(1), End::kReached);
+  EXPECT_EQ(engine::Plc.A_[0], 1);
+
+  // A run in parts is the same run as a whole.
+  cli::HeadlessRun whole({}, nullptr);
+  whole.Start();
+  whole.Steps(300);
+  const engine::PlcMemory all_at_once = engine::Plc;
+  cli::HeadlessRun parts({}, nullptr);
+  parts.Start();
+  parts.Passes(7);
+  parts.Steps(5);
+  parts.Passes(2);
+  parts.Steps(300 - parts.steps());
+  EXPECT_EQ(parts.steps(), 300);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&engine::Plc), sizeof engine::Plc),
+            std::string(reinterpret_cast<const char*>(&all_at_once), sizeof all_at_once));
+}
+
+// The step limit holds for all parts of a run together; after the halt nothing more runs.
+TEST(HeadlessRunTest, TheStepLimitAndTheHalt) {
+  Load({"UE0.0", "=A0.0", "BE"});
+  cli::RunSettings settings;
+  settings.max_steps = 10;
+  cli::HeadlessRun run(settings, nullptr);
+  run.Start();
+  EXPECT_EQ(run.Steps(6), End::kReached);
+  EXPECT_EQ(run.Passes(100), End::kStepLimit);
+  EXPECT_EQ(run.steps(), 10);
+
+  Load({"ONE0.0", "SM127.2", "UE0.0", "BE"});
+  cli::HeadlessRun halting({}, nullptr);
+  halting.Start();
+  EXPECT_EQ(halting.Passes(5), End::kHalted);
+  EXPECT_EQ(halting.passes(), 1);
+  EXPECT_EQ(halting.steps(), 4);
+  EXPECT_TRUE(halting.halted());
+  EXPECT_EQ(halting.Steps(1), End::kHalted);
+  EXPECT_EQ(halting.steps(), 4);
+}
+
+// Each step lasts (101 - speed) units of 100 us; the clock read at the start of a pass is the time its
+// step starts.
+TEST(HeadlessRunTest, VirtualTimeFollowsTheSpeed) {
+  Load({"UE0.0", "=A0.0", "BE"});
+  cli::RunSettings settings;
+  settings.speed = 1;  // 10 ms a step
+  settings.clock_start = 0;
+  cli::HeadlessRun run(settings, nullptr);
+  run.Start();
+  run.Steps(99);
+  EXPECT_EQ(run.Time(), 99 * 100);
+  run.Passes(1);  // the pass that ends in step 101, which starts at 1.00 s
+  run.Steps(1);
+  EXPECT_EQ(engine::Plc.DS, 1);
+  EXPECT_EQ(engine::Plc.M_[engine::M_SECOND], 1);
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+// omrix from the command line, run as a script or a CI job runs it: in a session of its own with no
+// terminal, its output and status read back, its traces read back through the standard converters.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/command.h"
+#include "tests/support/tmux.h"
+
+namespace {
+
+using e2e::RunCommand;
+
+const std::string kOmrix = OMRIX_BIN;
+const std::string kExamples = std::string(SOURCE_DIR) + "/examples/";
+
+std::vector<std::string> Omrix(std::vector<std::string> args) {
+  args.insert(args.begin(), kOmrix);
+  return args;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+TEST(CommandLineE2e, VersionAndHelp) {
+  auto r = RunCommand(Omrix({"--version"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "omrix 1.0.0\n");
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"check", "--help"}, {"run", "--help"}}) {
+    r = RunCommand(Omrix(args));
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_EQ(r.out.rfind("usage: omrix", 0), 0u) << args[0] << ": " << r.out;
+    EXPECT_EQ(r.err, "") << args[0];
+  }
+}
+
+TEST(CommandLineE2e, CheckPrintsEachFaultWhereAnEditorJumpsTo) {
+  e2e::TempDir dir;
+  dir.Write("good.awl", "UE0.0\r\n=A0.0\r\nBE\r\n");
+  // A repeated line, a blank inside a line, a segment over its maximum, an operand after "BE", a line of
+  // control bytes, and no "BE" at the end: the check goes on after each fault as if the line were not there,
+  // so the line after the refused repeat is judged against the first "UE0.0".
+  dir.Write("bad.awl", std::string("UE0.0\nUE0.0\nU E1.0\nUE32.0\nBE1\n\x1b[2J\a\n=A0.0\nUE0.0\n"));
+  auto r = RunCommand(Omrix({"check", "good.awl", "bad.awl"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, Lines({
+                       "bad.awl:2: error 1: Last 2 actual instruction ???",
+                       "  UE0.0",
+                       "bad.awl:3: error 4: Operation unknown",
+                       "  U E1.0",
+                       "bad.awl:4: error 10: Segment/BitNo over Maximum",
+                       "  UE32.0",
+                       "bad.awl:5: error 5: Operand u/o Segm./BitNo not ok",
+                       "  BE1",
+                       "bad.awl:6: error 4: Operation unknown",
+                       "  \\x1b[2J\\x07",
+                       "bad.awl:8: error: the list does not end with BE",
+                   }));
+  EXPECT_EQ(r.err, "");
+  r = RunCommand(Omrix({"check", "good.awl", kExamples + "traffic.awl"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(CommandLineE2e, CheckSaysWhyAFileCannotBeRead) {
+  e2e::TempDir dir;
+  std::string long_list;
+  for (int i = 0; i < 512; ++i) long_list += "UE0." + std::to_string(i % 2) + "\n";
+  dir.Write("long.awl", long_list + "BE\n");
+  dir.Write("empty.awl", "");
+  mkdir(dir.File("folder.awl").c_str(), 0755);
+  mkfifo(dir.File("pipe.awl").c_str(), 0644);
+  const auto r = RunCommand(Omrix({"check", "missing.awl", "folder.awl", "pipe.awl", "long.awl", "empty.awl"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, Lines({
+                       "missing.awl: not found",
+                       "folder.awl: is a directory",
+                       "pipe.awl: is not a plain file",
+                       "long.awl: has more than 512 lines",
+                       "empty.awl:1: error: the list does not end with BE",
+                   }));
+}
+
+TEST(CommandLineE2e, UsageErrorsSayWhyAndShowTheUsage) {
+  e2e::TempDir dir;
+  dir.Write("latch.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"check"}, "omrix check: no list to check"},
+      {{"check", "--fast", "latch.awl"}, "omrix check: unknown option --fast"},
+      {{"run"}, "omrix run: no list to run"},
+      {{"run", "latch.awl", "latch.awl"}, "omrix run: one list at a time: latch.awl and latch.awl"},
+      {{"run", "latch.awl", "--speed", "0"}, "omrix run: --speed: 0 is too small (at least 1)"},
+      {{"run", "latch.awl", "--speed=101"}, "omrix run: --speed: 101 is too big (at most 100)"},
+      {{"run", "latch.awl", "--speed"}, "omrix run: --speed needs a value"},
+      {{"run", "latch.awl", "--passes", "-3"}, "omrix run: --passes: '-3' is not a whole number"},
+      {{"run", "latch.awl", "--passes", "2", "--steps", "4"}, "omrix run: --passes and --steps cannot be given together"},
+      {{"run", "latch.awl", "--steps", "99999999999999999999"},
+       "omrix run: --steps: 99999999999999999999 is too big (at most 4611686018427387904)"},
+      {{"run", "latch.awl", "--set", "E32.0=1"}, "omrix run: --set: 'E32.0': 32 is out of range for inputs (0 to 31)"},
+      {{"run", "latch.awl", "--set", "E0.8=1"}, "omrix run: --set: 'E0.8': bit 8 is out of range (0 to 7)"},
+      {{"run", "latch.awl", "--set", "E0.0=2"}, "omrix run: --set E0.0: the value 2 is too big (at most 1)"},
+      {{"run", "latch.awl", "--set", "EB0=256"}, "omrix run: --set EB0: the value 256 is too big (at most 255)"},
+      {{"run", "latch.awl", "--set", "T64=1"}, "omrix run: --set: 'T64': 64 is out of range for timers (0 to 63)"},
+      {{"run", "latch.awl", "--set", "Z1=1000"}, "omrix run: --set Z1: the value 1000 is too big (at most 999)"},
+      {{"run", "latch.awl", "--set", "Q1=1"},
+       "omrix run: --set: 'Q1' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a "
+       "number)"},
+      {{"run", "latch.awl", "--set", "E0.0"}, "omrix run: --set: 'E0.0' is not OPERAND=VALUE"},
+      {{"run", "latch.awl", "--clock", "2026-02-30 08:00:00"},
+       "omrix run: --clock: '2026-02-30 08:00:00' has no day 30 in its month"},
+      {{"run", "latch.awl", "--clock", "2026-01-05"},
+       "omrix run: --clock: '2026-01-05' is not a date and time of the form \"YYYY-MM-DD HH:MM:SS\""},
+      {{"run", "latch.awl", "--clock", "2026-01-05 24:00:00"},
+       "omrix run: --clock: '2026-01-05 24:00:00' has no such time of day"},
+      {{"run", "latch.awl", "--seed", "x"}, "omrix run: --seed: 'x' is not a whole number"},
+      {{"run", "latch.awl", "--max-steps", "0"}, "omrix run: --max-steps: 0 is too small (at least 1)"},
+      {{"run", "latch.awl", "--vcd="}, "omrix run: --vcd needs a file name"},
+      {{"run", "latch.awl", "--colour"}, "omrix run: unknown option --colour"},
+      {{"--colour"}, "omrix: unknown option --colour"},
+      {{"latch.awl", "latch.awl"}, "omrix: one list at a time"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunCommand(Omrix(c.args), dir.path());
+    EXPECT_EQ(r.status, 2) << c.reason;
+    EXPECT_EQ(r.out, "") << c.reason;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.reason);
+    EXPECT_NE(r.err.find("\nusage: omrix"), std::string::npos) << c.reason;
+  }
+}
+
+// What is not 0 at the end, for the ways a run can be asked for.
+TEST(CommandLineE2e, RunPrintsWhatIsNotZeroAtTheEnd) {
+  e2e::TempDir dir;
+  // The clock operands compare with the virtual clock: from 2026-01-05 08:00:00, a Monday, nothing is
+  // below, from 2026-03-05 09:00:00, a Thursday, all three are.
+  dir.Write("clock.awl", "UDH8\nUYM2\n=A0.1\nUDH8\n=A0.0\nUDW3\n=A0.2\nBE\n");
+  dir.Write("count.awl", "UE0.0\nZVZ3\nUE0.1\nLKT5.2\nSIT2\nBE\n");
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> out;
+  } cases[] = {
+      {{"run", kExamples + "latch.awl"}, {"M127.7=1", "passes=1 steps=4"}},
+      {{"run", kExamples + "latch.awl", "--set", "E0.0=1", "--passes", "2"}, {"A0.0=1", "M127.5=1", "passes=2 steps=8"}},
+      {{"run", kExamples + "latch.awl", "--set", "E0.0=1", "--steps", "9"}, {"A0.0=1", "M127.5=1", "passes=2 steps=9"}},
+      {{"run", kExamples + "latch.awl", "--passes", "0"}, {"passes=0 steps=0"}},
+      // At the end of a pass the next pass has not started: the timer shows its start value of this pass.
+      {{"run", "count.awl", "--set", "EB0=3", "--passes", "7"}, {"M127.5=1", "M127.7=1", "T2=5", "Z3=7", "passes=7 steps=35"}},
+      // Without E0.1 nothing is loaded and nothing started: the timer only counts down, once a pass.
+      {{"run", "count.awl", "--set", "Z3=998", "--set", "T2=9", "--set=E0.0=1", "--passes", "4"},
+       {"T2=5", "Z3=999", "passes=4 steps=20"}},
+      {{"run", "clock.awl"}, {"M127.7=1", "passes=1 steps=7"}},
+      {{"run", "clock.awl", "--clock", "2026-03-05 09:00:00"}, {"A0.0=1", "A0.1=1", "A0.2=1", "M127.7=1", "passes=1 steps=7"}},
+      // Ten thousand steps are a virtual second at speed 100, a hundred at speed 1. The clock is read at the
+      // start of a pass: the pass that starts in step 10004 at 08:00:01.0003 sees the new second, the one
+      // that starts in step 9997 does not; at speed 1 the pass that starts in step 106, 1.05 s in, does.
+      {{"run", "clock.awl", "--steps", "10001"}, {"passes=1428 steps=10001"}},
+      {{"run", "clock.awl", "--steps", "10010"}, {"M127.6=1", "M127.7=1", "passes=1429 steps=10010"}},
+      {{"run", "clock.awl", "--steps", "101", "--speed", "1"}, {"M127.5=1", "passes=14 steps=101"}},
+      {{"run", "clock.awl", "--steps", "110", "--speed", "1"}, {"M127.5=1", "M127.6=1", "M127.7=1", "passes=15 steps=110"}},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    const auto r = RunCommand(Omrix(c.args), dir.path());
+    EXPECT_EQ(r.status, 0) << shown << r.err;
+    EXPECT_EQ(r.out, Lines(c.out)) << shown;
+    EXPECT_EQ(r.err, "") << shown;
+  }
+}
+
+// The random marker follows the seed: the same seed gives the same run, other seeds other runs.
+TEST(CommandLineE2e, RunIsTheSameForTheSameSeed) {
+  e2e::TempDir dir;
+  dir.Write("coin.awl", "UM127.5\nZVZ1\nBE\n");
+  auto counted = [&](const std::string& seed) {
+    return RunCommand(Omrix({"run", "coin.awl", "--passes", "1000", "--seed", seed}), dir.path()).out;
+  };
+  const std::string first = counted("1");
+  EXPECT_EQ(counted("1"), first);
+  EXPECT_EQ(counted(""), "");  // no seed at all is a usage error, with nothing on the output
+  EXPECT_NE(counted("2"), first);
+  EXPECT_NE(counted("18446744073709551"), first);
+  EXPECT_NE(first.find("Z1="), std::string::npos);
+}
+
+TEST(CommandLineE2e, RunPrintWritesThePrinterBytesRaw) {
+  const auto r = RunCommand(Omrix({"run", kExamples + "printer.awl", "--set", "EB0=129", "--passes", "3", "--print"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "\x81");  // once: the byte does not change after the first pass
+  EXPECT_NE(r.err.find("passes=3 steps=54"), std::string::npos) << r.err;
+  // Without --print the bytes go nowhere: no PRN file is written.
+  e2e::TempDir dir;
+  const auto quiet = RunCommand(Omrix({"run", kExamples + "printer.awl", "--set", "EB0=129"}), dir.path());
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+}
+
+TEST(CommandLineE2e, RunExitStatuses) {
+  e2e::TempDir dir;
+  dir.Write("halt.awl", "ONE0.0\nSM127.2\nBE\n");
+  dir.Write("alone.awl", "BE\n");
+  dir.Write("bad.awl", "UE0.0\nUX0.0\nBE\n");
+  auto r = RunCommand(Omrix({"run", "halt.awl", "--passes", "10"}), dir.path());
+  EXPECT_EQ(r.status, 0) << "the halt marker ends the run";
+  EXPECT_EQ(r.out, Lines({"M127.2=1", "M127.7=1", "passes=1 steps=3"}));
+
+  r = RunCommand(Omrix({"run", kExamples + "latch.awl", "--steps", "10", "--max-steps", "5"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, Lines({"M127.7=1", "passes=1 steps=5"}));
+  EXPECT_NE(r.err.find("stopped at the step limit of 5 steps (--max-steps)"), std::string::npos) << r.err;
+
+  r = RunCommand(Omrix({"run", "alone.awl"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "omrix run: alone.awl: the list has nothing left to run after step 1\n");
+
+  r = RunCommand(Omrix({"run", "bad.awl"}), dir.path());
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, Lines({"bad.awl:2: error 4: Operation unknown", "  UX0.0"}));
+  r = RunCommand(Omrix({"run", "missing.awl"}), dir.path());
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "missing.awl: not found\n");
+
+  r = RunCommand(Omrix({"run", "halt.awl", "--vcd", "no/such/dir/t.vcd"}), dir.path());
+  EXPECT_EQ(r.status, 4);
+  EXPECT_NE(r.err.find("no/such/dir/t.vcd: cannot be written"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+// A stop signal ends a long run at once, by the same signal, and leaves no trace file half written.
+TEST(CommandLineE2e, RunEndsByAStopSignalAndLeavesNothingBehind) {
+  e2e::TempDir dir;
+  dir.Write("loop.awl", "UE0.0\n=A0.0\nBE\n");
+  // The shell waits for the trace's temporary file to appear, so the run is surely under way.
+  const std::string script = e2e::ShellQuote(kOmrix) +
+                             " run loop.awl --steps 100000000000 --max-steps 100000000000 --vcd t.vcd & pid=$!; "
+                             "while ! ls -A | grep -q '^\\.t\\.vcd'; do sleep 0.01; done; "
+                             "kill -TERM $pid; wait $pid; echo $?";
+  const auto r = RunCommand({"sh", "-c", script}, dir.path());
+  EXPECT_EQ(r.out, "143\n");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"loop.awl"});
+}
+
+// A trace as the common viewers read it: converted to FST and back with the standard tools, every value
+// is the one the run had.
+struct Trace {
+  std::map<std::string, std::string> id_of;                        // name -> identifier
+  std::map<std::string, std::map<long, std::string>> changes;      // identifier -> time -> value
+  // The value of a signal at a time: its last change at or before it.
+  std::string At(const std::string& name, long time) const {
+    const auto& c = changes.at(id_of.at(name));
+    auto it = c.upper_bound(time);
+    return it == c.begin() ? "?" : std::prev(it)->second;
+  }
+  std::vector<long> TimesOf(const std::string& name) const {
+    std::vector<long> times;
+    for (const auto& [t, v] : changes.at(id_of.at(name))) times.push_back(t);
+    return times;
+  }
+};
+
+Trace ReadTrace(const std::string& text) {
+  Trace trace;
+  std::istringstream in(text);
+  std::string line;
+  long time = 0;
+  bool values = false;  // the header is over
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first == "$enddefinitions") {
+      values = true;
+    } else if (first == "$var") {
+      std::string type, size, id, name;
+      words >> type >> size >> id >> name;
+      trace.id_of[name] = id;
+    } else if (!values || first.empty() || first[0] == '$') {
+      continue;
+    } else if (first[0] == '#') {
+      time = std::stol(first.substr(1));
+    } else if (first[0] == 'b') {
+      std::string id;
+      words >> id;
+      trace.changes[id][time] = std::to_string(std::stol(first.substr(1), nullptr, 2));
+    } else if (first[0] == '0' || first[0] == '1') {
+      trace.changes[first.substr(1)][time] = first.substr(0, 1);
+    }
+  }
+  return trace;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(CommandLineE2e, RunTraceReadsBackThroughTheStandardConverters) {
+  e2e::TempDir dir;
+  auto r = RunCommand(
+      Omrix({"run", kExamples + "latch.awl", "--set", "E0.0=1", "--steps", "12", "--speed", "51", "--vcd", "latch.vcd"}),
+      dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(RunCommand({"vcd2fst", "latch.vcd", "latch.fst"}, dir.path()).status, 0);
+  r = RunCommand({"fst2vcd", "latch.fst"}, dir.path());
+  ASSERT_EQ(r.status, 0);
+  const Trace trace = ReadTrace(r.out);
+  EXPECT_EQ(ReadTrace(ReadFile(dir.File("latch.vcd"))).changes, trace.changes);
+
+  // Speed 51: a step lasts 50 units of 100 us, and step k's changes show at 50 k.
+  constexpr long kStep = 50;
+  for (const char* name : {"E0_0", "E0_1", "A0_0", "M127_5", "M127_6", "M127_7", "AKKU", "line", "result"})
+    EXPECT_EQ(trace.id_of.count(name), 1u) << name;
+  EXPECT_EQ(trace.At("E0_0", 0), "1") << "a value set before the first step is there at time 0";
+  EXPECT_EQ(trace.At("A0_0", 1 * kStep), "0");
+  EXPECT_EQ(trace.At("A0_0", 2 * kStep), "1") << "set by line 2 in step 2";
+  // The pass marker changes with the block end of each pass, in steps 5 and 9.
+  EXPECT_EQ(trace.TimesOf("M127_7"), (std::vector<long>{0, 5 * kStep, 9 * kStep}));
+  // The line about to execute after each step.
+  const char* lines[] = {"1", "2", "3", "4", "5", "2", "3", "4", "5", "2", "3", "4", "5"};
+  for (long k = 0; k <= 12; ++k) EXPECT_EQ(trace.At("line", k * kStep), lines[k]) << "after step " << k;
+  // The run's own account of the end agrees with the trace's.
+  r = RunCommand(Omrix({"run", kExamples + "latch.awl", "--set", "E0.0=1", "--steps", "12", "--speed", "51"}));
+  EXPECT_EQ(r.out.find("M127.5=1") != std::string::npos, trace.At("M127_5", 12 * kStep) == "1");
+  EXPECT_EQ(r.out.find("M127.7=1") != std::string::npos, trace.At("M127_7", 12 * kStep) == "1");
+}
+
+// "omrix LIST.awl": the list is loaded at start with the loader's messages, then the menu, and "2" starts
+// its simulation at once.
+TEST(CommandLineE2e, AListNamedAtStartIsLoadedBeforeTheMenu) {
+  e2e::TempDir dir;
+  dir.Write("latch.awl", "UE0.0\r\nSA0.0\r\nUE0.1\r\nRA0.0\r\nBE\r\n");
+  e2e::Tmux tmux(e2e::ShellQuote(kOmrix) + " latch.awl", dir.path());
+  ASSERT_TRUE(tmux.WaitForRow(25, " Instruction list was processed...")) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(1), " Reading latch.awl...");
+  tmux.Type(" ");
+  ASSERT_TRUE(tmux.WaitForRow(1, "1=Read AWL")) << tmux.Screen();
+  tmux.Type("2");
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("   E=Single Step")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForRow(6, "[-----] T 1 [-----] |    1|U  E   0.0| | |")) << tmux.Screen();
+}
+
+}  // namespace
