@@ -36,9 +36,11 @@ e2e: all
 bench: all
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The figures seen from outside, in tmux: start time, steps per second, terminal bytes, memory.
+# The figures seen from outside: in tmux start time, steps per second, terminal bytes, memory; from the
+# command line the headless run, the trace and the check, start to exit.
 figures: all
 	bench/terminal_figures.sh
+	bench/command_line_figures.sh
 
 # A long run under the sanitizers (MINUTES=10 unless given); not part of make test.
 soak:

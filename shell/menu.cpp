@@ -22,10 +22,11 @@ uint64_t SeedFromClock() {
 
 }  // namespace
 
-void MainMenu(void (*simulation)()) {
+void MainMenu(void (*simulation)(), const std::string& list_at_start) {
   Loading.STATUS = syntax::kNothingLoaded;
   Settings.SPEED = 100;
   OpenLst();
+  if (!list_at_start.empty()) LoadNamedFile(list_at_start);
   for (;;) {
     engine::SeedRandom(SeedFromClock());
     con::ClrScr();

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The figures of omrix from the command line, from start to exit as a user waits for them: a headless run
+# of a 12-line logic list for 100,000,000 steps, the same with a trace to a file, and the check of a
+# 512-line list. Each is the best of several runs, since other work on the machine only ever adds time.
+#
+#   bench/command_line_figures.sh        (after make; BUILD=dir picks another build tree, RUNS=n the runs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+OMRIX=$PWD/$BUILD/omrix
+RUNS=${RUNS:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+printf '%s\n' UE0.0 UNE0.1 OM3.4 =A0.0 UA0.0 ONE1.7 SM2.2 UM2.2 RA1.1 UNE0.2 =M9.7 BE > "$work/logic.awl"
+for i in $(seq 1 511); do echo "UE0.$((i % 2))"; done > "$work/long.awl"
+echo BE >> "$work/long.awl"
+
+# best COMMAND...: the shortest wall-clock time of RUNS runs, in seconds.
+best() {
+  local fastest=
+  for _ in $(seq 1 "$RUNS"); do
+    local start end
+    start=$(date +%s%N)
+    "$@" > /dev/null
+    end=$(date +%s%N)
+    local took=$(( end - start ))
+    if [ -z "$fastest" ] || [ "$took" -lt "$fastest" ]; then fastest=$took; fi
+  done
+  awk -v ns="$fastest" 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+
+steps=100000000
+run=$(best "$OMRIX" run "$work/logic.awl" --steps $steps)
+echo "omrix run, 12-line logic list, $steps steps: $run s, $(awk -v s=$steps -v t="$run" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second"
+traced=10000000
+vcd=$(best "$OMRIX" run "$work/logic.awl" --steps $traced --vcd "$work/logic.vcd")
+echo "omrix run --vcd to a file, $traced steps: $vcd s, $(awk -v s=$traced -v t="$vcd" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second ($(stat -c %s "$work/logic.vcd") bytes)"
+check=$(best "$OMRIX" check "$work/long.awl")
+echo "omrix check, 512-line list: $(awk -v t="$check" 'BEGIN { printf "%.1f", t * 1000 }') ms"
