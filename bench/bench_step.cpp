@@ -15,6 +15,7 @@
 #include "panel/step_view.h"
 #include "syntax/check.h"
 #include "syntax/store.h"
+#include "tests/support/list_lines.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ void Start(const std::vector<std::string>& lines) {
   static con::ScriptedBackend keys;
   con::Attach(keys);
   panel::ResetProgram();
-  syntax::CheckState state;
-  for (const auto& line : lines) {
-    const syntax::LineOutcome checked = syntax::CheckLine(syntax::AWTYP(line), state);
-    state = checked.after;
-    syntax::Store.AWL[++syntax::Store.ANZAW] = checked.entry;
-  }
+  testing_support::LoadLines(lines);
   panel::StartOnPanel();
   engine::Plc.E_[0] = 1;
   engine::Plc.E_[2] = 1;

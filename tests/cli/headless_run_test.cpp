@@ -9,19 +9,11 @@
 #include "engine/memory.h"
 #include "syntax/check.h"
 #include "syntax/store.h"
+#include "tests/support/list_lines.h"
 
 namespace {
 
-void Load(const std::vector<std::string>& lines) {
-  syntax::ResetStore();
-  syntax::CheckState state;
-  for (const auto& line : lines) {
-    const syntax::LineOutcome checked = syntax::CheckLine(syntax::AWTYP(line), state);
-    ASSERT_TRUE(checked.stored()) << line;
-    state = checked.after;
-    syntax::Store.AWL[++syntax::Store.ANZAW] = checked.entry;
-  }
-}
+void Load(const std::vector<std::string>& lines) { ASSERT_EQ(testing_support::LoadLines(lines), ""); }
 
 using End = cli::HeadlessRun::End;
 

@@ -13,6 +13,7 @@
 #include "syntax/check.h"
 #include "syntax/status.h"
 #include "syntax/store.h"
+#include "tests/support/list_lines.h"
 
 namespace {
 
@@ -49,17 +50,8 @@ class Recorder : public engine::StepObserver {
   int pass_end_aktaw = 0;
 };
 
-// Checks the lines as a list in a file is checked, each against the ones before it, and loads them into
-// the store; every line must be one the check accepts and no rule refuses.
 void Load(const std::vector<std::string>& lines) {
-  syntax::ResetStore();
-  syntax::CheckState state;
-  for (const auto& text : lines) {
-    const syntax::LineOutcome checked = syntax::CheckLine(syntax::AWTYP(text), state);
-    ASSERT_GE(checked.STATUS, 0) << text << ": " << syntax::ErrorText(checked.STATUS);
-    state = checked.after;
-    syntax::Store.AWL[++syntax::Store.ANZAW] = checked.entry;
-  }
+  ASSERT_EQ(testing_support::LoadLines(lines), "");
   ASSERT_EQ(syntax::Store.AWL[syntax::Store.ANZAW].OP.view(), "BE");
 }
 

@@ -29,13 +29,13 @@
 #include "syntax/check.h"
 #include "syntax/status.h"
 #include "syntax/store.h"
+#include "tests/support/list_lines.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmux.h"
 
 namespace sim_test {
 
-// A line as the store holds it once the line check has accepted it. The rules between lines do not
-// matter here: a list may repeat a line or leave brackets open on purpose.
+// A line as the store holds it once the line check has accepted it.
 inline syntax::AWL_ENTRY Parse(std::string_view line) {
   const syntax::LineOutcome checked = syntax::CheckLine(syntax::AWTYP(line), {});
   if (!checked.stored()) ADD_FAILURE() << "the line check refuses " << line << " with " << checked.checked;
@@ -43,8 +43,8 @@ inline syntax::AWL_ENTRY Parse(std::string_view line) {
 }
 
 inline void LoadList(const std::vector<std::string>& lines) {
-  syntax::ResetStore();
-  for (const auto& line : lines) syntax::Store.AWL[++syntax::Store.ANZAW] = Parse(line);
+  const std::string refused = testing_support::LoadLines(lines);
+  if (!refused.empty()) ADD_FAILURE() << "the line check refuses " << refused;
   shell::Loading.STATUS = syntax::kAcceptedBlockEnd;
 }
 
