@@ -256,6 +256,8 @@ int TestCommand(const std::vector<std::string>& args) {
     return std::fflush(stdout) == 0 ? 0 : 4;
   }
 
+  // From before the first file is made, so that a stop signal always finds them to remove.
+  StopSignals signals;
   // Whatever cannot be written is found before any test runs.
   AtomicFile report;
   std::string error;
@@ -264,7 +266,6 @@ int TestCommand(const std::vector<std::string>& args) {
     return 4;
   }
 
-  StopSignals signals;
   TestSession session(r);
   for (const std::string& path : r.scenarios) {
     if (!session.RunFile(path)) {
