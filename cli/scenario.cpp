@@ -89,16 +89,16 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
     return false;
   }
   std::string_view rest = word.substr(at);
-  bool signed_ = false;
+  bool compared = false;
   for (const auto& k : kComparisons) {
     if (rest.substr(0, k.sign.size()) == k.sign) {
       c.comparison = k.comparison;
       rest.remove_prefix(k.sign.size());
-      signed_ = true;
+      compared = true;
       break;
     }
   }
-  if (!signed_) {
+  if (!compared) {
     error = prefix + not_one;
     return false;
   }
