@@ -140,7 +140,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 class TestSession {
  public:
   explicit TestSession(const TestRequest& r) : r_(r) {}
-  // False when a stop signal ended it.
+  // The file's tests, or what keeps them from running; false when a stop signal ended it.
   bool RunFile(const std::string& path);
   void Worse(int status) { status_ = std::max(status_, status); }
   int status() const { return status_; }
@@ -150,6 +150,9 @@ class TestSession {
 
  private:
   const CheckedList& Checked(const std::string& list);
+  // Test `index` of the scenario against the list in the store, with its trace when one is wanted; false
+  // when a stop signal ended it.
+  bool RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite);
   // The trace of test `number` of a scenario: DIR/BASENAME.N.vcd.
   std::string TracePath(const std::string& scenario, size_t number) const;
   // Reports a trace that cannot be written.
@@ -176,6 +179,34 @@ std::string TestSession::TracePath(const std::string& scenario, size_t number) c
 void TestSession::TraceFailed(const std::string& error) {
   std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
   Worse(4);
+}
+
+bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite) {
+  const ScenarioTest& test = scenario.tests[index];
+  const auto started = std::chrono::steady_clock::now();
+  const size_t number = index + 1;
+  AtomicFile trace_file;
+  TestTrace trace;
+  std::string error;
+  if (!r_.vcd_dir.empty() && !trace_file.Open(TracePath(scenario.path, number), error)) TraceFailed(error);
+  if (trace_file.file() != nullptr) {
+    trace.file = trace_file.file();
+    trace.scope = StemOf(list);
+    trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + std::to_string(number) + " of " +
+                    StemOf(scenario.path) + " at speed " + std::to_string(test.settings.speed);
+  }
+  const TestOutcome outcome = RunTest(scenario, test, r_.max_steps, trace);
+  if (outcome.interrupted) return false;
+  if (trace.file != nullptr && (outcome.trace_failed || !trace_file.Commit(error)))
+    TraceFailed(error.empty() ? TracePath(scenario.path, number) + ": cannot be written" : error);
+
+  std::printf("%s %s\n", outcome.passed() ? "PASS" : "FAIL", test.name.c_str());
+  for (const std::string& failure : outcome.failures) std::printf("  %s\n", failure.c_str());
+  std::fflush(stdout);
+  (outcome.passed() ? passed_ : failed_)++;
+  if (!outcome.passed()) Worse(1);
+  suite.cases.push_back({test.name, SecondsSince(started), outcome.failures});
+  return true;
 }
 
 bool TestSession::RunFile(const std::string& path) {
@@ -210,29 +241,7 @@ bool TestSession::RunFile(const std::string& path) {
   } else {
     LoadIntoStore(checked);
     for (size_t i = 0; i < scenario.tests.size(); ++i) {
-      if (StopRequested()) return false;
-      const ScenarioTest& test = scenario.tests[i];
-      const auto test_started = std::chrono::steady_clock::now();
-      AtomicFile trace_file;
-      TestTrace trace;
-      std::string error;
-      if (!r_.vcd_dir.empty() && !trace_file.Open(TracePath(path, i + 1), error)) TraceFailed(error);
-      if (trace_file.file() != nullptr) {
-        trace.file = trace_file.file();
-        trace.scope = StemOf(list);
-        trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + std::to_string(i + 1) + " of " +
-                        StemOf(path) + " at speed " + std::to_string(test.settings.speed);
-      }
-      const TestOutcome outcome = RunTest(scenario, test, r_.max_steps, trace);
-      if (outcome.interrupted) return false;
-      if (trace.file != nullptr && (outcome.trace_failed || !trace_file.Commit(error)))
-        TraceFailed(error.empty() ? TracePath(path, i + 1) + ": cannot be written" : error);
-      std::printf("%s %s\n", outcome.passed() ? "PASS" : "FAIL", test.name.c_str());
-      for (const std::string& failure : outcome.failures) std::printf("  %s\n", failure.c_str());
-      std::fflush(stdout);
-      (outcome.passed() ? passed_ : failed_)++;
-      if (!outcome.passed()) Worse(1);
-      suite.cases.push_back({test.name, SecondsSince(test_started), outcome.failures});
+      if (StopRequested() || !RunOne(scenario, i, list, suite)) return false;
     }
   }
   std::fflush(stdout);
