@@ -380,6 +380,9 @@ Scenario Reader::Finish(int last_line) {
 }  // namespace
 
 Scenario ParseScenario(std::string_view text, const std::string& path, bool list_given) {
+  // Editors that write UTF-8 may begin the file with a byte order mark; it is no part of the first command.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   Reader reader(path, list_given);
   int number = 0;
   size_t at = 0;

@@ -205,8 +205,8 @@ TEST(ScenarioTest, AFileAsAWhole) {
   EXPECT_EQ(Faults(""), (std::vector<std::string>{
                             "x.test:1: the scenario has no test",
                             "x.test:1: no list to test: name one with list FILE before the first test, or give --list"}));
-  // CR LF line ends, tabs and a comment after a name that holds a "#".
-  EXPECT_EQ(Faults("list l.awl\r\n\ttest \"a#b\"\t# c\r\n  pass 2\r\n"), std::vector<std::string>{});
+  // A byte order mark, CR LF line ends, tabs and a comment after a name that holds a "#".
+  EXPECT_EQ(Faults("\xEF\xBB\xBFlist l.awl\r\n\ttest \"a#b\"\t# c\r\n  pass 2\r\n"), std::vector<std::string>{});
   // Every mistake of a file at once, in the order of the lines.
   EXPECT_EQ(Faults("list l.awl\ntest \"t\"\npass 0\nstep x\n").size(), 2u);
 }
