@@ -7,8 +7,10 @@ namespace cli {
 
 int CheckCommand(const std::vector<std::string>& args);
 int RunListCommand(const std::vector<std::string>& args);
+int TestCommand(const std::vector<std::string>& args);
 
 extern const char* const kCheckUsage;
 extern const char* const kRunUsage;
+extern const char* const kTestUsage;
 
 }  // namespace cli

@@ -45,8 +45,10 @@ HeadlessRun::End HeadlessRun::Steps(int64_t n) { return Run(steps_ + n, -1); }
 
 HeadlessRun::End HeadlessRun::Passes(int64_t n) { return Run(-1, passes_ + n); }
 
+HeadlessRun::End HeadlessRun::NextMoment() { return Run(steps_ + 1, passes_ + 1); }
+
 // One loop for both kinds of goal: a step goal counts completed steps, a pass goal stops right after the
-// block end that ends the pass. The controller runs bursts of whole steps up to the next block end that
+// block end that ends the pass; with both, the one reached first ends the run. The controller runs bursts of whole steps up to the next block end that
 // takes effect; the clock, read only at the start of a pass, is set at those points.
 HeadlessRun::End HeadlessRun::Run(int64_t step_goal, int64_t pass_goal) {
   if (halted_) return End::kHalted;

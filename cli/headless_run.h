@@ -43,10 +43,15 @@ class HeadlessRun {
   End Steps(int64_t n);
   // On to the end of the n-th pass from now (0: nothing).
   End Passes(int64_t n);
+  // On to the next moment a check can look at: the end of the next step, or the end of a pass when one
+  // comes first, inside that step.
+  End NextMoment();
 
   int64_t steps() const { return steps_; }
   int64_t passes() const { return passes_; }
   bool halted() const { return halted_; }
+  // The run stands at the end of a pass: the step that ended it is begun, its instruction 1 not yet run.
+  bool at_pass_end() const { return cut_; }
   // The virtual time now, in units of 100 microseconds: `steps` times (101 - speed).
   int64_t Time() const { return steps_ * step_units_; }
 

@@ -26,11 +26,13 @@ bool ParseCount(std::string_view text, int64_t max, int64_t& out, std::string& e
   }
   int64_t value = 0;
   for (char c : text) {
-    value = value * 10 + (c - '0');
-    if (value > max) {
+    const int digit = c - '0';
+    // Judged before the digit is taken on, so that a long number cannot overflow on its way past `max`.
+    if (digit > max || value > (max - digit) / 10) {
       error = std::string(text) + " is too big (at most " + std::to_string(max) + ")";
       return false;
     }
+    value = value * 10 + digit;
   }
   out = value;
   return true;

@@ -30,7 +30,10 @@ class Arguments {
 
 // A whole number of decimal digits from `min` to `max`, for the option `name`.
 int64_t NumberOption(std::string_view name, std::string_view value, int64_t min, int64_t max);
-// "YYYY-MM-DD HH:MM:SS", a real date and time of the years 1000 to 9999: its calendar second.
+// "YYYY-MM-DD HH:MM:SS", a real date and time of the years 1000 to 9999: its calendar second. On a mistake
+// returns false with the reason in `error` ("'2026-02-30 08:00:00' has no day 30 in its month").
+bool ParseClock(std::string_view value, int64_t& seconds, std::string& error);
+// The same for the option --clock.
 int64_t ClockOption(std::string_view value);
 
 }  // namespace cli

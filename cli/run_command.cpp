@@ -10,6 +10,7 @@
 #include "cli/list_check.h"
 #include "cli/operand.h"
 #include "cli/options.h"
+#include "cli/paths.h"
 #include "cli/run_observers.h"
 #include "cli/vcd_trace.h"
 #include "cli/stop_signals.h"
@@ -116,14 +117,6 @@ RunRequest Parse(const std::vector<std::string>& args) {
   return r;
 }
 
-// The base name of a path without its extension: the scope of a trace.
-std::string ListName(const std::string& path) {
-  std::string base = path.substr(path.rfind('/') + 1);
-  const size_t dot = base.rfind('.');
-  if (dot != std::string::npos && dot > 0) base.resize(dot);
-  return base;
-}
-
 class PrinterToOutput final : public RunObserver {
  public:
   void PrinterByte(uint8_t byte) override {
@@ -182,14 +175,14 @@ int RunListCommand(const std::vector<std::string>& args) {
   }
   std::vector<Operand> set_operands;
   for (const auto& [operand, value] : r.sets) set_operands.push_back(operand);
-  VcdTrace trace(trace_file.file(), 101 - r.settings.speed, ListName(r.list), set_operands);
+  VcdTrace trace(trace_file.file(), 101 - r.settings.speed, StemOf(r.list), set_operands);
   if (!r.vcd.empty()) listeners.Add(&trace);
 
   HeadlessRun run(r.settings, listeners.Listener());
   run.Start();
   for (const auto& [operand, value] : r.sets) SetValue(operand, value);
   if (!r.vcd.empty())
-    trace.Begin("omrix " + std::string(kOmrixVersion) + " run of " + ListName(r.list) + " at speed " +
+    trace.Begin("omrix " + std::string(kOmrixVersion) + " run of " + StemOf(r.list) + " at speed " +
                 std::to_string(r.settings.speed));
 
   const HeadlessRun::End end = r.by_steps ? run.Steps(r.count) : run.Passes(r.count);

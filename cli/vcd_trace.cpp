@@ -140,7 +140,10 @@ void VcdTrace::Put(std::string_view text) {
 }
 
 void VcdTrace::Begin(const std::string& comment) {
-  std::string header = "$comment " + comment + " $end\n";
+  // A "$" in a file or test name could end the comment early.
+  std::string text = comment;
+  std::replace(text.begin(), text.end(), '$', '_');
+  std::string header = "$comment " + text + " $end\n";
   header += "$timescale 100 us $end\n";
   header += "$scope module " + scope_ + " $end\n";
   for (const Signal& s : signals_)
@@ -226,14 +229,33 @@ void VcdTrace::Touch(int signal) {
   dirty_.push_back(signal);
 }
 
-void VcdTrace::CellWritten(char area, int16_t segment, int16_t bit, bool, int16_t) {
-  const int index = segment * 8 + bit;
+int VcdTrace::SignalOfCell(char area, int index) const {
   switch (area) {
-    case 'E': Touch(of_input_[index]); break;
-    case 'A': Touch(of_output_[index]); break;
-    case 'M': Touch(of_marker_[index]); break;
-    default: break;
+    case 'E': return of_input_[index];
+    case 'A': return of_output_[index];
+    case 'M': return of_marker_[index];
+    default: return -1;
   }
+}
+
+void VcdTrace::CellWritten(char area, int16_t segment, int16_t bit, bool, int16_t) {
+  Touch(SignalOfCell(area, segment * 8 + bit));
+}
+
+void VcdTrace::SetFromOutside(const Operand& operand, int64_t steps) {
+  if (last_time_ < 0) return;
+  std::vector<int> set;
+  switch (operand.kind) {
+    case Operand::Kind::kBit: set.push_back(SignalOfCell(operand.area, operand.segment * 8 + operand.bit)); break;
+    case Operand::Kind::kByte:
+      for (int b = 0; b < 8; ++b) set.push_back(SignalOfCell(operand.area, operand.segment * 8 + b));
+      break;
+    case Operand::Kind::kTimer: set.push_back(of_timer_[operand.segment]); break;
+    case Operand::Kind::kCounter: set.push_back(of_counter_[operand.segment]); break;
+  }
+  for (int i : set)
+    if (i >= 0 && !is_dirty_[i]) Changed(signals_[i], steps * step_units_);
+  if (used_ >= kFlushAt) Flush();
 }
 
 void VcdTrace::TimerChanged(int16_t number, bool, int16_t) { Touch(of_timer_[number]); }

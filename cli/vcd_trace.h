@@ -25,6 +25,10 @@ class VcdTrace final : public RunObserver {
   void Begin(const std::string& comment);
   // What is still pending at the time of `steps` completed steps, and the rest of the buffer.
   void Finish(int64_t steps);
+  // A value set from outside between steps (a scenario's "set"), written at the time of `steps` completed
+  // steps. A signal that a step has changed and not yet shown is left for the end of that step, where it
+  // shows with the step's other changes. Before Begin nothing is written: Begin shows the values then.
+  void SetFromOutside(const Operand& operand, int64_t steps);
   bool failed() const { return failed_; }
 
   void CellWritten(char area, int16_t segment, int16_t bit, bool state, int16_t line) override;
@@ -46,6 +50,7 @@ class VcdTrace final : public RunObserver {
     uint8_t id_length = 0;           // with the line end
   };
   int Add(std::string name, bool integer, const uint8_t* bit, const int16_t* value);
+  int SignalOfCell(char area, int index) const;
   void AddBit(char area, int segment, int bit);
   void Touch(int signal);
   void Emit(int64_t time);

@@ -6,18 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/command.h"
 #include "tests/support/tmux.h"
+#include "tests/support/vcd_reader.h"
 
 namespace {
 
+using e2e::ReadFile;
+using e2e::ReadTrace;
 using e2e::RunCommand;
+using e2e::Trace;
 
 const std::string kOmrix = OMRIX_BIN;
 const std::string kExamples = std::string(SOURCE_DIR) + "/examples/";
@@ -256,60 +257,6 @@ TEST(CommandLineE2e, RunEndsByAStopSignalAndLeavesNothingBehind) {
 
 // A trace as the common viewers read it: converted to FST and back with the standard tools, every value
 // is the one the run had.
-struct Trace {
-  std::map<std::string, std::string> id_of;                        // name -> identifier
-  std::map<std::string, std::map<long, std::string>> changes;      // identifier -> time -> value
-  // The value of a signal at a time: its last change at or before it.
-  std::string At(const std::string& name, long time) const {
-    const auto& c = changes.at(id_of.at(name));
-    auto it = c.upper_bound(time);
-    return it == c.begin() ? "?" : std::prev(it)->second;
-  }
-  std::vector<long> TimesOf(const std::string& name) const {
-    std::vector<long> times;
-    for (const auto& [t, v] : changes.at(id_of.at(name))) times.push_back(t);
-    return times;
-  }
-};
-
-Trace ReadTrace(const std::string& text) {
-  Trace trace;
-  std::istringstream in(text);
-  std::string line;
-  long time = 0;
-  bool values = false;  // the header is over
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string first;
-    words >> first;
-    if (first == "$enddefinitions") {
-      values = true;
-    } else if (first == "$var") {
-      std::string type, size, id, name;
-      words >> type >> size >> id >> name;
-      trace.id_of[name] = id;
-    } else if (!values || first.empty() || first[0] == '$') {
-      continue;
-    } else if (first[0] == '#') {
-      time = std::stol(first.substr(1));
-    } else if (first[0] == 'b') {
-      std::string id;
-      words >> id;
-      trace.changes[id][time] = std::to_string(std::stol(first.substr(1), nullptr, 2));
-    } else if (first[0] == '0' || first[0] == '1') {
-      trace.changes[first.substr(1)][time] = first.substr(0, 1);
-    }
-  }
-  return trace;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(CommandLineE2e, RunTraceReadsBackThroughTheStandardConverters) {
   e2e::TempDir dir;
   auto r = RunCommand(

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed omrix answers on the command line: from make install into a staging directory and from the
-# Debian package unpacked into a temporary root, "omrix --version" prints the version of the project and
-# "omrix check" of the installed latch.awl ends with status 0.
+# Debian package unpacked into a temporary root, "omrix --version" prints the version of the project,
+# "omrix check" of the installed latch.awl ends with status 0, and so does "omrix test" of the installed
+# scenario files, which find their lists beside them.
 #   installed_command_line.sh SOURCE_DIR BUILD_DIR VERSION
 . "$(dirname "$0")/common.sh"
 src=$1
@@ -28,4 +29,8 @@ for prefix in "$stage/usr/local" "$root/usr"; do
   status=0
   shown=$(cd "$scratch" && no_terminal "$omrix" check "$latch" 2>&1) || status=$?
   [ "$status" = 0 ] || fail "$omrix check $latch: status $status, $shown"
+
+  status=0
+  shown=$(cd "$scratch" && no_terminal "$omrix" test "$prefix"/share/doc/omrix/examples/*.test 2>&1) || status=$?
+  [ "$status" = 0 ] || fail "$omrix test of the installed scenario files: status $status, $shown"
 done

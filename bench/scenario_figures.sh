@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The figures of omrix test, from start to exit as a CI job waits for them: the scenario files of all the
+# examples, and a scenario that holds a condition at every pass end of a 15-line list for 1,000,000
+# passes. Each is the best of several runs, since other work on the machine only ever adds time.
+#
+#   bench/scenario_figures.sh        (after make; BUILD=dir picks another build tree, RUNS=n the runs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+OMRIX=$PWD/$BUILD/omrix
+RUNS=${RUNS:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# 15 lines: a pass is 14 steps, the block end and line 1 sharing one. With E0.0 on, A0.0 and M9.7 are 1
+# at every pass end, so the hold holds throughout and the run is the whole million passes.
+printf '%s\n' UE0.0 UNE0.1 OM3.4 =A0.0 UA0.0 ONE1.7 SM2.2 UM2.2 RA1.1 UNE0.2 =M9.7 UE0.3 ZVZ1 UM9.7 BE > "$work/l15.awl"
+passes=1000000
+printf 'list l15.awl\ntest "hold"\n  set E0.0=1\n  hold A0.0=1 M9.7=1 for %d passes\n' $passes > "$work/hold.test"
+steps=$(( passes * 14 ))
+
+# best COMMAND...: the shortest wall-clock time of RUNS runs, in seconds. Every run must pass.
+best() {
+  local fastest=
+  for _ in $(seq 1 "$RUNS"); do
+    local start end
+    start=$(date +%s%N)
+    "$@" > "$work/out" || { cat "$work/out"; exit 1; }
+    end=$(date +%s%N)
+    local took=$(( end - start ))
+    if [ -z "$fastest" ] || [ "$took" -lt "$fastest" ]; then fastest=$took; fi
+  done
+  awk -v ns="$fastest" 'BEGIN { printf "%.4f", ns / 1e9 }'
+}
+
+examples=$(best "$OMRIX" test examples/*.test)
+echo "omrix test examples/*.test ($(tail -1 "$work/out")): $(awk -v t="$examples" 'BEGIN { printf "%.1f", t * 1000 }') ms"
+hold=$(best "$OMRIX" test "$work/hold.test")
+echo "omrix test, hold at every pass end of a 15-line list, $passes passes ($steps steps): $hold s, $(awk -v s=$steps -v t="$hold" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second"

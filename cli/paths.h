@@ -1,0 +1,15 @@
+#pragma once
+// File names as the commands use them: a file's name without its directory and extension (the scope of a
+// trace, the name of a scenario's traces), and a file named relative to another (a scenario's list).
+#include <string>
+
+namespace cli {
+
+// "examples/latch.test" -> "latch"; a name that begins with its only dot keeps it (".test" -> ".test").
+std::string StemOf(const std::string& path);
+
+// `name` as seen from the directory of `file`: "examples/latch.test" and "latch.awl" give
+// "examples/latch.awl". An absolute name, or a file in the working directory, leaves `name` as it is.
+std::string BesideFile(const std::string& file, const std::string& name);
+
+}  // namespace cli

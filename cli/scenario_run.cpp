@@ -1,0 +1,266 @@
+#include "cli/scenario_run.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "cli/list_check.h"
+#include "cli/run_observers.h"
+#include "cli/run_record.h"
+#include "cli/vcd_trace.h"
+#include "syntax/check.h"
+#include "syntax/store.h"
+
+namespace cli {
+namespace {
+
+using End = HeadlessRun::End;
+
+// How many printer bytes a failure message shows.
+constexpr size_t kBytesShown = 16;
+
+std::string Number(int64_t n) { return std::to_string(n); }
+
+class TestRunner {
+ public:
+  TestRunner(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace);
+  TestOutcome Run();
+
+ private:
+  static RunSettings SettingsOf(const ScenarioTest& test, int64_t max_steps);
+  // The record of the run, and the trace when one is wanted: what the run reports to.
+  RunObserver* Listen(const TestTrace& trace);
+  void Do(const Command& c);
+  void Set(const Command& c);
+  // Whether a command that runs the list can run at all; fails it when the list has ended.
+  bool CanRun(const Command& c);
+  // What an end of a run before its goal means for the command that asked for it.
+  void Ended(const Command& c, End end);
+  void HoldOrUntil(const Command& c);
+  void ExpectPrinter(const Command& c);
+
+  // The conditions that do not hold now, with their values and writers; empty when all hold.
+  std::string Differences(const std::vector<Condition>& conditions) const;
+  std::string WriterOf(const Operand& operand) const;
+  std::string Moment() const;
+  void Fail(const Command& c, const std::string& moment, const std::string& detail);
+  void BeginTrace();
+
+  const Scenario& scenario_;
+  const ScenarioTest& test_;
+  int64_t max_steps_;
+  RunRecord record_;
+  std::optional<VcdTrace> trace_;
+  std::string trace_comment_;
+  bool trace_begun_ = false;
+  RunObservers listeners_;
+  HeadlessRun run_;
+  bool nothing_left_ = false;  // the list can execute nothing more
+  bool at_limit_ = false;      // the step limit is reached: the test ends
+  bool interrupted_ = false;
+  std::vector<std::string> failures_;
+};
+
+RunSettings TestRunner::SettingsOf(const ScenarioTest& test, int64_t max_steps) {
+  RunSettings s = test.settings;
+  s.max_steps = max_steps;
+  return s;
+}
+
+TestRunner::TestRunner(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace)
+    : scenario_(scenario), test_(test), max_steps_(max_steps), run_(SettingsOf(test, max_steps), Listen(trace)) {}
+
+// Called as the run is made, which the record, the trace and the fan-out are made before.
+RunObserver* TestRunner::Listen(const TestTrace& trace) {
+  listeners_.Add(&record_);
+  if (trace.file != nullptr) {
+    trace_.emplace(trace.file, 101 - test_.settings.speed, trace.scope, OperandsOf(test_));
+    trace_comment_ = trace.comment;
+    listeners_.Add(&*trace_);
+  }
+  return listeners_.Listener();
+}
+
+TestOutcome TestRunner::Run() {
+  size_t keep = kBytesShown;
+  for (const Command& c : test_.commands) keep = std::max(keep, c.bytes.size() + 1);
+  record_.Start(keep);
+  run_.Start();
+  for (const Command& c : test_.commands) {
+    Do(c);
+    if (interrupted_) return {{}, true, false};
+    if (at_limit_) break;
+  }
+  TestOutcome outcome{std::move(failures_), false, false};
+  if (trace_) {
+    BeginTrace();
+    trace_->Finish(run_.steps());
+    outcome.trace_failed = trace_->failed();
+  }
+  return outcome;
+}
+
+void TestRunner::Do(const Command& c) {
+  switch (c.kind) {
+    case Command::Kind::kSet: return Set(c);
+    case Command::Kind::kPass:
+    case Command::Kind::kStep:
+      BeginTrace();
+      if (CanRun(c)) Ended(c, c.kind == Command::Kind::kPass ? run_.Passes(c.count) : run_.Steps(c.count));
+      return;
+    case Command::Kind::kExpect: {
+      const std::string differences = Differences(c.conditions);
+      if (!differences.empty()) Fail(c, Moment(), differences);
+      return;
+    }
+    case Command::Kind::kExpectPrinter: return ExpectPrinter(c);
+    case Command::Kind::kExpectHalted:
+      if (!run_.halted()) Fail(c, Moment(), "the list has not halted");
+      return;
+    case Command::Kind::kHold:
+    case Command::Kind::kUntil:
+      BeginTrace();
+      return HoldOrUntil(c);
+  }
+}
+
+void TestRunner::Set(const Command& c) {
+  for (const auto& [operand, value] : c.sets) {
+    SetValue(operand, value);
+    record_.SetByScenario(operand, c.line);
+    if (trace_) trace_->SetFromOutside(operand, run_.steps());
+  }
+}
+
+// The trace begins with the values in place before the first step, those of the test's first sets among
+// them, so that they show at time 0.
+void TestRunner::BeginTrace() {
+  if (!trace_ || trace_begun_) return;
+  trace_->Begin(trace_comment_);
+  trace_begun_ = true;
+}
+
+bool TestRunner::CanRun(const Command& c) {
+  if (run_.halted()) {
+    Fail(c, Moment(), "the list has halted");
+    return false;
+  }
+  if (nothing_left_) {
+    Fail(c, Moment(), "the list has nothing left to run");
+    return false;
+  }
+  return true;
+}
+
+void TestRunner::Ended(const Command& c, End end) {
+  switch (end) {
+    case End::kReached: break;
+    case End::kHalted: Fail(c, Moment(), "the list has halted"); break;
+    case End::kNothingLeft:
+      nothing_left_ = true;
+      Fail(c, Moment(), "the list has nothing left to run");
+      break;
+    case End::kStepLimit:
+      at_limit_ = true;
+      Fail(c, Moment(), "the test reached the step limit of " + Number(max_steps_) + " steps (--max-steps)");
+      break;
+    case End::kInterrupted: interrupted_ = true; break;
+  }
+}
+
+// A hold checks its conditions at every moment it runs through and reports the first that fails, but runs
+// on to its end all the same, so that the commands after it start where they would have. An until stops
+// at the first moment its conditions hold. Both look at the end of every pass, or, counted in steps or
+// "each step", after every step and at every pass end on the way.
+void TestRunner::HoldOrUntil(const Command& c) {
+  if (!CanRun(c)) return;
+  const bool hold = c.kind == Command::Kind::kHold;
+  const bool every_moment = c.in_steps || c.every_step;
+  const int64_t goal = (c.in_steps ? run_.steps() : run_.passes()) + c.count;
+  std::string failure, failed_at;
+  End end;
+  for (;;) {
+    end = every_moment ? run_.NextMoment() : run_.Passes(1);
+    // The halt ends the last pass: the conditions are looked at there too, and an until may hold.
+    if (end != End::kReached && end != End::kHalted) break;
+    const std::string differences = Differences(c.conditions);
+    if (!hold && differences.empty()) return;
+    if (hold && !differences.empty() && failure.empty()) {
+      failure = differences;
+      failed_at = Moment();
+    }
+    if (end == End::kHalted) break;
+    if (c.in_steps ? run_.steps() == goal && !run_.at_pass_end() : run_.passes() == goal) {
+      if (!hold) {
+        failure = "not within " + Number(c.count) + (c.in_steps ? " steps: " : " passes: ") + differences;
+        failed_at = Moment();
+      }
+      break;
+    }
+  }
+  if (!failure.empty()) Fail(c, failed_at, failure);
+  // The list ended before the goal: that fails the command unless a check failed first; the step limit
+  // and a stop signal always count, since they end the test.
+  if (end != End::kReached && (failure.empty() || end == End::kStepLimit || end == End::kInterrupted)) Ended(c, end);
+}
+
+void TestRunner::ExpectPrinter(const Command& c) {
+  const std::vector<uint8_t>& got = record_.printer_bytes();
+  const int64_t count = record_.printer_count();
+  if (count != static_cast<int64_t>(c.bytes.size()) || got != c.bytes) {
+    std::string detail = "the printer got ";
+    if (count == 0) detail += "no byte";
+    for (size_t i = 0; i < got.size() && i < kBytesShown; ++i) detail += (i ? " " : "") + Number(got[i]);
+    if (count > static_cast<int64_t>(kBytesShown)) detail += " ... (" + Number(count) + " bytes)";
+    Fail(c, Moment(), detail);
+  }
+  record_.ForgetPrinterBytes();
+}
+
+std::string TestRunner::Differences(const std::vector<Condition>& conditions) const {
+  std::string s;
+  for (const Condition& condition : conditions) {
+    const int64_t value = ValueOf(condition.operand);
+    if (Holds(condition, value)) continue;
+    s += (s.empty() ? "" : "; ") + NameOf(condition.operand) + " is " + Number(value) + ", " + WriterOf(condition.operand);
+  }
+  return s;
+}
+
+std::string TestRunner::WriterOf(const Operand& operand) const {
+  const RunRecord::Writer w = record_.LastWriter(operand);
+  if (w.line == 0) return "not written since the test began";
+  if (w.scenario) return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.line);
+  const std::string text(syntax::WrittenForm(syntax::Store.AWL[w.line]).view());
+  return "last written by line " + Number(w.line) + " \"" + text + "\"";
+}
+
+std::string TestRunner::Moment() const {
+  const std::string pass = Number(run_.passes()), step = Number(run_.steps());
+  if (run_.halted()) return "after the halt at the end of pass " + pass + " (step " + step + ")";
+  if (run_.at_pass_end()) return "at the end of pass " + pass + " (step " + step + ")";
+  if (run_.steps() == 0) return "at the start";
+  return "after step " + step + " (in pass " + Number(run_.passes() + 1) + ")";
+}
+
+void TestRunner::Fail(const Command& c, const std::string& moment, const std::string& detail) {
+  failures_.push_back(Printable(scenario_.path, true) + ":" + Number(c.line) + ": " + Printable(c.text, true) +
+                      " failed " + moment + ": " + detail);
+}
+
+}  // namespace
+
+TestOutcome RunTest(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace) {
+  TestRunner runner(scenario, test, max_steps, trace);
+  return runner.Run();
+}
+
+std::vector<Operand> OperandsOf(const ScenarioTest& test) {
+  std::vector<Operand> operands;
+  for (const Command& c : test.commands) {
+    for (const auto& [operand, value] : c.sets) operands.push_back(operand);
+    for (const Condition& condition : c.conditions) operands.push_back(condition.operand);
+  }
+  return operands;
+}
+
+}  // namespace cli

@@ -1,0 +1,39 @@
+#pragma once
+// Running one test of a scenario: a fresh controller on the list in the store, the test's commands in
+// order on virtual time, and a failure message for each command that does not hold. A failed check does
+// not end the test: the later ones still run and report, so one run shows every difference.
+//
+// A failure message names the scenario line, the command, the moment and the values, and who last wrote
+// each value that is wrong:
+//   latch.test:9: hold A0.0=1 failed at the end of pass 2 (step 8): A0.0 is 0, last written by line 4 "RA0.0"
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/scenario.h"
+
+namespace cli {
+
+// Where a test's trace goes, when it is wanted.
+struct TestTrace {
+  std::FILE* file = nullptr;  // null: no trace
+  std::string scope;          // the name of the list
+  std::string comment;
+};
+
+struct TestOutcome {
+  std::vector<std::string> failures;  // in the order they came
+  bool interrupted = false;           // a stop signal ended the test; nothing else about it counts
+  bool trace_failed = false;          // the trace could not be written
+  bool passed() const { return failures.empty(); }
+};
+
+// Runs the test against the list in the program store. `max_steps` bounds the test: a command that would
+// go beyond it fails, and the test ends there.
+TestOutcome RunTest(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace);
+
+// Every operand the test sets or checks, for the trace to show although the list may not name it.
+std::vector<Operand> OperandsOf(const ScenarioTest& test);
+
+}  // namespace cli

@@ -1,0 +1,92 @@
+// Arbitrary bytes as a scenario file against a fixed list: read, and when they read as a scenario, every
+// test run. Nothing may crash or hang (each test is bounded by a small step limit, as --max-steps bounds
+// it), and every mistake and every failure must name its line. The same bytes go through the readers of
+// operands and of the clock, which the command line and the scenario files share.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "cli/operand.h"
+#include "cli/options.h"
+#include "cli/scenario.h"
+#include "cli/scenario_run.h"
+#include "syntax/check.h"
+#include "syntax/store.h"
+
+namespace {
+
+void Require(bool holds) {
+  if (!holds) std::abort();
+}
+
+// A list with something for every kind of check: the printer echo, a timer, a counter, brackets, the second
+// marker, and the halt when E0.4 is on.
+void LoadList() {
+  const char* lines[] = {"ONE0.0", "SM127.0", "UE0.0", "=A0.0", "UE0.1",  "LKT3.1", "SIT1", "UT1",    "=A0.1",
+                         "UE0.2",  "ZVZ2",    "U(",    "UE0.3", "OM127.6", ")",     "=A0.7", "UE0.4", "SM127.2", "BE"};
+  syntax::ResetStore();
+  syntax::CheckState state;
+  for (const char* line : lines) {
+    const syntax::LineOutcome checked = syntax::CheckLine(syntax::AWTYP(line), state);
+    Require(checked.stored());
+    state = checked.after;
+    syntax::Store.AWL[++syntax::Store.ANZAW] = checked.entry;
+  }
+}
+
+// "fuzz.test:LINE: " with LINE a line of the file.
+void RequireLine(const std::string& message, int lines) {
+  constexpr std::string_view kFile = "fuzz.test:";
+  Require(message.compare(0, kFile.size(), kFile) == 0);
+  size_t at = kFile.size();
+  int64_t line = 0;
+  while (at < message.size() && message[at] >= '0' && message[at] <= '9' && line <= lines)
+    line = line * 10 + (message[at++] - '0');
+  Require(line >= 1 && line <= lines && message.compare(at, 2, ": ") == 0);
+}
+
+void Scenario(std::string_view text) {
+  int lines = 1;
+  for (char c : text) lines += c == '\n';
+  const cli::Scenario s = cli::ParseScenario(text, "fuzz.test", true);
+  for (const cli::ScenarioFault& fault : s.faults) RequireLine(cli::FaultMessage(s, fault), lines);
+  if (!s.usable()) return;
+  for (const cli::ScenarioTest& test : s.tests) {
+    const cli::TestOutcome outcome = cli::RunTest(s, test, 2000, {});
+    Require(!outcome.interrupted);
+    for (const std::string& failure : outcome.failures) RequireLine(failure, lines);
+  }
+}
+
+// An operand that reads names itself the same way, and its value is in its range.
+void OperandAndClock(std::string_view text) {
+  cli::Operand operand;
+  std::string error;
+  if (cli::ParseOperand(text, operand, error)) {
+    cli::Operand again;
+    Require(cli::ParseOperand(cli::NameOf(operand), again, error));
+    Require(cli::NameOf(again) == cli::NameOf(operand));
+    const int64_t value = cli::ValueOf(operand);
+    Require(value >= 0 && value <= cli::MaxValue(operand));
+  } else {
+    Require(!error.empty());
+  }
+  int64_t seconds = 0;
+  if (cli::ParseClock(text, seconds, error)) {
+    Require(seconds >= -30610224000 && seconds < 253402300800);  // 1000-01-01 to 9999-12-31
+  } else {
+    Require(!error.empty());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool loaded = (LoadList(), true);
+  (void)loaded;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  Scenario(text);
+  OperandAndClock(text);
+  return 0;
+}

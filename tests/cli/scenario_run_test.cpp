@@ -1,0 +1,206 @@
+// Running the tests of a scenario: when each command looks, what a failure says, and how a test ends.
+#include "cli/scenario_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/scenario.h"
+#include "tests/support/list_lines.h"
+
+namespace {
+
+const std::vector<std::string> kLatch = {"UE0.0", "SA0.0", "UE0.1", "RA0.0", "BE"};
+// Halts at the end of the first pass that sees E0.0.
+const std::vector<std::string> kHalting = {"UE0.0", "SM127.2", "BE"};
+// The printer echo of A0.0 and A0.7.
+const std::vector<std::string> kPrinter = {"ONE0.0", "SM127.0", "UE0.0", "=A0.0", "UE0.7", "=A0.7", "BE"};
+
+// Each test of the scenario, "PASS name" or "FAIL name" and its failures, one a line.
+std::vector<std::string> Outcomes(const std::vector<std::string>& list, const std::string& scenario,
+                                  int64_t max_steps = 100000) {
+  EXPECT_EQ(testing_support::LoadLines(list), "");
+  const cli::Scenario s = cli::ParseScenario(scenario, "s.test", true);
+  EXPECT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
+  std::vector<std::string> out;
+  for (const cli::ScenarioTest& t : s.tests) {
+    const cli::TestOutcome o = cli::RunTest(s, t, max_steps, {});
+    out.push_back((o.passed() ? "PASS " : "FAIL ") + t.name);
+    for (const std::string& f : o.failures) out.push_back("  " + f);
+  }
+  return out;
+}
+
+// The failures of a scenario of one test, its commands given line by line from line 2.
+std::vector<std::string> Failures(const std::vector<std::string>& list, const std::string& commands,
+                                  int64_t max_steps = 100000) {
+  std::vector<std::string> out = Outcomes(list, "test \"t\"\n" + commands, max_steps);
+  out.erase(out.begin());
+  for (std::string& f : out) f = f.substr(2);
+  return out;
+}
+
+TEST(ScenarioRunTest, AFailureNamesTheLineThatLastWroteTheValue) {
+  EXPECT_EQ(Failures(kLatch,
+                     "set E0.0=1\n"
+                     "pass\n"
+                     "set E0.0=0 E0.1=1\n"
+                     "hold A0.0=1 for 3 passes\n"
+                     "expect A0.0=1 E0.1=0 E0.0=0 T1=0 AB0=1\n"),
+            (std::vector<std::string>{
+                "s.test:5: hold A0.0=1 failed at the end of pass 2 (step 8): A0.0 is 0, last written by line 4 \"RA0.0\"",
+                // A later check still runs, and names every condition that fails.
+                "s.test:6: expect A0.0=1 E0.1=0 E0.0=0 T1=0 AB0=1 failed at the end of pass 4 (step 16): A0.0 is 0, "
+                "last written by line 4 \"RA0.0\"; E0.1 is 1, last set by s.test:4; AB0 is 0, last written by line 4 "
+                "\"RA0.0\""}));
+  // A value nobody wrote, and the last writer of a byte: the last write of any of its bits.
+  EXPECT_EQ(Failures(kPrinter, "set E0.0=1\npass\nexpect E0.1=1 AB0=0 MB127=0 T5=1\n"),
+            std::vector<std::string>{
+                "s.test:4: expect E0.1=1 AB0=0 MB127=0 T5=1 failed at the end of pass 1 (step 6): E0.1 is 0, not "
+                "written since the test began; AB0 is 1, last written by line 6 \"=A0.7\"; MB127 is 129, last written "
+                "by line 7 \"BE\"; T5 is 0, not written since the test began"});
+}
+
+// Where a test stands after each kind of run: the moment its next check names.
+TEST(ScenarioRunTest, TheMomentOfACheck) {
+  const struct {
+    std::vector<std::string> list;
+    const char* commands;
+    const char* moment;
+  } cases[] = {
+      {kLatch, "", "at the start"},
+      {kLatch, "step 3\n", "after step 3 (in pass 1)"},
+      {kLatch, "pass\n", "at the end of pass 1 (step 4)"},
+      // The pass ends inside step 5: the next step is the rest of it, instruction 1.
+      {kLatch, "pass\nstep\n", "after step 5 (in pass 2)"},
+      {kLatch, "step 4\n", "after step 4 (in pass 1)"},  // the block end of pass 1 is in step 5
+      {kLatch, "step 2\npass 2\n", "at the end of pass 2 (step 8)"},
+      {kLatch, "hold A0.0=0 for 9 steps\n", "after step 9 (in pass 3)"},
+      {kLatch, "hold A0.0=0 for 2 passes each step\n", "at the end of pass 2 (step 8)"},
+      {kLatch, "until M127.7=1 within 9 steps\n", "at the end of pass 1 (step 4)"},
+      {kHalting, "set E0.0=1\npass 5\n", "after the halt at the end of pass 1 (step 3)"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> failures = Failures(c.list, std::string(c.commands) + "expect A7.7=1\n");
+    ASSERT_FALSE(failures.empty()) << c.commands;
+    const std::string& last = failures.back();
+    const size_t at = last.find(" failed ") + 8;
+    EXPECT_EQ(last.substr(at, last.find(": A7.7 is 0") - at), c.moment) << c.commands;
+  }
+}
+
+// A hold in passes looks at pass ends only; "each step" and a hold in steps look after every step too, and
+// find what lasts only inside a pass. A failed hold runs on to its end.
+TEST(ScenarioRunTest, AHoldLooksAtItsMomentsAndRunsToItsEnd) {
+  // With both inputs on, "S" sets A0.0 in step 2 and "R" resets it in step 4 of every pass.
+  const std::string both = "set E0.0=1 E0.1=1\n";
+  EXPECT_EQ(Failures(kLatch, both + "hold A0.0=0 for 3 passes\n"), std::vector<std::string>{});
+  const std::string inside = "A0.0 is 1, last written by line 2 \"SA0.0\"";
+  EXPECT_EQ(Failures(kLatch, both + "hold A0.0=0 for 3 passes each step\nexpect A7.7=1\n"),
+            (std::vector<std::string>{"s.test:3: hold A0.0=0 failed after step 2 (in pass 1): " + inside,
+                                      "s.test:4: expect A7.7=1 failed at the end of pass 3 (step 12): A7.7 is 0, not "
+                                      "written since the test began"}));
+  EXPECT_EQ(Failures(kLatch, both + "step 4\nhold A0.0=0 for 3 steps\n"),
+            std::vector<std::string>{"s.test:4: hold A0.0=0 failed after step 6 (in pass 2): " + inside});
+  // The halt ends a hold early: that fails it, unless a check has failed first.
+  EXPECT_EQ(Failures(kHalting, "set E0.0=1\nhold M127.2=1 for 3 passes\nhold A0.0=0 for 1 pass\n"),
+            (std::vector<std::string>{
+                "s.test:3: hold M127.2=1 failed after the halt at the end of pass 1 (step 3): the list has halted",
+                "s.test:4: hold A0.0=0 failed after the halt at the end of pass 1 (step 3): the list has halted"}));
+  EXPECT_EQ(Failures(kHalting, "set E0.0=1\nhold M127.2=0 for 3 passes each step\n"),
+            std::vector<std::string>{"s.test:3: hold M127.2=0 failed after step 2 (in pass 1): M127.2 is 1, last "
+                                     "written by line 2 \"SM127.2\""});
+}
+
+TEST(ScenarioRunTest, AnUntilStopsAtTheFirstMomentItsConditionsHold) {
+  EXPECT_EQ(Failures(kLatch, "set E0.0=1\nuntil A0.0=1 within 5 passes\nexpect A7.7=1\n"),
+            std::vector<std::string>{"s.test:4: expect A7.7=1 failed at the end of pass 1 (step 4): A7.7 is 0, not "
+                                     "written since the test began"});
+  EXPECT_EQ(Failures(kLatch, "set E0.0=1\nuntil A0.0=1 within 5 steps\nexpect A7.7=1\n"),
+            std::vector<std::string>{"s.test:4: expect A7.7=1 failed after step 2 (in pass 1): A7.7 is 0, not "
+                                     "written since the test began"});
+  EXPECT_EQ(Failures(kLatch, "until A0.0=1 within 3 passes\n"),
+            std::vector<std::string>{"s.test:2: until A0.0=1 failed at the end of pass 3 (step 12): not within 3 "
+                                     "passes: A0.0 is 0, not written since the test began"});
+  // The halt is the end of a pass: an until may hold there.
+  EXPECT_EQ(Failures(kHalting, "set E0.0=1\nuntil M127.2=1 within 3 passes\nexpect halted\n"), std::vector<std::string>{});
+}
+
+// No count can hang a test: the step limit ends the command that reaches it, and the test with it.
+TEST(ScenarioRunTest, TheStepLimitEndsTheTest) {
+  const struct {
+    const char* command;
+    const char* shown;
+  } cases[] = {
+      {"pass 4000000000", "pass 4000000000"},
+      {"step 4000000000", "step 4000000000"},
+      {"hold A0.0=0 for 4000000000 passes", "hold A0.0=0"},
+      {"until A0.0=1 within 4611686018427387904 steps", "until A0.0=1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Failures(kLatch, std::string(c.command) + "\nexpect A7.7=1\n", 1000),
+              std::vector<std::string>{"s.test:2: " + std::string(c.shown) +
+                                       " failed after step 1000 (in pass 250): the test reached the step limit of "
+                                       "1000 steps (--max-steps)"})
+        << c.command;
+  }
+}
+
+// After the halt nothing more runs, and every command that would run fails; checks still look.
+TEST(ScenarioRunTest, AfterTheHaltNothingRuns) {
+  EXPECT_EQ(Failures(kHalting, "expect halted\nset E0.0=1\npass 5\nstep\nexpect halted\nexpect M127.2=1\n"),
+            (std::vector<std::string>{
+                "s.test:2: expect halted failed at the start: the list has not halted",
+                "s.test:4: pass 5 failed after the halt at the end of pass 1 (step 3): the list has halted",
+                "s.test:5: step failed after the halt at the end of pass 1 (step 3): the list has halted"}));
+  // A list that can execute nothing more: "BE" alone has nothing after its first step.
+  EXPECT_EQ(Failures({"BE"}, "pass\nhold M127.7=0 for 2 steps\n"),
+            (std::vector<std::string>{"s.test:2: pass failed after step 1 (in pass 1): the list has nothing left to run",
+                                      "s.test:3: hold M127.7=0 failed after step 1 (in pass 1): the list has nothing "
+                                      "left to run"}));
+}
+
+TEST(ScenarioRunTest, ThePrinterBytesSinceTheLastLook) {
+  // E0.0 is on already: the first of these passes sends nothing, the other 19 a byte each.
+  std::string flips;
+  for (int i = 0; i < 10; ++i) flips += "set E0.0=1\npass\nset E0.0=0\npass\n";
+  EXPECT_EQ(Failures(kPrinter,
+                     "set E0.0=1 E0.7=1\n"
+                     "pass\n"
+                     "expect printer 129\n"  // line 4
+                     "set E0.7=0\n"
+                     "pass 3\n"
+                     "expect printer 129\n"  // line 7: the byte was 1
+                     "pass 5\n"
+                     "expect printer 1\n"    // line 9: no change, no byte
+                     + flips +               // lines 10 to 49
+                     "expect printer\n"),    // line 50
+            (std::vector<std::string>{
+                "s.test:7: expect printer 129 failed at the end of pass 4 (step 24): the printer got 1",
+                "s.test:9: expect printer 1 failed at the end of pass 9 (step 54): the printer got no byte",
+                "s.test:50: expect printer failed at the end of pass 29 (step 174): the printer got 0 1 0 1 0 1 0 1 0 1 "
+                "0 1 0 1 0 1 ... (19 bytes)"}));
+}
+
+// Each test starts from a fresh controller: nothing of the test before it, the printer's last byte neither.
+TEST(ScenarioRunTest, EachTestOnAFreshController) {
+  EXPECT_EQ(Outcomes(kPrinter,
+                     "test \"one\"\nset E0.0=1 E0.7=1\npass\nexpect printer 129\n"
+                     "test \"two\"\nexpect AB0=0 E0.0=0\nset E0.0=1 E0.7=1\npass\nexpect printer 129\n"),
+            (std::vector<std::string>{"PASS one", "PASS two"}));
+}
+
+// A test's own speed and clock: the second marker follows the virtual time of the steps.
+TEST(ScenarioRunTest, ATestsOwnSettings) {
+  const std::vector<std::string> second = {"UM127.6", "=A0.0", "BE"};  // a pass of 2 steps
+  EXPECT_EQ(Outcomes(second,
+                     "speed 100\n"
+                     "test \"a second is 5000 passes at speed 100\"\nhold A0.0=0 for 5000 passes\npass\nexpect A0.0=1\n"
+                     "test \"and 50 at speed 1\"\nspeed 1\nhold A0.0=0 for 50 passes\npass\nexpect A0.0=1\n"
+                     "test \"from second 30 it flips at once\"\nclock 2026-01-05 08:00:30\npass\nexpect A0.0=1\n"),
+            (std::vector<std::string>{"PASS a second is 5000 passes at speed 100", "PASS and 50 at speed 1",
+                                      "PASS from second 30 it flips at once"}));
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The scenario reader: what a file says, and every mistake with its line and its reason.
+#include "cli/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+
+namespace {
+
+std::vector<std::string> Faults(const std::string& text, bool list_given = false) {
+  const cli::Scenario s = cli::ParseScenario(text, "x.test", list_given);
+  std::vector<std::string> out;
+  for (const auto& f : s.faults) out.push_back(cli::FaultMessage(s, f));
+  return out;
+}
+
+// The example of the manual, comments and blank lines included.
+constexpr const char* kExample = R"(list latch.awl                 # the list under test
+speed 100
+clock 2026-01-05 08:00:00
+seed 1
+
+test "set, then hold"          # a fresh controller
+  set E0.0=1 E0.1=0
+  pass
+  step 3
+  expect A0.0=1 T1<5 Z2>=1
+  hold A0.0=1 for 3 passes
+  until A0.0=0 within 20 passes
+  expect printer 129 1
+  expect halted
+
+test "a # in a name"
+  speed 51
+  seed 7
+	pass 4000000000
+  hold AB0!=3 for 2 passes each step
+  hold M127.7<=1 for 9 steps
+  until Z63>0 within 5 steps
+)";
+
+TEST(ScenarioTest, ReadsTheExample) {
+  const cli::Scenario s = cli::ParseScenario(kExample, "latch.test", false);
+  ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
+  EXPECT_EQ(s.list, "latch.awl");
+  EXPECT_EQ(s.list_line, 1);
+  ASSERT_EQ(s.tests.size(), 2u);
+
+  const cli::ScenarioTest& first = s.tests[0];
+  EXPECT_EQ(first.name, "set, then hold");
+  EXPECT_EQ(first.line, 6);
+  using Kind = cli::Command::Kind;
+  std::vector<Kind> kinds;
+  for (const auto& c : first.commands) kinds.push_back(c.kind);
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::kSet, Kind::kPass, Kind::kStep, Kind::kExpect, Kind::kHold, Kind::kUntil,
+                                      Kind::kExpectPrinter, Kind::kExpectHalted}));
+  EXPECT_EQ(first.commands[2].count, 3);
+  EXPECT_EQ(first.commands[3].text, "expect A0.0=1 T1<5 Z2>=1");
+  EXPECT_EQ(first.commands[3].conditions.size(), 3u);
+  EXPECT_EQ(first.commands[3].conditions[2].comparison, cli::Comparison::kGreaterOrEqual);
+  EXPECT_EQ(first.commands[4].text, "hold A0.0=1") << "messages name the check without its count";
+  EXPECT_EQ(first.commands[4].line, 11);
+  EXPECT_EQ(first.commands[6].bytes, (std::vector<uint8_t>{129, 1}));
+
+  // The file's settings, and a test's own in their place for that test alone.
+  EXPECT_EQ(first.settings.speed, 100);
+  EXPECT_EQ(first.settings.seed, 1u);
+  const cli::ScenarioTest& second = s.tests[1];
+  EXPECT_EQ(second.name, "a # in a name");
+  EXPECT_EQ(second.settings.speed, 51);
+  EXPECT_EQ(second.settings.seed, 7u);
+  EXPECT_EQ(second.settings.clock_start, first.settings.clock_start);
+  EXPECT_EQ(second.commands[0].count, 4000000000);
+  // How each hold and until is looked at.
+  const auto& each = second.commands[1];
+  EXPECT_TRUE(each.every_step && !each.in_steps);
+  EXPECT_EQ(each.count, 2);
+  EXPECT_TRUE(second.commands[2].in_steps);
+  EXPECT_TRUE(second.commands[3].in_steps);
+  EXPECT_EQ(second.commands[3].kind, Kind::kUntil);
+}
+
+TEST(ScenarioTest, ConditionsCompareAsTheySay) {
+  const cli::Scenario s = cli::ParseScenario("list l.awl\ntest \"t\"\nexpect Z1=5 Z1!=5 Z1<5 Z1<=5 Z1>5 Z1>=5\n", "x", false);
+  ASSERT_TRUE(s.usable());
+  const auto& conditions = s.tests[0].commands[0].conditions;
+  // Each condition at the values 4, 5 and 6.
+  const char* expected[] = {"010", "101", "100", "110", "001", "011"};
+  for (size_t i = 0; i < conditions.size(); ++i) {
+    std::string got;
+    for (int64_t v : {4, 5, 6}) got += cli::Holds(conditions[i], v) ? '1' : '0';
+    EXPECT_EQ(got, expected[i]) << i;
+  }
+}
+
+// A mistake in a test, each in a file of its own with a good list line and test line before it; the
+// message is for line 3.
+TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"frob", "unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
+      {"Pass", "unknown command 'Pass' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
+      {"set", "set needs OPERAND=VALUE, such as set E0.0=1"},
+      {"set E0.0", "set: 'E0.0' is not OPERAND=VALUE"},
+      {"set E0.0=2", "set E0.0: the value 2 is too big (at most 1)"},
+      {"set EB0=256", "set EB0: the value 256 is too big (at most 255)"},
+      {"set T1=1000", "set T1: the value 1000 is too big (at most 999)"},
+      {"set E0.0=-1", "set E0.0: the value '-1' is not a whole number"},
+      {"set E32.0=1", "set: 'E32.0': 32 is out of range for inputs (0 to 31)"},
+      {"set M127.8=1", "set: 'M127.8': bit 8 is out of range (0 to 7)"},
+      {"set Z64=1", "set: 'Z64': 64 is out of range for counters (0 to 63)"},
+      {"set e0.0=1", "set: 'e0.0' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)"},
+      {"set E0=1", "set: 'E0' needs a bit: Esegment.bit, such as E0.0"},
+      {"pass 0", "pass: 0 is too small (at least 1)"},
+      {"pass x", "pass: 'x' is not a whole number"},
+      {"step 99999999999999999999", "step: 99999999999999999999 is too big (at most 4611686018427387904)"},
+      {"step 1 2", "step takes at most one number"},
+      {"expect", "expect needs conditions, printer BYTE... or halted"},
+      {"expect A0.0", "expect: 'A0.0' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >="},
+      {"expect A0.0==1", "expect A0.0: the value '=1' is not a whole number"},
+      {"expect A0.0=>1", "expect A0.0: the value '>1' is not a whole number"},
+      {"expect =1", "expect: '=1' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >="},
+      {"expect A0.0=1 T1<1000", "expect T1: the value 1000 is too big (at most 999)"},
+      {"expect printer 256", "expect printer: 256 is too big (at most 255)"},
+      {"expect halted now", "expect halted takes nothing after it"},
+      {"hold A0.0=1", "hold needs for N passes or for N steps at its end"},
+      {"hold for 3 passes", "hold needs a condition before for"},
+      {"hold A0.0=1 for", "hold: for needs a number of passes or steps"},
+      {"hold A0.0=1 for 3", "hold: 'for 3' needs passes or steps after the number"},
+      {"hold A0.0=1 for 0 passes", "hold: 0 is too small (at least 1)"},
+      {"hold A0.0=1 for 3 seconds", "hold: 'seconds' is not passes or steps"},
+      {"hold A0.0=1 for 3 passes each", "hold: 'each' is not each step"},
+      {"hold A0.0=1 for 3 steps each step", "hold: unexpected 'each step' at its end"},
+      {"hold A0.0=1 within 3 passes", "hold needs for N passes or for N steps at its end"},
+      {"until A0.0=1 for 3 passes", "until needs within N passes or within N steps at its end"},
+      {"until A0.0=1 within 3 passes each step", "until: unexpected 'each step' at its end"},
+      {"until X=1 within 3 passes", "until: 'X' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)"},
+      {"list other.awl", "list stands before the first test"},
+      {"test \"t\"", "test \"t\" is named already on line 2"},
+      {"test", "test needs a name in double quotes: test \"NAME\""},
+      {"test t", "test needs a name in double quotes: test \"NAME\""},
+      {"test \"u", "the name of the test has no closing quote"},
+      {"test \"\"", "the name of the test is empty"},
+      {"test \"u\" v", "unexpected 'v' after the name of the test"},
+      {"test \"a\tb\"", "the name of the test holds a control character"},
+      // A byte a terminal would act on is shown, not sent.
+      {"\x1b[2J", "unknown command '\\x1b[2J' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Faults(std::string("list l.awl\ntest \"t\"\n") + c.line + "\n"),
+              std::vector<std::string>{std::string("x.test:3: ") + c.message})
+        << c.line;
+  }
+}
+
+// Settings before the first test, or at the start of one; each file below ends with a test.
+TEST(ScenarioTest, SettingsStandBeforeTheFirstTestOrAtTheStartOfOne) {
+  const struct {
+    const char* text;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {"list l.awl\nspeed 0\n", {"x.test:2: speed: 0 is too small (at least 1)"}},
+      {"list l.awl\nspeed 101\n", {"x.test:2: speed: 101 is too big (at most 100)"}},
+      {"list l.awl\nspeed\n", {"x.test:2: speed takes one number from 1 to 100"}},
+      {"list l.awl\nspeed 5 6\n", {"x.test:2: speed takes one number from 1 to 100"}},
+      {"list l.awl\nspeed 5\nspeed 6\n", {"x.test:3: speed is given already on line 2"}},
+      {"list l.awl\nseed -1\n", {"x.test:2: seed: '-1' is not a whole number"}},
+      {"list l.awl\nseed 99999999999999999999\n",
+       {"x.test:2: seed: 99999999999999999999 is too big (at most 9223372036854775807)"}},
+      {"list l.awl\nclock\n", {"x.test:2: clock needs a date and time: clock YYYY-MM-DD HH:MM:SS"}},
+      {"list l.awl\nclock 2026-01-05\n",
+       {"x.test:2: clock: '2026-01-05' is not a date and time of the form \"YYYY-MM-DD HH:MM:SS\""}},
+      {"list l.awl\nclock 2025-02-29 08:00:00\n", {"x.test:2: clock: '2025-02-29 08:00:00' has no day 29 in its month"}},
+      {"list l.awl\nclock 0999-12-31 23:59:59\n", {"x.test:2: clock: '0999-12-31 23:59:59' has a year before 1000"}},
+      {"list l.awl\nclock 2026-01-05 08:60:00\n", {"x.test:2: clock: '2026-01-05 08:60:00' has no such time of day"}},
+      {"list\nlist l.awl\n", {"x.test:1: list needs a file name"}},
+      {"list a.awl\nlist b.awl\n", {"x.test:2: list is named already on line 1"}},
+      // In a test a setting comes first; a faulty line counts as the start of its run just the same.
+      {"list l.awl\ntest \"t\"\nspeed 7\nspeed 8\n", {"x.test:4: speed is given already on line 3"}},
+      {"list l.awl\ntest \"t\"\npass\nseed 2\n", {"x.test:4: seed stands at the start of a test, before its other commands"}},
+      {"list l.awl\ntest \"t\"\npass 0\nclock 2026-01-05 08:00:00\n",
+       {"x.test:3: pass: 0 is too small (at least 1)",
+        "x.test:4: clock stands at the start of a test, before its other commands"}},
+      // A test's own speed is not the file's: the next test may have its own again.
+      {"list l.awl\nspeed 5\ntest \"t\"\nspeed 6\ntest \"u\"\nspeed 7\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Faults(std::string(c.text) + "test \"last\"\n"), c.faults) << c.text;
+}
+
+TEST(ScenarioTest, AFileAsAWhole) {
+  // Commands before the first test, a test whose header is faulty (its commands are still read, and not
+  // reported again as outside a test), no list, no test.
+  EXPECT_EQ(Faults("list l.awl\npass\ntest \"\"\npass\nexpect A0.0=1\n"),
+            (std::vector<std::string>{"x.test:2: pass stands outside a test: begin one with test \"NAME\"",
+                                      "x.test:3: the name of the test is empty"}));
+  EXPECT_EQ(Faults("# nothing\n\ntest \"t\"\n"),
+            std::vector<std::string>{"x.test:3: no list to test: name one with list FILE before the first test, or give --list"});
+  EXPECT_EQ(Faults("test \"t\"\n", true), std::vector<std::string>{}) << "with --list the file need not name one";
+  EXPECT_EQ(Faults("list l.awl\nspeed 5\n"), std::vector<std::string>{"x.test:2: the scenario has no test"});
+  EXPECT_EQ(Faults(""), (std::vector<std::string>{
+                            "x.test:1: the scenario has no test",
+                            "x.test:1: no list to test: name one with list FILE before the first test, or give --list"}));
+  // A byte order mark, CR LF line ends, tabs and a comment after a name that holds a "#".
+  EXPECT_EQ(Faults("\xEF\xBB\xBFlist l.awl\r\n\ttest \"a#b\"\t# c\r\n  pass 2\r\n"), std::vector<std::string>{});
+  // Every mistake of a file at once, in the order of the lines.
+  EXPECT_EQ(Faults("list l.awl\ntest \"t\"\npass 0\nstep x\n").size(), 2u);
+}
+
+TEST(ScenarioTest, AFileThatCannotBeRead) {
+  const cli::Scenario s = cli::ReadScenarioFile("/nonexistent/x.test", false);
+  ASSERT_EQ(s.faults.size(), 1u);
+  EXPECT_EQ(cli::FaultMessage(s, s.faults[0]), "/nonexistent/x.test: not found");
+  const cli::Scenario dir = cli::ReadScenarioFile("/", false);
+  EXPECT_EQ(cli::FaultMessage(dir, dir.faults[0]), "/: is a directory");
+}
+
+}  // namespace
