@@ -1,5 +1,6 @@
 // One step of a statement list: with nobody listening, as a headless run takes it, and with the panel
-// drawing into the screen model, as a run on the panel takes it, without its pause.
+// drawing into the screen model, as a run on the panel takes it, without its pause. The "step" counter of
+// each is the time of one step.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -38,17 +39,35 @@ void Start(const std::vector<std::string>& lines) {
   engine::Plc.E_[2] = 1;
 }
 
-void Run(benchmark::State& state, const std::vector<std::string>& lines, engine::StepObserver* to) {
-  Start(lines);
+// A headless run takes its steps in bursts up to the next block end that takes effect, then finishes that
+// step: the same here, one pass an iteration. The "step" counter is the time of one step.
+void Headless(benchmark::State& state, const std::vector<std::string>* lines) {
+  Start(*lines);
+  int64_t steps = 0;
   for (auto _ : state) {
-    engine::SIM_ANWEISUNG(to);
-    benchmark::DoNotOptimize(engine::Plc.LASTAUSGANG);
+    const engine::Burst burst = engine::RunSteps(int64_t{1} << 16, nullptr);
+    steps += burst.steps;
+    if (burst.end == engine::StepEnd::kPassEnded) {
+      engine::StepInstruction(nullptr);
+      ++steps;
+    }
   }
-  state.SetItemsProcessed(state.iterations());
+  state.counters["step"] =
+      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(steps);
 }
 
-void Headless(benchmark::State& state, const std::vector<std::string>* lines) { Run(state, *lines, nullptr); }
-void OnPanel(benchmark::State& state, const std::vector<std::string>* lines) { Run(state, *lines, &panel::View()); }
+// A run on the panel takes one step at a time, each followed by its pause (not timed here).
+void OnPanel(benchmark::State& state, const std::vector<std::string>* lines) {
+  Start(*lines);
+  for (auto _ : state) {
+    engine::SIM_ANWEISUNG(&panel::View());
+    benchmark::DoNotOptimize(engine::Plc.LASTAUSGANG);
+  }
+  state.counters["step"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations());
+}
 
 }  // namespace
 
