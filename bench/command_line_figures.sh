@@ -16,19 +16,7 @@ printf '%s\n' UE0.0 UNE0.1 OM3.4 =A0.0 UA0.0 ONE1.7 SM2.2 UM2.2 RA1.1 UNE0.2 =M9
 for i in $(seq 1 511); do echo "UE0.$((i % 2))"; done > "$work/long.awl"
 echo BE >> "$work/long.awl"
 
-# best COMMAND...: the shortest wall-clock time of RUNS runs, in seconds.
-best() {
-  local fastest=
-  for _ in $(seq 1 "$RUNS"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" > /dev/null
-    end=$(date +%s%N)
-    local took=$(( end - start ))
-    if [ -z "$fastest" ] || [ "$took" -lt "$fastest" ]; then fastest=$took; fi
-  done
-  awk -v ns="$fastest" 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
+. bench/best_of.sh
 
 steps=100000000
 run=$(best "$OMRIX" run "$work/logic.awl" --steps $steps)

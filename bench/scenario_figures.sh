@@ -19,19 +19,7 @@ passes=1000000
 printf 'list l15.awl\ntest "hold"\n  set E0.0=1\n  hold A0.0=1 M9.7=1 for %d passes\n' $passes > "$work/hold.test"
 steps=$(( passes * 14 ))
 
-# best COMMAND...: the shortest wall-clock time of RUNS runs, in seconds. Every run must pass.
-best() {
-  local fastest=
-  for _ in $(seq 1 "$RUNS"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" > "$work/out" || { cat "$work/out"; exit 1; }
-    end=$(date +%s%N)
-    local took=$(( end - start ))
-    if [ -z "$fastest" ] || [ "$took" -lt "$fastest" ]; then fastest=$took; fi
-  done
-  awk -v ns="$fastest" 'BEGIN { printf "%.4f", ns / 1e9 }'
-}
+. bench/best_of.sh
 
 examples=$(best "$OMRIX" test examples/*.test)
 echo "omrix test examples/*.test ($(tail -1 "$work/out")): $(awk -v t="$examples" 'BEGIN { printf "%.1f", t * 1000 }') ms"

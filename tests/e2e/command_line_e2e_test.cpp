@@ -17,22 +17,14 @@ namespace {
 
 using e2e::ReadFile;
 using e2e::ReadTrace;
+using e2e::Lines;
+using e2e::Omrix;
 using e2e::RunCommand;
 using e2e::Trace;
 
 const std::string kOmrix = OMRIX_BIN;
 const std::string kExamples = std::string(SOURCE_DIR) + "/examples/";
 
-std::vector<std::string> Omrix(std::vector<std::string> args) {
-  args.insert(args.begin(), kOmrix);
-  return args;
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
 
 TEST(CommandLineE2e, VersionAndHelp) {
   auto r = RunCommand(Omrix({"--version"}));

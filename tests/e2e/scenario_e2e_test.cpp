@@ -13,21 +13,13 @@
 
 namespace {
 
+using e2e::Lines;
+using e2e::Omrix;
 using e2e::RunCommand;
 
 const std::string kOmrix = OMRIX_BIN;
 const std::string kSchema = std::string(SOURCE_DIR) + "/tests/e2e/junit.xsd";
 
-std::vector<std::string> Omrix(std::vector<std::string> args) {
-  args.insert(args.begin(), kOmrix);
-  return args;
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
 
 constexpr const char* kLatchList = "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n";
 

@@ -61,4 +61,16 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::string
   return result;
 }
 
+std::vector<std::string> Omrix(std::vector<std::string> args) {
+  std::vector<std::string> all{std::string(OMRIX_BIN)};
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
 }  // namespace e2e

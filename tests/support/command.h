@@ -15,4 +15,9 @@ struct CommandResult {
 // `dir`: the working directory, the test's own when empty.
 CommandResult RunCommand(const std::vector<std::string>& argv, const std::string& dir = "");
 
+// The arguments of omrix as built, with `args` after the program.
+std::vector<std::string> Omrix(std::vector<std::string> args);
+// What a command prints line by line: each line with its line end.
+std::string Lines(const std::vector<std::string>& lines);
+
 }  // namespace e2e
