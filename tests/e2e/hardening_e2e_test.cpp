@@ -204,12 +204,7 @@ TEST_F(HardeningE2e, KeyBurstsInTheSimulationAreAllHandledInOrder) {
   tmux.Type(burst + "X");
   ASSERT_TRUE(tmux.WaitFor("V=Modify")) << tmux.Screen();
   EXPECT_EQ(InputLeds(tmux), " **") << tmux.Row(3);
-  tmux.Type("Q");
-  ASSERT_TRUE(tmux.WaitFor(" Simulation terminated..."));
-  tmux.Keys({"Enter"});
-  ASSERT_TRUE(tmux.WaitFor("3=Exit"));
-  tmux.Type("3");
-  tmux.Keys({"Enter"});
+  ASSERT_TRUE(e2e::QuitSimulationAndProgram(tmux));
   EXPECT_EQ(tmux.WaitExit(), 0);
 }
 

@@ -76,12 +76,7 @@ TEST(KeysE2e, UnknownKeysDoNothingInTheRunMenu) {
     EXPECT_EQ(CellsAt(tmux, 43, 10, 16), "[   ]           ") << "no step was made";
     EXPECT_EQ(CellsAt(tmux, 43, 18, 16), "   Q=Quit  Prg. ");
 
-    tmux.Type("Q");
-    ASSERT_TRUE(tmux.WaitForRow(25, " Simulation terminated...")) << tmux.Screen();
-    tmux.Type(" ");
-    ASSERT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
-    tmux.Type("3");
-    tmux.Keys({"Enter"});
+    ASSERT_TRUE(e2e::QuitSimulationAndProgram(tmux, &seen)) << seen;
     EXPECT_EQ(tmux.WaitExit(), 0);
   }
 }

@@ -138,12 +138,7 @@ TEST(SimulationE2e, AWholeSession) {
   EXPECT_EQ(tmux.Cells(43, 10, 16), "[   ]           ");
   tmux.Type("C");
   ASSERT_TRUE(tmux.WaitForCells(42, 4, "100")) << tmux.Screen();
-  tmux.Type("Q");
-  ASSERT_TRUE(tmux.WaitForRow(25, " Simulation terminated...")) << tmux.Screen();
-  tmux.Type(" ");
-  ASSERT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
-  tmux.Type("3");
-  tmux.Keys({"Enter"});
+  ASSERT_TRUE(e2e::QuitSimulationAndProgram(tmux, &seen)) << seen;
   EXPECT_EQ(tmux.WaitExit(), 0);
   EXPECT_EQ(dir.Read("printer"), "\x01") << "nothing more went to the printer";
 }

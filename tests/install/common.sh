@@ -23,6 +23,18 @@ no_terminal() {
   setsid -w timeout 20 "$@" </dev/null
 }
 
+# Both programs in BIN start from anywhere, here without a terminal, and say so as they should: status 2 and
+# a line that begins with the program's name. WHAT names the copy in a failure.
+expect_no_terminal() {
+  local bin=$1 what=$2
+  for program in omrix glumbert; do
+    local status=0
+    (cd "$scratch" && no_terminal "$bin/$program") 2>"$scratch/err" || status=$?
+    [ "$status" = 2 ] && grep -q "^$program: no terminal" "$scratch/err" ||
+      fail "the $what $program without a terminal: status $status, $(cat "$scratch/err")"
+  done
+}
+
 # The files an install puts under its prefix, relative to it, sorted.
 expected_files() {
   local src=$1

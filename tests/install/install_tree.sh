@@ -36,12 +36,7 @@ cmp -s "$src/man/omrix.1" "$prefix/share/man/man1/omrix.1" || fail "omrix.1 is n
 cmp -s "$src/examples/latch.awl" "$prefix/share/doc/omrix/examples/latch.awl" || fail "latch.awl differs"
 
 # The installed programs start from anywhere, here without a terminal, which they report as they should.
-for program in omrix glumbert; do
-  status=0
-  (cd "$scratch" && no_terminal "$prefix/bin/$program") 2>"$scratch/err" || status=$?
-  [ "$status" = 2 ] && grep -q "^$program: no terminal" "$scratch/err" ||
-    fail "the installed $program without a terminal: status $status, $(cat "$scratch/err")"
-done
+expect_no_terminal "$prefix/bin" installed
 
 uninstall_from "$stage" || fail "make uninstall failed: $(cat "$scratch/uninstall.log")"
 [ ! -e "$stage" ] || fail "make uninstall left behind: $(find "$stage")"

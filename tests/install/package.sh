@@ -37,12 +37,9 @@ $odd"
 
 root=$scratch/root
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
+expect_no_terminal "$root/usr/bin" unpacked
+# A program that found its files by a path fixed at build time would carry that path.
 for program in omrix glumbert; do
-  status=0
-  (cd "$scratch" && no_terminal "$root/usr/bin/$program") 2>"$scratch/err" || status=$?
-  [ "$status" = 2 ] && grep -q "^$program: no terminal" "$scratch/err" ||
-    fail "the unpacked $program without a terminal: status $status, $(cat "$scratch/err")"
-  # A program that found its files by a path fixed at build time would carry that path.
   for place in "$src" "$build"; do
     if strings "$root/usr/bin/$program" | grep -qF "$place"; then fail "$program names $place"; fi
   done

@@ -339,6 +339,22 @@ bool ChooseAndName(Tmux& tmux, std::string_view choice, std::string_view name, s
   return true;
 }
 
+bool QuitSimulationAndProgram(Tmux& tmux, std::string* seen) {
+  tmux.Type("Q");
+  if (!tmux.WaitForRow(25, " Simulation terminated...")) {
+    if (seen) *seen = tmux.Screen();
+    return false;
+  }
+  tmux.Type(" ");
+  if (!tmux.WaitFor("3=Exit")) {
+    if (seen) *seen = tmux.Screen();
+    return false;
+  }
+  tmux.Type("3");
+  tmux.Keys({"Enter"});
+  return true;
+}
+
 int CurrentInstruction(Tmux& tmux) { return std::atoi(tmux.Cells(44, 10, 3).c_str()); }
 
 }  // namespace e2e

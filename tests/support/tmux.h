@@ -107,6 +107,11 @@ class TempDir {
 // (nothing typed there when `name` is empty). False, with the screen in `seen`, when a screen did not come.
 bool ChooseAndName(Tmux& tmux, std::string_view choice, std::string_view name, std::string* seen = nullptr);
 
+// From omrix's run menu out of the program: "Q", a key after " Simulation terminated...", then "3" and Enter
+// at the main menu. False, with the screen in `seen`, when a screen did not come; the exit status is the
+// caller's to read.
+bool QuitSimulationAndProgram(Tmux& tmux, std::string* seen = nullptr);
+
 // In omrix's run menu: the number in the current-instruction field (row 10, columns 44 to 46), the line
 // executed last; 0 while the field is empty. A frame can reach the terminal in more than one piece, so a
 // cell that shows a key's effect does not prove that the rest of its frame has come; the effect of a key
