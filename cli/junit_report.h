@@ -24,9 +24,4 @@ struct SuiteResult {
 
 std::string JunitReport(const std::vector<SuiteResult>& suites);
 
-// Text for XML 1.0: "&", "<", ">" and the double quote as entities; tab, line feed and carriage return as
-// character references in an attribute (which would otherwise be read as blanks), the carriage return in
-// text too; every byte that is not part of a character XML allows, in UTF-8, as U+FFFD.
-std::string XmlEscaped(std::string_view text, bool attribute);
-
 }  // namespace cli
