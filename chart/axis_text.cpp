@@ -32,8 +32,8 @@ std::vector<std::string> AxisNames(const Axis& axis) {
 }
 
 std::vector<std::string> AxisLabels(const Axis& axis, const Span& span) {
-  if (axis.unit == Axis::Unit::kTime) return {TimeText(axis, span.last)};
-  return {std::to_string(static_cast<long long>(span.last)), SecondsText(axis, span.ticks)};
+  if (axis.unit == Axis::Unit::kTime) return {TimeText(axis, span.first)};
+  return {std::to_string(static_cast<long long>(span.first)), SecondsText(axis, span.first_ticks)};
 }
 
 std::vector<size_t> LabelledColumns(const Axis& axis, const Columns& columns, double column_chars) {
@@ -44,7 +44,7 @@ std::vector<size_t> LabelledColumns(const Axis& axis, const Columns& columns, do
     for (const std::string& label : AxisLabels(axis, columns.spans[i])) widest[i] = std::max(widest[i], label.size());
   const auto round = [&](size_t i, int64_t every) {
     const Span& s = columns.spans[i];
-    return s.last == s.end && s.end % (every * columns.units_per_column) == 0;
+    return s.first == s.start && s.start % (every * columns.units_per_column) == 0;
   };
   // The labels of round columns that many apart; 1, 2, 5, 10, 20, 50, ... columns, the first that leaves
   // room for every label.

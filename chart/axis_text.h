@@ -11,11 +11,12 @@ namespace chart {
 // The names of the axis lines: "pass" and "s" (the virtual seconds), "step" and "s", or the trace's
 // unit of time ("ns", "10ns").
 std::vector<std::string> AxisNames(const Axis& axis);
-// The labels of a column on those lines: the last unit it covers and its time.
+// The labels of a column on those lines: the first unit it covers and its time (for a pass or a step,
+// the time at its end).
 std::vector<std::string> AxisLabels(const Axis& axis, const Span& span);
 
 // The columns that carry labels, when a column is `column_chars` characters wide. Labels stand at the
-// columns whose last unit is a round multiple of the units of a column (10, 20, ... or 50, 100, ...), as
+// columns that begin at a round multiple of the units of a column (10, 20, ... or 50, 100, ...), as
 // close together as their texts allow with a blank between them; a chart of one unit a column labels
 // its first column too, where it has room.
 std::vector<size_t> LabelledColumns(const Axis& axis, const Columns& columns, double column_chars);

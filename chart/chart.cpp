@@ -15,7 +15,7 @@ void Extend(Cell& a, const Cell& b) {
   a.last = b.last;
 }
 
-// Indices and units are never negative, so a plain division rounds towards the ceiling thus.
+// Units and indices are never negative, so a plain division rounds them down, and this up.
 int64_t CeilDiv(int64_t n, int64_t d) { return (n + d - 1) / d; }
 
 }  // namespace
@@ -27,7 +27,7 @@ Chart::Chart(std::vector<Row> rows, Axis axis, int64_t keep_last)
       capacity_(keep_last_ > 0 ? static_cast<size_t>(2 * keep_last_) : size_t{2} * kMaxColumns),
       last_values_(rows_.size(), 0) {}
 
-int64_t Chart::BinOf(int64_t unit) const { return CeilDiv(unit, width_); }
+int64_t Chart::BinOf(int64_t unit) const { return unit / width_; }
 
 int64_t Chart::first_unit() const {
   if (bins_.empty()) return 0;
@@ -57,14 +57,14 @@ void Chart::Merge() {
   size_t kept = 0;
   for (size_t i = 0; i < bins_.size(); ++i) {
     const Bin& b = bins_[i];
-    const int64_t index = CeilDiv(b.index, 2);
+    const int64_t index = b.index / 2;
     if (kept > 0 && bins_[kept - 1].index == index) {
       Bin& into = bins_[kept - 1];
       into.last = b.last;
-      into.ticks = b.ticks;
+      into.last_ticks = b.last_ticks;
       for (size_t r = 0; r < n; ++r) Extend(cells_[(kept - 1) * n + r], cells_[i * n + r]);
     } else {
-      bins_[kept] = {index, b.first, b.last, b.ticks};
+      bins_[kept] = {index, b.first, b.last, b.first_ticks, b.last_ticks};
       std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(i * n), n,
                   cells_.begin() + static_cast<std::ptrdiff_t>(kept * n));
       ++kept;
@@ -75,7 +75,7 @@ void Chart::Merge() {
 }
 
 void Chart::Open(int64_t unit, int64_t ticks, std::span<const Value> values) {
-  bins_.push_back({BinOf(unit), unit, unit, ticks});
+  bins_.push_back({BinOf(unit), unit, unit, ticks, ticks});
   for (Value v : values) cells_.push_back(Fresh(v));
 }
 
@@ -86,7 +86,7 @@ void Chart::Put(int64_t unit, int64_t ticks, std::span<const Value> values) {
   }
   Bin& bin = bins_.back();
   bin.last = unit;
-  bin.ticks = ticks;
+  bin.last_ticks = ticks;
   Cell* cells = cells_.data() + (bins_.size() - 1) * rows_.size();
   for (size_t r = 0; r < rows_.size(); ++r) {
     const Value v = values[r];
@@ -105,27 +105,28 @@ void Chart::Fill(int64_t from, int64_t to, int64_t end_unit, int64_t end_ticks) 
                                               (end_unit - last_unit_));
   };
   for (int64_t unit = from; unit <= to;) {
-    const int64_t upto = std::min(to, BinOf(unit) * width_);
-    if (bins_.empty() || bins_.back().index != BinOf(unit)) Open(unit, 0, last_values_);
+    const int64_t upto = std::min(to, (BinOf(unit) + 1) * width_ - 1);
+    if (bins_.empty() || bins_.back().index != BinOf(unit)) Open(unit, time_of(unit), last_values_);
     bins_.back().last = upto;
-    bins_.back().ticks = time_of(upto);
+    bins_.back().last_ticks = time_of(upto);
     unit = upto + 1;
   }
 }
 
 void Chart::Sample(int64_t unit, int64_t ticks, std::span<const Value> values) {
   if (values.size() != rows_.size() || unit < 0) return;
-  if (!bins_.empty() && unit <= last_unit_) return;
+  if (sampled_ && unit <= last_unit_) return;
   MakeRoom(unit);
-  if (!bins_.empty() && unit > last_unit_ + 1) Fill(last_unit_ + 1, unit - 1, unit, ticks);
+  if (sampled_ && unit > last_unit_ + 1) Fill(last_unit_ + 1, unit - 1, unit, ticks);
   Put(unit, ticks, values);
   std::copy(values.begin(), values.end(), last_values_.begin());
   last_unit_ = unit;
   last_ticks_ = ticks;
+  sampled_ = true;
 }
 
 void Chart::HoldTo(int64_t unit, int64_t ticks) {
-  if (bins_.empty() || unit <= last_unit_) return;
+  if (!sampled_ || unit <= last_unit_) return;
   MakeRoom(unit);
   Fill(last_unit_ + 1, unit, unit, ticks);
   last_unit_ = unit;
@@ -144,21 +145,21 @@ Columns Chart::Fit(int max_columns) const {
   // Columns are whole multiples of a bin, aligned to multiples of their width, so that every column but
   // the first and last covers as many units as the others.
   int64_t k = std::max<int64_t>(1, CeilDiv(last - first + 1, most));
-  while (CeilDiv(last, k) - CeilDiv(first, k) + 1 > most) ++k;
+  while (last / k - first / k + 1 > most) ++k;
   out.units_per_column = k * width_;
   const size_t n = rows_.size();
   for (size_t i = begin; i < bins_.size(); ++i) {
     const Bin& b = bins_[i];
-    const int64_t column = CeilDiv(b.index, k);
+    const int64_t start = b.index / k * out.units_per_column;
     const Cell* cells = cells_.data() + i * n;
-    if (!out.spans.empty() && out.spans.back().end == column * out.units_per_column) {
+    if (!out.spans.empty() && out.spans.back().start == start) {
       Span& s = out.spans.back();
       s.last = b.last;
-      s.ticks = b.ticks;
+      s.last_ticks = b.last_ticks;
       Cell* into = out.cells.data() + (out.spans.size() - 1) * n;
       for (size_t r = 0; r < n; ++r) Extend(into[r], cells[r]);
     } else {
-      out.spans.push_back({b.first, b.last, b.ticks, column * out.units_per_column});
+      out.spans.push_back({b.first, b.last, b.first_ticks, b.last_ticks, start});
       out.cells.insert(out.cells.end(), cells, cells + n);
     }
   }

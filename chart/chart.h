@@ -48,18 +48,19 @@ struct Cell {
   bool unknown() const { return (seen & kUnknownSeen) != 0; }
 };
 
-// The units one column covers, and the time at the last of them, in ticks.
+// The units one column covers and their times, in ticks.
 struct Span {
   int64_t first = 0;
   int64_t last = 0;
-  int64_t ticks = 0;
-  // The last unit the column stands for, whether the samples reached it or not: a multiple of the
+  int64_t first_ticks = 0;
+  int64_t last_ticks = 0;
+  // The first unit the column stands for, whether the samples reached it or not: a multiple of the
   // column's width. Labels go where it is a round number.
-  int64_t end = 0;
+  int64_t start = 0;
 };
 
-// The chart in a given number of columns: every column covers `units_per_column` units (the first and
-// the last may cover fewer, where the samples begin and end).
+// The chart in a given number of columns: every column covers `units_per_column` units, from a multiple
+// of them on (the first and the last may cover fewer, where the samples begin and end).
 struct Columns {
   int64_t units_per_column = 1;
   std::vector<Span> spans;
@@ -87,8 +88,8 @@ class Chart {
   const Axis& axis() const { return axis_; }
 
   // The value of every row at `unit` (one value a row, in the order of the rows), `ticks` its time.
-  // Units only grow; the units skipped since the last sample keep its values, their times counted on
-  // evenly to this one.
+  // Units only grow, from 0; the units skipped since the last sample keep its values, their times
+  // counted on evenly to this one.
   void Sample(int64_t unit, int64_t ticks, std::span<const Value> values);
   // The values of the last sample hold on to `unit`, at `ticks` (where a trace ends).
   void HoldTo(int64_t unit, int64_t ticks);
@@ -103,10 +104,11 @@ class Chart {
 
  private:
   struct Bin {
-    int64_t index;      // which stretch of `width_` units: the units (index-1) x width + 1 to index x width
-    int64_t first;      // the first and last unit sampled in it, and the time of the last
+    int64_t index;  // which stretch of `width_` units: index x width to (index + 1) x width - 1
+    int64_t first;  // the first and last unit sampled in it, and their times
     int64_t last;
-    int64_t ticks;
+    int64_t first_ticks;
+    int64_t last_ticks;
   };
   int64_t BinOf(int64_t unit) const;
   void MakeRoom(int64_t unit);
@@ -125,6 +127,7 @@ class Chart {
   std::vector<Value> last_values_;
   int64_t last_unit_ = 0;
   int64_t last_ticks_ = 0;
+  bool sampled_ = false;
 };
 
 // The time of `ticks` in seconds, as an exact decimal without trailing zeros: "0.45", "12", "0.0001".

@@ -154,8 +154,10 @@ std::string SvgChart(const Chart& chart) {
   } else {
     body += "<g class=\"axis\" stroke=\"" + std::string(Colours::kTick) + "\" stroke-width=\"1\">\n";
     body += "<line x1=\"" + N(x0) + "\" y1=\"" + N(y) + "\" x2=\"" + N(x0 + lanes) + "\" y2=\"" + N(y) + "\"/>\n";
+    // A column of one unit is labelled under its middle, a wider one where it begins.
+    const double label_at = columns.units_per_column == 1 ? 0.5 : 0;
     for (size_t i : labelled) {
-      const double x = x0 + (static_cast<double>(i) + 0.5) * cell;
+      const double x = x0 + (static_cast<double>(i) + label_at) * cell;
       body += "<line x1=\"" + N(x) + "\" y1=\"" + N(y) + "\" x2=\"" + N(x) + "\" y2=\"" + N(y + 4) + "\"/>\n";
     }
     body += "</g>\n";
@@ -163,7 +165,7 @@ std::string SvgChart(const Chart& chart) {
       const double base = y + 18 + 14 * static_cast<double>(line);
       body += Text("axis-name", kMargin, base, axis_names[line], std::string(" fill=\"") + Colours::kQuiet + "\"");
       for (size_t i : labelled)
-        body += Text("label", x0 + (static_cast<double>(i) + 0.5) * cell, base,
+        body += Text("label", x0 + (static_cast<double>(i) + label_at) * cell, base,
                      AxisLabels(chart.axis(), columns.spans[i])[line], " text-anchor=\"middle\"");
     }
     y += 18 + 14 * static_cast<double>(axis_names.size() - 1);

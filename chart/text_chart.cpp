@@ -166,8 +166,14 @@ std::string TextChart(const Chart& chart, const TextStyle& style) {
     out += line.Done();
   }
 
-  // The axis: a tick at each labelled column, and under it the labels, each starting at its tick.
-  const std::vector<size_t> labelled = LabelledColumns(chart.axis(), columns, 1.0);
+  // The axis: a tick at each labelled column, and under it the labels.
+  // The labels of a column stand from its tick on, all of them or none where the line is too short.
+  std::vector<size_t> labelled;
+  for (size_t column : LabelledColumns(chart.axis(), columns, 1.0)) {
+    size_t longest = 0;
+    for (const std::string& label : AxisLabels(chart.axis(), columns.spans[column])) longest = std::max(longest, label.size());
+    if (names + 1 + column + longest <= width) labelled.push_back(column);
+  }
   std::string axis = std::string(names + 1, ' ');
   for (size_t i = 0, next = 0; i < columns.size(); ++i) {
     const bool tick = next < labelled.size() && labelled[next] == i;
@@ -179,9 +185,7 @@ std::string TextChart(const Chart& chart, const TextStyle& style) {
     std::string text = Padded(axis_names[line], names);
     for (size_t column : labelled) {
       const std::string label = AxisLabels(chart.axis(), columns.spans[column])[line];
-      const size_t at = names + 1 + column;
-      if (at + label.size() > width) break;
-      text.resize(at, ' ');
+      text.resize(names + 1 + column, ' ');
       text += label;
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
