@@ -49,8 +49,6 @@ class VcdReader::Words {
   }
 
   int64_t line() const { return word_line_; }
-  // Where the reading stopped: the line of the end of the file.
-  int64_t last_line() const { return line_; }
   bool failed() const { return read_error_; }
   bool too_long() const { return too_long_; }
 
@@ -155,10 +153,9 @@ int VcdReader::AddSignal(std::string_view id) {
 
 bool VcdReader::Rest(const char* command, int64_t line, std::vector<std::string>& words, VcdFault& fault) {
   std::string_view w;
-  while (words_->Next(w)) {
-    if (w == "$end") return true;
-    words.emplace_back(w);
-  }
+  // Another command before the "$end" means this one was left open.
+  while (words_->Next(w) && !IsCommand(w)) words.emplace_back(w);
+  if (w == "$end" && !words_->failed()) return true;
   return Fail(fault, line, std::string(command) + " has no $end");
 }
 
@@ -194,8 +191,11 @@ bool VcdReader::Timescale(int64_t line, VcdFault& fault) {
 }
 
 bool VcdReader::Var(int64_t line, VcdFault& fault) {
+  // Read by place rather than by Rest: an identifier may begin with "$" too.
   std::vector<std::string> words;
-  if (!Rest("$var", line, words, fault)) return false;
+  std::string_view w;
+  while (words_->Next(w) && w != "$end" && (words.size() < 4 || !IsCommand(w))) words.emplace_back(w);
+  if (w != "$end" || words_->failed()) return Fail(fault, line, "$var has no $end");
   if (words.size() < 4) return Fail(fault, line, "$var needs a type, a size, an identifier and a name");
   VcdVar v;
   v.type = words[0];
@@ -243,9 +243,8 @@ bool VcdReader::ReadHeader(VcdFault& fault) {
       if (scopes_.empty()) return Fail(fault, line, "$upscope without a $scope");
       scopes_.pop_back();
     } else if (command == "$comment" && !comment_seen) {
-      std::vector<std::string> words;
-      if (!Rest("$comment", line, words, fault)) return false;
-      for (const std::string& c : words) header_.comment += (header_.comment.empty() ? "" : " ") + c;
+      while (words_->Next(w) && w != "$end") header_.comment += (header_.comment.empty() ? "" : " ") + std::string(w);
+      if (w != "$end") return Fail(fault, line, "$comment has no $end");
       comment_seen = true;
     } else {
       // $date, $version, later comments and the commands of extended dumps say nothing a chart draws.
@@ -254,7 +253,7 @@ bool VcdReader::ReadHeader(VcdFault& fault) {
   }
   if (words_->failed() || words_->too_long()) return Fail(fault, "");
   if (!any) return Fail(fault, 1, "is empty, not a Value Change Dump");
-  return Fail(fault, words_->last_line(), "the trace ends before $enddefinitions");
+  return Fail(fault, "the trace ends before $enddefinitions");
 }
 
 void VcdReader::Watch(int signal, bool is_signed) {
