@@ -69,15 +69,20 @@ TEST(ChartE2e, ATraceOfARunIsDrawnOverItsPasses) {
   EXPECT_EQ(run.out, Lines({"Z1=6", "passes=12 steps=84"}));
 }
 
+// The traffic example's first 60 passes at speed 1, traced into `dir` as traffic.vcd.
+void TraceTraffic(const e2e::TempDir& dir) {
+  const auto r = RunCommand(
+      Omrix({"run", kExamples + "traffic.awl", "--passes", "60", "--speed", "1", "--vcd", "traffic.vcd"}), dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
 // The traffic example, from its run to its picture: the lights in turn for as many passes as the
 // example's scenario pins, and the SVG of the same run, whose bands are high over exactly the passes
 // where the trace has each light on.
 TEST(ChartE2e, TheTrafficLightFromItsRunToItsPicture) {
   e2e::TempDir dir;
-  auto r = RunCommand(Omrix({"run", kExamples + "traffic.awl", "--passes", "60", "--speed", "1", "--vcd", "traffic.vcd"}),
-                      dir.path());
-  ASSERT_EQ(r.status, 0) << r.err;
-  r = Chart(dir.path(), "C", 80, {"traffic.vcd", "A0.0", "A0.1", "A0.2", "AB0"});
+  ASSERT_NO_FATAL_FAILURE(TraceTraffic(dir));
+  auto r = Chart(dir.path(), "C", 80, {"traffic.vcd", "A0.0", "A0.1", "A0.2", "AB0"});
   EXPECT_EQ(r.status, 0) << r.err;
   // Red in passes 1 to 13, green 14 to 33, yellow 34 to 38, red 39 to 52, then green.
   EXPECT_EQ(r.out, Lines({
@@ -132,10 +137,8 @@ TEST(ChartE2e, ATraceRewrittenByTheStandardConvertersDrawsTheSame) {
 
 TEST(ChartE2e, AWindowOfPassesOrOfTime) {
   e2e::TempDir dir;
-  auto r = RunCommand(Omrix({"run", kExamples + "traffic.awl", "--passes", "60", "--speed", "1", "--vcd", "traffic.vcd"}),
-                      dir.path());
-  ASSERT_EQ(r.status, 0) << r.err;
-  r = Chart(dir.path(), "C", 80, {"traffic.vcd", "A0.1", "--from", "30", "--to=40"});
+  ASSERT_NO_FATAL_FAILURE(TraceTraffic(dir));
+  auto r = Chart(dir.path(), "C", 80, {"traffic.vcd", "A0.1", "--from", "30", "--to=40"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, Lines({
                        "traffic  run of traffic at speed 1",
