@@ -78,6 +78,8 @@ std::string ScaleNote(const Axis& axis, int64_t units_per_column) {
   return "";
 }
 
+std::string ValueText(Value v) { return v == kUnknown ? "x" : std::to_string(static_cast<long long>(v)); }
+
 std::string NothingToDraw(const Axis& axis) {
   switch (axis.unit) {
     case Axis::Unit::kPass: return "no pass to draw";

@@ -1,6 +1,6 @@
 #pragma once
-// What the text and the SVG chart write under their rows: the names of the axis lines, the labels of a
-// column, which columns carry labels, and the note of the scale of a compressed chart.
+// What the text and the SVG chart write besides their levels: the names of the axis lines, the labels of
+// a column, which columns carry labels, the note of the scale of a compressed chart, and the values.
 #include <string>
 #include <vector>
 
@@ -23,6 +23,9 @@ std::vector<size_t> LabelledColumns(const Axis& axis, const Columns& columns, do
 
 // "1 column = 5 passes: a bit shows high where it was high at any of them"; empty at one unit a column.
 std::string ScaleNote(const Axis& axis, int64_t units_per_column);
+
+// A number's label: its value, or "x" where it is not known.
+std::string ValueText(Value v);
 
 // The line a chart without a single unit shows instead: "no pass to draw".
 std::string NothingToDraw(const Axis& axis);

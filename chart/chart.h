@@ -71,8 +71,9 @@ struct Columns {
   const Cell& at(size_t row, size_t column) const { return cells[column * rows + row]; }
 };
 
-// The widest a chart is drawn, in columns: the bins kept are twice as many, so that a chart this wide
-// still has a bin for every unit of a column of any width it may take.
+// The widest a chart is drawn, in columns. Twice as many bins are kept: a column is made of whole bins,
+// and with at least two to every column of the widest chart, the columns' width in units comes out close
+// to what the room needs.
 constexpr int kMaxColumns = 1000;
 
 class Chart {

@@ -80,8 +80,6 @@ std::string BitRow(const Columns& columns, size_t row, double x0, double cell, d
          "\" stroke-width=\"1.5\"/>\n";
 }
 
-std::string ValueText(Value v) { return v == kUnknown ? "x" : std::to_string(static_cast<long long>(v)); }
-
 // A number: a framed segment for each run of one value, labelled where the label fits, and a grey
 // column where it changed inside the column.
 std::string NumberRow(const Columns& columns, size_t row, double x0, double cell, double top) {
@@ -131,8 +129,7 @@ std::string SvgChart(const Chart& chart) {
   double y = rows_end + 4;
   std::string body;
 
-  // The grid first, so that everything else is drawn over it: a line at every column's edge, darker at
-  // the labelled ones.
+  // The grid first, so that everything else is drawn over it: a line at every column's edge.
   body += "<g class=\"grid\" stroke=\"" + std::string(Colours::kGrid) + "\" stroke-width=\"1\">\n";
   for (size_t i = 0; i <= n; ++i) {
     const double x = x0 + static_cast<double>(i) * cell;
@@ -148,6 +145,9 @@ std::string SvgChart(const Chart& chart) {
     body += "</g>\n";
   }
 
+  // The texts that run to the right are as wide as their characters, the bold title's a little wider.
+  double texts = static_cast<double>(Characters(chart.title)) * kCharWidth * 1.4;
+  texts = std::max(texts, static_cast<double>(Characters(chart.settings)) * kCharWidth);
   if (n == 0) {
     body += Text("note", kMargin, y + 14, NothingToDraw(chart.axis()), std::string(" fill=\"") + Colours::kQuiet + "\"");
     y += 14;
@@ -171,6 +171,7 @@ std::string SvgChart(const Chart& chart) {
     y += 18 + 14 * static_cast<double>(axis_names.size() - 1);
     const std::string note = ScaleNote(chart.axis(), columns.units_per_column);
     if (!note.empty()) {
+      texts = std::max(texts, static_cast<double>(Characters(note)) * kCharWidth);
       y += 20;
       body += Text("note", kMargin, y, note, std::string(" fill=\"") + Colours::kQuiet + "\"");
     }
@@ -178,7 +179,9 @@ std::string SvgChart(const Chart& chart) {
 
   std::string title = chart.title;
   if (!chart.settings.empty()) title += (title.empty() ? "" : ": ") + chart.settings;
-  const double width = std::ceil(x0 + lanes + std::max<double>(kMargin, static_cast<double>(widest_label) * kCharWidth / 2 + 4));
+  const double width =
+      std::ceil(std::max(x0 + lanes + std::max<double>(kMargin, static_cast<double>(widest_label) * kCharWidth / 2 + 4),
+                         kMargin * 2 + texts));
   const double height = std::ceil(y + kMargin);
   std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + N(width) + "\" height=\"" + N(height) +

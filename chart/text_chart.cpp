@@ -101,8 +101,6 @@ void BitLane(Line& line, const Columns& columns, size_t row, const Glyphs& g) {
   }
 }
 
-std::string ValueText(Value v) { return v == kUnknown ? "x" : std::to_string(static_cast<long long>(v)); }
-
 // Segments of equal value, each with its value where it has room; a bar where the value changes from one
 // column to the next, a shaded column where it changed inside the column. Returns whether it drew one.
 bool NumberLane(Line& line, const Columns& columns, size_t row, const Glyphs& g) {
@@ -166,8 +164,8 @@ std::string TextChart(const Chart& chart, const TextStyle& style) {
     out += line.Done();
   }
 
-  // The axis: a tick at each labelled column, and under it the labels.
-  // The labels of a column stand from its tick on, all of them or none where the line is too short.
+  // The axis: a tick at each labelled column, and under it the labels, which stand from the tick on; a
+  // column whose labels do not all fit before the end of the line has none.
   std::vector<size_t> labelled;
   for (size_t column : LabelledColumns(chart.axis(), columns, 1.0)) {
     size_t longest = 0;
