@@ -16,9 +16,7 @@ std::string TimeUnitName(const Axis& axis) {
 }
 
 // A trace's ticks in its own unit: 120 ticks of 10 ns are "1200".
-std::string TimeText(const Axis& axis, int64_t ticks) {
-  return std::to_string(static_cast<long long>(ticks * axis.tick_size));
-}
+std::string TimeText(const Axis& axis, int64_t ticks) { return SecondsText({axis.unit, axis.tick_size, 0}, ticks); }
 
 }  // namespace
 
@@ -44,7 +42,7 @@ std::vector<size_t> LabelledColumns(const Axis& axis, const Columns& columns, do
     for (const std::string& label : AxisLabels(axis, columns.spans[i])) widest[i] = std::max(widest[i], label.size());
   const auto round = [&](size_t i, int64_t every) {
     const Span& s = columns.spans[i];
-    return s.first == s.start && s.start % (every * columns.units_per_column) == 0;
+    return s.first == s.start && s.start / columns.units_per_column % every == 0;
   };
   // The labels of round columns that many apart; 1, 2, 5, 10, 20, 50, ... columns, the first that leaves
   // room for every label.

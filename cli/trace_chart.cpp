@@ -54,7 +54,7 @@ bool OwnRows(const VcdHeader& h, const std::vector<std::string>& signals, std::v
       if ((v.name[0] == 'A' || v.name[0] == 'M') && v.width == 1 && !IsSystemMarker(v.name) &&
           OperandNameOf(v.name) != v.name)
         rows.push_back(row_of(v));
-    // A list that writes no output and no marker: then everything the trace has.
+    // A trace with no output and no marker but those: then everything it has.
     if (rows.empty())
       for (const VcdVar& v : h.vars) rows.push_back(row_of(v));
     return true;
