@@ -11,7 +11,7 @@ class VcdReader::Words {
  public:
   explicit Words(std::FILE* in) : in_(in), buffer_(kBlock) {}
 
-  // False at the end of the file, or at a read error or a word longer than a block (`failed`).
+  // False at the end of the file, or at a read error (`failed`) or a word longer than a block (`too_long`).
   bool Next(std::string_view& word) {
     for (;;) {
       while (at_ < end_) {
