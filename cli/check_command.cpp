@@ -3,7 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/command_line.h"
-#include "cli/list_check.h"
+#include "cli/fault_text.h"
 #include "cli/options.h"
 
 namespace cli {
@@ -45,8 +45,8 @@ int CheckCommand(const std::vector<std::string>& args) {
   }
   bool all_usable = true;
   for (const std::string& file : files) {
-    const CheckedList list = CheckListFile(file);
-    PrintFaults(stdout, file, list);
+    const files::CheckedList list = files::CheckListFile(file);
+    PrintFaults(stdout, list);
     all_usable = all_usable && list.usable();
   }
   if (std::fflush(stdout) != 0) return 4;

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/atomic_file.h"
 #include "cli/commands.h"
+#include "cli/fault_text.h"
 #include "cli/headless_run.h"
-#include "cli/list_check.h"
 #include "cli/operand.h"
 #include "cli/options.h"
 #include "cli/paths.h"
@@ -15,6 +14,8 @@
 #include "cli/vcd_trace.h"
 #include "cli/stop_signals.h"
 #include "engine/memory.h"
+#include "files/atomic_file.h"
+#include "files/list_check.h"
 #include "omrix_version.h"
 
 namespace cli {
@@ -155,27 +156,26 @@ int RunListCommand(const std::vector<std::string>& args) {
     return std::fflush(stdout) == 0 ? 0 : 4;
   }
 
-  const CheckedList list = CheckListFile(r.list);
+  const files::CheckedList list = files::CheckListFile(r.list);
   if (!list.usable()) {
-    PrintFaults(stdout, r.list, list);
+    PrintFaults(stdout, list);
     std::fflush(stdout);
     return 3;
   }
-  LoadIntoStore(list);
+  files::LoadIntoStore(list);
 
   StopSignals signals;
   RunObservers listeners;
   PrinterToOutput printer;
   if (r.print) listeners.Add(&printer);
-  AtomicFile trace_file;
-  std::string error;
-  if (!r.vcd.empty() && !trace_file.Open(r.vcd, error)) {
-    std::fprintf(stderr, "omrix run: %s\n", error.c_str());
+  files::AtomicFile trace_file;
+  if (!r.vcd.empty() && !trace_file.Open(r.vcd, files::kOutputRules)) {
+    std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
     return 4;
   }
   std::vector<Operand> set_operands;
   for (const auto& [operand, value] : r.sets) set_operands.push_back(operand);
-  VcdTrace trace(trace_file.file(), 101 - r.settings.speed, StemOf(r.list), set_operands);
+  VcdTrace trace(trace_file.stream(), 101 - r.settings.speed, StemOf(r.list), set_operands);
   if (!r.vcd.empty()) listeners.Add(&trace);
 
   HeadlessRun run(r.settings, listeners.Listener());
@@ -192,10 +192,9 @@ int RunListCommand(const std::vector<std::string>& args) {
   }
   if (!r.vcd.empty()) {
     trace.Finish(run.steps());
-    if (trace.failed() || !trace_file.Commit(error)) {
-      if (error.empty()) error = r.vcd + ": cannot be written";
-      std::fprintf(stderr, "omrix run: %s\n", error.c_str());
-      trace_file.Abandon();
+    if (trace.failed()) trace_file.MarkIncomplete();
+    if (!trace_file.Commit()) {
+      std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
       return 4;
     }
   }

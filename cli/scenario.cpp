@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "cli/list_check.h"
+#include "cli/fault_text.h"
 #include "cli/options.h"
-#include "shell/list_file.h"
+#include "files/list_file.h"
 
 namespace cli {
 
@@ -398,21 +398,21 @@ Scenario ParseScenario(std::string_view text, const std::string& path, bool list
 }
 
 Scenario ReadScenarioFile(const std::string& path, bool list_given) {
-  shell::ListReader file;
-  const shell::ListFileProblem problem = shell::OpenListFile(path, file);
+  files::ListReader file;
+  const files::ListFileProblem problem = files::OpenListFile(path, file);
   std::string text;
-  if (problem == shell::ListFileProblem::kNone) {
+  if (problem == files::ListFileProblem::kNone) {
     char buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file.file)) > 0) text.append(buffer, n);
     const bool failed = std::ferror(file.file) != 0;
-    shell::CloseListFile(file);
+    files::CloseListFile(file);
     if (!failed) return ParseScenario(text, path, list_given);
   }
   Scenario s;
   s.path = path;
-  const auto reason = problem == shell::ListFileProblem::kNone ? shell::InPlainWords(shell::ListFileProblem::kCannotRead)
-                                                               : shell::InPlainWords(problem);
+  const auto reason = problem == files::ListFileProblem::kNone ? files::InPlainWords(files::ListFileProblem::kCannotRead)
+                                                               : files::InPlainWords(problem);
   s.faults.push_back({0, std::string(reason)});
   return s;
 }

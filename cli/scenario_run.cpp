@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "cli/list_check.h"
+#include "cli/fault_text.h"
 #include "cli/run_observers.h"
 #include "cli/run_record.h"
 #include "cli/vcd_trace.h"

@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/atomic_file.h"
 #include "cli/commands.h"
+#include "cli/fault_text.h"
 #include "cli/junit_report.h"
-#include "cli/list_check.h"
 #include "cli/options.h"
 #include "cli/paths.h"
 #include "cli/scenario.h"
 #include "cli/scenario_run.h"
 #include "cli/stop_signals.h"
+#include "files/atomic_file.h"
+#include "files/list_check.h"
 #include "omrix_version.h"
 
 namespace cli {
@@ -107,31 +108,6 @@ bool MakeTraceDirectory(const std::string& dir, std::string& error) {
   return false;
 }
 
-// The faults of a list as check prints them, as text.
-std::string FaultsText(const std::string& path, const CheckedList& list) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  if (out == nullptr) return path + ": is not usable\n";
-  PrintFaults(out, path, list);
-  std::fclose(out);
-  std::string s(text, size);
-  std::free(text);
-  return s;
-}
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = text.find('\n', at);
-    lines.push_back(text.substr(at, end - at));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return lines;
-}
-
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -149,26 +125,26 @@ class TestSession {
   const std::vector<SuiteResult>& suites() const { return suites_; }
 
  private:
-  const CheckedList& Checked(const std::string& list);
+  const files::CheckedList& Checked(const std::string& list);
   // Test `index` of the scenario against the list in the store, with its trace when one is wanted; false
   // when a stop signal ended it.
   bool RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite);
   // The trace of test `number` of a scenario: DIR/BASENAME.N.vcd.
   std::string TracePath(const std::string& scenario, size_t number) const;
   // Reports a trace that cannot be written.
-  void TraceFailed(const std::string& error);
+  void TraceFailed(const files::WriteFailure& failure);
 
   const TestRequest& r_;
-  std::map<std::string, CheckedList> lists_;
+  std::map<std::string, files::CheckedList> lists_;
   std::set<std::string> lists_shown_;
   std::vector<SuiteResult> suites_;
   int status_ = 0;
   int passed_ = 0, failed_ = 0;
 };
 
-const CheckedList& TestSession::Checked(const std::string& list) {
+const files::CheckedList& TestSession::Checked(const std::string& list) {
   auto at = lists_.find(list);
-  if (at == lists_.end()) at = lists_.emplace(list, CheckListFile(list)).first;
+  if (at == lists_.end()) at = lists_.emplace(list, files::CheckListFile(list)).first;
   return at->second;
 }
 
@@ -176,8 +152,8 @@ std::string TestSession::TracePath(const std::string& scenario, size_t number) c
   return r_.vcd_dir + "/" + StemOf(scenario) + "." + std::to_string(number) + ".vcd";
 }
 
-void TestSession::TraceFailed(const std::string& error) {
-  std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
+void TestSession::TraceFailed(const files::WriteFailure& failure) {
+  std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(failure).c_str());
   Worse(4);
 }
 
@@ -185,20 +161,22 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
   const ScenarioTest& test = scenario.tests[index];
   const auto started = std::chrono::steady_clock::now();
   const size_t number = index + 1;
-  AtomicFile trace_file;
+  files::AtomicFile trace_file;
   TestTrace trace;
-  std::string error;
-  if (!r_.vcd_dir.empty() && !trace_file.Open(TracePath(scenario.path, number), error)) TraceFailed(error);
-  if (trace_file.file() != nullptr) {
-    trace.file = trace_file.file();
+  if (!r_.vcd_dir.empty() && !trace_file.Open(TracePath(scenario.path, number), files::kOutputRules))
+    TraceFailed(trace_file.failure());
+  if (trace_file.stream() != nullptr) {
+    trace.file = trace_file.stream();
     trace.scope = StemOf(list);
     trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + std::to_string(number) + " of " +
                     StemOf(scenario.path) + " at speed " + std::to_string(test.settings.speed);
   }
   const TestOutcome outcome = RunTest(scenario, test, r_.max_steps, trace);
   if (outcome.interrupted) return false;
-  if (trace.file != nullptr && (outcome.trace_failed || !trace_file.Commit(error)))
-    TraceFailed(error.empty() ? TracePath(scenario.path, number) + ": cannot be written" : error);
+  if (trace.file != nullptr) {
+    if (outcome.trace_failed) trace_file.MarkIncomplete();
+    if (!trace_file.Commit()) TraceFailed(trace_file.failure());
+  }
 
   std::printf("%s %s\n", outcome.passed() ? "PASS" : "FAIL", test.name.c_str());
   for (const std::string& failure : outcome.failures) std::printf("  %s\n", failure.c_str());
@@ -217,11 +195,11 @@ bool TestSession::RunFile(const std::string& path) {
   std::string list = r_.list;
   if (scenario.usable() && list.empty()) {
     list = BesideFile(path, scenario.list);
-    const CheckedList& checked = Checked(list);
+    const files::CheckedList& checked = Checked(list);
     // A list the file names and that cannot be read is a mistake of the file, at its line.
-    if (checked.problem != shell::ListFileProblem::kNone) {
+    if (checked.problem != files::ListFileProblem::kNone) {
       scenario.faults.push_back(
-          {scenario.list_line, "list " + list + ": " + std::string(shell::InPlainWords(checked.problem))});
+          {scenario.list_line, "list " + list + ": " + std::string(files::InPlainWords(checked.problem))});
     }
   }
   if (!scenario.usable()) {
@@ -231,15 +209,13 @@ bool TestSession::RunFile(const std::string& path) {
       suite.errors.push_back(message);
     }
     Worse(2);
-  } else if (const CheckedList& checked = Checked(list); !checked.usable()) {
-    const std::string faults = FaultsText(list, checked);
-    if (lists_shown_.insert(list).second) std::fputs(faults.c_str(), stdout);
+  } else if (const files::CheckedList& checked = Checked(list); !checked.usable()) {
+    if (lists_shown_.insert(list).second) PrintFaults(stdout, checked);
     // In the report each fault is one error, without the line shown below it.
-    for (const std::string& line : LinesOf(faults))
-      if (line.rfind("  ", 0) != 0) suite.errors.push_back(line);
+    for (std::string& line : FaultLines(checked)) suite.errors.push_back(std::move(line));
     Worse(3);
   } else {
-    LoadIntoStore(checked);
+    files::LoadIntoStore(checked);
     for (size_t i = 0; i < scenario.tests.size(); ++i) {
       if (StopRequested() || !RunOne(scenario, i, list, suite)) return false;
     }
@@ -268,9 +244,13 @@ int TestCommand(const std::vector<std::string>& args) {
   // From before the first file is made, so that a stop signal always finds them to remove.
   StopSignals signals;
   // Whatever cannot be written is found before any test runs.
-  AtomicFile report;
+  files::AtomicFile report;
+  if (!r.junit.empty() && !report.Open(r.junit, files::kOutputRules)) {
+    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
+    return 4;
+  }
   std::string error;
-  if ((!r.junit.empty() && !report.Open(r.junit, error)) || (!r.vcd_dir.empty() && !MakeTraceDirectory(r.vcd_dir, error))) {
+  if (!r.vcd_dir.empty() && !MakeTraceDirectory(r.vcd_dir, error)) {
     std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
     return 4;
   }
@@ -288,10 +268,8 @@ int TestCommand(const std::vector<std::string>& args) {
     session.Worse(4);
   }
   if (!r.junit.empty()) {
-    const std::string xml = JunitReport(session.suites());
-    if (std::fwrite(xml.data(), 1, xml.size(), report.file()) != xml.size() || !report.Commit(error)) {
-      if (error.empty()) error = r.junit + ": cannot be written";
-      std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
+    if (!report.Write(JunitReport(session.suites())) || !report.Commit()) {
+      std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
       report.Abandon();
       session.Worse(4);
     }

@@ -10,6 +10,7 @@
 #include "console/scripted.h"
 #include "engine/memory.h"
 #include "engine/step.h"
+#include "files/list_file.h"
 #include "shell/helpers.h"
 #include "shell/load_state.h"
 #include "shell/loader.h"
@@ -56,8 +57,8 @@ void CheckLines(const uint8_t* data, size_t size) {
   if (shell::Reading.INFILE.file == nullptr) return;
   syntax::CheckState state;
   int open_brackets = 0;
-  for (int lines = 0; !shell::AtEnd(shell::Reading.INFILE) && lines < syntax::kAwlSize; ++lines) {
-    const syntax::AWTYP line = shell::ReadListLine(shell::Reading.INFILE);
+  for (int lines = 0; !files::AtEnd(shell::Reading.INFILE) && lines < syntax::kAwlSize; ++lines) {
+    const syntax::AWTYP line = files::ReadListLine(shell::Reading.INFILE);
     Require(line.size() <= 9);
     const syntax::LineOutcome checked = syntax::CheckLine(line, state);
     if (checked.stored()) {

@@ -2,7 +2,7 @@
 // Loading a statement-list file into the program store.
 #include <string>
 
-#include "shell/list_file.h"
+#include "files/list_file.h"
 
 namespace shell {
 
@@ -19,9 +19,9 @@ void LoadNamedFile(const std::string& path);
 void EINLESEN();
 
 struct LoaderState {
-  ListReader INFILE;      // the file being read
-  std::string path;       // its name as the file system spells it
-  bool too_long = false;  // the file has more lines than the store holds
+  files::ListReader INFILE;  // the file being read
+  std::string path;          // its name as the file system spells it
+  bool too_long = false;     // the file has more lines than the store holds
 };
 extern LoaderState Reading;
 // Forgets the file (without closing it) and the outcome of the last read.
