@@ -103,6 +103,28 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
   return true;
 }
 
+bool ParseAssignment(std::string_view word, std::string_view command, std::pair<Operand, int64_t>& out,
+                     std::string& error) {
+  const std::string name(command);
+  const size_t equals = word.find('=');
+  if (equals == std::string_view::npos) {
+    error = name + ": '" + std::string(word) + "' is not OPERAND=VALUE";
+    return false;
+  }
+  Operand operand;
+  if (!ParseOperand(word.substr(0, equals), operand, error)) {
+    error = name + ": " + error;
+    return false;
+  }
+  int64_t value = 0;
+  if (!ParseCount(word.substr(equals + 1), MaxValue(operand), value, error)) {
+    error = name + " " + NameOf(operand) + ": the value " + error;
+    return false;
+  }
+  out = {operand, value};
+  return true;
+}
+
 int64_t MaxValue(const Operand& operand) {
   switch (operand.kind) {
     case Operand::Kind::kBit: return 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace cli {
 
@@ -26,6 +27,12 @@ int64_t ValueOf(const Operand& operand);
 void SetValue(const Operand& operand, int64_t value);
 // As the user writes it: "E0.0", "EB0", "T1".
 std::string NameOf(const Operand& operand);
+
+// A value to set, as "E0.0=1", "EB0=129" or "T1=5": OPERAND=VALUE, the value in the operand's range. On a
+// mistake returns false with the reason in `error`, after the name of the command that was given it
+// ("set: 'E0.0' is not OPERAND=VALUE", "--set E0.0: the value 2 is too big (at most 1)").
+bool ParseAssignment(std::string_view word, std::string_view command, std::pair<Operand, int64_t>& out,
+                     std::string& error);
 
 // A whole number of decimal digits from 0 to `max`; on a mistake returns false with the reason in `error`
 // ("is not a number", "is too big").

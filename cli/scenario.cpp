@@ -270,16 +270,10 @@ void Reader::Set(const Words& words) {
   c.text = "set";
   if (words.size() == 1) return Fault("set needs OPERAND=VALUE, such as set E0.0=1");
   for (size_t i = 1; i < words.size(); ++i) {
-    const std::string_view word = words[i];
-    const size_t equals = word.find('=');
-    if (equals == std::string_view::npos) return Fault("set: " + Quoted(word) + " is not OPERAND=VALUE");
-    Operand operand;
+    std::pair<Operand, int64_t> set;
     std::string error;
-    if (!ParseOperand(word.substr(0, equals), operand, error)) return Fault("set: " + error);
-    int64_t value = 0;
-    if (!ParseCount(word.substr(equals + 1), MaxValue(operand), value, error))
-      return Fault("set " + NameOf(operand) + ": the value " + error);
-    c.sets.emplace_back(operand, value);
+    if (!ParseAssignment(words[i], "set", set, error)) return Fault(error);
+    c.sets.push_back(set);
   }
   Add(std::move(c));
 }

@@ -1,11 +1,9 @@
 // omrix test SCENARIO...: every test of every scenario file, each on a fresh controller, with a report.
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -26,23 +24,6 @@
 
 namespace cli {
 
-const char* const kTestUsage =
-    "usage: omrix test SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n"
-    "\n"
-    "Runs every test of every scenario file, in order, each on a fresh controller on virtual time, and\n"
-    "prints PASS NAME or FAIL NAME for each, the failure messages below it indented by two blanks, and as\n"
-    "the last line N passed, N failed. A scenario with a mistake is reported as FILE:LINE: what is wrong\n"
-    "and its tests are not run; the other files still run.\n"
-    "\n"
-    "  --list LIST.awl   test this list instead of the one each scenario file names\n"
-    "  --max-steps N     no test runs more than N steps (default 100000000); a command that would fails\n"
-    "  --junit FILE      write a JUnit XML report\n"
-    "  --vcd-dir DIR     write a trace of each test, DIR/BASENAME.N.vcd (DIR is made when missing)\n"
-    "\n"
-    "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
-    "that is not usable (its faulty lines as check prints them), 4 a report or trace cannot be written,\n"
-    "128+N ended by signal N. When several apply, the highest.\n";
-
 namespace {
 
 struct TestRequest {
@@ -51,38 +32,19 @@ struct TestRequest {
   int64_t max_steps = RunSettings{}.max_steps;
   std::string junit;
   std::string vcd_dir;
-  bool help = false;
 };
 
-TestRequest Parse(const std::vector<std::string>& args) {
-  TestRequest r;
-  Arguments a(args);
-  bool options_done = false;
-  std::string value;
-  while (!a.Done()) {
-    const std::string arg(a.Next());
-    if (options_done || arg.empty() || arg[0] != '-' || arg == "-") {
-      r.scenarios.push_back(arg);
-    } else if (arg == "--") {
-      options_done = true;
-    } else if (arg == "--help") {
-      r.help = true;
-    } else if (a.Value(arg, "--list", value)) {
-      if (value.empty()) throw UsageError{"--list needs a file name"};
-      r.list = value;
-    } else if (a.Value(arg, "--max-steps", value)) {
-      r.max_steps = NumberOption("--max-steps", value, 1, kMaxCount);
-    } else if (a.Value(arg, "--junit", value)) {
-      if (value.empty()) throw UsageError{"--junit needs a file name"};
-      r.junit = value;
-    } else if (a.Value(arg, "--vcd-dir", value)) {
-      if (value.empty()) throw UsageError{"--vcd-dir needs a directory"};
-      r.vcd_dir = value;
-    } else {
-      throw UsageError{"unknown option " + arg};
-    }
-  }
-  if (r.help) return r;
+constexpr Option<TestRequest> kOptions[] = {
+    {"--list", "LIST.awl", "test this list instead of the one each scenario file names",
+     [](TestRequest& r, const Given& g) { r.list = NameOption(g); }},
+    {"--max-steps", "N", "no test runs more than N steps (default 100000000); a command that would fails",
+     [](TestRequest& r, const Given& g) { r.max_steps = NumberOption(g, 1, kMaxCount); }},
+    {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
+    {"--vcd-dir", "DIR", "write a trace of each test, DIR/BASENAME.N.vcd (DIR is made when missing)",
+     [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
+};
+
+void Finish(TestRequest& r) {
   if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
   if (!r.vcd_dir.empty()) {
     // Traces are named after their scenario files, so two files of one name would overwrite each other's.
@@ -92,8 +54,24 @@ TestRequest Parse(const std::vector<std::string>& args) {
       if (!fresh) throw UsageError{"--vcd-dir: " + at->second + " and " + s + " would write the same traces"};
     }
   }
-  return r;
 }
+
+ExitStatus Run(const TestRequest& r);
+
+const CommandSpec<TestRequest> kTest = {
+    kTestCommand,
+    "Runs every test of every scenario file, in order, each on a fresh controller on virtual time, and\n"
+    "prints PASS NAME or FAIL NAME for each, the failure messages below it indented by two blanks, and as\n"
+    "the last line N passed, N failed. A scenario with a mistake is reported as FILE:LINE: what is wrong\n"
+    "and its tests are not run; the other files still run.\n",
+    kOptions,
+    [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
+    Finish,
+    "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
+    "that is not usable (its faulty lines as check prints them), 4 a report, a trace or the output cannot be\n"
+    "written, 128+N ended by signal N. When several apply, the highest.",
+    Run,
+};
 
 // The directory for the traces, made when missing.
 bool MakeTraceDirectory(const std::string& dir, std::string& error) {
@@ -118,8 +96,8 @@ class TestSession {
   explicit TestSession(const TestRequest& r) : r_(r) {}
   // The file's tests, or what keeps them from running; false when a stop signal ended it.
   bool RunFile(const std::string& path);
-  void Worse(int status) { status_ = std::max(status_, status); }
-  int status() const { return status_; }
+  void Worse(ExitStatus status) { status_ = cli::Worse(status_, status); }
+  ExitStatus status() const { return status_; }
   int passed() const { return passed_; }
   int failed() const { return failed_; }
   const std::vector<SuiteResult>& suites() const { return suites_; }
@@ -138,7 +116,7 @@ class TestSession {
   std::map<std::string, files::CheckedList> lists_;
   std::set<std::string> lists_shown_;
   std::vector<SuiteResult> suites_;
-  int status_ = 0;
+  ExitStatus status_ = ExitStatus::kOk;
   int passed_ = 0, failed_ = 0;
 };
 
@@ -154,7 +132,7 @@ std::string TestSession::TracePath(const std::string& scenario, size_t number) c
 
 void TestSession::TraceFailed(const files::WriteFailure& failure) {
   std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(failure).c_str());
-  Worse(4);
+  Worse(ExitStatus::kCannotWrite);
 }
 
 bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite) {
@@ -182,7 +160,7 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
   for (const std::string& failure : outcome.failures) std::printf("  %s\n", failure.c_str());
   std::fflush(stdout);
   (outcome.passed() ? passed_ : failed_)++;
-  if (!outcome.passed()) Worse(1);
+  if (!outcome.passed()) Worse(ExitStatus::kFailed);
   suite.cases.push_back({test.name, SecondsSince(started), outcome.failures});
   return true;
 }
@@ -208,12 +186,12 @@ bool TestSession::RunFile(const std::string& path) {
       std::printf("%s\n", message.c_str());
       suite.errors.push_back(message);
     }
-    Worse(2);
+    Worse(ExitStatus::kUsage);
   } else if (const files::CheckedList& checked = Checked(list); !checked.usable()) {
     if (lists_shown_.insert(list).second) PrintFaults(stdout, checked);
     // In the report each fault is one error, without the line shown below it.
     for (std::string& line : FaultLines(checked)) suite.errors.push_back(std::move(line));
-    Worse(3);
+    Worse(ExitStatus::kListNotUsable);
   } else {
     files::LoadIntoStore(checked);
     for (size_t i = 0; i < scenario.tests.size(); ++i) {
@@ -226,33 +204,19 @@ bool TestSession::RunFile(const std::string& path) {
   return true;
 }
 
-}  // namespace
-
-int TestCommand(const std::vector<std::string>& args) {
-  TestRequest r;
-  try {
-    r = Parse(args);
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "omrix test: %s\n%s", e.reason.c_str(), kTestUsage);
-    return 2;
-  }
-  if (r.help) {
-    std::fputs(kTestUsage, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 4;
-  }
-
+ExitStatus Run(const TestRequest& r) {
   // From before the first file is made, so that a stop signal always finds them to remove.
   StopSignals signals;
   // Whatever cannot be written is found before any test runs.
   files::AtomicFile report;
   if (!r.junit.empty() && !report.Open(r.junit, files::kOutputRules)) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
-    return 4;
+    return ExitStatus::kCannotWrite;
   }
   std::string error;
   if (!r.vcd_dir.empty() && !MakeTraceDirectory(r.vcd_dir, error)) {
     std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
-    return 4;
+    return ExitStatus::kCannotWrite;
   }
 
   TestSession session(r);
@@ -263,18 +227,19 @@ int TestCommand(const std::vector<std::string>& args) {
     }
   }
   std::printf("%d passed, %d failed\n", session.passed(), session.failed());
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "omrix test: the output cannot be written\n");
-    session.Worse(4);
-  }
-  if (!r.junit.empty()) {
-    if (!report.Write(JunitReport(session.suites())) || !report.Commit()) {
-      std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
-      report.Abandon();
-      session.Worse(4);
-    }
+  if (!r.junit.empty() && !(report.Write(JunitReport(session.suites())) && report.Commit())) {
+    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
+    session.Worse(ExitStatus::kCannotWrite);
   }
   return session.status();
 }
+
+ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, args); }
+
+}  // namespace
+
+const CommandEntry kTestCommand = {
+    "test", "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]",
+    "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

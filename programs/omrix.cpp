@@ -1,5 +1,5 @@
 // omrix: a simulator of a programmable logic controller on an 80x25 front panel, and from the command line
-// a checker and a headless runner of statement lists.
+// a checker, a headless runner and a tester of statement lists.
 #include <csignal>
 #include <string>
 #include <vector>
@@ -21,10 +21,9 @@ void Omrix() { shell::MainMenu(panel::SIMULATION, g_list_at_start); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (cli::IsCommand(args)) return cli::RunCommand(args);
-  if (args.size() > 1) return cli::UsageError("one list at a time");
-  if (args.size() == 1) g_list_at_start = args[0];
+  const cli::CommandLineOutcome call = cli::RunCommandLine({argv + 1, argv + argc});
+  if (!call.interactive) return static_cast<int>(call.status);
+  g_list_at_start = call.list_at_start;
 
   // A printer FIFO whose reader has gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed omrix answers on the command line: from make install into a staging directory and from the
-# Debian package unpacked into a temporary root, "omrix --version" prints the version of the project,
-# "omrix check" of the installed latch.awl ends with status 0, and so does "omrix test" of the installed
-# scenario files, which find their lists beside them.
+# Debian package unpacked into a temporary root, "omrix --version" prints the version of the project and
+# its licence, "omrix check" of the installed latch.awl ends with status 0, and so does "omrix test" of the
+# installed scenario files, which find their lists beside them.
 #   installed_command_line.sh SOURCE_DIR BUILD_DIR VERSION
 . "$(dirname "$0")/common.sh"
 src=$1
@@ -22,8 +22,10 @@ for prefix in "$stage/usr/local" "$root/usr"; do
   omrix=$prefix/bin/omrix
   status=0
   shown=$(cd "$scratch" && no_terminal "$omrix" --version 2>"$scratch/err") || status=$?
-  [ "$status" = 0 ] && [ "$shown" = "omrix $version" ] ||
-    fail "$omrix --version: status $status, '$shown' (expected 'omrix $version'), $(cat "$scratch/err")"
+  expected="omrix $version
+Released under the MIT licence."
+  [ "$status" = 0 ] && [ "$shown" = "$expected" ] ||
+    fail "$omrix --version: status $status, '$shown' (expected '$expected'), $(cat "$scratch/err")"
 
   latch=$prefix/share/doc/omrix/examples/latch.awl
   status=0
