@@ -27,7 +27,7 @@ HeadlessRun::HeadlessRun(const RunSettings& settings, RunObserver* listener)
     : settings_(settings),
       listener_(listener),
       clock_(settings.clock_start),
-      step_units_(101 - settings.speed) {}
+      step_units_(StepUnits(settings.speed)) {}
 
 void HeadlessRun::Start() {
   engine::ResetEngine();

@@ -13,6 +13,9 @@
 
 namespace cli {
 
+// The length of a step at a speed, in units of 100 microseconds.
+constexpr int64_t StepUnits(int speed) { return 101 - speed; }
+
 struct RunSettings {
   int speed = 100;  // 1 to 100
   int64_t clock_start = engine::kDefaultStartSeconds;

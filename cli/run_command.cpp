@@ -4,19 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
 #include "cli/headless_run.h"
 #include "cli/operand.h"
 #include "cli/options.h"
 #include "cli/paths.h"
-#include "cli/run_observers.h"
 #include "cli/scenario.h"
+#include "cli/scenario_run.h"
 #include "cli/stop_signals.h"
-#include "cli/vcd_trace.h"
 #include "engine/memory.h"
 #include "files/atomic_file.h"
-#include "files/list_check.h"
 #include "omrix_version.h"
 
 namespace cli {
@@ -117,59 +116,67 @@ void PrintState(std::FILE* out, const HeadlessRun& run) {
                static_cast<long long>(run.steps()));
 }
 
+// The run as a test of one scenario with no checks: the sets, then the passes or steps asked for. What it
+// did is judged here, by how it ended, not by the checks a scenario would make.
+ScenarioTest AsTest(const RunRequest& r) {
+  ScenarioTest test;
+  test.settings = r.settings;
+  Command set;
+  set.kind = Command::Kind::kSet;
+  set.sets = r.sets;
+  test.commands.push_back(set);
+  Command run;
+  run.kind = r.by_steps ? Command::Kind::kStep : Command::Kind::kPass;
+  run.count = r.count;
+  test.commands.push_back(run);
+  return test;
+}
+
 ExitStatus Run(const RunRequest& r) {
-  const files::CheckedList list = files::CheckListFile(r.list);
-  if (!list.usable()) {
-    PrintFaults(stdout, list);
-    return ExitStatus::kListNotUsable;
-  }
-  files::LoadIntoStore(list);
+  CheckedLists lists;
+  if (!lists.Load(r.list)) return ExitStatus::kListNotUsable;
 
   StopSignals signals;
-  RunObservers listeners;
-  PrinterToOutput printer;
-  if (r.print) listeners.Add(&printer);
   files::AtomicFile trace_file;
   if (!r.vcd.empty() && !trace_file.Open(r.vcd, files::kOutputRules)) {
     std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
     return ExitStatus::kCannotWrite;
   }
-  std::vector<Operand> set_operands;
-  for (const auto& [operand, value] : r.sets) set_operands.push_back(operand);
-  VcdTrace trace(trace_file.stream(), 101 - r.settings.speed, StemOf(r.list), set_operands);
-  if (!r.vcd.empty()) listeners.Add(&trace);
-
-  HeadlessRun run(r.settings, listeners.Listener());
-  run.Start();
-  for (const auto& [operand, value] : r.sets) SetValue(operand, value);
-  if (!r.vcd.empty())
-    trace.Begin("omrix " + std::string(kOmrixVersion) + " run of " + StemOf(r.list) + " at speed " +
-                std::to_string(r.settings.speed));
-
-  const HeadlessRun::End end = r.by_steps ? run.Steps(r.count) : run.Passes(r.count);
-  if (end == HeadlessRun::End::kInterrupted) {
+  TestTrace trace;
+  if (!r.vcd.empty()) {
+    trace.file = trace_file.stream();
+    trace.scope = StemOf(r.list);
+    trace.comment = "omrix " + std::string(kOmrixVersion) + " run of " + StemOf(r.list) + " at speed " +
+                    std::to_string(r.settings.speed);
+  }
+  Scenario scenario;
+  scenario.path = r.list;
+  const ScenarioTest test = AsTest(r);
+  PrinterToOutput printer;
+  TestRun run(scenario, test, r.settings.max_steps, trace, r.print ? &printer : nullptr);
+  const TestOutcome outcome = run.Run();
+  if (outcome.interrupted) {
     trace_file.Abandon();
     return signals.EndByStopSignal();
   }
   if (!r.vcd.empty()) {
-    trace.Finish(run.steps());
-    if (trace.failed()) trace_file.MarkIncomplete();
+    if (outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) {
       std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
       return ExitStatus::kCannotWrite;
     }
   }
 
-  PrintState(r.print ? stderr : stdout, run);
+  PrintState(r.print ? stderr : stdout, run.headless());
   const std::string name = Printable(r.list, true);
-  if (end == HeadlessRun::End::kStepLimit) {
+  if (outcome.end == HeadlessRun::End::kStepLimit) {
     std::fprintf(stderr, "omrix run: %s: stopped at the step limit of %lld steps (--max-steps)\n", name.c_str(),
                  static_cast<long long>(r.settings.max_steps));
     return ExitStatus::kFailed;
   }
-  if (end == HeadlessRun::End::kNothingLeft) {
+  if (outcome.end == HeadlessRun::End::kNothingLeft) {
     std::fprintf(stderr, "omrix run: %s: the list has nothing left to run after step %lld\n", name.c_str(),
-                 static_cast<long long>(run.steps()));
+                 static_cast<long long>(run.headless().steps()));
     return ExitStatus::kFailed;
   }
   return ExitStatus::kOk;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
 #include "cli/junit_report.h"
@@ -103,7 +103,6 @@ class TestSession {
   const std::vector<SuiteResult>& suites() const { return suites_; }
 
  private:
-  const files::CheckedList& Checked(const std::string& list);
   // Test `index` of the scenario against the list in the store, with its trace when one is wanted; false
   // when a stop signal ended it.
   bool RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite);
@@ -113,18 +112,11 @@ class TestSession {
   void TraceFailed(const files::WriteFailure& failure);
 
   const TestRequest& r_;
-  std::map<std::string, files::CheckedList> lists_;
-  std::set<std::string> lists_shown_;
+  CheckedLists lists_;
   std::vector<SuiteResult> suites_;
   ExitStatus status_ = ExitStatus::kOk;
   int passed_ = 0, failed_ = 0;
 };
-
-const files::CheckedList& TestSession::Checked(const std::string& list) {
-  auto at = lists_.find(list);
-  if (at == lists_.end()) at = lists_.emplace(list, files::CheckListFile(list)).first;
-  return at->second;
-}
 
 std::string TestSession::TracePath(const std::string& scenario, size_t number) const {
   return r_.vcd_dir + "/" + StemOf(scenario) + "." + std::to_string(number) + ".vcd";
@@ -173,7 +165,7 @@ bool TestSession::RunFile(const std::string& path) {
   std::string list = r_.list;
   if (scenario.usable() && list.empty()) {
     list = BesideFile(path, scenario.list);
-    const files::CheckedList& checked = Checked(list);
+    const files::CheckedList& checked = lists_.Checked(list);
     // A list the file names and that cannot be read is a mistake of the file, at its line.
     if (checked.problem != files::ListFileProblem::kNone) {
       scenario.faults.push_back(
@@ -187,13 +179,11 @@ bool TestSession::RunFile(const std::string& path) {
       suite.errors.push_back(message);
     }
     Worse(ExitStatus::kUsage);
-  } else if (const files::CheckedList& checked = Checked(list); !checked.usable()) {
-    if (lists_shown_.insert(list).second) PrintFaults(stdout, checked);
+  } else if (!lists_.Load(list)) {
     // In the report each fault is one error, without the line shown below it.
-    for (std::string& line : FaultLines(checked)) suite.errors.push_back(std::move(line));
+    for (std::string& line : FaultLines(lists_.Checked(list))) suite.errors.push_back(std::move(line));
     Worse(ExitStatus::kListNotUsable);
   } else {
-    files::LoadIntoStore(checked);
     for (size_t i = 0; i < scenario.tests.size(); ++i) {
       if (StopRequested() || !RunOne(scenario, i, list, suite)) return false;
     }
