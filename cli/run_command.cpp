@@ -19,7 +19,6 @@
 #include "omrix_version.h"
 
 namespace cli {
-
 namespace {
 
 struct RunRequest {
