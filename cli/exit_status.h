@@ -15,6 +15,8 @@ enum class ExitStatus : int {
 // When several apply, the highest: it says the worst.
 constexpr ExitStatus Worse(ExitStatus a, ExitStatus b) { return a < b ? b : a; }
 
-constexpr ExitStatus BySignal(int signal) { return static_cast<ExitStatus>(static_cast<int>(ExitStatus::kBySignal) + signal); }
+constexpr ExitStatus BySignal(int signal) {
+  return static_cast<ExitStatus>(static_cast<int>(ExitStatus::kBySignal) + signal);
+}
 
 }  // namespace cli

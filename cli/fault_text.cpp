@@ -34,7 +34,8 @@ std::string FaultLine(const std::string& name, const files::ListFault& f) {
 
 std::vector<std::string> FaultLines(const files::CheckedList& list) {
   const std::string name = Printable(list.path, true);
-  if (list.problem != files::ListFileProblem::kNone) return {name + ": " + std::string(files::InPlainWords(list.problem))};
+  if (list.problem != files::ListFileProblem::kNone)
+    return {name + ": " + std::string(files::InPlainWords(list.problem))};
   std::vector<std::string> lines;
   for (const files::ListFault& f : list.faults) lines.push_back(FaultLine(name, f));
   return lines;

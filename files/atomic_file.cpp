@@ -57,7 +57,8 @@ std::string InPlainWords(const WriteFailure& failure) {
     case Why::kSystem:
     case Why::kIncomplete: break;
   }
-  return failure.error == 0 ? "cannot be written" : "cannot be written (" + std::string(std::strerror(failure.error)) + ")";
+  if (failure.error == 0) return "cannot be written";
+  return "cannot be written (" + std::string(std::strerror(failure.error)) + ")";
 }
 
 AtomicFile::~AtomicFile() { Abandon(); }

@@ -344,7 +344,8 @@ TEST(CommandLineE2e, OutputThatCannotBeWrittenIsSaid) {
       {"--version", "omrix: the output cannot be written\n"},
   };
   for (const auto& c : cases) {
-    const auto r = RunCommand({"sh", "-c", "exec " + e2e::ShellQuote(kOmrix) + " " + c.args + " >/dev/full"}, dir.path());
+    const std::string script = "exec " + e2e::ShellQuote(kOmrix) + " " + c.args + " >/dev/full";
+    const auto r = RunCommand({"sh", "-c", script}, dir.path());
     EXPECT_EQ(r.status, 4) << c.args;
     EXPECT_EQ(r.err, c.says) << c.args;
   }
