@@ -4,7 +4,6 @@
 // text and its exit statuses; Execute reads the arguments by that table, answers --help with the usage made
 // from it, reports the first mistake as one line of reason and one hint with status 2, and otherwise runs
 // the command on the request read.
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
