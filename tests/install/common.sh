@@ -57,7 +57,8 @@ find_package() {
   package_file=${debs[0]}
 }
 
-# make in the source tree as a user runs it, not as part of the make that runs these tests.
+# make in the source tree as a user runs it, not as part of the make that runs these tests. A package build
+# is run with NICENESS=10, so that the end-to-end tests beside it keep their pace.
 user_make() {
-  env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make "$@"
+  env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS ${NICENESS:+nice -n "$NICENESS"} make "$@"
 }

@@ -17,7 +17,7 @@ copy=$scratch/elsewhere/source
 mkdir -p "$copy"
 (cd "$src" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy") ||
   fail "the source could not be copied"
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$commit} user_make -C "$copy" package PACKAGE_BUILD="$scratch/tree" \
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$commit} NICENESS=10 user_make -C "$copy" package PACKAGE_BUILD="$scratch/tree" \
   PACKAGE_DIR="$scratch/out" >"$scratch/log" 2>&1 || fail "make package failed: $(tail -40 "$scratch/log")"
 second=$scratch/out/$(basename "$first")
 [ -f "$second" ] || fail "the second make package made no $(basename "$first"): $(ls "$scratch/out")"
