@@ -2,7 +2,6 @@
 
 #include "syntax/check.h"
 #include "syntax/status.h"
-#include "syntax/store.h"
 
 namespace cli {
 
@@ -67,9 +66,10 @@ void PrintFaults(std::FILE* out, const std::string& path, const CheckedList& lis
   }
 }
 
-void LoadIntoStore(const CheckedList& list) {
-  syntax::ResetStore();
-  for (const auto& entry : list.entries) syntax::Store.AWL[++syntax::Store.ANZAW] = entry;
+syntax::AWL_STORE StoreOf(const CheckedList& list) {
+  syntax::AWL_STORE store;
+  for (const auto& entry : list.entries) store.AWL[++store.ANZAW] = entry;
+  return store;
 }
 
 }  // namespace cli

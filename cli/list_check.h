@@ -7,6 +7,7 @@
 
 #include "shell/list_file.h"
 #include "syntax/awl.h"
+#include "syntax/store.h"
 
 namespace cli {
 
@@ -30,8 +31,8 @@ CheckedList CheckListFile(const std::string& path);
 // "FILE: the reason" for a file that cannot be read.
 void PrintFaults(std::FILE* out, const std::string& path, const CheckedList& list);
 
-// A usable list into the program store, as a load leaves it.
-void LoadIntoStore(const CheckedList& list);
+// A usable list as a program store, as a load leaves one.
+syntax::AWL_STORE StoreOf(const CheckedList& list);
 
 // Bytes a terminal would act on shown as \xNN, so that what a file holds cannot steer the terminal the
 // report is read in. `keep_high`: bytes above 127 stay (a file name in UTF-8).

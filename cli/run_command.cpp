@@ -16,6 +16,7 @@
 #include "cli/stop_signals.h"
 #include "engine/memory.h"
 #include "omrix_version.h"
+#include "syntax/store.h"
 
 namespace cli {
 
@@ -127,15 +128,15 @@ class PrinterToOutput final : public RunObserver {
 
 // Every output, marker, timer and counter that is not 0, by kind and number.
 void PrintState(std::FILE* out, const HeadlessRun& run) {
-  using engine::Plc;
+  const engine::PlcMemory& memory = run.controller().memory;
   for (int i = 0; i < engine::kOutputCells; ++i)
-    if (Plc.A_[i]) std::fprintf(out, "A%d.%d=1\n", i / 8, i % 8);
+    if (memory.A_[i]) std::fprintf(out, "A%d.%d=1\n", i / 8, i % 8);
   for (int i = 0; i < engine::kMarkerCells; ++i)
-    if (Plc.M_[i]) std::fprintf(out, "M%d.%d=1\n", i / 8, i % 8);
+    if (memory.M_[i]) std::fprintf(out, "M%d.%d=1\n", i / 8, i % 8);
   for (int n = 0; n < engine::kTimers; ++n)
-    if (Plc.T_[n].VALUE) std::fprintf(out, "T%d=%d\n", n, Plc.T_[n].VALUE);
+    if (memory.T_[n].VALUE) std::fprintf(out, "T%d=%d\n", n, memory.T_[n].VALUE);
   for (int n = 0; n < engine::kCounters; ++n)
-    if (Plc.Z_[n]) std::fprintf(out, "Z%d=%d\n", n, Plc.Z_[n]);
+    if (memory.Z_[n]) std::fprintf(out, "Z%d=%d\n", n, memory.Z_[n]);
   std::fprintf(out, "passes=%lld steps=%lld\n", static_cast<long long>(run.passes()),
                static_cast<long long>(run.steps()));
 }
@@ -161,7 +162,7 @@ int RunListCommand(const std::vector<std::string>& args) {
     std::fflush(stdout);
     return 3;
   }
-  LoadIntoStore(list);
+  const syntax::AWL_STORE store = StoreOf(list);
 
   StopSignals signals;
   RunObservers listeners;
@@ -175,14 +176,14 @@ int RunListCommand(const std::vector<std::string>& args) {
   }
   std::vector<Operand> set_operands;
   for (const auto& [operand, value] : r.sets) set_operands.push_back(operand);
-  VcdTrace trace(trace_file.file(), 101 - r.settings.speed, StemOf(r.list), set_operands);
+  VcdTrace trace(trace_file.file(), 101 - r.settings.speed, StemOf(r.list), store, set_operands);
   if (!r.vcd.empty()) listeners.Add(&trace);
 
-  HeadlessRun run(r.settings, listeners.Listener());
+  HeadlessRun run(store, r.settings, listeners.Listener());
   run.Start();
-  for (const auto& [operand, value] : r.sets) SetValue(operand, value);
+  for (const auto& [operand, value] : r.sets) SetValue(run.controller().memory, operand, value);
   if (!r.vcd.empty())
-    trace.Begin("omrix " + std::string(kOmrixVersion) + " run of " + StemOf(r.list) + " at speed " +
+    trace.Begin(run.controller().memory, "omrix " + std::string(kOmrixVersion) + " run of " + StemOf(r.list) + " at speed " +
                 std::to_string(r.settings.speed));
 
   const HeadlessRun::End end = r.by_steps ? run.Steps(r.count) : run.Passes(r.count);

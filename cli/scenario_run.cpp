@@ -8,7 +8,6 @@
 #include "cli/run_record.h"
 #include "cli/vcd_trace.h"
 #include "syntax/check.h"
-#include "syntax/store.h"
 
 namespace cli {
 namespace {
@@ -22,7 +21,8 @@ std::string Number(int64_t n) { return std::to_string(n); }
 
 class TestRunner {
  public:
-  TestRunner(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace);
+  TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
+             const TestTrace& trace);
   TestOutcome Run();
 
  private:
@@ -45,6 +45,7 @@ class TestRunner {
   void Fail(const Command& c, const std::string& moment, const std::string& detail);
   void BeginTrace();
 
+  const syntax::AWL_STORE& store_;
   const Scenario& scenario_;
   const ScenarioTest& test_;
   int64_t max_steps_;
@@ -66,14 +67,19 @@ RunSettings TestRunner::SettingsOf(const ScenarioTest& test, int64_t max_steps) 
   return s;
 }
 
-TestRunner::TestRunner(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace)
-    : scenario_(scenario), test_(test), max_steps_(max_steps), run_(SettingsOf(test, max_steps), Listen(trace)) {}
+TestRunner::TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
+                       int64_t max_steps, const TestTrace& trace)
+    : store_(store),
+      scenario_(scenario),
+      test_(test),
+      max_steps_(max_steps),
+      run_(store, SettingsOf(test, max_steps), Listen(trace)) {}
 
 // Called as the run is made, which the record, the trace and the fan-out are made before.
 RunObserver* TestRunner::Listen(const TestTrace& trace) {
   listeners_.Add(&record_);
   if (trace.file != nullptr) {
-    trace_.emplace(trace.file, 101 - test_.settings.speed, trace.scope, OperandsOf(test_));
+    trace_.emplace(trace.file, 101 - test_.settings.speed, trace.scope, store_, OperandsOf(test_));
     trace_comment_ = trace.comment;
     listeners_.Add(&*trace_);
   }
@@ -125,7 +131,7 @@ void TestRunner::Do(const Command& c) {
 
 void TestRunner::Set(const Command& c) {
   for (const auto& [operand, value] : c.sets) {
-    SetValue(operand, value);
+    SetValue(run_.controller().memory, operand, value);
     record_.SetByScenario(operand, c.line);
     if (trace_) trace_->SetFromOutside(operand, run_.steps());
   }
@@ -135,7 +141,7 @@ void TestRunner::Set(const Command& c) {
 // them, so that they show at time 0.
 void TestRunner::BeginTrace() {
   if (!trace_ || trace_begun_) return;
-  trace_->Begin(trace_comment_);
+  trace_->Begin(run_.controller().memory, trace_comment_);
   trace_begun_ = true;
 }
 
@@ -219,7 +225,7 @@ void TestRunner::ExpectPrinter(const Command& c) {
 std::string TestRunner::Differences(const std::vector<Condition>& conditions) const {
   std::string s;
   for (const Condition& condition : conditions) {
-    const int64_t value = ValueOf(condition.operand);
+    const int64_t value = ValueOf(run_.controller().memory, condition.operand);
     if (Holds(condition, value)) continue;
     s += (s.empty() ? "" : "; ") + NameOf(condition.operand) + " is " + Number(value) + ", " + WriterOf(condition.operand);
   }
@@ -230,7 +236,7 @@ std::string TestRunner::WriterOf(const Operand& operand) const {
   const RunRecord::Writer w = record_.LastWriter(operand);
   if (w.line == 0) return "not written since the test began";
   if (w.scenario) return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.line);
-  const std::string text(syntax::WrittenForm(syntax::Store.AWL[w.line]).view());
+  const std::string text(syntax::WrittenForm(store_.AWL[w.line]).view());
   return "last written by line " + Number(w.line) + " \"" + text + "\"";
 }
 
@@ -249,8 +255,9 @@ void TestRunner::Fail(const Command& c, const std::string& moment, const std::st
 
 }  // namespace
 
-TestOutcome RunTest(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace) {
-  TestRunner runner(scenario, test, max_steps, trace);
+TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
+                    int64_t max_steps, const TestTrace& trace) {
+  TestRunner runner(store, scenario, test, max_steps, trace);
   return runner.Run();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Running one test of a scenario: a fresh controller on the list in the store, the test's commands in
+// Running one test of a scenario: a fresh controller on the list of a store, the test's commands in
 // order on virtual time, and a failure message for each command that does not hold. A failed check does
 // not end the test: the later ones still run and report, so one run shows every difference.
 //
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/scenario.h"
+#include "syntax/store.h"
 
 namespace cli {
 
@@ -29,9 +30,11 @@ struct TestOutcome {
   bool passed() const { return failures.empty(); }
 };
 
-// Runs the test against the list in the program store. `max_steps` bounds the test: a command that would
-// go beyond it fails, and the test ends there.
-TestOutcome RunTest(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace);
+// Runs the test against the list of `store`. `max_steps` bounds the test: a command that would go beyond
+// it fails, and the test ends there. A test owns its controller: tests run side by side on threads share
+// nothing but the store and the scenario, which they only read.
+TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
+                    int64_t max_steps, const TestTrace& trace);
 
 // Every operand the test sets or checks, for the trace to show although the list may not name it.
 std::vector<Operand> OperandsOf(const ScenarioTest& test);

@@ -150,9 +150,10 @@ class TestSession {
 
  private:
   const CheckedList& Checked(const std::string& list);
-  // Test `index` of the scenario against the list in the store, with its trace when one is wanted; false
+  // Test `index` of the scenario against the list of the store, with its trace when one is wanted; false
   // when a stop signal ended it.
-  bool RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite);
+  bool RunOne(const Scenario& scenario, size_t index, const std::string& list, const syntax::AWL_STORE& store,
+              SuiteResult& suite);
   // The trace of test `number` of a scenario: DIR/BASENAME.N.vcd.
   std::string TracePath(const std::string& scenario, size_t number) const;
   // Reports a trace that cannot be written.
@@ -181,7 +182,8 @@ void TestSession::TraceFailed(const std::string& error) {
   Worse(4);
 }
 
-bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite) {
+bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::string& list,
+                         const syntax::AWL_STORE& store, SuiteResult& suite) {
   const ScenarioTest& test = scenario.tests[index];
   const auto started = std::chrono::steady_clock::now();
   const size_t number = index + 1;
@@ -195,7 +197,7 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
     trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + std::to_string(number) + " of " +
                     StemOf(scenario.path) + " at speed " + std::to_string(test.settings.speed);
   }
-  const TestOutcome outcome = RunTest(scenario, test, r_.max_steps, trace);
+  const TestOutcome outcome = RunTest(store, scenario, test, r_.max_steps, trace);
   if (outcome.interrupted) return false;
   if (trace.file != nullptr && (outcome.trace_failed || !trace_file.Commit(error)))
     TraceFailed(error.empty() ? TracePath(scenario.path, number) + ": cannot be written" : error);
@@ -239,9 +241,9 @@ bool TestSession::RunFile(const std::string& path) {
       if (line.rfind("  ", 0) != 0) suite.errors.push_back(line);
     Worse(3);
   } else {
-    LoadIntoStore(checked);
+    const syntax::AWL_STORE store = StoreOf(checked);
     for (size_t i = 0; i < scenario.tests.size(); ++i) {
-      if (StopRequested() || !RunOne(scenario, i, list, suite)) return false;
+      if (StopRequested() || !RunOne(scenario, i, list, store, suite)) return false;
     }
   }
   std::fflush(stdout);

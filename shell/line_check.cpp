@@ -23,14 +23,13 @@ void Echo(const syntax::LineFields& f) {
 
 }  // namespace
 
-void SYNTAX_CHECK(syntax::AWTYP line) {
+void SYNTAX_CHECK(syntax::AWTYP line, syntax::AWL_STORE& store) {
   LoadState& L = Loading;
   const syntax::LineOutcome checked = syntax::CheckLine(line, {L.KLAMMERN, L.LASTAW});
   L.STATUS = checked.checked;
   L.SENDE = checked.SENDE;
   L.KLAMMERN = checked.after.KLAMMERN;
   // The loader never hands a line number outside the store; if one came, nothing is written.
-  auto& store = syntax::Store;
   if (checked.stored() && store.ANZAW >= 1 && store.ANZAW <= syntax::kAwlSize) store.AWL[store.ANZAW] = checked.entry;
   Echo(checked.fields);
 }

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "panel/system_clock.h"
-#include "tests/engine/sim_fixture.h"
+#include "tests/panel/panel_fixture.h"
 
 namespace {
 std::atomic<bool> g_counting{false};
@@ -28,7 +28,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-class NoAllocationTest : public sim_test::SimTest {};
+class NoAllocationTest : public panel_test::SimTest {};
 
 TEST_F(NoAllocationTest, ThousandsOfStepsOfAMixedList) {
   // Logic, brackets, the bare or, outputs, timers, counters, constants, clock operands, the system
@@ -37,15 +37,15 @@ TEST_F(NoAllocationTest, ThousandsOfStepsOfAMixedList) {
          "UE0.2", "LKT5.1", "SIT3", "UT3", "=A0.1", "LKZ20", "UE0.3", "SZ4", "UM127.7", "ZVZ4",
          "UE0.4", "ZRZ4", "UYY2000", "UDS59", "=M10.0", "UKZ3", "=A3.7", "ONE0.0", "=M127.0",
          "UE0.5", "=M126.7", "UE0.6", "BEB", "SM9.7", "RM9.7", "BE"});
-  engine::UseClock(panel::TheSystemClock());
-  engine::Plc.E_[3] = 1;
+  sim.controller.UseClock(panel::TheSystemClock());
+  Plc.E_[3] = 1;
   Steps(200);  // the first reads of the clock may set up the C library's time zone
   g_allocations = 0;
   g_counting = true;
   for (int i = 0; i < 20000; ++i) {
-    if (i % 97 == 0) engine::Plc.E_[i % 7] ^= 1;
-    engine::SIM_ANWEISUNG(&panel::View());
-    if (engine::Plc.AKTAW > syntax::Store.ANZAW) engine::Plc.AKTAW = 1;
+    if (i % 97 == 0) Plc.E_[i % 7] ^= 1;
+    sim.controller.SIM_ANWEISUNG(&sim.view);
+    if (Plc.AKTAW > store.ANZAW) Plc.AKTAW = 1;
   }
   g_counting = false;
   EXPECT_EQ(g_allocations.load(), 0);
