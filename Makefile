@@ -1,6 +1,8 @@
-# A thin driver around CMake. The build trees live in build/ (normal) and build-asan/ (sanitizers).
+# A thin driver around CMake. The build trees live in build/ (normal), build-asan/ (address and undefined
+# behaviour sanitizers) and build-tsan/ (thread sanitizer).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -9,7 +11,7 @@ SANITIZE_FLAGS ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: all configure run game test unit e2e bench figures soak sanitize fuzz install uninstall package clean
+.PHONY: all configure run game test unit e2e bench figures soak sanitize tsan fuzz install uninstall package clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -53,6 +55,13 @@ sanitize:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
 
+# The unit tests once more, built with ThreadSanitizer: controllers run side by side on threads share
+# nothing that changes.
+tsan:
+	@test -f $(TSAN_BUILD)/CMakeCache.txt || cmake -S . -B $(TSAN_BUILD) -DOMRIX_TSAN=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(SANITIZE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L unit
+
 fuzz:
 	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOMRIX_FUZZ=ON -DOMRIX_TESTS=OFF -DOMRIX_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -73,4 +82,4 @@ package: all
 	umask 022 && cpack --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))/package
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
