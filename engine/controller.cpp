@@ -21,26 +21,28 @@ uint64_t Avalanche(uint64_t h) {
   return h;
 }
 
-// A hash of a few kilobytes in well under a microsecond: four independent lanes of multiply and shift
-// over the 8-byte words, so that the multiplications overlap.
+// The 128-bit product of two words folded to 64 bits: one multiplication mixes 16 bytes.
+uint64_t Fold(uint64_t a, uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
+// A hash of a few kilobytes in well under a microsecond. Each 16 bytes are folded with a key of their own
+// place, so that equal bytes at other places hash otherwise, and the folds are summed: no fold waits for
+// another, and the multiplications overlap.
 uint64_t HashBytes(const void* data, size_t size, uint64_t h) {
-  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+  constexpr uint64_t kStep = 0x9E3779B97F4A7C15ULL, kOther = 0xE7037ED1A0B428DBULL;
   const auto* p = static_cast<const uint8_t*>(data);
-  uint64_t lane[4] = {h, h ^ 0x243F6A8885A308D3ULL, h ^ 0x13198A2E03707344ULL, h ^ 0xA4093822299F31D0ULL};
+  uint64_t key = h ^ 0xA0761D6478BD642FULL;
+  uint64_t sum = 0;
   size_t i = 0;
-  auto mix = [&](uint64_t& l, uint64_t word) {
-    l = (l ^ word) * kMultiplier;
-    l ^= l >> 29;
-  };
-  for (; i + 32 <= size; i += 32)
-    for (int j = 0; j < 4; ++j) mix(lane[j], Load64(p + i + 8 * j));
-  for (int j = 0; i + 8 <= size; i += 8, ++j) mix(lane[j], Load64(p + i));
+  for (; i + 16 <= size; i += 16, key += kStep) sum += Fold(Load64(p + i) ^ key, Load64(p + i + 8) ^ kOther);
   if (i < size) {
-    uint64_t tail = 0;
-    std::memcpy(&tail, p + i, size - i);
-    mix(lane[3], tail ^ (uint64_t{size - i} << 56));
+    uint8_t tail[16] = {};
+    std::memcpy(tail, p + i, size - i);
+    sum += Fold(Load64(tail) ^ key, Load64(tail + 8) ^ kOther);
   }
-  return Avalanche(lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7) ^ size);
+  return Avalanche(sum ^ (size * kStep));
 }
 
 template <class T>
