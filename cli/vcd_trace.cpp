@@ -116,7 +116,7 @@ VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope,
 }
 
 int VcdTrace::Add(std::string name, bool integer, Source source, int index) {
-  signals_.push_back({std::move(name), integer, source, static_cast<uint16_t>(index), -1, {}, 0});
+  signals_.push_back({std::move(name), integer, source, static_cast<uint16_t>(index), nullptr, nullptr, -1, {}, 0});
   return static_cast<int>(signals_.size()) - 1;
 }
 
@@ -128,17 +128,15 @@ void VcdTrace::AddBit(char area, int segment, int bit) {
   Add(std::string(1, area) + std::to_string(segment) + "_" + std::to_string(bit), false, Source::kCell, cell);
 }
 
-int64_t VcdTrace::ValueOf(const Signal& s) const {
-  const engine::PlcMemory& m = *memory_;
+void VcdTrace::Bind(Signal& s, const engine::PlcMemory& memory) {
   switch (s.source) {
-    case Source::kCell: return m.Cell(s.index) != 0;
-    case Source::kTimer: return m.T_[s.index].VALUE;
-    case Source::kCounter: return m.Z_[s.index];
-    case Source::kAccumulator: return m.AKKU.VALUE;
-    case Source::kLine: return m.AKTAW;
-    case Source::kResult: return m.LASTAUSGANG;
+    case Source::kCell: s.bit = &memory.Cell(s.index); break;
+    case Source::kTimer: s.value = &memory.T_[s.index].VALUE; break;
+    case Source::kCounter: s.value = &memory.Z_[s.index]; break;
+    case Source::kAccumulator: s.value = &memory.AKKU.VALUE; break;
+    case Source::kLine: s.value = &memory.AKTAW; break;
+    case Source::kResult: s.bit = reinterpret_cast<const uint8_t*>(&memory.LASTAUSGANG); break;
   }
-  return 0;
 }
 
 void VcdTrace::Put(std::string_view text) {
@@ -150,7 +148,8 @@ void VcdTrace::Put(std::string_view text) {
 }
 
 void VcdTrace::Begin(const engine::PlcMemory& memory, const std::string& comment) {
-  memory_ = &memory;
+  for (Signal& s : signals_) Bind(s, memory);
+  begun_ = true;
   // A "$" in a file or test name could end the comment early.
   std::string text = comment;
   std::replace(text.begin(), text.end(), '$', '_');
@@ -279,7 +278,7 @@ void VcdTrace::Halted() { Emit(++steps_ * step_units_); }
 // The signals whose values differ from the ones last written, under one time stamp. The line and the
 // result are looked at after every step; the others only when a step reported them.
 void VcdTrace::Emit(int64_t time) {
-  if (memory_ == nullptr) return;  // nothing is written before Begin
+  if (!begun_) return;  // nothing is written before Begin
   for (int i : dirty_) {
     is_dirty_[i] = 0;
     Changed(signals_[i], time);

@@ -44,19 +44,23 @@ class VcdTrace final : public RunObserver {
   void Halted() override;
 
  private:
-  // Where in the memory a signal's value lies.
+  // Where in a memory a signal's value lies.
   enum class Source : uint8_t { kCell, kTimer, kCounter, kAccumulator, kLine, kResult };
   struct Signal {
     std::string name;
     bool integer;
     Source source;
-    uint16_t index;         // a cell's flat index, a timer's or a counter's number
-    int64_t shown = -1;     // the value last written
-    char id[4] = {};        // its identifier, and a line end behind it
-    uint8_t id_length = 0;  // with the line end
+    uint16_t index;                  // a cell's flat index, a timer's or a counter's number
+    const uint8_t* bit = nullptr;    // from Begin on: a bit's byte in the run's memory
+    const int16_t* value = nullptr;  // or an integer's value
+    int64_t shown = -1;              // the value last written
+    char id[4] = {};                 // its identifier, and a line end behind it
+    uint8_t id_length = 0;           // with the line end
   };
   int Add(std::string name, bool integer, Source source, int index = 0);
-  int64_t ValueOf(const Signal& s) const;
+  // Where the signal's value lies in `memory`.
+  static void Bind(Signal& s, const engine::PlcMemory& memory);
+  static int64_t ValueOf(const Signal& s) { return s.integer ? *s.value : (*s.bit != 0); }
   int SignalOfCell(char area, int index) const;
   void AddBit(char area, int segment, int bit);
   void Touch(int signal);
@@ -69,7 +73,7 @@ class VcdTrace final : public RunObserver {
   void Flush();
 
   std::FILE* out_;
-  const engine::PlcMemory* memory_ = nullptr;  // from Begin on
+  bool begun_ = false;  // the signals are bound to the run's memory
   int64_t step_units_;
   std::string scope_;
   std::vector<Signal> signals_;

@@ -63,7 +63,9 @@ struct PlcMemory {
 
   // A flat cell index (CellIndex) to its cell.
   uint8_t& Cell(int index) { return reinterpret_cast<uint8_t*>(this)[offsetof(PlcMemory, E_) + index]; }
-  uint8_t Cell(int index) const { return reinterpret_cast<const uint8_t*>(this)[offsetof(PlcMemory, E_) + index]; }
+  const uint8_t& Cell(int index) const {
+    return reinterpret_cast<const uint8_t*>(this)[offsetof(PlcMemory, E_) + index];
+  }
 
   // The reset at the start of every simulation: images, timers and counters cleared, every bracket level
   // true, the previous result false, back to instruction 1 on level 1. The accumulator, the clock fields

@@ -221,7 +221,7 @@ class Controller::Stepper {
     last_ = result;
     ++line_;
     // The line's indicators and the current instruction are the listener's to show.
-    Tell([&](StepObserver& to) { to.LineExecuted(line, scan, result); });
+    if (StepObserver* to = Listener()) to->LineExecuted(line, scan, result);
     return Flow::kDone;
   }
 
@@ -238,23 +238,20 @@ class Controller::Stepper {
 
   [[gnu::always_inline]] void WriteCell(const Instruction& in, bool state, int16_t line) {
     m_.Cell(in.index) = state;
-    Tell([&](StepObserver& to) { to.CellWritten(AreaOf(in.index), in.segment, in.bit, state, line); });
+    if (StepObserver* to = Listener()) to->CellWritten(AreaOf(in.index), in.segment, in.bit, state, line);
   }
 
   // The clock at the start of the step now running, which begins after the steps completed so far.
   [[gnu::always_inline]] void ReadClock() { c_.ReadClock(c_.micros_ + steps_ * c_.step_micros_, Listener(), 1); }
 
-  // The one listener to hand a routine that reports, with the memory up to date; null with nobody to tell.
+  // The listener to tell or to hand a routine that reports, with the memory up to date; null with nobody
+  // to tell, which takes every report out of the burst.
   [[gnu::always_inline]] StepObserver* Listener() {
     if constexpr (kListening) {
       Flush();
       return to_;
     }
     return nullptr;
-  }
-  template <class Report>
-  [[gnu::always_inline]] void Tell(Report report) {
-    if constexpr (kListening) report(*Listener());
   }
 
   [[gnu::always_inline]] void Flush() {
