@@ -4,11 +4,6 @@
 
 namespace engine {
 
-void PlcMemory::LogicReset() {
-  std::memset(AUSGANG + 1, true, kLevels);
-  std::memset(ODER_VON_UND + 1, false, kLevels);
-}
-
 void PlcMemory::PlcReset() {
   std::memset(E_, 0, sizeof E_);
   std::memset(A_, 0, sizeof A_);

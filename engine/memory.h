@@ -5,6 +5,7 @@
 // between steps.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace engine {
@@ -71,8 +72,12 @@ struct PlcMemory {
   // true, the previous result false, back to instruction 1 on level 1. The accumulator, the clock fields
   // and the last scanned state are kept.
   void PlcReset();
-  // The logic reset that ends a network: every level true again, no and-group pending.
-  void LogicReset();
+  // The logic reset that ends a network: every level true again, no and-group pending. Most steps end
+  // with one, so it is always inlined, also where the step grows too large for the compiler's own choice.
+  [[gnu::always_inline]] void LogicReset() {
+    std::memset(AUSGANG + 1, true, kLevels);
+    std::memset(ODER_VON_UND + 1, false, kLevels);
+  }
 };
 static_assert(std::has_unique_object_representations_v<PlcMemory>, "a memory has no padding");
 static_assert(offsetof(PlcMemory, A_) == offsetof(PlcMemory, E_) + kInputCells &&

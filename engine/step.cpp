@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-// Joins a state to a level's result.
-inline bool Join(bool level, bool state, Logic logic) {
+// Joins a state to a level's result. Always inlined, as the other parts of a step are (see Stepper).
+[[gnu::always_inline]] inline bool Join(bool level, bool state, Logic logic) {
   switch (logic) {
     case Logic::kAnd: return level && state;
     case Logic::kOr: return level || state;
