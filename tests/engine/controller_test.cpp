@@ -13,13 +13,6 @@
 
 namespace {
 
-// Counts, marks, a timer, a counter, brackets, the bare or, the clock and the random marker: a list whose
-// every part of the state moves.
-const std::vector<std::string> kBusy = {
-    "UE0.0", "U(",    "OE0.1", "ON(", "UM127.6", ")",     ")",     "O",     "UNM127.7", "=A0.0", "UE0.2",
-    "LKT5.1", "SIT3", "UT3",   "=A0.1", "LKZ20", "UE0.3", "SZ4",   "UM127.7", "ZVZ4",  "UE0.4",  "ZRZ4",
-    "UYY2000", "UDS59", "=M10.0", "ONE0.0", "=M127.0", "UM127.5", "=A0.7", "UE0.6", "BEB", "SM9.7", "BE"};
-
 class ControllerTest : public engine_test::EngineTest {
  protected:
   void SetUp() override {
@@ -30,31 +23,29 @@ class ControllerTest : public engine_test::EngineTest {
   static void Inputs(engine::Controller& c, int step) {
     if (step % 13 == 0) c.memory.E_[step / 13 % 7] ^= 1;
   }
+  // Steps `from` to `to` of such a run, one at a time.
+  static void Steps(engine::Controller& c, int from, int to) {
+    for (int i = from; i < to; ++i) {
+      Inputs(c, i);
+      c.SIM_ANWEISUNG();
+    }
+  }
 };
 
 TEST_F(ControllerTest, ACopyIsASnapshotThatGoesItsOwnWay) {
-  Start(kBusy);
-  for (int i = 0; i < 500; ++i) {
-    Inputs(controller, i);
-    controller.SIM_ANWEISUNG();
-  }
+  Start(testing_support::kMixedList);
+  Steps(controller, 0, 500);
   const engine::Controller snapshot = controller;
   engine::Controller copy = controller;
   EXPECT_TRUE(copy == controller);
   EXPECT_EQ(copy.Hash(), controller.Hash());
 
-  for (int i = 500; i < 800; ++i) {
-    Inputs(controller, i);
-    controller.SIM_ANWEISUNG();
-  }
+  Steps(controller, 500, 800);
   EXPECT_FALSE(controller == snapshot);
   EXPECT_TRUE(copy == snapshot) << "the copy did not move with the original";
 
   // The copy, stepped with the same inputs, comes out where the original is.
-  for (int i = 500; i < 800; ++i) {
-    Inputs(copy, i);
-    copy.SIM_ANWEISUNG();
-  }
+  Steps(copy, 500, 800);
   EXPECT_TRUE(copy == controller);
   EXPECT_EQ(copy.Hash(), controller.Hash());
 }
@@ -62,11 +53,8 @@ TEST_F(ControllerTest, ACopyIsASnapshotThatGoesItsOwnWay) {
 // One change to one part at a time, against an untouched copy. Each part that decides the future makes
 // the two unequal and moves the hash of its side; the clock's part leaves the rest equal.
 TEST_F(ControllerTest, EqualityAndTheHashSeeEveryPart) {
-  Start(kBusy);
-  for (int i = 0; i < 300; ++i) {
-    Inputs(controller, i);
-    controller.SIM_ANWEISUNG();
-  }
+  Start(testing_support::kMixedList);
+  Steps(controller, 0, 300);
   const engine::Controller base = controller;
   const engine::CompiledList other_list(store);
   struct Change {
@@ -137,7 +125,7 @@ TEST_F(ControllerTest, EqualityAndTheHashSeeEveryPart) {
 // Whether somebody listens changes nothing about the steps: the two ways a step runs end in equal
 // controllers, step by step, bursts included.
 TEST_F(ControllerTest, ListeningChangesNothing) {
-  Start(kBusy);
+  Start(testing_support::kMixedList);
   engine::Controller heard = controller;
   testing_support::StepRecorder listener;
   for (int i = 0; i < 3000; ++i) {
@@ -190,7 +178,7 @@ TEST_F(ControllerTest, ABurstIsItsStepsOneAtATime) {
 // Two controllers in two threads, each on its own inputs, against the same run taken one after the other:
 // they share the compiled list and nothing else.
 TEST_F(ControllerTest, TwoControllersInTwoThreadsRunAsTheyWouldAlone) {
-  Start(kBusy);
+  Start(testing_support::kMixedList);
   auto run = [](engine::Controller& c, int variant) {
     for (int burst = 0; burst < 200; ++burst) {
       c.memory.E_[(burst + variant) % 7] ^= 1;

@@ -28,6 +28,7 @@
 #include "syntax/status.h"
 #include "syntax/store.h"
 #include "tests/support/list_lines.h"
+#include "tests/support/memory_names.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmux.h"
 
@@ -39,13 +40,6 @@ inline syntax::AWL_ENTRY Parse(std::string_view line) {
   if (!checked.stored()) ADD_FAILURE() << "the line check refuses " << line << " with " << checked.checked;
   return checked.entry;
 }
-
-// Tuesday 5 March 2024, 09:07:03 unless a test moves it.
-class FixedClock : public engine::ClockSource {
- public:
-  engine::LocalTime Now() override { return time; }
-  engine::LocalTime time{2024, 3, 5, 2, 9, 7, 3, 10, 2};
-};
 
 // A fresh program start on the scripted console with the fixed clock and a printer file of its own: the
 // program's panel made anew, and a list loaded and the controller started as a simulation starts. Steps
@@ -80,37 +74,20 @@ class SimTest : public ::testing::Test {
   }
   std::string Printed() { return printer.Read("PRN"); }
 
-  // A cell by its operand name: "E0.0", "A3.7", "M127.6".
-  uint8_t& CellOf(std::string_view name) {
-    const size_t dot = name.find('.');
-    const int segment = std::stoi(std::string(name.substr(1, dot - 1)));
-    const int bit = std::stoi(std::string(name.substr(dot + 1)));
-    return *engine::CellOf(Plc, name[0], segment, bit);
-  }
-  // What a name reads: a cell ("A0.0"), a timer's value or base ("T1", "TB1"), a counter ("Z2"), the
-  // accumulator ("AKKU", "AKKUB"), the step pointer and bracket level ("AKTAW", "KLAMMERN"), or the two
-  // indicators of list line n on the screen ("scan3", "result3": 1 for "*", 0 for a blank, -1 otherwise).
+  uint8_t& CellOf(std::string_view name) { return testing_support::CellNamed(Plc, name); }
+  // What a name reads (testing_support::ReadNamed), or the two indicators of list line n on the screen
+  // ("scan3", "result3": 1 for "*", 0 for a blank, -1 otherwise).
   int Read(std::string_view name) {
-    auto number = [&](size_t from) { return std::stoi(std::string(name.substr(from))); };
-    if (name == "AKKU") return Plc.AKKU.VALUE;
-    if (name == "AKKUB") return Plc.AKKU.BASE;
-    if (name == "AKTAW") return Plc.AKTAW;
-    if (name == "KLAMMERN") return Plc.KLAMMERN;
-    if (name.substr(0, 4) == "scan" || name.substr(0, 6) == "result") {
-      const bool scan = name[0] == 's';
-      const int row = panel::RowOf(number(scan ? 4 : 6));
-      const uint8_t ch = con::Model().At(scan ? panel::kScanColumn : panel::kResultColumn, row).ch;
-      return ch == '*' ? 1 : ch == ' ' ? 0 : -1;
-    }
-    if (name.substr(0, 2) == "TB") return Plc.T_[number(2)].BASE;
-    if (name[0] == 'T') return Plc.T_[number(1)].VALUE;
-    if (name[0] == 'Z') return Plc.Z_[number(1)];
-    return CellOf(name);
+    const bool scan = name.substr(0, 4) == "scan";
+    if (!scan && name.substr(0, 6) != "result") return testing_support::ReadNamed(Plc, name);
+    const int row = panel::RowOf(std::stoi(std::string(name.substr(scan ? 4 : 6))));
+    const uint8_t ch = con::Model().At(scan ? panel::kScanColumn : panel::kResultColumn, row).ch;
+    return ch == '*' ? 1 : ch == ' ' ? 0 : -1;
   }
 
   con::ScriptedBackend keys;
   e2e::TempDir printer;
-  FixedClock clock;
+  testing_support::FixedClock clock;
   syntax::AWL_STORE store;  // what the menu's load would hand the simulation
   panel::Panel sim{clock};
   engine::PlcMemory& Plc = sim.controller.memory;

@@ -24,4 +24,13 @@ inline std::string LoadLines(const std::vector<std::string>& lines, syntax::AWL_
   return "";
 }
 
+// A list with something of every kind: logic, brackets, the bare or, outputs, timers, counters, constants,
+// clock operands, the system markers (pass, second, random, printer echo, beep) and a conditional block
+// end, so that every part of a controller's state moves as it runs.
+inline const std::vector<std::string> kMixedList = {
+    "UE0.0", "U(",    "OE0.1", "ON(",    "UM127.6", ")",      ")",     "O",      "UNM127.7", "=A0.0", "UE0.2",
+    "LKT5.1", "SIT3", "UT3",   "=A0.1",  "LKZ20",   "UE0.3",  "SZ4",   "UM127.7", "ZVZ4",    "UE0.4", "ZRZ4",
+    "UYY2000", "UDS59", "=M10.0", "UKZ3", "=A3.7",  "ONE0.0", "=M127.0", "UM127.5", "=A0.7", "UE0.5",
+    "=M126.7", "UE0.6", "BEB",  "SM9.7",  "RM9.7",   "BE"};
+
 }  // namespace testing_support
