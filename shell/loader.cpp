@@ -195,9 +195,8 @@ const char* Rewrite(const syntax::AWL_STORE& store) {
 void EINLESEN(syntax::AWL_STORE& store) {
   LoadState& L = Loading;
   store.ANZAW = 0;
-  L.KLAMMERN = 0;
+  L.check = {};
   L.STATUS = syntax::kAccepted;
-  L.LASTAW.clear();
   Reading.too_long = false;
 
   while (L.STATUS >= 0 && !AtEnd(Reading.INFILE)) {
@@ -217,8 +216,6 @@ void EINLESEN(syntax::AWL_STORE& store) {
       con::Write("] ");
       con::Write(L.AW);
       SYNTAX_CHECK(L.AW, store);
-      CheckSequence(L.AW);
-      if (L.STATUS == syntax::kAccepted) L.LASTAW = L.AW;
       if (L.STATUS < 0) FEHLERBEHANDLUNG(store);
     } while (L.STATUS == syntax::kReplaced);
   }
