@@ -4,7 +4,7 @@
 // comparing and hashing one.
 #include <benchmark/benchmark.h>
 
-#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 

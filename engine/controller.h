@@ -68,7 +68,8 @@ class Controller {
   StepEnd SIM_ANWEISUNG(StepObserver* to = nullptr);
 
   // Whole steps one after another, the way a headless run takes them, until `max_steps` steps have run,
-  // the list halts or has nothing left to execute (kIdle), or `max_passes` block ends have taken effect.
+  // the list halts or has nothing left to execute (kIdle), or `max_passes` block ends have taken effect
+  // (both from 1; INT64_MAX for no limit).
   // The pass that reaches `max_passes` stops the burst right after its block end's work, before
   // instruction 1 (kPassEnded): that step is begun and not counted, and the next SIM_ANWEISUNG or Run
   // finishes it, for it finds line 1, where a block end never ends a pass. Between them every other pass

@@ -1,7 +1,7 @@
 // One step of the loaded list, and bursts of them. Every instruction was compiled into one handler, an
 // action and where its operand lives (compiled.h); the step dispatches on it once, into code made for that
 // pair, so that the operation and the operand are never looked at apart.
-#include <climits>
+#include <cstdint>
 
 #include "engine/controller.h"
 

@@ -14,7 +14,7 @@ struct LoadState {
   bool KORREKTUR = false;  // a line was replaced during this load
   con::Line FILENAME;      // the name typed for the last load
   syntax::AWTYP AW;        // the line being checked
-  syntax::CheckState check;  // what the rules between lines carry: open brackets, the last line accepted
+  syntax::CheckState check;  // what the rules carry from line to line: open brackets, the last line accepted
 };
 extern LoadState Loading;
 
