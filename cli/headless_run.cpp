@@ -1,11 +1,13 @@
 #include "cli/headless_run.h"
 
-#include <csignal>
+#include <atomic>
 
 namespace cli {
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
+// Set from a signal handler and read by every run, on whatever thread: a lock-free atomic is safe in both.
+std::atomic<bool> g_stop{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is safe in a signal handler");
 
 // How many steps run between two looks at the stop flag: often enough to stop at once, rare enough to cost
 // nothing.
@@ -15,8 +17,8 @@ constexpr int64_t kMicrosPerUnit = 100;
 
 }  // namespace
 
-void RequestStop() { g_stop = 1; }
-bool StopRequested() { return g_stop != 0; }
+void RequestStop() { g_stop.store(true, std::memory_order_relaxed); }
+bool StopRequested() { return g_stop.load(std::memory_order_relaxed); }
 
 HeadlessRun::HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener)
     : settings_(settings), listener_(listener), list_(store), step_units_(101 - settings.speed) {}

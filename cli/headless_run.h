@@ -41,7 +41,8 @@ class HeadlessRun {
     kInterrupted,  // a stop signal arrived
   };
 
-  // The list of `store`, compiled once for every Start. `listener` may be null; it is kept, not owned.
+  // The list of `store` is compiled here, once for every Start. `listener` may be null; it is kept, not
+  // owned.
   HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener);
   // The controller runs the run's own list.
   HeadlessRun(const HeadlessRun&) = delete;
