@@ -1,6 +1,8 @@
-# A thin driver around CMake. The build trees live in build/ (normal) and build-asan/ (sanitizers).
+# A thin driver around CMake. The build trees live in build/ (normal), build-asan/ (address and undefined
+# behaviour sanitizers) and build-tsan/ (thread sanitizer).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -12,7 +14,7 @@ DESTDIR    ?=
 PACKAGE_BUILD ?= $(BUILD)/deb
 PACKAGE_DIR   ?= $(BUILD)/package
 
-.PHONY: all configure run game test unit e2e bench figures soak sanitize fuzz install uninstall package clean
+.PHONY: all configure run game test unit e2e bench figures soak sanitize tsan fuzz install uninstall package clean
 
 # A word for sh, in single quotes, whatever it holds: blanks, semicolons and quotes reach the command as
 # they are.
@@ -71,6 +73,13 @@ sanitize:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
 
+# The unit tests once more, built with ThreadSanitizer: controllers run side by side on threads share
+# nothing that changes.
+tsan:
+	$(call configure,$(TSAN_BUILD),-DOMRIX_TSAN=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(SANITIZE_FLAGS))
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L unit
+
 fuzz:
 	$(call configure,$(FUZZ_BUILD),-DOMRIX_FUZZ=ON -DOMRIX_TESTS=OFF -DOMRIX_BENCH=OFF,CXX=clang++)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -95,4 +104,4 @@ package:
 	packaging/build_package.sh . $(call quote,$(PACKAGE_BUILD)) $(call quote,$(PACKAGE_DIR)) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -12,14 +12,15 @@ const files::CheckedList& CheckedLists::Checked(const std::string& path) {
   return at->second;
 }
 
-bool CheckedLists::Load(const std::string& path) {
+const syntax::AWL_STORE* CheckedLists::Load(const std::string& path) {
   const files::CheckedList& list = Checked(path);
   if (list.usable()) {
-    files::LoadIntoStore(list);
-    return true;
+    auto at = stores_.find(path);
+    if (at == stores_.end()) at = stores_.emplace(path, files::StoreOf(list)).first;
+    return &at->second;
   }
   if (shown_.insert(path).second) PrintFaults(stdout, list);
-  return false;
+  return nullptr;
 }
 
 }  // namespace cli

@@ -12,12 +12,13 @@ namespace cli {
 class CheckedLists {
  public:
   const files::CheckedList& Checked(const std::string& path);
-  // Puts the list into the program store when it is usable. When it is not, prints its faults on standard
-  // output the first time it is asked for, and returns false.
-  bool Load(const std::string& path);
+  // The list as a program store when it is usable, kept for as long as this is. When it is not, prints
+  // its faults on standard output the first time it is asked for, and returns null.
+  const syntax::AWL_STORE* Load(const std::string& path);
 
  private:
   std::map<std::string, files::CheckedList> lists_;
+  std::map<std::string, syntax::AWL_STORE> stores_;
   std::set<std::string> shown_;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 // Operands as a user names them on the command line and in scenario files: a bit ("E0.0", "A3.7",
 // "M127.7"), a whole segment as a byte ("EB0", "AB0", "MB3", bit b worth 2^b) or the actual value of a
-// timer or a counter ("T1", "Z2"). They read and write the controller's memory directly.
+// timer or a counter ("T1", "Z2"). They read and write a controller's memory directly.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "engine/memory.h"
 
 namespace cli {
 
@@ -22,9 +24,9 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error);
 
 // The largest value the operand takes: 1, 255 or 999.
 int64_t MaxValue(const Operand& operand);
-int64_t ValueOf(const Operand& operand);
+int64_t ValueOf(const engine::PlcMemory& memory, const Operand& operand);
 // The value must lie from 0 to MaxValue.
-void SetValue(const Operand& operand, int64_t value);
+void SetValue(engine::PlcMemory& memory, const Operand& operand, int64_t value);
 // As the user writes it: "E0.0", "EB0", "T1".
 std::string NameOf(const Operand& operand);
 

@@ -17,6 +17,7 @@
 #include "engine/memory.h"
 #include "files/atomic_file.h"
 #include "omrix_version.h"
+#include "syntax/store.h"
 
 namespace cli {
 namespace {
@@ -102,15 +103,15 @@ class PrinterToOutput final : public RunObserver {
 
 // Every output, marker, timer and counter that is not 0, by kind and number.
 void PrintState(std::FILE* out, const HeadlessRun& run) {
-  using engine::Plc;
+  const engine::PlcMemory& memory = run.controller().memory;
   for (int i = 0; i < engine::kOutputCells; ++i)
-    if (Plc.A_[i]) std::fprintf(out, "A%d.%d=1\n", i / 8, i % 8);
+    if (memory.A_[i]) std::fprintf(out, "A%d.%d=1\n", i / 8, i % 8);
   for (int i = 0; i < engine::kMarkerCells; ++i)
-    if (Plc.M_[i]) std::fprintf(out, "M%d.%d=1\n", i / 8, i % 8);
+    if (memory.M_[i]) std::fprintf(out, "M%d.%d=1\n", i / 8, i % 8);
   for (int n = 0; n < engine::kTimers; ++n)
-    if (Plc.T_[n].VALUE) std::fprintf(out, "T%d=%d\n", n, Plc.T_[n].VALUE);
+    if (memory.T_[n].VALUE) std::fprintf(out, "T%d=%d\n", n, memory.T_[n].VALUE);
   for (int n = 0; n < engine::kCounters; ++n)
-    if (Plc.Z_[n]) std::fprintf(out, "Z%d=%d\n", n, Plc.Z_[n]);
+    if (memory.Z_[n]) std::fprintf(out, "Z%d=%d\n", n, memory.Z_[n]);
   std::fprintf(out, "passes=%lld steps=%lld\n", static_cast<long long>(run.passes()),
                static_cast<long long>(run.steps()));
 }
@@ -133,7 +134,8 @@ ScenarioTest AsTest(const RunRequest& r) {
 
 ExitStatus Run(const RunRequest& r) {
   CheckedLists lists;
-  if (!lists.Load(r.list)) return ExitStatus::kListNotUsable;
+  const syntax::AWL_STORE* store = lists.Load(r.list);
+  if (store == nullptr) return ExitStatus::kListNotUsable;
 
   StopSignals signals;
   files::AtomicFile trace_file;
@@ -152,7 +154,7 @@ ExitStatus Run(const RunRequest& r) {
   scenario.path = r.list;
   const ScenarioTest test = AsTest(r);
   PrinterToOutput printer;
-  TestRun run(scenario, test, r.settings.max_steps, trace, r.print ? &printer : nullptr);
+  TestRun run(*store, scenario, test, r.settings.max_steps, trace, r.print ? &printer : nullptr);
   const TestOutcome outcome = run.Run();
   if (outcome.interrupted) {
     trace_file.Abandon();

@@ -8,7 +8,6 @@
 #include "cli/run_record.h"
 #include "cli/vcd_trace.h"
 #include "syntax/check.h"
-#include "syntax/store.h"
 
 namespace cli {
 namespace {
@@ -24,8 +23,8 @@ std::string Number(int64_t n) { return std::to_string(n); }
 
 class TestRunner {
  public:
-  TestRunner(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace,
-             RunObserver* also);
+  TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
+             const TestTrace& trace, RunObserver* also);
   TestOutcome Run();
   const HeadlessRun& headless() const { return run_; }
 
@@ -50,6 +49,7 @@ class TestRunner {
   void Fail(const Command& c, const std::string& moment, const std::string& detail);
   void BeginTrace();
 
+  const syntax::AWL_STORE& store_;
   const Scenario& scenario_;
   const ScenarioTest& test_;
   int64_t max_steps_;
@@ -72,9 +72,13 @@ RunSettings TestRunner::SettingsOf(const ScenarioTest& test, int64_t max_steps) 
   return s;
 }
 
-TestRunner::TestRunner(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace,
-                       RunObserver* also)
-    : scenario_(scenario), test_(test), max_steps_(max_steps), run_(SettingsOf(test, max_steps), Listen(trace, also)) {}
+TestRunner::TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
+                       int64_t max_steps, const TestTrace& trace, RunObserver* also)
+    : store_(store),
+      scenario_(scenario),
+      test_(test),
+      max_steps_(max_steps),
+      run_(store, SettingsOf(test, max_steps), Listen(trace, also)) {}
 
 // Called as the run is made, which the record, the trace and the fan-out are made before.
 RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also) {
@@ -85,7 +89,7 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also) {
   });
   if (checked) listeners_.Add(&record_);
   if (trace.file != nullptr) {
-    trace_.emplace(trace.file, StepUnits(test_.settings.speed), trace.scope, OperandsOf(test_));
+    trace_.emplace(trace.file, StepUnits(test_.settings.speed), trace.scope, store_, OperandsOf(test_));
     trace_comment_ = trace.comment;
     listeners_.Add(&*trace_);
   }
@@ -138,7 +142,7 @@ void TestRunner::Do(const Command& c) {
 
 void TestRunner::Set(const Command& c) {
   for (const auto& [operand, value] : c.sets) {
-    SetValue(operand, value);
+    SetValue(run_.controller().memory, operand, value);
     record_.SetByScenario(operand, c.line);
     if (trace_) trace_->SetFromOutside(operand, run_.steps());
   }
@@ -148,7 +152,7 @@ void TestRunner::Set(const Command& c) {
 // them, so that they show at time 0.
 void TestRunner::BeginTrace() {
   if (!trace_ || trace_begun_) return;
-  trace_->Begin(trace_comment_);
+  trace_->Begin(run_.controller().memory, trace_comment_);
   trace_begun_ = true;
 }
 
@@ -233,7 +237,7 @@ void TestRunner::ExpectPrinter(const Command& c) {
 std::string TestRunner::Differences(const std::vector<Condition>& conditions) const {
   std::string s;
   for (const Condition& condition : conditions) {
-    const int64_t value = ValueOf(condition.operand);
+    const int64_t value = ValueOf(run_.controller().memory, condition.operand);
     if (Holds(condition, value)) continue;
     s += (s.empty() ? "" : "; ") + NameOf(condition.operand) + " is " + Number(value) + ", " + WriterOf(condition.operand);
   }
@@ -244,7 +248,7 @@ std::string TestRunner::WriterOf(const Operand& operand) const {
   const RunRecord::Writer w = record_.LastWriter(operand);
   if (w.line == 0) return "not written since the test began";
   if (w.scenario) return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.line);
-  const std::string text(syntax::WrittenForm(syntax::Store.AWL[w.line]).view());
+  const std::string text(syntax::WrittenForm(store_.AWL[w.line]).view());
   return "last written by line " + Number(w.line) + " \"" + text + "\"";
 }
 
@@ -261,9 +265,9 @@ void TestRunner::Fail(const Command& c, const std::string& moment, const std::st
                       " failed " + moment + ": " + detail);
 }
 
-TestRun::TestRun(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace,
-                 RunObserver* also)
-    : runner_(std::make_unique<TestRunner>(scenario, test, max_steps, trace, also)) {}
+TestRun::TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
+                 const TestTrace& trace, RunObserver* also)
+    : runner_(std::make_unique<TestRunner>(store, scenario, test, max_steps, trace, also)) {}
 
 TestRun::~TestRun() = default;
 
@@ -271,8 +275,9 @@ TestOutcome TestRun::Run() { return runner_->Run(); }
 
 const HeadlessRun& TestRun::headless() const { return runner_->headless(); }
 
-TestOutcome RunTest(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace) {
-  return TestRun(scenario, test, max_steps, trace).Run();
+TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
+                    int64_t max_steps, const TestTrace& trace) {
+  return TestRun(store, scenario, test, max_steps, trace).Run();
 }
 
 std::vector<Operand> OperandsOf(const ScenarioTest& test) {

@@ -1,5 +1,5 @@
 #pragma once
-// Running one test of a scenario: a fresh controller on the list in the store, the test's commands in
+// Running one test of a scenario: a fresh controller on the list of a store, the test's commands in
 // order on virtual time, and a failure message for each command that does not hold. A failed check does
 // not end the test: the later ones still run and report, so one run shows every difference.
 //
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/scenario.h"
+#include "syntax/store.h"
 
 namespace cli {
 
@@ -35,13 +36,14 @@ struct TestOutcome {
 
 class TestRunner;
 
-// One test run against the list in the program store, and the run as it ended, for a look at it once the
-// test is over. `max_steps` bounds the test: a command that would go beyond it fails, and the test ends
-// there. `also`: a listener to the run besides the test's own, or null.
+// One test run against the list of `store`, and the run as it ended, for a look at it once the test is
+// over. `max_steps` bounds the test: a command that would go beyond it fails, and the test ends there.
+// `also`: a listener to the run besides the test's own, or null. A test owns its controller: tests run
+// side by side on threads share nothing but the store and the scenario, which they only read.
 class TestRun {
  public:
-  TestRun(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace,
-          RunObserver* also = nullptr);
+  TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
+          const TestTrace& trace, RunObserver* also = nullptr);
   ~TestRun();
   TestOutcome Run();
   const HeadlessRun& headless() const;
@@ -51,7 +53,8 @@ class TestRun {
 };
 
 // The test run, when nothing of the run is wanted after it.
-TestOutcome RunTest(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace);
+TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
+                    int64_t max_steps, const TestTrace& trace);
 
 // Every operand the test sets or checks, for the trace to show although the list may not name it.
 std::vector<Operand> OperandsOf(const ScenarioTest& test);

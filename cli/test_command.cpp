@@ -103,9 +103,10 @@ class TestSession {
   const std::vector<SuiteResult>& suites() const { return suites_; }
 
  private:
-  // Test `index` of the scenario against the list in the store, with its trace when one is wanted; false
+  // Test `index` of the scenario against the list of the store, with its trace when one is wanted; false
   // when a stop signal ended it.
-  bool RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite);
+  bool RunOne(const Scenario& scenario, size_t index, const std::string& list, const syntax::AWL_STORE& store,
+              SuiteResult& suite);
   // The trace of test `number` of a scenario: DIR/BASENAME.N.vcd.
   std::string TracePath(const std::string& scenario, size_t number) const;
   // Reports a trace that cannot be written.
@@ -127,7 +128,8 @@ void TestSession::TraceFailed(const files::WriteFailure& failure) {
   Worse(ExitStatus::kCannotWrite);
 }
 
-bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite) {
+bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::string& list,
+                         const syntax::AWL_STORE& store, SuiteResult& suite) {
   const ScenarioTest& test = scenario.tests[index];
   const auto started = std::chrono::steady_clock::now();
   const size_t number = index + 1;
@@ -141,7 +143,7 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
     trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + std::to_string(number) + " of " +
                     StemOf(scenario.path) + " at speed " + std::to_string(test.settings.speed);
   }
-  const TestOutcome outcome = RunTest(scenario, test, r_.max_steps, trace);
+  const TestOutcome outcome = RunTest(store, scenario, test, r_.max_steps, trace);
   if (outcome.interrupted) return false;
   if (trace.file != nullptr) {
     if (outcome.trace_failed) trace_file.MarkIncomplete();
@@ -179,13 +181,13 @@ bool TestSession::RunFile(const std::string& path) {
       suite.errors.push_back(message);
     }
     Worse(ExitStatus::kUsage);
-  } else if (!lists_.Load(list)) {
+  } else if (const syntax::AWL_STORE* store = lists_.Load(list); store == nullptr) {
     // In the report each fault is one error, without the line shown below it.
     for (std::string& line : FaultLines(lists_.Checked(list))) suite.errors.push_back(std::move(line));
     Worse(ExitStatus::kListNotUsable);
   } else {
     for (size_t i = 0; i < scenario.tests.size(); ++i) {
-      if (StopRequested() || !RunOne(scenario, i, list, suite)) return false;
+      if (StopRequested() || !RunOne(scenario, i, list, *store, suite)) return false;
     }
   }
   std::fflush(stdout);

@@ -34,9 +34,10 @@ CheckedList CheckListFile(const std::string& path) {
   return out;
 }
 
-void LoadIntoStore(const CheckedList& list) {
-  syntax::ResetStore();
-  for (const auto& entry : list.entries) syntax::Store.AWL[++syntax::Store.ANZAW] = entry;
+syntax::AWL_STORE StoreOf(const CheckedList& list) {
+  syntax::AWL_STORE store;
+  for (const auto& entry : list.entries) store.AWL[++store.ANZAW] = entry;
+  return store;
 }
 
 }  // namespace files

@@ -7,6 +7,7 @@
 
 #include "files/list_file.h"
 #include "syntax/awl.h"
+#include "syntax/store.h"
 
 namespace files {
 
@@ -27,7 +28,7 @@ struct CheckedList {
 // Reads and checks the file. After a faulty line the check goes on as if that line were not there.
 CheckedList CheckListFile(const std::string& path);
 
-// A usable list into the program store, as a load leaves it.
-void LoadIntoStore(const CheckedList& list);
+// A usable list as a program store, as a load leaves one.
+syntax::AWL_STORE StoreOf(const CheckedList& list);
 
 }  // namespace files

@@ -6,7 +6,7 @@
 
 #include "cli/command_line.h"
 #include "console/terminal.h"
-#include "engine/clock.h"
+#include "panel/panel.h"
 #include "panel/run_control.h"
 #include "panel/system_clock.h"
 #include "shell/menu.h"
@@ -16,7 +16,16 @@ namespace {
 
 std::string g_list_at_start;
 
-void Omrix() { shell::MainMenu(panel::SIMULATION, g_list_at_start); }
+// The program's one panel, with the controller that runs every simulation of this run on the system clock.
+void Omrix() {
+  panel::Panel panel(panel::TheSystemClock());
+  shell::MainMenu(
+      [&panel](const syntax::AWL_STORE& store, uint64_t seed) {
+        panel.controller.SeedRandom(seed);
+        panel::SIMULATION(panel, store);
+      },
+      g_list_at_start);
+}
 
 }  // namespace
 
@@ -27,7 +36,6 @@ int main(int argc, char** argv) {
 
   // A printer FIFO whose reader has gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
-  engine::UseClock(panel::TheSystemClock());
   int status = con::RunOnTerminal("omrix", Omrix);
   // Every way out passes here, the halt marker and the break key included, so the channel is closed once.
   shell::CloseLst();

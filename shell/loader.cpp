@@ -87,10 +87,10 @@ con::Line ShownName(const std::string& path) {
 // leaves the user's file as it was; through a symbolic link the file it points to is rewritten and the
 // link stays; a file removed while the dialog waited is written anew. Returns the message of a failure, or
 // nothing.
-const char* Rewrite() {
+const char* Rewrite(const syntax::AWL_STORE& store) {
   std::string text;
-  for (int i = 1; i <= syntax::Store.ANZAW && i <= syntax::kAwlSize; ++i) {
-    text.append(syntax::WrittenForm(syntax::Store.AWL[i]).view());
+  for (int i = 1; i <= store.ANZAW && i <= syntax::kAwlSize; ++i) {
+    text.append(syntax::WrittenForm(store.AWL[i]).view());
     text.append("\r\n");
   }
   files::AtomicFile file;
@@ -101,17 +101,16 @@ const char* Rewrite() {
 
 }  // namespace
 
-void EINLESEN() {
+void EINLESEN(syntax::AWL_STORE& store) {
   LoadState& L = Loading;
-  syntax::Store.ANZAW = 0;
-  L.KLAMMERN = 0;
+  store.ANZAW = 0;
+  L.check = {};
   L.STATUS = syntax::kAccepted;
-  L.LASTAW.clear();
   Reading.too_long = false;
 
   while (L.STATUS >= 0 && !files::AtEnd(Reading.INFILE)) {
     // The store has no room for another line: the load stops before writing beyond it.
-    if (syntax::Store.ANZAW >= syntax::kAwlSize) {
+    if (store.ANZAW >= syntax::kAwlSize) {
       Reading.too_long = true;
       L.STATUS = syntax::kAccepted;
       return;
@@ -120,15 +119,13 @@ void EINLESEN() {
     do {
       con::GotoXY(1, 4);
       con::ClrEol();
-      ++syntax::Store.ANZAW;
+      ++store.ANZAW;
       con::Write(" [");
-      con::Write(INT_TO_STR(syntax::Store.ANZAW, 4));
+      con::Write(INT_TO_STR(store.ANZAW, 4));
       con::Write("] ");
       con::Write(L.AW);
-      SYNTAX_CHECK(L.AW);
-      CheckSequence(L.AW);
-      if (L.STATUS == syntax::kAccepted) L.LASTAW = L.AW;
-      if (L.STATUS < 0) FEHLERBEHANDLUNG();
+      SYNTAX_CHECK(L.AW, store);
+      if (L.STATUS < 0) FEHLERBEHANDLUNG(store);
     } while (L.STATUS == syntax::kReplaced);
   }
 
@@ -144,7 +141,7 @@ namespace {
 // From " Reading NAME..." on: the file read and checked into the store with the dialog, its outcome told,
 // and the file rewritten when lines were corrected. FILENAME is the name as shown, Reading.path as the file
 // system spells it.
-void ReadNamedFile() {
+void ReadNamedFile(syntax::AWL_STORE& store) {
   LoadState& L = Loading;
   con::Write(" Reading ");
   con::Write(L.FILENAME);
@@ -159,7 +156,7 @@ void ReadNamedFile() {
     MESSAGE(kTooManyLines);
     return;
   }
-  EINLESEN();
+  EINLESEN(store);
   const bool read_error = std::ferror(Reading.INFILE.file) != 0;
   files::CloseListFile(Reading.INFILE);
   if (Reading.too_long) {
@@ -177,7 +174,7 @@ void ReadNamedFile() {
     return;
   }
   if (L.KORREKTUR) {
-    if (const char* failure = Rewrite()) {
+    if (const char* failure = Rewrite(store)) {
       L.STATUS = syntax::kAccepted;
       MESSAGE(failure);
       return;
@@ -197,7 +194,7 @@ void BeginLoad() {
 
 }  // namespace
 
-void GET_AWL() {
+void GET_AWL(syntax::AWL_STORE& store) {
   LoadState& L = Loading;
   BeginLoad();
   con::Write("Filename : ");
@@ -209,14 +206,14 @@ void GET_AWL() {
   }
   // A key without a character puts a NUL into the typed name, which the list file refuses as not found.
   Reading.path = SystemName(L.FILENAME.view());
-  ReadNamedFile();
+  ReadNamedFile(store);
 }
 
-void LoadNamedFile(const std::string& path) {
+void LoadNamedFile(const std::string& path, syntax::AWL_STORE& store) {
   BeginLoad();
   Loading.FILENAME = ShownName(path);
   Reading.path = path;
-  ReadNamedFile();
+  ReadNamedFile(store);
 }
 
 }  // namespace shell

@@ -33,9 +33,9 @@ TEST(ListCheckTest, FaultsComeBackAsData) {
   const files::CheckedList good = files::CheckListFile(dir.File("good.awl"));
   EXPECT_TRUE(good.usable());
   ASSERT_EQ(good.entries.size(), 3u);
-  files::LoadIntoStore(good);
-  EXPECT_EQ(syntax::Store.ANZAW, 3);
-  EXPECT_EQ(syntax::Store.AWL[2].OP, "=");
+  const syntax::AWL_STORE store = files::StoreOf(good);
+  EXPECT_EQ(store.ANZAW, 3);
+  EXPECT_EQ(store.AWL[2].OP, "=");
 
   const files::CheckedList missing = files::CheckListFile(dir.File("missing.awl"));
   EXPECT_EQ(missing.problem, files::ListFileProblem::kNotFound);
