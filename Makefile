@@ -1,6 +1,8 @@
-# A thin driver around CMake. The build trees live in build/ (normal) and build-asan/ (sanitizers).
+# A thin driver around CMake. The build trees live in build/ (normal), build-asan/ (address and undefined
+# behaviour sanitizers) and build-tsan/ (thread sanitizer).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -8,14 +10,32 @@ SANITIZE_FLAGS ?=
 # make install: where to (PREFIX), and a staging directory put in front of it (DESTDIR), both as usual.
 PREFIX     ?= /usr/local
 DESTDIR    ?=
+# make package: the tree it builds in with Debian's flags, and where the package goes.
+PACKAGE_BUILD ?= $(BUILD)/deb
+PACKAGE_DIR   ?= $(BUILD)/package
 
-.PHONY: all configure run game test unit e2e bench figures soak sanitize fuzz install uninstall package clean
+.PHONY: all configure run game test unit e2e bench figures soak sanitize tsan fuzz install uninstall package clean
+
+# A word for sh, in single quotes, whatever it holds: blanks, semicolons and quotes reach the command as
+# they are.
+quote = '$(subst ','\'',$(1))'
+
+# $(call configure,TREE,ARGUMENTS[,ENVIRONMENT]): configures TREE when it has no cache yet or was
+# configured with other arguments, and then afresh, so that an argument left out is gone as well as a new
+# one taken. What it was configured with is kept in TREE/make-configured.
+define configure
+@given=$(call quote,$(3) $(2)); \
+if [ ! -f $(1)/CMakeCache.txt ] || [ "$$(cat $(1)/make-configured 2>/dev/null)" != "$$given" ]; then \
+  rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles && \
+  $(3) cmake -S . -B $(1) $(2) && printf '%s\n' "$$given" > $(1)/make-configured; \
+fi
+endef
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	$(call configure,$(BUILD),$(CMAKE_FLAGS))
 
 run: all
 	./$(BUILD)/omrix
@@ -49,28 +69,39 @@ soak:
 
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	@test -f $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) -DOMRIX_SANITIZE=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(SANITIZE_FLAGS)
+	$(call configure,$(ASAN_BUILD),-DOMRIX_SANITIZE=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(SANITIZE_FLAGS))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
 
+# The unit tests once more, built with ThreadSanitizer: controllers run side by side on threads share
+# nothing that changes.
+tsan:
+	$(call configure,$(TSAN_BUILD),-DOMRIX_TSAN=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(SANITIZE_FLAGS))
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L unit
+
 fuzz:
-	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DOMRIX_FUZZ=ON -DOMRIX_TESTS=OFF -DOMRIX_BENCH=OFF
+	$(call configure,$(FUZZ_BUILD),-DOMRIX_FUZZ=ON -DOMRIX_TESTS=OFF -DOMRIX_BENCH=OFF,CXX=clang++)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-# The programs, the manual pages and the examples under $(DESTDIR)$(PREFIX). The places are made absolute, so
-# that the record of the install (in $(BUILD)/install-records) names them whatever directory make runs in.
+# The places are made absolute in the shell against the directory make runs in (make's own abspath would
+# cut a name at its blanks), so that the record of the install (in $(BUILD)/install-records) names them
+# whatever directory that is.
+absolute = "$$(case $(call quote,$(1)) in ''|/*) printf %s $(call quote,$(1)) ;; *) printf %s/%s "$$(pwd)" $(call quote,$(1)) ;; esac)"
+
+# The programs, the manual pages, the shell completion and the examples under $(DESTDIR)$(PREFIX).
 install: all
-	DESTDIR="$(abspath $(DESTDIR))" cmake --install $(BUILD) --prefix "$(abspath $(PREFIX))"
+	DESTDIR=$(call absolute,$(DESTDIR)) cmake --install $(BUILD) --prefix $(call absolute,$(PREFIX))
 
 # Removes what make install put under the same DESTDIR and PREFIX, and the directories it created.
 uninstall:
-	DESTDIR="$(abspath $(DESTDIR))" cmake -D PREFIX="$(abspath $(PREFIX))" -D RECORDS=$(BUILD)/install-records \
-	  -P packaging/uninstall.cmake
+	DESTDIR=$(call absolute,$(DESTDIR)) cmake -D PREFIX=$(call absolute,$(PREFIX)) \
+	  -D RECORDS=$(BUILD)/install-records -P packaging/uninstall.cmake
 
-# The Debian package, $(BUILD)/package/omrix_VERSION_ARCH.deb. The directories in it take their modes from
-# the umask, so it is the usual one for packages, whatever the caller's.
-package: all
-	umask 022 && cpack --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))/package
+# The Debian package, $(PACKAGE_DIR)/omrix_VERSION_ARCH.deb, built with Debian's build flags in a tree of
+# its own, the same bytes for the same commit (see packaging/build_package.sh).
+package:
+	packaging/build_package.sh . $(call quote,$(PACKAGE_BUILD)) $(call quote,$(PACKAGE_DIR)) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -1,20 +1,21 @@
 // One step of a statement list: with nobody listening, as a headless run takes it, and with the panel
 // drawing into the screen model, as a run on the panel takes it, without its pause. The "step" counter of
-// each is the time of one step.
+// each is the time of one step. Then what a proof does with controllers besides stepping them: copying,
+// comparing and hashing one.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/scripted.h"
-#include "engine/clock.h"
-#include "engine/memory.h"
-#include "engine/step.h"
+#include "engine/compiled.h"
+#include "engine/controller.h"
 #include "panel/frame.h"
+#include "panel/panel.h"
 #include "panel/program_reset.h"
-#include "panel/step_view.h"
-#include "syntax/check.h"
+#include "panel/system_clock.h"
 #include "syntax/store.h"
 #include "tests/support/list_lines.h"
 
@@ -28,45 +29,79 @@ const std::vector<std::string> kTimerCounter = {"UE0.0", "LKT50.2", "SIT1",  "UT
 const std::vector<std::string> kBrackets = {"UE0.0", "U(",  "UE0.1", "OE0.2", ")",     "O(",    "UNE0.3", "ON(",
                                             "UM1.1", ")",   ")",     "O",     "UE0.4", "=A0.0", "BE"};
 
-// The list through the line check into the store, the simulation started, two inputs on.
-void Start(const std::vector<std::string>& lines) {
-  static con::ScriptedBackend keys;
-  con::Attach(keys);
-  panel::ResetProgram();
-  testing_support::LoadLines(lines);
-  panel::StartOnPanel();
-  engine::Plc.E_[0] = 1;
-  engine::Plc.E_[2] = 1;
+syntax::AWL_STORE StoreOf(const std::vector<std::string>& lines) {
+  syntax::AWL_STORE store;
+  testing_support::LoadLines(lines, store);
+  return store;
 }
 
-// A headless run takes its steps in bursts up to the next block end that takes effect, then finishes that
-// step: the same here, one pass an iteration. The "step" counter is the time of one step.
+benchmark::Counter PerStep(int64_t steps) {
+  return benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A headless run takes its steps in bursts across pass ends, on the controller's virtual clock at speed
+// 100: the same here, a burst of 65536 steps an iteration. The "step" counter is the time of one step.
 void Headless(benchmark::State& state, const std::vector<std::string>* lines) {
-  Start(*lines);
+  const engine::CompiledList list(StoreOf(*lines));
+  engine::Controller controller;
+  controller.UseVirtualClock(engine::kDefaultStartSeconds, 100);
+  controller.Start(list);
+  controller.memory.E_[0] = 1;
+  controller.memory.E_[2] = 1;
   int64_t steps = 0;
-  for (auto _ : state) {
-    const engine::Burst burst = engine::RunSteps(int64_t{1} << 16, nullptr);
-    steps += burst.steps;
-    if (burst.end == engine::StepEnd::kPassEnded) {
-      engine::StepInstruction(nullptr);
-      ++steps;
-    }
-  }
-  state.counters["step"] =
-      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  for (auto _ : state) steps += controller.Run(int64_t{1} << 16, INT64_MAX).steps;
+  state.counters["step"] = PerStep(steps);
   state.SetItemsProcessed(steps);
 }
 
 // A run on the panel takes one step at a time, each followed by its pause (not timed here).
 void OnPanel(benchmark::State& state, const std::vector<std::string>* lines) {
-  Start(*lines);
+  static con::ScriptedBackend keys;
+  con::Attach(keys);
+  panel::ResetProgram();
+  panel::Panel panel(panel::TheSystemClock());
+  panel::StartOnPanel(panel, StoreOf(*lines));
+  panel.controller.memory.E_[0] = 1;
+  panel.controller.memory.E_[2] = 1;
   for (auto _ : state) {
-    engine::SIM_ANWEISUNG(&panel::View());
-    benchmark::DoNotOptimize(engine::Plc.LASTAUSGANG);
+    panel.controller.SIM_ANWEISUNG(&panel.view);
+    benchmark::DoNotOptimize(panel.controller.memory.LASTAUSGANG);
   }
-  state.counters["step"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["step"] = PerStep(state.iterations());
   state.SetItemsProcessed(state.iterations());
+}
+
+// A controller some way into a run of the timer and counter list, for the benchmarks of its value.
+engine::Controller Running(const engine::CompiledList& list) {
+  engine::Controller controller;
+  controller.UseVirtualClock(engine::kDefaultStartSeconds, 100);
+  controller.Start(list);
+  controller.memory.E_[0] = 1;
+  controller.Run(12345, INT64_MAX);
+  return controller;
+}
+
+void BM_CopyController(benchmark::State& state) {
+  const engine::CompiledList list(StoreOf(kTimerCounter));
+  const engine::Controller original = Running(list);
+  for (auto _ : state) {
+    engine::Controller copy = original;
+    benchmark::DoNotOptimize(&copy);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_CompareControllers(benchmark::State& state) {
+  const engine::CompiledList list(StoreOf(kTimerCounter));
+  const engine::Controller a = Running(list);
+  const engine::Controller b = a;
+  for (auto _ : state) benchmark::DoNotOptimize(a == b);
+}
+
+void BM_HashController(benchmark::State& state) {
+  const engine::CompiledList list(StoreOf(kTimerCounter));
+  const engine::Controller controller = Running(list);
+  for (auto _ : state) benchmark::DoNotOptimize(controller.Hash());
 }
 
 }  // namespace
@@ -77,5 +112,8 @@ BENCHMARK_CAPTURE(Headless, brackets, &kBrackets)->Name("BM_StepHeadless/bracket
 BENCHMARK_CAPTURE(OnPanel, logic, &kLogic)->Name("BM_Step/logic");
 BENCHMARK_CAPTURE(OnPanel, timer_counter, &kTimerCounter)->Name("BM_Step/timer_counter");
 BENCHMARK_CAPTURE(OnPanel, brackets, &kBrackets)->Name("BM_Step/brackets");
+BENCHMARK(BM_CopyController);
+BENCHMARK(BM_CompareControllers);
+BENCHMARK(BM_HashController);
 
 BENCHMARK_MAIN();

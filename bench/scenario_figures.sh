@@ -6,8 +6,8 @@
 #   bench/scenario_figures.sh        (after make; BUILD=dir picks another build tree, RUNS=n the runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${BUILD:-build}
-OMRIX=$PWD/$BUILD/omrix
+BUILD=$(cd "${BUILD:-build}" && pwd)
+OMRIX=$BUILD/omrix
 RUNS=${RUNS:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -16,7 +16,7 @@ OMRIX=$PWD/$ASAN_BUILD/omrix
 
 work=$(mktemp -d)
 socket=soak-$$
-trap 'tmux -L $socket kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill_servers; rm -rf "$work"' EXIT
 . bench/tmux.sh
 rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 

@@ -3,19 +3,20 @@
 # per second of a run at speeds 100, 50 and 1, bytes per second sent to the terminal, and peak memory.
 # Each program runs in a tmux server of its own at 80x25, as a person would run it.
 #
-#   bench/terminal_figures.sh            (after make; BUILD=dir picks another build tree)
+#   bench/terminal_figures.sh            (after make; BUILD=dir picks another build tree, RUN_SECONDS=n
+#                                         the length of each run)
 #
 # Steps are counted through the printer channel: the list below toggles output A0.0 once per pass of four
 # steps with the printer echo on, so every pass sends one byte, and bytes times four is steps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${BUILD:-build}
-OMRIX=$PWD/$BUILD/omrix
-GLUMBERT=$PWD/$BUILD/glumbert
+BUILD=$(cd "${BUILD:-build}" && pwd)
+OMRIX=$BUILD/omrix
+GLUMBERT=$BUILD/glumbert
 RUN_SECONDS=${RUN_SECONDS:-5}
 work=$(mktemp -d)
 socket=figures-$$
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill_servers; rm -rf "$work"' EXIT
 
 . bench/tmux.sh
 start() {  # start COMMAND: a fresh tmux server running COMMAND in $work

@@ -1,5 +1,17 @@
 # Shared by the measuring scripts: drive a program in a tmux server of its own, as a person would.
-# Expects $socket to name the server; the session is "s".
+# Expects $socket to name the server and $work to be the script's temporary directory; the session is "s".
+#
+# Every server of the script has its socket below $work, wherever and in whichever subshell it was
+# started, so that kill_servers, run on the way out, ends them all and no socket stays behind.
+export TMUX_TMPDIR=$work/tmux
+mkdir -p "$TMUX_TMPDIR"
+kill_servers() {
+  local server
+  for server in "$TMUX_TMPDIR"/tmux-*/*; do
+    # A server ended already leaves its socket, and then there is nobody to tell.
+    if [ -S "$server" ]; then tmux -S "$server" kill-server 2>/dev/null || true; fi
+  done
+}
 
 t() { tmux -L "$socket" "$@"; }
 screen() { t capture-pane -p -t s 2>/dev/null || true; }

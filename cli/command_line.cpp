@@ -1,6 +1,9 @@
 #include "cli/command_line.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <optional>
 
 #include "cli/commands.h"
 #include "omrix_version.h"
@@ -8,52 +11,104 @@
 namespace cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: omrix [LIST.awl]\n"
-    "       omrix check LIST.awl...\n"
-    "       omrix run LIST.awl [--passes N | --steps N] [--set OPERAND=VALUE]... [--speed N]\n"
-    "                 [--clock \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--max-steps N] [--vcd FILE] [--print]\n"
-    "       omrix test SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n"
-    "       omrix chart TRACE.vcd [SIGNAL...] [--svg FILE] [--from T] [--to T]\n"
-    "       omrix COMMAND --help\n"
-    "       omrix --help | --version\n"
-    "\n"
-    "Without a command omrix is the interactive simulator on an 80x25 terminal; a list named on its own is\n"
-    "loaded at start.\n"
-    "  check  checks lists like a compiler: each faulty line as FILE:LINE: error N: TEXT\n"
-    "  run    runs a list without a terminal on virtual time and prints what is not 0 at the end\n"
-    "  test   runs the tests of scenario files against their lists: PASS or FAIL for each test\n"
-    "  chart  draws a trace as a timing chart, in the terminal or as an SVG document\n";
+const CommandEntry* const kCommands[] = {&kCheckCommand, &kRunCommand, &kTestCommand, &kChartCommand};
+
+// omrix itself: the interactive program and the list it loads at start.
+struct ProgramRequest {
+  std::string list;
+  bool list_given = false;
+  bool version = false;
+};
+
+constexpr Option<ProgramRequest> kProgramOptions[] = {
+    {"--version", "", "", [](ProgramRequest& r, const Given&) { r.version = true; }},
+};
+
+void ProgramOperand(ProgramRequest& r, std::string_view list) {
+  if (r.list_given) throw UsageError{"one list at a time"};
+  r.list = list;
+  r.list_given = true;
+}
+
+const CommandEntry kProgram = {"", "[LIST.awl]", "", nullptr};
+
+std::string ProgramUsage() {
+  std::string s = SynopsisText("usage: ", kProgram) + "\n";
+  for (const CommandEntry* c : kCommands) s += SynopsisText("       ", *c) + "\n";
+  s += "       omrix COMMAND --help\n"
+       "       omrix --help | --version\n"
+       "\n"
+       "Without a command omrix is the interactive simulator on an 80x25 terminal; a list named on its own is\n"
+       "loaded at start.\n";
+  for (const CommandEntry* c : kCommands) {
+    std::string name(c->name);
+    name.resize(7, ' ');
+    s += "  " + name + std::string(c->summary) + "\n";
+  }
+  return s +
+         "\n"
+         "Options are given as --name VALUE or --name=VALUE, anywhere among a command's arguments; -h is --help,\n"
+         "which wins over any mistake; -- ends the options, so that a file whose name begins with - can be\n"
+         "named (omrix -- -odd-name.awl, omrix run -- -x.awl). A usage error prints its reason and a hint on\n"
+         "standard error.\n"
+         "\n"
+         "Exit status: 0 done, 1 failed (a list is faulty, a test failed, a run did not reach its end), 2 a\n"
+         "usage error or a malformed scenario, 3 a list that is not usable, 4 a file or the output cannot be\n"
+         "written, 128+N ended by signal N. Each command's --help says which of them it gives.\n";
+}
+
+ExitStatus PrintVersion() {
+  std::printf("omrix %s\nReleased under the MIT licence.\n", kOmrixVersion);
+  return ExitStatus::kOk;
+}
+
+// A first argument that is a slip for a command's name: the command it looks like. A file of that name is
+// a list to load, as it always was.
+std::optional<std::string_view> MistypedCommand(const std::string& arg) {
+  if (arg.empty() || arg[0] == '-' || arg.find('/') != std::string::npos) return std::nullopt;
+  struct stat st;
+  if (lstat(arg.c_str(), &st) == 0) return std::nullopt;
+  std::vector<std::string_view> names;
+  for (const CommandEntry* c : kCommands) names.push_back(c->name);
+  return Closest(arg, names);
+}
+
+// What the command printed has reached its output; if not, it says so and the status says it too.
+ExitStatus OutputWritten(std::string_view command, ExitStatus status) {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+  std::fprintf(stderr, "%s: the output cannot be written\n", ProgramName(command).c_str());
+  return Worse(status, ExitStatus::kCannotWrite);
+}
 
 }  // namespace
 
-bool IsCommand(const std::vector<std::string>& args) {
-  if (args.empty()) return false;
-  const std::string& first = args[0];
-  return first == "check" || first == "run" || first == "test" || first == "chart" || (!first.empty() && first[0] == '-');
-}
-
-int UsageError(const std::string& reason) {
-  std::fprintf(stderr, "omrix: %s\n%s", reason.c_str(), kUsage);
-  return 2;
-}
-
-int RunCommand(const std::vector<std::string>& args) {
-  const std::string& first = args[0];
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (first == "check") return CheckCommand(rest);
-  if (first == "run") return RunListCommand(rest);
-  if (first == "test") return TestCommand(rest);
-  if (first == "chart") return ChartCommand(rest);
-  if (first == "--help" || first == "-h") {
-    std::fputs(kUsage, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 4;
+CommandLineOutcome RunCommandLine(const std::vector<std::string>& args) {
+  CommandLineOutcome out;
+  if (!args.empty()) {
+    for (const CommandEntry* c : kCommands) {
+      if (args[0] != c->name) continue;
+      out.status = OutputWritten(c->name, c->main({args.begin() + 1, args.end()}));
+      return out;
+    }
   }
-  if (first == "--version") {
-    std::printf("omrix %s\n", kOmrixVersion);
-    return std::fflush(stdout) == 0 ? 0 : 4;
+  Parsed<ProgramRequest> p = ParseArguments<ProgramRequest>(kProgramOptions, ProgramOperand, args);
+  if (!args.empty()) {
+    if (const auto command = MistypedCommand(args[0]))
+      p.mistake = UsageError{"unknown command '" + args[0] + "' (did you mean '" + std::string(*command) + "'?)"};
   }
-  return UsageError("unknown option " + first);
+  if (p.help) {
+    out.status = PrintUsage(ProgramUsage());
+  } else if (p.mistake) {
+    out.status = UsageMistake(kProgram.name, *p.mistake);
+  } else if (p.request.version) {
+    out.status = PrintVersion();
+  } else {
+    out.interactive = true;
+    out.list_at_start = p.request.list;
+    return out;
+  }
+  out.status = OutputWritten(kProgram.name, out.status);
+  return out;
 }
 
 }  // namespace cli

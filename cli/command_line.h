@@ -1,18 +1,22 @@
 #pragma once
-// omrix from the command line: checking lists like a compiler, running a list headless on exact virtual
-// time. None of it needs a terminal: it reads files and writes to standard output and standard error.
+// omrix's arguments: a command of the command line (checking lists like a compiler, running a list headless
+// on exact virtual time, testing lists with scenario files), run here to its end without a terminal, or the
+// interactive program with the list it loads at start. The commands read files and write to standard output
+// and standard error, and need nothing of the console.
 #include <string>
 #include <vector>
 
+#include "cli/exit_status.h"
+
 namespace cli {
 
-// Whether the arguments ask for a command of the command line rather than the interactive program.
-bool IsCommand(const std::vector<std::string>& args);
+struct CommandLineOutcome {
+  bool interactive = false;             // the arguments ask for the interactive program
+  std::string list_at_start;            // the list it loads at start; none when empty
+  ExitStatus status = ExitStatus::kOk;  // otherwise: how the command ended
+};
 
-// Runs the command and returns the exit status.
-int RunCommand(const std::vector<std::string>& args);
-
-// The usage of omrix, for a usage error of the program itself.
-int UsageError(const std::string& reason);
+// Runs what the arguments ask for, unless it is the interactive program.
+CommandLineOutcome RunCommandLine(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -1,18 +1,12 @@
 #pragma once
-// The commands of the command line, each given the arguments after its name.
-#include <string>
-#include <vector>
+// The commands of the command line, each declared in the file of its name with its table of options.
+#include "cli/command.h"
 
 namespace cli {
 
-int CheckCommand(const std::vector<std::string>& args);
-int RunListCommand(const std::vector<std::string>& args);
-int TestCommand(const std::vector<std::string>& args);
-int ChartCommand(const std::vector<std::string>& args);
-
-extern const char* const kCheckUsage;
-extern const char* const kRunUsage;
-extern const char* const kTestUsage;
-extern const char* const kChartUsage;
+extern const CommandEntry kCheckCommand;
+extern const CommandEntry kRunCommand;
+extern const CommandEntry kTestCommand;
+extern const CommandEntry kChartCommand;
 
 }  // namespace cli

@@ -1,17 +1,27 @@
 #pragma once
 // A list run without a screen on exact virtual time. Each step lasts (101 - speed) x 100 microseconds of
-// virtual time; the clock fields and the second marker follow a virtual clock from a given start, the
-// random marker a generator from a given seed, so a run gives the same result on every machine.
+// virtual time; the clock fields and the second marker follow the controller's virtual clock from a given
+// start, the random marker a generator from a given seed, so a run gives the same result on every machine.
 //
 // Steps are counted as they complete. The end of a pass falls inside a step: after the block end's work
 // and before instruction 1 of the next pass runs. A run that stops there has `steps` completed steps and
 // the next one begun; the next run goes on with instruction 1 of that step.
+//
+// A run owns its controller and the list compiled for it, and shares nothing that changes with any other
+// run, so that runs go side by side on threads; the stop flag, set from a signal handler, is the one
+// thing they all look at.
 #include <cstdint>
 
 #include "engine/clock.h"
+#include "engine/compiled.h"
+#include "engine/controller.h"
 #include "engine/observer.h"
+#include "syntax/store.h"
 
 namespace cli {
+
+// The length of a step at a speed, in units of 100 microseconds.
+constexpr int64_t StepUnits(int speed) { return 101 - speed; }
 
 struct RunSettings {
   int speed = 100;  // 1 to 100
@@ -34,10 +44,14 @@ class HeadlessRun {
     kInterrupted,  // a stop signal arrived
   };
 
-  // `listener` may be null; it is kept, not owned.
-  HeadlessRun(const RunSettings& settings, RunObserver* listener);
+  // The list of `store` is compiled here, once for every Start. `listener` may be null; it is kept, not
+  // owned.
+  HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener);
+  // The controller runs the run's own list.
+  HeadlessRun(const HeadlessRun&) = delete;
+  HeadlessRun& operator=(const HeadlessRun&) = delete;
 
-  // A fresh controller on the list in the store, as at the start of a simulation after program start.
+  // A fresh controller on the list, as at the start of a simulation after program start.
   void Start();
 
   End Steps(int64_t n);
@@ -47,6 +61,9 @@ class HeadlessRun {
   // comes first, inside that step.
   End NextMoment();
 
+  // Between the parts of a run its memory is the caller's to read and to change.
+  engine::Controller& controller() { return controller_; }
+  const engine::Controller& controller() const { return controller_; }
   int64_t steps() const { return steps_; }
   int64_t passes() const { return passes_; }
   bool halted() const { return halted_; }
@@ -60,7 +77,8 @@ class HeadlessRun {
 
   RunSettings settings_;
   RunObserver* listener_;
-  engine::VirtualClock clock_;
+  engine::CompiledList list_;
+  engine::Controller controller_;
   int64_t step_units_;
   int64_t steps_ = 0;
   int64_t passes_ = 0;

@@ -1,7 +1,5 @@
 #include "cli/operand.h"
 
-#include "engine/memory.h"
-
 namespace cli {
 namespace {
 
@@ -103,6 +101,28 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
   return true;
 }
 
+bool ParseAssignment(std::string_view word, std::string_view command, std::pair<Operand, int64_t>& out,
+                     std::string& error) {
+  const std::string name(command);
+  const size_t equals = word.find('=');
+  if (equals == std::string_view::npos) {
+    error = name + ": '" + std::string(word) + "' is not OPERAND=VALUE";
+    return false;
+  }
+  Operand operand;
+  if (!ParseOperand(word.substr(0, equals), operand, error)) {
+    error = name + ": " + error;
+    return false;
+  }
+  int64_t value = 0;
+  if (!ParseCount(word.substr(equals + 1), MaxValue(operand), value, error)) {
+    error = name + " " + NameOf(operand) + ": the value " + error;
+    return false;
+  }
+  out = {operand, value};
+  return true;
+}
+
 int64_t MaxValue(const Operand& operand) {
   switch (operand.kind) {
     case Operand::Kind::kBit: return 1;
@@ -111,30 +131,28 @@ int64_t MaxValue(const Operand& operand) {
   }
 }
 
-int64_t ValueOf(const Operand& operand) {
-  using engine::Plc;
+int64_t ValueOf(const engine::PlcMemory& memory, const Operand& operand) {
   switch (operand.kind) {
-    case Operand::Kind::kBit: return *engine::CellOf(operand.area, operand.segment, operand.bit);
+    case Operand::Kind::kBit: return *engine::CellOf(memory, operand.area, operand.segment, operand.bit);
     case Operand::Kind::kByte: {
       int64_t byte = 0;
-      for (int b = 0; b < 8; ++b) byte |= int64_t{*engine::CellOf(operand.area, operand.segment, b)} << b;
+      for (int b = 0; b < 8; ++b) byte |= int64_t{*engine::CellOf(memory, operand.area, operand.segment, b)} << b;
       return byte;
     }
-    case Operand::Kind::kTimer: return Plc.T_[operand.segment].VALUE;
-    case Operand::Kind::kCounter: return Plc.Z_[operand.segment];
+    case Operand::Kind::kTimer: return memory.T_[operand.segment].VALUE;
+    case Operand::Kind::kCounter: return memory.Z_[operand.segment];
   }
   return 0;
 }
 
-void SetValue(const Operand& operand, int64_t value) {
-  using engine::Plc;
+void SetValue(engine::PlcMemory& memory, const Operand& operand, int64_t value) {
   switch (operand.kind) {
-    case Operand::Kind::kBit: *engine::CellOf(operand.area, operand.segment, operand.bit) = value != 0; break;
+    case Operand::Kind::kBit: *engine::CellOf(memory, operand.area, operand.segment, operand.bit) = value != 0; break;
     case Operand::Kind::kByte:
-      for (int b = 0; b < 8; ++b) *engine::CellOf(operand.area, operand.segment, b) = (value >> b) & 1;
+      for (int b = 0; b < 8; ++b) *engine::CellOf(memory, operand.area, operand.segment, b) = (value >> b) & 1;
       break;
-    case Operand::Kind::kTimer: Plc.T_[operand.segment].VALUE = static_cast<int16_t>(value); break;
-    case Operand::Kind::kCounter: Plc.Z_[operand.segment] = static_cast<int16_t>(value); break;
+    case Operand::Kind::kTimer: memory.T_[operand.segment].VALUE = static_cast<int16_t>(value); break;
+    case Operand::Kind::kCounter: memory.Z_[operand.segment] = static_cast<int16_t>(value); break;
   }
 }
 

@@ -1,39 +1,77 @@
 #pragma once
-// Reading the command line: option values in either form ("--speed 50" or "--speed=50"), each checked,
-// and the reasons of a usage error.
+// Reading a command's arguments: the options a command declares in its table, read by one parser, and the
+// readers of their values. An option's value comes as "--name VALUE" or "--name=VALUE"; "-h" or "--help"
+// anywhere before the end of the options asks for the usage, whatever else is wrong; "--" ends the
+// options, so that a file whose name begins with "-" can be named. Every mistake is said in the same words
+// for every command.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cli {
 
-// A usage error: its one-line reason goes to standard error with the usage, and the status is 2.
+// A mistake in the arguments: its one-line reason.
 struct UsageError {
   std::string reason;
 };
 
-class Arguments {
- public:
-  explicit Arguments(std::vector<std::string> args) : args_(std::move(args)) {}
-  bool Done() const { return next_ >= args_.size(); }
-  // The next argument, as it stands.
-  std::string_view Next() { return args_[next_++]; }
-  // When `arg` is the option `name` ("--name VALUE" or "--name=VALUE"), its value; throws a UsageError when
-  // the value is missing.
-  bool Value(std::string_view arg, std::string_view name, std::string& value);
-
- private:
-  std::vector<std::string> args_;
-  size_t next_ = 0;
+// An option as given: its name ("--speed") and its value ("50"; empty for an option that takes none).
+struct Given {
+  std::string_view name;
+  std::string_view value;
 };
 
-// A whole number of decimal digits from `min` to `max`, for the option `name`.
-int64_t NumberOption(std::string_view name, std::string_view value, int64_t min, int64_t max);
+// One line of a command's table of options.
+template <typename Request>
+struct Option {
+  std::string_view name;   // "--passes"
+  std::string_view value;  // the name of its value in the usage ("N"); empty: the option takes none
+  std::string_view help;   // what it does, for the usage; a line break continues it under itself
+  // What the option does to the command's request; throws a UsageError for a value it refuses.
+  void (*take)(Request& request, const Given& given);
+};
+
+// The arguments one by one as the parser sees them.
+class ArgumentReader {
+ public:
+  enum class Kind : uint8_t { kDone, kHelp, kOption, kOperand };
+
+  explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+  // The next argument: "-h" or "--help", an option (its name in text(), and a value given with "=" in
+  // attached()), or an operand (in text()), every argument after "--" among them.
+  Kind Next();
+  std::string_view text() const { return text_; }
+  const std::optional<std::string_view>& attached() const { return attached_; }
+  // The value of the option just read: the one given with "=", or else the next argument, unless there is
+  // none or it is one the parser reads for itself ("--", "-h", "--help"). False when there is no value.
+  bool Value(std::string_view& value);
+
+ private:
+  const std::vector<std::string>& args_;
+  size_t next_ = 0;
+  bool options_done_ = false;
+  std::string_view text_;
+  std::optional<std::string_view> attached_;
+};
+
+// "unknown option --pases (did you mean --passes?)": the suggestion only when one of `known` is close.
+std::string UnknownOption(std::string_view given, const std::vector<std::string_view>& known);
+
+// The one of `known` that `word` looks like a slip of the finger for, or nothing: a letter or two more,
+// fewer, different or swapped, depending on the word's length.
+std::optional<std::string_view> Closest(std::string_view word, const std::vector<std::string_view>& known);
+
+// The option's value as a whole number of decimal digits from `min` to `max`.
+int64_t NumberOption(const Given& given, int64_t min, int64_t max);
+// The option's value as the name of a file or directory (`what`: "a file name"), which cannot be empty.
+std::string_view NameOption(const Given& given, std::string_view what = "a file name");
 // "YYYY-MM-DD HH:MM:SS", a real date and time of the years 1000 to 9999: its calendar second. On a mistake
 // returns false with the reason in `error` ("'2026-02-30 08:00:00' has no day 30 in its month").
 bool ParseClock(std::string_view value, int64_t& seconds, std::string& error);
-// The same for the option --clock.
-int64_t ClockOption(std::string_view value);
+// The option's value as a date and time.
+int64_t ClockOption(const Given& given);
 
 }  // namespace cli

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "cli/list_check.h"
+#include "cli/fault_text.h"
 #include "cli/options.h"
-#include "shell/list_file.h"
+#include "files/list_file.h"
 
 namespace cli {
 
@@ -270,16 +270,10 @@ void Reader::Set(const Words& words) {
   c.text = "set";
   if (words.size() == 1) return Fault("set needs OPERAND=VALUE, such as set E0.0=1");
   for (size_t i = 1; i < words.size(); ++i) {
-    const std::string_view word = words[i];
-    const size_t equals = word.find('=');
-    if (equals == std::string_view::npos) return Fault("set: " + Quoted(word) + " is not OPERAND=VALUE");
-    Operand operand;
+    std::pair<Operand, int64_t> set;
     std::string error;
-    if (!ParseOperand(word.substr(0, equals), operand, error)) return Fault("set: " + error);
-    int64_t value = 0;
-    if (!ParseCount(word.substr(equals + 1), MaxValue(operand), value, error))
-      return Fault("set " + NameOf(operand) + ": the value " + error);
-    c.sets.emplace_back(operand, value);
+    if (!ParseAssignment(words[i], "set", set, error)) return Fault(error);
+    c.sets.push_back(set);
   }
   Add(std::move(c));
 }
@@ -398,21 +392,21 @@ Scenario ParseScenario(std::string_view text, const std::string& path, bool list
 }
 
 Scenario ReadScenarioFile(const std::string& path, bool list_given) {
-  shell::ListReader file;
-  const shell::ListFileProblem problem = shell::OpenListFile(path, file);
+  files::ListReader file;
+  const files::ListFileProblem problem = files::OpenListFile(path, file);
   std::string text;
-  if (problem == shell::ListFileProblem::kNone) {
+  if (problem == files::ListFileProblem::kNone) {
     char buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file.file)) > 0) text.append(buffer, n);
     const bool failed = std::ferror(file.file) != 0;
-    shell::CloseListFile(file);
+    files::CloseListFile(file);
     if (!failed) return ParseScenario(text, path, list_given);
   }
   Scenario s;
   s.path = path;
-  const auto reason = problem == shell::ListFileProblem::kNone ? shell::InPlainWords(shell::ListFileProblem::kCannotRead)
-                                                               : shell::InPlainWords(problem);
+  const auto reason = problem == files::ListFileProblem::kNone ? files::InPlainWords(files::ListFileProblem::kCannotRead)
+                                                               : files::InPlainWords(problem);
   s.faults.push_back({0, std::string(reason)});
   return s;
 }

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "cli/list_check.h"
+#include "cli/fault_text.h"
 #include "cli/run_observers.h"
 #include "cli/run_record.h"
 #include "cli/vcd_trace.h"
 #include "syntax/check.h"
-#include "syntax/store.h"
 
 namespace cli {
 namespace {
@@ -20,15 +19,20 @@ constexpr size_t kBytesShown = 16;
 
 std::string Number(int64_t n) { return std::to_string(n); }
 
+}  // namespace
+
 class TestRunner {
  public:
-  TestRunner(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace);
+  TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
+             const TestTrace& trace, RunObserver* also);
   TestOutcome Run();
+  const HeadlessRun& headless() const { return run_; }
 
  private:
   static RunSettings SettingsOf(const ScenarioTest& test, int64_t max_steps);
-  // The record of the run, and the trace when one is wanted: what the run reports to.
-  RunObserver* Listen(const TestTrace& trace);
+  // The record of the run when a check looks at it, the trace when one is wanted, and `also`: what the
+  // run reports to.
+  RunObserver* Listen(const TestTrace& trace, RunObserver* also);
   void Do(const Command& c);
   void Set(const Command& c);
   // Whether a command that runs the list can run at all; fails it when the list has ended.
@@ -45,6 +49,7 @@ class TestRunner {
   void Fail(const Command& c, const std::string& moment, const std::string& detail);
   void BeginTrace();
 
+  const syntax::AWL_STORE& store_;
   const Scenario& scenario_;
   const ScenarioTest& test_;
   int64_t max_steps_;
@@ -57,6 +62,7 @@ class TestRunner {
   bool nothing_left_ = false;  // the list can execute nothing more
   bool at_limit_ = false;      // the step limit is reached: the test ends
   bool interrupted_ = false;
+  End last_end_ = End::kReached;
   std::vector<std::string> failures_;
 };
 
@@ -66,17 +72,28 @@ RunSettings TestRunner::SettingsOf(const ScenarioTest& test, int64_t max_steps) 
   return s;
 }
 
-TestRunner::TestRunner(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace)
-    : scenario_(scenario), test_(test), max_steps_(max_steps), run_(SettingsOf(test, max_steps), Listen(trace)) {}
+TestRunner::TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
+                       int64_t max_steps, const TestTrace& trace, RunObserver* also)
+    : store_(store),
+      scenario_(scenario),
+      test_(test),
+      max_steps_(max_steps),
+      run_(store, SettingsOf(test, max_steps), Listen(trace, also)) {}
 
 // Called as the run is made, which the record, the trace and the fan-out are made before.
-RunObserver* TestRunner::Listen(const TestTrace& trace) {
-  listeners_.Add(&record_);
+RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also) {
+  // Only a check asks who wrote a value or what the printer got; a test without one, such as a run of
+  // omrix run, runs with nobody listening, at full speed.
+  const bool checked = std::any_of(test_.commands.begin(), test_.commands.end(), [](const Command& c) {
+    return c.kind != Command::Kind::kSet && c.kind != Command::Kind::kPass && c.kind != Command::Kind::kStep;
+  });
+  if (checked) listeners_.Add(&record_);
   if (trace.file != nullptr) {
-    trace_.emplace(trace.file, 101 - test_.settings.speed, trace.scope, OperandsOf(test_));
+    trace_.emplace(trace.file, StepUnits(test_.settings.speed), trace.scope, store_, OperandsOf(test_));
     trace_comment_ = trace.comment;
     listeners_.Add(&*trace_);
   }
+  if (also != nullptr) listeners_.Add(also);
   return listeners_.Listener();
 }
 
@@ -87,10 +104,10 @@ TestOutcome TestRunner::Run() {
   run_.Start();
   for (const Command& c : test_.commands) {
     Do(c);
-    if (interrupted_) return {{}, true, false};
+    if (interrupted_) return {{}, true, false, End::kInterrupted};
     if (at_limit_) break;
   }
-  TestOutcome outcome{std::move(failures_), false, false};
+  TestOutcome outcome{std::move(failures_), false, false, last_end_};
   if (trace_) {
     BeginTrace();
     trace_->Finish(run_.steps());
@@ -125,7 +142,7 @@ void TestRunner::Do(const Command& c) {
 
 void TestRunner::Set(const Command& c) {
   for (const auto& [operand, value] : c.sets) {
-    SetValue(operand, value);
+    SetValue(run_.controller().memory, operand, value);
     record_.SetByScenario(operand, c.line);
     if (trace_) trace_->SetFromOutside(operand, run_.steps());
   }
@@ -135,7 +152,7 @@ void TestRunner::Set(const Command& c) {
 // them, so that they show at time 0.
 void TestRunner::BeginTrace() {
   if (!trace_ || trace_begun_) return;
-  trace_->Begin(trace_comment_);
+  trace_->Begin(run_.controller().memory, trace_comment_);
   trace_begun_ = true;
 }
 
@@ -152,6 +169,7 @@ bool TestRunner::CanRun(const Command& c) {
 }
 
 void TestRunner::Ended(const Command& c, End end) {
+  last_end_ = end;
   switch (end) {
     case End::kReached: break;
     case End::kHalted: Fail(c, Moment(), "the list has halted"); break;
@@ -219,7 +237,7 @@ void TestRunner::ExpectPrinter(const Command& c) {
 std::string TestRunner::Differences(const std::vector<Condition>& conditions) const {
   std::string s;
   for (const Condition& condition : conditions) {
-    const int64_t value = ValueOf(condition.operand);
+    const int64_t value = ValueOf(run_.controller().memory, condition.operand);
     if (Holds(condition, value)) continue;
     s += (s.empty() ? "" : "; ") + NameOf(condition.operand) + " is " + Number(value) + ", " + WriterOf(condition.operand);
   }
@@ -230,7 +248,7 @@ std::string TestRunner::WriterOf(const Operand& operand) const {
   const RunRecord::Writer w = record_.LastWriter(operand);
   if (w.line == 0) return "not written since the test began";
   if (w.scenario) return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.line);
-  const std::string text(syntax::WrittenForm(syntax::Store.AWL[w.line]).view());
+  const std::string text(syntax::WrittenForm(store_.AWL[w.line]).view());
   return "last written by line " + Number(w.line) + " \"" + text + "\"";
 }
 
@@ -247,11 +265,19 @@ void TestRunner::Fail(const Command& c, const std::string& moment, const std::st
                       " failed " + moment + ": " + detail);
 }
 
-}  // namespace
+TestRun::TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
+                 const TestTrace& trace, RunObserver* also)
+    : runner_(std::make_unique<TestRunner>(store, scenario, test, max_steps, trace, also)) {}
 
-TestOutcome RunTest(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace) {
-  TestRunner runner(scenario, test, max_steps, trace);
-  return runner.Run();
+TestRun::~TestRun() = default;
+
+TestOutcome TestRun::Run() { return runner_->Run(); }
+
+const HeadlessRun& TestRun::headless() const { return runner_->headless(); }
+
+TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
+                    int64_t max_steps, const TestTrace& trace) {
+  return TestRun(store, scenario, test, max_steps, trace).Run();
 }
 
 std::vector<Operand> OperandsOf(const ScenarioTest& test) {

@@ -1,5 +1,5 @@
 #pragma once
-// Running one test of a scenario: a fresh controller on the list in the store, the test's commands in
+// Running one test of a scenario: a fresh controller on the list of a store, the test's commands in
 // order on virtual time, and a failure message for each command that does not hold. A failed check does
 // not end the test: the later ones still run and report, so one run shows every difference.
 //
@@ -8,10 +8,12 @@
 //   latch.test:9: hold A0.0=1 failed at the end of pass 2 (step 8): A0.0 is 0, last written by line 4 "RA0.0"
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/scenario.h"
+#include "syntax/store.h"
 
 namespace cli {
 
@@ -26,12 +28,33 @@ struct TestOutcome {
   std::vector<std::string> failures;  // in the order they came
   bool interrupted = false;           // a stop signal ended the test; nothing else about it counts
   bool trace_failed = false;          // the trace could not be written
+  // How the last command that ran the list ended: short of its goal when the list halted, had nothing
+  // left to run or reached the step limit.
+  HeadlessRun::End end = HeadlessRun::End::kReached;
   bool passed() const { return failures.empty(); }
 };
 
-// Runs the test against the list in the program store. `max_steps` bounds the test: a command that would
-// go beyond it fails, and the test ends there.
-TestOutcome RunTest(const Scenario& scenario, const ScenarioTest& test, int64_t max_steps, const TestTrace& trace);
+class TestRunner;
+
+// One test run against the list of `store`, and the run as it ended, for a look at it once the test is
+// over. `max_steps` bounds the test: a command that would go beyond it fails, and the test ends there.
+// `also`: a listener to the run besides the test's own, or null. A test owns its controller: tests run
+// side by side on threads share nothing but the store and the scenario, which they only read.
+class TestRun {
+ public:
+  TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
+          const TestTrace& trace, RunObserver* also = nullptr);
+  ~TestRun();
+  TestOutcome Run();
+  const HeadlessRun& headless() const;
+
+ private:
+  std::unique_ptr<TestRunner> runner_;
+};
+
+// The test run, when nothing of the run is wanted after it.
+TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
+                    int64_t max_steps, const TestTrace& trace);
 
 // Every operand the test sets or checks, for the trace to show although the list may not name it.
 std::vector<Operand> OperandsOf(const ScenarioTest& test);

@@ -30,11 +30,11 @@ StopSignals::~StopSignals() {
   for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &g_old[i], nullptr);
 }
 
-int StopSignals::EndByStopSignal() {
+ExitStatus StopSignals::EndByStopSignal() {
   const int sig = g_signal;
   std::signal(sig, SIG_DFL);
   std::raise(sig);
-  return 128 + sig;
+  return BySignal(sig);
 }
 
 }  // namespace cli

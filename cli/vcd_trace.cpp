@@ -4,9 +4,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/compiled.h"
-#include "engine/memory.h"
-#include "syntax/store.h"
 
 namespace cli {
 namespace {
@@ -56,7 +53,8 @@ constexpr size_t kRoom = 1 << 16;
 
 }  // namespace
 
-VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope, const std::vector<Operand>& extra)
+VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope, const syntax::AWL_STORE& store,
+                   const std::vector<Operand>& extra)
     : out_(out),
       step_units_(step_units),
       scope_(ScopeName(scope)),
@@ -65,9 +63,7 @@ VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope,
       of_marker_(engine::kMarkerCells, -1),
       of_timer_(engine::kTimers, -1),
       of_counter_(engine::kCounters, -1) {
-  using engine::Plc;
   std::vector<bool> timers(engine::kTimers), counters(engine::kCounters);
-  const auto& store = syntax::Store;
   for (int i = 1; i <= store.ANZAW && i <= syntax::kAwlSize; ++i) {
     const syntax::AWL_ENTRY& e = store.AWL[i];
     const char kind = e.OPERAND.empty() ? '\0' : e.OPERAND[0];
@@ -90,24 +86,25 @@ VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope,
   std::stable_sort(signals_.begin(), signals_.end(), [](const Signal& a, const Signal& b) {
     auto rank = [](const Signal& s) { return s.name[0] == 'E' ? 0 : s.name[0] == 'A' ? 1 : 2; };
     if (rank(a) != rank(b)) return rank(a) < rank(b);
-    return a.bit < b.bit;
+    return a.index < b.index;
   });
   std::fill(of_input_.begin(), of_input_.end(), -1);
   std::fill(of_output_.begin(), of_output_.end(), -1);
   std::fill(of_marker_.begin(), of_marker_.end(), -1);
+  constexpr int kOutputsAt = engine::kInputCells, kMarkersAt = engine::kInputCells + engine::kOutputCells;
   for (int i = 0; i < static_cast<int>(signals_.size()); ++i) {
-    const uint8_t* cell = signals_[i].bit;
-    if (cell >= Plc.E_ && cell < Plc.E_ + engine::kInputCells) of_input_[cell - Plc.E_] = i;
-    if (cell >= Plc.A_ && cell < Plc.A_ + engine::kOutputCells) of_output_[cell - Plc.A_] = i;
-    if (cell >= Plc.M_ && cell < Plc.M_ + engine::kMarkerCells) of_marker_[cell - Plc.M_] = i;
+    const int cell = signals_[i].index;
+    if (cell < kOutputsAt) of_input_[cell] = i;
+    else if (cell < kMarkersAt) of_output_[cell - kOutputsAt] = i;
+    else of_marker_[cell - kMarkersAt] = i;
   }
   for (int n = 0; n < engine::kTimers; ++n)
-    if (timers[n]) of_timer_[n] = Add("T" + std::to_string(n), true, nullptr, &Plc.T_[n].VALUE);
+    if (timers[n]) of_timer_[n] = Add("T" + std::to_string(n), true, Source::kTimer, n);
   for (int n = 0; n < engine::kCounters; ++n)
-    if (counters[n]) of_counter_[n] = Add("Z" + std::to_string(n), true, nullptr, &Plc.Z_[n]);
-  akku_ = Add("AKKU", true, nullptr, &Plc.AKKU.VALUE);
-  line_ = Add("line", true, nullptr, &Plc.AKTAW);
-  result_ = Add("result", false, reinterpret_cast<const uint8_t*>(&Plc.LASTAUSGANG), nullptr);
+    if (counters[n]) of_counter_[n] = Add("Z" + std::to_string(n), true, Source::kCounter, n);
+  akku_ = Add("AKKU", true, Source::kAccumulator);
+  line_ = Add("line", true, Source::kLine);
+  result_ = Add("result", false, Source::kResult);
   for (int i = 0; i < static_cast<int>(signals_.size()); ++i) {
     const std::string id = IdOf(i);
     std::memcpy(signals_[i].id, id.data(), id.size());
@@ -118,17 +115,28 @@ VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope,
   buffer_.resize(kFlushAt + kRoom);
 }
 
-int VcdTrace::Add(std::string name, bool integer, const uint8_t* bit, const int16_t* value) {
-  signals_.push_back({std::move(name), integer, bit, value, -1, {}, 0});
+int VcdTrace::Add(std::string name, bool integer, Source source, int index) {
+  signals_.push_back({std::move(name), integer, source, static_cast<uint16_t>(index), nullptr, nullptr, -1, {}, 0});
   return static_cast<int>(signals_.size()) - 1;
 }
 
 void VcdTrace::AddBit(char area, int segment, int bit) {
-  const uint8_t* cell = engine::CellOf(area, segment, bit);
-  if (cell == nullptr) return;
+  const int cell = engine::CellIndex(area, segment, bit);
+  if (cell < 0) return;
   for (const Signal& s : signals_)
-    if (s.bit == cell) return;
-  Add(std::string(1, area) + std::to_string(segment) + "_" + std::to_string(bit), false, cell, nullptr);
+    if (s.index == cell) return;  // only cells have been added so far
+  Add(std::string(1, area) + std::to_string(segment) + "_" + std::to_string(bit), false, Source::kCell, cell);
+}
+
+void VcdTrace::Bind(Signal& s, const engine::PlcMemory& memory) {
+  switch (s.source) {
+    case Source::kCell: s.bit = &memory.Cell(s.index); break;
+    case Source::kTimer: s.value = &memory.T_[s.index].VALUE; break;
+    case Source::kCounter: s.value = &memory.Z_[s.index]; break;
+    case Source::kAccumulator: s.value = &memory.AKKU.VALUE; break;
+    case Source::kLine: s.value = &memory.AKTAW; break;
+    case Source::kResult: s.bit = reinterpret_cast<const uint8_t*>(&memory.LASTAUSGANG); break;
+  }
 }
 
 void VcdTrace::Put(std::string_view text) {
@@ -139,7 +147,9 @@ void VcdTrace::Put(std::string_view text) {
   used_ += text.size();
 }
 
-void VcdTrace::Begin(const std::string& comment) {
+void VcdTrace::Begin(const engine::PlcMemory& memory, const std::string& comment) {
+  for (Signal& s : signals_) Bind(s, memory);
+  begun_ = true;
   // A "$" in a file or test name could end the comment early.
   std::string text = comment;
   std::replace(text.begin(), text.end(), '$', '_');
@@ -151,7 +161,7 @@ void VcdTrace::Begin(const std::string& comment) {
               " $end\n";
   header += "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
   Put(header);
-  for (Signal& s : signals_) WriteValue(s, s.integer ? *s.value : (*s.bit != 0));
+  for (Signal& s : signals_) WriteValue(s, ValueOf(s));
   Put("$end\n");
   last_time_ = 0;
   time_text_[0] = '0';
@@ -216,7 +226,7 @@ void VcdTrace::Stamp(int64_t time) {
 }
 
 inline bool VcdTrace::Changed(Signal& s, int64_t time) {
-  const int64_t value = s.integer ? *s.value : (*s.bit != 0);
+  const int64_t value = ValueOf(s);
   if (value == s.shown) return false;
   if (time != last_time_) Stamp(time);
   WriteValue(s, value);
@@ -268,6 +278,7 @@ void VcdTrace::Halted() { Emit(++steps_ * step_units_); }
 // The signals whose values differ from the ones last written, under one time stamp. The line and the
 // result are looked at after every step; the others only when a step reported them.
 void VcdTrace::Emit(int64_t time) {
+  if (!begun_) return;  // nothing is written before Begin
   for (int i : dirty_) {
     is_dirty_[i] = 0;
     Changed(signals_[i], time);

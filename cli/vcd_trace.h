@@ -11,18 +11,22 @@
 
 #include "cli/headless_run.h"
 #include "cli/operand.h"
+#include "engine/memory.h"
+#include "syntax/store.h"
 
 namespace cli {
 
 class VcdTrace final : public RunObserver {
  public:
   // `step_units`: the length of a step in units of 100 us. `scope`: the name of the list, for the one
-  // scope the signals stand under. `extra`: operands set from outside, traced although the list may not
-  // name them.
-  VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope, const std::vector<Operand>& extra);
+  // scope the signals stand under; `store`: the list, whose operands are traced. `extra`: operands set
+  // from outside, traced although the list may not name them.
+  VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope, const syntax::AWL_STORE& store,
+           const std::vector<Operand>& extra);
 
-  // The header and every signal's value at time 0. Called once the run's start values are in place.
-  void Begin(const std::string& comment);
+  // The header and every signal's value at time 0, read from `memory`, the memory of the run's
+  // controller, which the trace reads from then on. Called once the run's start values are in place.
+  void Begin(const engine::PlcMemory& memory, const std::string& comment);
   // What is still pending at the time of `steps` completed steps, and the rest of the buffer.
   void Finish(int64_t steps);
   // A value set from outside between steps (a scenario's "set"), written at the time of `steps` completed
@@ -40,16 +44,23 @@ class VcdTrace final : public RunObserver {
   void Halted() override;
 
  private:
+  // Where in a memory a signal's value lies.
+  enum class Source : uint8_t { kCell, kTimer, kCounter, kAccumulator, kLine, kResult };
   struct Signal {
     std::string name;
     bool integer;
-    const uint8_t* bit = nullptr;    // a bit's cell
-    const int16_t* value = nullptr;  // an integer's value
+    Source source;
+    uint16_t index;                  // a cell's flat index, a timer's or a counter's number
+    const uint8_t* bit = nullptr;    // from Begin on: a bit's byte in the run's memory
+    const int16_t* value = nullptr;  // or an integer's value
     int64_t shown = -1;              // the value last written
     char id[4] = {};                 // its identifier, and a line end behind it
     uint8_t id_length = 0;           // with the line end
   };
-  int Add(std::string name, bool integer, const uint8_t* bit, const int16_t* value);
+  int Add(std::string name, bool integer, Source source, int index = 0);
+  // Where the signal's value lies in `memory`.
+  static void Bind(Signal& s, const engine::PlcMemory& memory);
+  static int64_t ValueOf(const Signal& s) { return s.integer ? *s.value : (*s.bit != 0); }
   int SignalOfCell(char area, int index) const;
   void AddBit(char area, int segment, int bit);
   void Touch(int signal);
@@ -62,6 +73,7 @@ class VcdTrace final : public RunObserver {
   void Flush();
 
   std::FILE* out_;
+  bool begun_ = false;  // the signals are bound to the run's memory
   int64_t step_units_;
   std::string scope_;
   std::vector<Signal> signals_;

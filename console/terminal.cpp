@@ -198,7 +198,10 @@ bool TerminalBackend::Open(std::string& error) {
     define_key(sequence, 0);
   }
 
-  if (has_colors() && start_color() == OK) {
+  // NO_COLOR set and not empty asks every program for no colour: the rendering of a terminal without any.
+  const char* no_colour = std::getenv("NO_COLOR");
+  const bool colour_wanted = no_colour == nullptr || *no_colour == '\0';
+  if (colour_wanted && has_colors() && start_color() == OK) {
     if (COLORS >= 16 && COLOR_PAIRS >= 129) {
       colour_mode_ = 16;
       for (int fg = 0; fg < 16; ++fg)

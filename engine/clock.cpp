@@ -35,9 +35,6 @@ int64_t IsoYearStart(int year) {
   return jan4 - weekday;
 }
 
-VirtualClock g_standing_clock;
-ClockSource* g_clock = &g_standing_clock;
-
 }  // namespace
 
 void IsoWeek(int year, int month, int day, int& week, int& weekday) {
@@ -66,22 +63,14 @@ LocalTime CalendarTime(int64_t seconds) {
   return t;
 }
 
-LocalTime VirtualClock::Now() {
-  const int64_t second = start_ + FloorDiv(micros_, 1000000);
-  if (second != shown_second_) {
-    shown_ = CalendarTime(second);
-    shown_second_ = second;
+LocalTime VirtualClock::At(int64_t micros) {
+  if (micros < shown_from_ || micros >= shown_to_) {
+    const int64_t second = FloorDiv(micros, 1000000);
+    shown_ = CalendarTime(start_ + second);
+    shown_from_ = second * 1000000;
+    shown_to_ = shown_from_ + 1000000;
   }
   return shown_;
 }
-
-void UseClock(ClockSource& clock) { g_clock = &clock; }
-
-void ResetClock() {
-  g_standing_clock = VirtualClock();
-  g_clock = &g_standing_clock;
-}
-
-ClockSource& CurrentClock() { return *g_clock; }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// The clock the controller reads at the start of every pass. The controller asks a clock source for the
-// local date and time; the panel hands it the system's clock, headless runs a virtual one that moves with
-// the steps, so that a run gives the same result on every machine.
+// The clock the controller reads at the start of every pass: the local date and time. A controller keeps
+// a virtual clock of its own that moves with its steps, so that a headless run gives the same result on
+// every machine; the panel hands it the system's clock, a clock source outside it.
 #include <cstdint>
 
 namespace engine {
@@ -14,6 +14,7 @@ struct LocalTime {
   int iso_weekday;       // 1 Monday to 7 Sunday
 };
 
+// A clock outside the controller, asked for the time whenever a pass starts.
 class ClockSource {
  public:
   virtual ~ClockSource() = default;
@@ -31,26 +32,22 @@ void IsoWeek(int year, int month, int day, int& week, int& weekday);
 // Monday 5 January 2026, 08:00:00: where a virtual clock starts unless told otherwise.
 inline constexpr int64_t kDefaultStartSeconds = 1767600000;
 
-// Time that passes only when told: it starts at a second of the calendar and moves on in microseconds.
-class VirtualClock : public ClockSource {
+// Time that passes only when told: the calendar from a second of it on, read at a number of microseconds
+// after that second. A plain value.
+class VirtualClock {
  public:
   explicit VirtualClock(int64_t start_seconds = kDefaultStartSeconds) : start_(start_seconds) {}
-  void Advance(int64_t micros) { micros_ += micros; }
-  int64_t micros() const { return micros_; }
-  LocalTime Now() override;
+  int64_t start_seconds() const { return start_; }
+  LocalTime At(int64_t micros);
 
  private:
   int64_t start_;
-  int64_t micros_ = 0;
-  // The calendar is worked out once a second, not at every pass.
-  int64_t shown_second_ = -1;
+  // The calendar is worked out once a second, not at every pass, and a reading within the same second
+  // costs two comparisons, not a division. What these hold follows from the rest, so they take no part
+  // when clocks are compared.
+  int64_t shown_from_ = 1;  // the second shown, [shown_from_, shown_from_ + 1 s) in microseconds; none yet
+  int64_t shown_to_ = 0;
   LocalTime shown_{};
 };
-
-// The clock TIME_UPD reads from now on. The caller keeps it alive while it is in use.
-void UseClock(ClockSource& clock);
-// Back to a virtual clock standing still at its start, as at program start.
-void ResetClock();
-ClockSource& CurrentClock();
 
 }  // namespace engine

@@ -1,28 +1,28 @@
 #include "engine/compiled.h"
 
+#include <string_view>
+
 namespace engine {
-
-CompiledList Compiled;
-
 namespace {
 
-const uint16_t* ClockField(char kind, char field) {
+// The index in kClockFields of the field a clock operand compares with; -1 when the letters name none.
+int ClockField(char kind, char field) {
   if (kind == 'Y') {
     switch (field) {
-      case 'Y': return &Plc.YY;
-      case 'M': return &Plc.YM;
-      case 'D': return &Plc.YD;
-      case 'W': return &Plc.YW;
-      default: return nullptr;
+      case 'Y': return 0;
+      case 'M': return 1;
+      case 'D': return 2;
+      case 'W': return 3;
+      default: return -1;
     }
   }
   switch (field) {
-    case 'H': return &Plc.DH;
-    case 'M': return &Plc.DM;
-    case 'S': return &Plc.DS;
-    case 'N': return &Plc.DN;
-    case 'W': return &Plc.DW;
-    default: return nullptr;
+    case 'H': return 4;
+    case 'M': return 5;
+    case 'S': return 6;
+    case 'N': return 7;
+    case 'W': return 8;
+    default: return -1;
   }
 }
 
@@ -34,68 +34,79 @@ Logic LogicOf(std::string_view op) {
   return Logic::kNone;
 }
 
+bool InTable(int number, int size) { return number >= 0 && number < size; }
+
 }  // namespace
 
-Instruction Compile(const syntax::AWL_ENTRY& entry) {
+Instruction Compile(const syntax::AWL_ENTRY& entry, int line) {
   Instruction in;
   const std::string_view op = entry.OP;
   const char kind = entry.OPERAND.empty() ? '\0' : entry.OPERAND[0];
   const char field = entry.OPERAND.size() > 1 ? entry.OPERAND[1] : '\0';
-  in.area = kind;
   in.segment = entry.SEGMENT;
   in.bit = entry.BITNO;
 
+  Addressing addressing = Addressing::kNoState;
   switch (kind) {
-    case '\0': in.operand = Operand::kNone; break;
+    case '\0': addressing = Addressing::kNone; break;
     case 'E': case 'A': case 'M':
-      in.operand = Operand::kCell;
-      in.cell = CellOf(kind, entry.SEGMENT, entry.BITNO);
+      if (const int cell = CellIndex(kind, entry.SEGMENT, entry.BITNO); cell >= 0) {
+        addressing = Addressing::kCell;
+        in.index = static_cast<uint16_t>(cell);
+      }
       break;
-    case 'T': in.operand = Operand::kTimer; break;
-    case 'Z': in.operand = Operand::kCounter; break;
-    case 'K': in.operand = Operand::kConstant; break;
+    case 'T': case 'Z':
+      if (InTable(entry.SEGMENT, kind == 'T' ? kTimers : kCounters)) {
+        addressing = kind == 'T' ? Addressing::kTimer : Addressing::kCounter;
+        in.index = static_cast<uint16_t>(entry.SEGMENT);
+      }
+      break;
+    case 'K': addressing = Addressing::kConstant; break;
     case 'Y': case 'D':
-      in.clock_field = ClockField(kind, field);
-      in.operand = in.clock_field ? Operand::kClock : Operand::kNoState;
+      if (const int clock = ClockField(kind, field); clock >= 0) {
+        addressing = Addressing::kClock;
+        in.index = static_cast<uint16_t>(clock);
+      }
       break;
-    default: in.operand = Operand::kNoState; break;
+    default: break;
   }
 
+  Action action;
   if (op == "O" && kind == '\0') {
-    in.action = Action::kBareOr;
+    action = Action::kBareOr;
   } else if (op.size() >= 2 && op.back() == '(') {
-    in.action = Action::kOpen;
+    action = Action::kOpen;
     in.logic = LogicOf(op.substr(0, op.size() - 1));
   } else if (op == ")") {
-    in.action = Action::kClose;
+    action = Action::kClose;
   } else if (op == "=") {
-    in.action = Action::kAssign;
+    action = Action::kAssign;
   } else if (op == "R") {
-    in.action = Action::kReset;
+    action = Action::kReset;
   } else if (!op.empty() && op[0] == 'S') {
-    in.action = Action::kSet;
+    action = Action::kSet;
   } else if (op == "L") {
-    in.action = Action::kLoad;
-  } else if (op == "ZV") {
-    in.action = Action::kCountUp;
-  } else if (op == "ZR") {
-    in.action = Action::kCountDown;
-  } else if (op == "BE") {
-    in.action = Action::kBlockEnd;
-  } else if (op == "BEB") {
-    in.action = Action::kConditionalBlockEnd;
+    action = Action::kLoad;
+  } else if (op == "ZV" || op == "ZR") {
+    // The counter numbered by the segment, whatever the operand.
+    action = !InTable(entry.SEGMENT, kCounters) ? Action::kCountNone
+             : op == "ZV"                       ? Action::kCountUp
+                                                : Action::kCountDown;
+  } else if (op == "BE" || op == "BEB") {
+    // Line 1 is only ever reached as the first instruction of a pass, so a block end there never ends one.
+    action = line <= 1 ? Action::kPlain : op == "BE" ? Action::kBlockEnd : Action::kConditionalBlockEnd;
   } else {
-    in.action = Action::kLogic;
     in.logic = LogicOf(op);
+    action = in.logic == Logic::kNone ? Action::kPlain : Action::kLogic;
   }
+  in.handler = HandlerOf(action, addressing);
   return in;
 }
 
-void CompileStore() {
-  const syntax::AWL_STORE& store = syntax::Store;
+CompiledList::CompiledList(const syntax::AWL_STORE& store) {
   const int count = store.ANZAW < 0 ? 0 : store.ANZAW > syntax::kAwlSize ? syntax::kAwlSize : store.ANZAW;
-  Compiled.count = static_cast<int16_t>(count);
-  for (int line = 1; line <= count; ++line) Compiled.at[line] = Compile(store.AWL[line]);
+  count_ = static_cast<int16_t>(count);
+  for (int line = 1; line <= count; ++line) at_[line] = Compile(store.AWL[line], line);
 }
 
 }  // namespace engine

@@ -1,25 +1,15 @@
-#include "engine/printer.h"
-
-#include "engine/memory.h"
+#include "engine/controller.h"
 
 namespace engine {
 
-PrinterState Printer;
-
-void ResetPrinter() { Printer = PrinterState{}; }
-
-void OUTLPR_UPD(StepObserver* to) {
-  Printer.NEWOUTBYTE = 0;
+void Controller::OUTLPR_UPD(StepObserver* to) {
+  printer.NEWOUTBYTE = 0;
   for (int i = 0; i < 8; ++i)
-    if (Plc.A_[i]) Printer.NEWOUTBYTE = static_cast<uint8_t>(Printer.NEWOUTBYTE + POWER2[i]);
-  if (Printer.NEWOUTBYTE != Printer.OLDOUTBYTE) {
-    Printer.OLDOUTBYTE = Printer.NEWOUTBYTE;
-    PRINTOUT(Printer.NEWOUTBYTE, to);
+    if (memory.A_[i]) printer.NEWOUTBYTE = static_cast<uint8_t>(printer.NEWOUTBYTE + POWER2[i]);
+  if (printer.NEWOUTBYTE != printer.OLDOUTBYTE) {
+    printer.OLDOUTBYTE = printer.NEWOUTBYTE;
+    PRINTOUT(printer.NEWOUTBYTE, to);
   }
-}
-
-void PRINTOUT(uint8_t ch, StepObserver* to) {
-  if (to) to->PrinterByte(ch);
 }
 
 }  // namespace engine

@@ -1,26 +1,26 @@
-#include "engine/timers.h"
-
-#include "engine/clock.h"
-#include "engine/memory.h"
+#include "engine/controller.h"
 
 namespace engine {
 
-void TIME_UPD(StepObserver* to, int16_t line) {
-  const LocalTime t = CurrentClock().Now();
-  Plc.DH = static_cast<uint16_t>(t.hour);
-  Plc.DM = static_cast<uint16_t>(t.minute);
-  Plc.DS = static_cast<uint16_t>(t.second);
-  if (Plc.DS != Plc.OLD_DS) {
-    Plc.M_[M_SECOND] = !Plc.M_[M_SECOND];
-    Plc.OLD_DS = Plc.DS;
-    if (to) to->CellWritten('M', M_SECOND / 8, M_SECOND % 8, Plc.M_[M_SECOND] != 0, line);
+void Controller::ReadClock(int64_t micros, StepObserver* to, int16_t line) {
+  // The date and the time of day from one reading, so that a pass that starts at midnight never pairs the
+  // old day's time with the new day's date.
+  const LocalTime t = outside_clock_ ? outside_clock_->Now() : virtual_clock_.At(micros);
+  PlcMemory& m = memory;
+  m.DH = static_cast<uint16_t>(t.hour);
+  m.DM = static_cast<uint16_t>(t.minute);
+  m.DS = static_cast<uint16_t>(t.second);
+  if (m.DS != m.OLD_DS) {
+    m.M_[M_SECOND] = !m.M_[M_SECOND];
+    m.OLD_DS = m.DS;
+    if (to) to->CellWritten('M', M_SECOND / 8, M_SECOND % 8, m.M_[M_SECOND] != 0, line);
   }
-  Plc.YY = static_cast<uint16_t>(t.year);
-  Plc.YM = static_cast<uint16_t>(t.month);
-  Plc.YD = static_cast<uint16_t>(t.day);
-  Plc.DN = static_cast<uint16_t>(t.weekday);
-  Plc.YW = static_cast<uint16_t>(t.iso_week);
-  Plc.DW = static_cast<uint16_t>(t.iso_weekday);
+  m.YY = static_cast<uint16_t>(t.year);
+  m.YM = static_cast<uint16_t>(t.month);
+  m.YD = static_cast<uint16_t>(t.day);
+  m.DN = static_cast<uint16_t>(t.weekday);
+  m.YW = static_cast<uint16_t>(t.iso_week);
+  m.DW = static_cast<uint16_t>(t.iso_weekday);
   if (to) to->ClockRead();
 }
 

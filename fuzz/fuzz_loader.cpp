@@ -8,8 +8,9 @@
 
 #include "console/console.h"
 #include "console/scripted.h"
-#include "engine/memory.h"
-#include "engine/step.h"
+#include "engine/compiled.h"
+#include "engine/controller.h"
+#include "files/list_file.h"
 #include "shell/helpers.h"
 #include "shell/load_state.h"
 #include "shell/loader.h"
@@ -56,8 +57,8 @@ void CheckLines(const uint8_t* data, size_t size) {
   if (shell::Reading.INFILE.file == nullptr) return;
   syntax::CheckState state;
   int open_brackets = 0;
-  for (int lines = 0; !shell::AtEnd(shell::Reading.INFILE) && lines < syntax::kAwlSize; ++lines) {
-    const syntax::AWTYP line = shell::ReadListLine(shell::Reading.INFILE);
+  for (int lines = 0; !files::AtEnd(shell::Reading.INFILE) && lines < syntax::kAwlSize; ++lines) {
+    const syntax::AWTYP line = files::ReadListLine(shell::Reading.INFILE);
     Require(line.size() <= 9);
     const syntax::LineOutcome checked = syntax::CheckLine(line, state);
     if (checked.stored()) {
@@ -83,12 +84,15 @@ void CheckLines(const uint8_t* data, size_t size) {
 }
 
 // The loaded list runs: a few hundred steps, halts and unbalanced brackets included, stay inside the tables.
-void RunList() {
-  engine::StartSimulation();
+void RunList(const syntax::AWL_STORE& store) {
+  const engine::CompiledList list(store);
+  engine::Controller controller;
+  controller.Start(list);
+  const engine::PlcMemory& m = controller.memory;
   for (int step = 0; step < 600; ++step) {
-    if (engine::SIM_ANWEISUNG() != engine::StepEnd::kStepped && engine::Plc.AKTAW > syntax::Store.ANZAW) break;
-    Require(engine::Plc.KLAMMERN >= 1 && engine::Plc.KLAMMERN <= engine::kLevels);
-    Require(engine::Plc.AKTAW >= 1 && engine::Plc.AKTAW <= syntax::Store.ANZAW + 1);
+    if (controller.SIM_ANWEISUNG() != engine::StepEnd::kStepped && m.AKTAW > store.ANZAW) break;
+    Require(m.KLAMMERN >= 1 && m.KLAMMERN <= engine::kLevels);
+    Require(m.AKTAW >= 1 && m.AKTAW <= store.ANZAW + 1);
   }
 }
 
@@ -96,22 +100,22 @@ void CheckLoader(const uint8_t* data, size_t size) {
   con::ScriptedBackend keys;
   con::Attach(keys);
   keys.Type("\r\r\r\r");
-  syntax::ResetStore();
+  syntax::AWL_STORE store;
   shell::ResetLoadState();
   shell::ResetHelpers();
   shell::ResetLoader();
   shell::Reading.INFILE.file = AsFile(data, size);
   if (shell::Reading.INFILE.file == nullptr) return;
   try {
-    shell::EINLESEN();
+    shell::EINLESEN(store);
   } catch (const con::ScriptedBackend::Exhausted&) {
   }
   std::fclose(shell::Reading.INFILE.file);
   shell::ResetLoader();
-  Require(syntax::Store.ANZAW >= 0 && syntax::Store.ANZAW <= syntax::kAwlSize);
+  Require(store.ANZAW >= 0 && store.ANZAW <= syntax::kAwlSize);
   for (int i = 1; i <= syntax::kAwlSize; ++i)
-    if (!syntax::Store.AWL[i].OP.empty()) CheckEntry(syntax::Store.AWL[i]);
-  if (shell::Loading.STATUS == 1) RunList();
+    if (!store.AWL[i].OP.empty()) CheckEntry(store.AWL[i]);
+  if (shell::Loading.STATUS == 1) RunList(store);
 }
 
 }  // namespace

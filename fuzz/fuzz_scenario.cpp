@@ -22,17 +22,18 @@ void Require(bool holds) {
 
 // A list with something for every kind of check: the printer echo, a timer, a counter, brackets, the second
 // marker, and the halt when E0.4 is on.
-void LoadList() {
+syntax::AWL_STORE LoadList() {
   const char* lines[] = {"ONE0.0", "SM127.0", "UE0.0", "=A0.0", "UE0.1",  "LKT3.1", "SIT1", "UT1",    "=A0.1",
                          "UE0.2",  "ZVZ2",    "U(",    "UE0.3", "OM127.6", ")",     "=A0.7", "UE0.4", "SM127.2", "BE"};
-  syntax::ResetStore();
+  syntax::AWL_STORE store;
   syntax::CheckState state;
   for (const char* line : lines) {
     const syntax::LineOutcome checked = syntax::CheckLine(syntax::AWTYP(line), state);
     Require(checked.stored());
     state = checked.after;
-    syntax::Store.AWL[++syntax::Store.ANZAW] = checked.entry;
+    store.AWL[++store.ANZAW] = checked.entry;
   }
+  return store;
 }
 
 // "fuzz.test:LINE: " with LINE a line of the file.
@@ -46,14 +47,14 @@ void RequireLine(const std::string& message, int lines) {
   Require(line >= 1 && line <= lines && message.compare(at, 2, ": ") == 0);
 }
 
-void Scenario(std::string_view text) {
+void Scenario(const syntax::AWL_STORE& store, std::string_view text) {
   int lines = 1;
   for (char c : text) lines += c == '\n';
   const cli::Scenario s = cli::ParseScenario(text, "fuzz.test", true);
   for (const cli::ScenarioFault& fault : s.faults) RequireLine(cli::FaultMessage(s, fault), lines);
   if (!s.usable()) return;
   for (const cli::ScenarioTest& test : s.tests) {
-    const cli::TestOutcome outcome = cli::RunTest(s, test, 2000, {});
+    const cli::TestOutcome outcome = cli::RunTest(store, s, test, 2000, {});
     Require(!outcome.interrupted);
     for (const std::string& failure : outcome.failures) RequireLine(failure, lines);
   }
@@ -67,7 +68,8 @@ void OperandAndClock(std::string_view text) {
     cli::Operand again;
     Require(cli::ParseOperand(cli::NameOf(operand), again, error));
     Require(cli::NameOf(again) == cli::NameOf(operand));
-    const int64_t value = cli::ValueOf(operand);
+    const engine::PlcMemory memory;
+    const int64_t value = cli::ValueOf(memory, operand);
     Require(value >= 0 && value <= cli::MaxValue(operand));
   } else {
     Require(!error.empty());
@@ -83,10 +85,9 @@ void OperandAndClock(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool loaded = (LoadList(), true);
-  (void)loaded;
+  static const syntax::AWL_STORE store = LoadList();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  Scenario(text);
+  Scenario(store, text);
   OperandAndClock(text);
   return 0;
 }

@@ -83,12 +83,11 @@ void GET_BST_BIT() {
   con::GotoXY(46, 18);
 }
 
-void SIM_UNTERMENUE() {
-  using engine::Plc;
+void SIM_UNTERMENUE(engine::PlcMemory& memory) {
   const Image images[] = {
-      {'E', Plc.E_, 31, kInputsShown, ES, EZ},
-      {'A', Plc.A_, 31, kOutputsShown, _AS, AZ},
-      {'M', Plc.M_, 127, kMarkersShown, MS, MZ},
+      {'E', memory.E_, 31, kInputsShown, ES, EZ},
+      {'A', memory.A_, 31, kOutputsShown, _AS, AZ},
+      {'M', memory.M_, 127, kMarkersShown, MS, MZ},
   };
   static MenuLines kSubmenu = {
       "    E=Input     ",
@@ -117,10 +116,10 @@ void SIM_UNTERMENUE() {
   } while (con::UpperCase(shell::Typed.KEY) != 'X');
 }
 
-void CHANGE_E(int16_t segment, int16_t bit) {
+void CHANGE_E(engine::PlcMemory& memory, int16_t segment, int16_t bit) {
   const int index = 8 * segment + bit;
   if (index < 0 || index >= engine::kInputCells) return;
-  uint8_t& cell = engine::Plc.E_[index];
+  uint8_t& cell = memory.E_[index];
   cell = !cell;
   LED(cell != 0, kInputsShown, segment, bit, ES, EZ);
 }

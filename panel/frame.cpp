@@ -1,7 +1,6 @@
 #include "panel/frame.h"
 
 #include "console/console.h"
-#include "engine/step.h"
 #include "panel/list_window.h"
 #include "shell/helpers.h"
 #include "syntax/store.h"
@@ -46,13 +45,15 @@ con::Str<80> BoxRow(int n) {
 
 }  // namespace
 
-void StartOnPanel() {
-  engine::StartSimulation();
-  WindowAtTop(syntax::Store.ANZAW);
+void StartOnPanel(Panel& panel, const syntax::AWL_STORE& store) {
+  panel.store = store;
+  panel.list = engine::CompiledList(store);
+  panel.controller.Start(panel.list);
+  WindowAtTop(store.ANZAW);
 }
 
-void SIM_INIT() {
-  StartOnPanel();
+void SIM_INIT(Panel& panel, const syntax::AWL_STORE& store) {
+  StartOnPanel(panel, store);
   con::ClrScr();
   con::TextBackground(con::kGreen);
   WRITE_SCREEN(1, 1, kInputSegments);

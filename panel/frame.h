@@ -1,14 +1,16 @@
 #pragma once
 // The front panel's fixed frame, drawn at the start of every simulation.
+#include "panel/panel.h"
+#include "syntax/store.h"
 
 namespace panel {
 
-// The start of a simulation on the panel: the controller started afresh on the loaded list, the list
-// window at the top and the frame drawn. Draws no LED, no list line, no menu and no value field: the
-// fields appear as their values change.
-void SIM_INIT();
+// The start of a simulation of the loaded list on the panel: the list taken over and compiled, the
+// controller started afresh on it, the list window at the top and the frame drawn. Draws no LED, no list
+// line, no menu and no value field: the fields appear as their values change.
+void SIM_INIT(Panel& panel, const syntax::AWL_STORE& store);
 // SIM_INIT without the drawing: the controller started and the window at the top.
-void StartOnPanel();
+void StartOnPanel(Panel& panel, const syntax::AWL_STORE& store);
 
 // A menu in the middle box: six lines of 16 characters on rows 8, 10, ... 18 from column 43, the run menu
 // and the editor's submenu each drawing theirs over the other.

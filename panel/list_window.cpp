@@ -43,9 +43,9 @@ bool Shows(int line) { return Window.SCROLLSTART <= line && line <= Window.SCROL
 
 int16_t RowOf(int line) { return static_cast<int16_t>(kListRow + (line - Window.SCROLLSTART)); }
 
-void DISPL_UPD() {
+void DISPL_UPD(const syntax::AWL_STORE& store) {
   for (int i = Window.SCROLLSTART; i <= Window.SCROLLENDE && i <= syntax::kAwlSize; ++i) {
-    const syntax::AWL_ENTRY& line = syntax::Store.AWL[i];
+    const syntax::AWL_ENTRY& line = store.AWL[i];
     const int r = RowOf(i);
     WRITE_SCREEN(23, r, INT_TO_STR(i, 4));
     WRITE_SCREEN(28, r, "          ");

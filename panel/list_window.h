@@ -2,6 +2,8 @@
 // The list window in the middle box of the panel: which program lines it shows, and drawing them.
 #include <cstdint>
 
+#include "syntax/store.h"
+
 namespace panel {
 
 struct ListWindow {
@@ -21,7 +23,7 @@ bool WindowDown(int lines);
 bool Shows(int line);
 int16_t RowOf(int line);
 
-// Draws the program lines of the window, each with both indicator columns dark.
-void DISPL_UPD();
+// Draws the program lines of the window from the store, each with both indicator columns dark.
+void DISPL_UPD(const syntax::AWL_STORE& store);
 
 }  // namespace panel

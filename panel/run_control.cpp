@@ -2,8 +2,7 @@
 
 #include "console/console.h"
 #include "console/text.h"
-#include "engine/memory.h"
-#include "engine/step.h"
+#include "engine/controller.h"
 #include "panel/editor.h"
 #include "panel/frame.h"
 #include "panel/indicators.h"
@@ -20,37 +19,37 @@ using shell::Typed;
 
 namespace {
 
-bool SomethingLeft() { return engine::Plc.AKTAW <= syntax::Store.ANZAW; }
+bool SomethingLeft(const Panel& panel) { return panel.controller.memory.AKTAW <= panel.store.ANZAW; }
 
 // Steps until "S" or "s" is read; every other key read meanwhile is dropped. A list with nothing left to
 // execute ends the run at once, leaving the keys typed after the start for the run menu.
-void Run() {
-  while (SomethingLeft()) {
+void Run(Panel& panel) {
+  while (SomethingLeft(panel)) {
     if (con::KeyPressed()) {
       Typed.KEY = UpperCase(con::ReadKey());
       if (Typed.KEY == 'S') return;
       continue;
     }
-    StepOnPanel();
+    StepOnPanel(panel);
   }
 }
 
 }  // namespace
 
-void StepOnPanel() {
-  const engine::StepEnd end = engine::SIM_ANWEISUNG(&View());
+void StepOnPanel(Panel& panel) {
+  const engine::StepEnd end = panel.controller.SIM_ANWEISUNG(&panel.view);
   if (end == engine::StepEnd::kHalted) con::Exit(0);
   if (end != engine::StepEnd::kIdle) Pause();
 }
 
-void FTASTE() {
+void FTASTE(Panel& panel) {
   const uint8_t code = Typed.KEY;
   if (code >= 49 && code <= 59) {
-    CHANGE_E(0, static_cast<int16_t>(code - 49));
+    CHANGE_E(panel.controller.memory, 0, static_cast<int16_t>(code - 49));
   } else if (code == 'A') {
-    if (WindowUp()) DISPL_UPD();
+    if (WindowUp()) DISPL_UPD(panel.store);
   } else if (code == 'B') {
-    if (WindowDown(syntax::Store.ANZAW)) DISPL_UPD();
+    if (WindowDown(panel.store.ANZAW)) DISPL_UPD(panel.store);
   } else if (code == 'C') {
     SPEED_UPD(1);
   } else if (code == 'D') {
@@ -58,7 +57,7 @@ void FTASTE() {
   }
 }
 
-void SIM_HAUPTMENUE() {
+void SIM_HAUPTMENUE(Panel& panel) {
   // Both the start and the stop line always show; the second line is the empty current-instruction field.
   static MenuLines kRunMenu = {
       "   V=Modify     ",
@@ -69,28 +68,28 @@ void SIM_HAUPTMENUE() {
       "   Q=Quit  Prg. ",
   };
   DrawMenu(kRunMenu);
-  DISPL_UPD();
-  engine::Plc.M_[engine::M_PASS] = 0;
+  DISPL_UPD(panel.store);
+  panel.controller.memory.M_[engine::M_PASS] = 0;
   for (;;) {
     con::GotoXY(43, 18);
     shell::GETKEY();
-    FTASTE();
+    FTASTE(panel);
     const uint8_t key = UpperCase(Typed.KEY);
     if (key == 'E') {
-      if (SomethingLeft()) StepOnPanel();
+      if (SomethingLeft(panel)) StepOnPanel(panel);
     } else if (key == 'S') {
-      Run();
+      Run(panel);
     } else if (key == 'Q' || key == 'V') {
       return;
     }
   }
 }
 
-void SIMULATION() {
-  SIM_INIT();
+void SIMULATION(Panel& panel, const syntax::AWL_STORE& store) {
+  SIM_INIT(panel, store);
   do {
-    SIM_HAUPTMENUE();
-    if (UpperCase(Typed.KEY) == 'V') SIM_UNTERMENUE();
+    SIM_HAUPTMENUE(panel);
+    if (UpperCase(Typed.KEY) == 'V') SIM_UNTERMENUE(panel.controller.memory);
   } while (UpperCase(Typed.KEY) != 'Q');
   shell::MESSAGE(" Simulation terminated...");
 }

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "engine/memory.h"
 #include "panel/indicators.h"
+#include "panel/panel.h"
 #include "panel/list_window.h"
 #include "panel/places.h"
 #include "shell/helpers.h"
@@ -13,11 +14,6 @@ namespace panel {
 
 using shell::INT_TO_STR;
 using shell::WRITE_SCREEN;
-
-StepView& View() {
-  static StepView view;
-  return view;
-}
 
 void StepView::CellWritten(char area, int16_t segment, int16_t bit, bool state, int16_t) {
   switch (area) {
@@ -33,7 +29,7 @@ void StepView::CellWritten(char area, int16_t segment, int16_t bit, bool state, 
 // bracket; a text that fits puts the bracket back, or "  5.2" after "  7.-1" would read "  5.21".
 void StepView::TimerChanged(int16_t number, bool set, int16_t) {
   if (number < 0 || number >= kRowsShown) return;
-  const engine::TIME_VALUE& timer = engine::Plc.T_[number];
+  const engine::TIME_VALUE& timer = panel_.controller.memory.T_[number];
   WRITE_SCREEN(TI, TZ + number, INT_TO_STR(timer.VALUE, 5));
   if (!set) return;
   con::Line target = INT_TO_STR(timer.VALUE, 3);
@@ -45,13 +41,13 @@ void StepView::TimerChanged(int16_t number, bool set, int16_t) {
 
 void StepView::CounterChanged(int16_t number, bool set, int16_t) {
   if (number < 0 || number >= kRowsShown) return;
-  const con::Line shown = INT_TO_STR(engine::Plc.Z_[number], 5);
+  const con::Line shown = INT_TO_STR(panel_.controller.memory.Z_[number], 5);
   WRITE_SCREEN(ZI, ZZ + number, shown);
   if (set) WRITE_SCREEN(ZS, ZZ + number, shown);
 }
 
 void StepView::AccumulatorChanged() {
-  const engine::TIME_VALUE& akku = engine::Plc.AKKU;
+  const engine::TIME_VALUE& akku = panel_.controller.memory.AKKU;
   WRITE_SCREEN(42, 21, INT_TO_STR(akku.VALUE, 3));
   if (akku.BASE >= 0) {
     WRITE_SCREEN(45, 21, ".");
@@ -62,7 +58,7 @@ void StepView::AccumulatorChanged() {
 }
 
 void StepView::ClockRead() {
-  const engine::PlcMemory& p = engine::Plc;
+  const engine::PlcMemory& p = panel_.controller.memory;
   WRITE_SCREEN(49, 4, INT_TO_STR(p.YY, 4));
   WRITE_SCREEN(54, 4, INT_TO_STR(p.YM, 2));
   WRITE_SCREEN(57, 4, INT_TO_STR(p.YD, 2));
@@ -80,7 +76,7 @@ void StepView::LineExecuted(int16_t line, bool scan, bool result) {
     LED(scan, 80, 0, 0, kScanColumn, RowOf(line));
     LED(result, 80, 0, 0, kResultColumn, RowOf(line));
   }
-  const syntax::AWL_ENTRY& entry = syntax::Store.AWL[line];
+  const syntax::AWL_ENTRY& entry = panel_.store.AWL[line];
   WRITE_SCREEN(44, kCurrentRow, INT_TO_STR(line, 3));
   con::Str<16> op(entry.OP);
   op.append("        ");

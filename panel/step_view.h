@@ -7,8 +7,13 @@
 
 namespace panel {
 
+struct Panel;
+
+// The view of one panel: it reads the values from the panel's controller and the lines from its store.
 class StepView final : public engine::StepObserver {
  public:
+  explicit StepView(const Panel& panel) : panel_(panel) {}
+
   void CellWritten(char area, int16_t segment, int16_t bit, bool state, int16_t line) override;
   void TimerChanged(int16_t number, bool set, int16_t line) override;
   void CounterChanged(int16_t number, bool set, int16_t line) override;
@@ -17,9 +22,9 @@ class StepView final : public engine::StepObserver {
   void LineExecuted(int16_t line, bool scan, bool result) override;
   void PrinterByte(uint8_t byte) override;
   void Alert() override;
-};
 
-// The one view of the panel.
-StepView& View();
+ private:
+  const Panel& panel_;
+};
 
 }  // namespace panel

@@ -1,6 +1,15 @@
 // glumbert: a maze chase game on the 80x25 console.
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "console/terminal.h"
+#include "game/command_line.h"
 #include "game/shell.h"
 
-// The last maze and the closing line stay in view after the end.
-int main() { return con::RunOnTerminal("glumbert", game::PlayGames); }
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty()) return game::AnswerArguments(args, stdout, stderr);
+  // The last maze and the closing line stay in view after the end.
+  return con::RunOnTerminal("glumbert", game::PlayGames);
+}

@@ -1,12 +1,12 @@
 // omrix: a simulator of a programmable logic controller on an 80x25 front panel, and from the command line
-// a checker and a headless runner of statement lists.
+// a checker, a headless runner and a tester of statement lists.
 #include <csignal>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "console/terminal.h"
-#include "engine/clock.h"
+#include "panel/panel.h"
 #include "panel/run_control.h"
 #include "panel/system_clock.h"
 #include "shell/menu.h"
@@ -16,19 +16,26 @@ namespace {
 
 std::string g_list_at_start;
 
-void Omrix() { shell::MainMenu(panel::SIMULATION, g_list_at_start); }
+// The program's one panel, with the controller that runs every simulation of this run on the system clock.
+void Omrix() {
+  panel::Panel panel(panel::TheSystemClock());
+  shell::MainMenu(
+      [&panel](const syntax::AWL_STORE& store, uint64_t seed) {
+        panel.controller.SeedRandom(seed);
+        panel::SIMULATION(panel, store);
+      },
+      g_list_at_start);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (cli::IsCommand(args)) return cli::RunCommand(args);
-  if (args.size() > 1) return cli::UsageError("one list at a time");
-  if (args.size() == 1) g_list_at_start = args[0];
+  const cli::CommandLineOutcome call = cli::RunCommandLine({argv + 1, argv + argc});
+  if (!call.interactive) return static_cast<int>(call.status);
+  g_list_at_start = call.list_at_start;
 
   // A printer FIFO whose reader has gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
-  engine::UseClock(panel::TheSystemClock());
   int status = con::RunOnTerminal("omrix", Omrix);
   // Every way out passes here, the halt marker and the break key included, so the channel is closed once.
   shell::CloseLst();

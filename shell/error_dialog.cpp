@@ -7,7 +7,7 @@
 
 namespace shell {
 
-void FEHLERBEHANDLUNG() {
+void FEHLERBEHANDLUNG(syntax::AWL_STORE& store) {
   LoadState& L = Loading;
   con::GotoXY(2, 6);
   con::Write("Error detected   - ");
@@ -23,7 +23,7 @@ void FEHLERBEHANDLUNG() {
   // begins with a control character.
   if (L.AW.view() > std::string_view(" ")) {
     L.STATUS = syntax::kReplaced;
-    --syntax::Store.ANZAW;
+    --store.ANZAW;
     L.KORREKTUR = true;
     con::GotoXY(1, 6);
     con::ClrEol();

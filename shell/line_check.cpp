@@ -23,21 +23,14 @@ void Echo(const syntax::LineFields& f) {
 
 }  // namespace
 
-void SYNTAX_CHECK(syntax::AWTYP line) {
+void SYNTAX_CHECK(syntax::AWTYP line, syntax::AWL_STORE& store) {
   LoadState& L = Loading;
-  const syntax::LineOutcome checked = syntax::CheckLine(line, {L.KLAMMERN, L.LASTAW});
-  L.STATUS = checked.checked;
-  L.SENDE = checked.SENDE;
-  L.KLAMMERN = checked.after.KLAMMERN;
+  const syntax::LineOutcome checked = syntax::CheckLine(line, L.check);
+  L.STATUS = checked.STATUS;
+  L.check = checked.after;
   // The loader never hands a line number outside the store; if one came, nothing is written.
-  auto& store = syntax::Store;
   if (checked.stored() && store.ANZAW >= 1 && store.ANZAW <= syntax::kAwlSize) store.AWL[store.ANZAW] = checked.entry;
   Echo(checked.fields);
-}
-
-void CheckSequence(const syntax::AWTYP& line) {
-  LoadState& L = Loading;
-  L.STATUS = syntax::RulesBetweenLines(line, L.LASTAW, L.KLAMMERN, L.SENDE, L.STATUS);
 }
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 
 #include "console/text.h"
 #include "syntax/awl.h"
+#include "syntax/check.h"
 
 namespace shell {
 
@@ -13,9 +14,7 @@ struct LoadState {
   bool KORREKTUR = false;  // a line was replaced during this load
   con::Line FILENAME;      // the name typed for the last load
   syntax::AWTYP AW;        // the line being checked
-  syntax::AWTYP LASTAW;    // the last line accepted with STATUS 0
-  int16_t KLAMMERN = 0;    // open brackets among the accepted lines
-  bool SENDE = false;      // the line's operation writes a result (operations 1 to 10)
+  syntax::CheckState check;  // what the rules carry from line to line: open brackets, the last line accepted
 };
 extern LoadState Loading;
 

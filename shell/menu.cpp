@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "console/console.h"
-#include "engine/random.h"
 #include "shell/helpers.h"
 #include "shell/load_state.h"
 #include "shell/loader.h"
@@ -22,23 +21,24 @@ uint64_t SeedFromClock() {
 
 }  // namespace
 
-void MainMenu(void (*simulation)(), const std::string& list_at_start) {
+void MainMenu(const Simulation& simulation, const std::string& list_at_start) {
+  syntax::AWL_STORE store;
   Loading.STATUS = syntax::kNothingLoaded;
   Settings.SPEED = 100;
   OpenLst();
-  if (!list_at_start.empty()) LoadNamedFile(list_at_start);
+  if (!list_at_start.empty()) LoadNamedFile(list_at_start, store);
   for (;;) {
-    engine::SeedRandom(SeedFromClock());
+    const uint64_t seed = SeedFromClock();
     con::ClrScr();
     con::Write("1=Read AWL\r\n2=Simulation\r\n3=Exit\r\n");
     READLINE();
     switch (syntax::ConvertNumber(Typed.LINE).value) {
       case 1:
-        GET_AWL();
+        GET_AWL(store);
         break;
       case 2:
-        if (Loading.STATUS != syntax::kAcceptedBlockEnd) GET_AWL();
-        if (Loading.STATUS == syntax::kAcceptedBlockEnd) simulation();
+        if (Loading.STATUS != syntax::kAcceptedBlockEnd) GET_AWL(store);
+        if (Loading.STATUS == syntax::kAcceptedBlockEnd) simulation(store, seed);
         break;
       case 3:
         CloseLst();

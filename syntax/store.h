@@ -1,6 +1,7 @@
 #pragma once
-// The program store: the entries of the loaded list, in file order. The loader fills it through the line
-// check; the controller compiles its list from it when a simulation starts; the panel's list window shows it.
+// The program store: the entries of a loaded list, in file order. A plain value: the loader fills one
+// through the line check and hands it to whoever starts a simulation, which compiles its list from it; the
+// panel's list window shows it.
 #include <cstdint>
 
 #include "syntax/awl.h"
@@ -13,9 +14,5 @@ struct AWL_STORE {
   AWL_ENTRY AWL[kAwlSize + 1];  // entries 1 to 512; entry 0 is unused
   int16_t ANZAW = 0;            // entries 1 to ANZAW are the list; during a load: the line being checked
 };
-extern AWL_STORE Store;
-
-// Program start: an empty store.
-void ResetStore();
 
 }  // namespace syntax

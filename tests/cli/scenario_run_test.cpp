@@ -20,12 +20,13 @@ const std::vector<std::string> kPrinter = {"ONE0.0", "SM127.0", "UE0.0", "=A0.0"
 // Each test of the scenario, "PASS name" or "FAIL name" and its failures, one a line.
 std::vector<std::string> Outcomes(const std::vector<std::string>& list, const std::string& scenario,
                                   int64_t max_steps = 100000) {
-  EXPECT_EQ(testing_support::LoadLines(list), "");
+  syntax::AWL_STORE store;
+  EXPECT_EQ(testing_support::LoadLines(list, store), "");
   const cli::Scenario s = cli::ParseScenario(scenario, "s.test", true);
   EXPECT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
   std::vector<std::string> out;
   for (const cli::ScenarioTest& t : s.tests) {
-    const cli::TestOutcome o = cli::RunTest(s, t, max_steps, {});
+    const cli::TestOutcome o = cli::RunTest(store, s, t, max_steps, {});
     out.push_back((o.passed() ? "PASS " : "FAIL ") + t.name);
     for (const std::string& f : o.failures) out.push_back("  " + f);
   }

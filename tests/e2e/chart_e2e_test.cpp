@@ -170,7 +170,7 @@ TEST(ChartE2e, MistakesAndTheirStatuses) {
   const struct {
     std::vector<std::string> args;
     int status;
-    const char* err;  // its first line
+    const char* err;
   } cases[] = {
       {{}, 2, "omrix chart: no trace to draw"},
       {{"blink.vcd", "--colour"}, 2, "omrix chart: unknown option --colour"},
@@ -191,9 +191,9 @@ TEST(ChartE2e, MistakesAndTheirStatuses) {
     const auto r = RunCommand(Omrix(args), dir.path());
     EXPECT_EQ(r.status, c.status) << c.err;
     EXPECT_EQ(r.out, "") << c.err;
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err);
+    // A usage error is one line of reason and one of a hint; a mistake in a trace its one line.
     const bool usage = std::string(c.err).rfind("omrix chart: ", 0) == 0 && c.status == 2;
-    EXPECT_EQ(r.err.find("\nusage: omrix chart") != std::string::npos, usage) << c.err;
+    EXPECT_EQ(r.err, std::string(c.err) + "\n" + (usage ? "Try 'omrix chart --help'.\n" : ""));
   }
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"bad.vcd", "blink.awl", "blink.vcd", "folder.vcd"}));
 }

@@ -29,12 +29,100 @@ const std::string kExamples = std::string(SOURCE_DIR) + "/examples/";
 TEST(CommandLineE2e, VersionAndHelp) {
   auto r = RunCommand(Omrix({"--version"}));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "omrix 1.0.0\n");
-  for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"check", "--help"}, {"run", "--help"}}) {
+  EXPECT_EQ(r.out, "omrix 1.0.0\nReleased under the MIT licence.\n");
+  EXPECT_EQ(r.err, "");
+  // -h is --help wherever --help is.
+  for (const std::string command : {"", "check", "run", "test"}) {
+    std::vector<std::string> args;
+    if (!command.empty()) args.push_back(command);
+    args.push_back("--help");
     r = RunCommand(Omrix(args));
-    EXPECT_EQ(r.status, 0) << args[0];
-    EXPECT_EQ(r.out.rfind("usage: omrix", 0), 0u) << args[0] << ": " << r.out;
-    EXPECT_EQ(r.err, "") << args[0];
+    EXPECT_EQ(r.status, 0) << command;
+    EXPECT_EQ(r.out.rfind("usage: omrix" + (command.empty() ? "" : " " + command), 0), 0u) << command << ": " << r.out;
+    EXPECT_EQ(r.err, "") << command;
+    args.back() = "-h";
+    EXPECT_EQ(RunCommand(Omrix(args)).out, r.out) << command;
+  }
+}
+
+// --help anywhere among a command's arguments wins over any other mistake, and over what the command
+// would do; after -- it is a file like any other.
+TEST(CommandLineE2e, HelpWinsOverEveryMistake) {
+  e2e::TempDir dir;
+  dir.Write("latch.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"run", "--speed", "0", "--help"},
+      {"run", "latch.awl", "latch.awl", "-h"},
+      {"run", "--colour", "latch.awl", "--vcd", "t.vcd", "--help"},
+      {"run", "latch.awl", "--vcd", "--help"},  // not the name of a trace
+      {"test", "--max-steps=x", "-h", "--", "x.test"},
+      {"check", "--fast", "--help"},
+      {"--colour", "--help"},
+      {"chek", "-h"},
+      {"latch.awl", "latch.awl", "--help"},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    const auto r = RunCommand(Omrix(args), dir.path());
+    EXPECT_EQ(r.status, 0) << shown;
+    EXPECT_EQ(r.out.rfind("usage: omrix", 0), 0u) << shown << r.out;
+    EXPECT_EQ(r.err, "") << shown;
+  }
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"latch.awl"}) << "nothing ran";
+  auto r = RunCommand(Omrix({"check", "--", "--help"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "--help: not found\n");
+}
+
+// -- ends the options of every command, so that a file whose name begins with - can be named.
+TEST(CommandLineE2e, TwoDashesEndTheOptions) {
+  e2e::TempDir dir;
+  dir.Write("-x.awl", "UE0.0\n=A0.0\nBE\n");
+  dir.Write("-bad.awl", "UQ0.0\nBE\n");
+  dir.Write("-x.test", "list -x.awl\ntest \"on\"\n  set E0.0=1\n  pass\n  expect A0.0=1\n");
+  auto r = RunCommand(Omrix({"run", "--set", "E0.0=1", "--", "-x.awl"}), dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Lines({"A0.0=1", "M127.7=1", "passes=1 steps=2"}));
+  r = RunCommand(Omrix({"check", "--", "-x.awl", "-bad.awl"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, Lines({"-bad.awl:1: error 4: Operation unknown", "  UQ0.0"}));
+  r = RunCommand(Omrix({"test", "--", "-x.test"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Lines({"PASS on", "1 passed, 0 failed"}));
+  // Before the --, a name that begins with - is an option; and -- is never the value of one.
+  r = RunCommand(Omrix({"run", "-x.awl"}), dir.path());
+  EXPECT_EQ(r.err, "omrix run: unknown option -x.awl\nTry 'omrix run --help'.\n");
+  r = RunCommand(Omrix({"run", "--vcd", "--", "-x.awl"}), dir.path());
+  EXPECT_EQ(r.err, "omrix run: --vcd needs a value\nTry 'omrix run --help'.\n");
+}
+
+// A slip of the finger in a command's name is caught, unless a file of that name is the list to load; a
+// word like no command is a list, as it always was.
+TEST(CommandLineE2e, AnUnknownCommandCloseToAKnownOneSaysSo) {
+  e2e::TempDir dir;
+  const struct {
+    const char* arg;
+    const char* says;
+  } cases[] = {
+      {"chek", "omrix: unknown command 'chek' (did you mean 'check'?)\nTry 'omrix --help'.\n"},
+      {"tset", "omrix: unknown command 'tset' (did you mean 'test'?)\nTry 'omrix --help'.\n"},
+      {"rnu", "omrix: unknown command 'rnu' (did you mean 'run'?)\nTry 'omrix --help'.\n"},
+      {"checks", "omrix: unknown command 'checks' (did you mean 'check'?)\nTry 'omrix --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunCommand(Omrix({c.arg, "latch.awl"}), dir.path());
+    EXPECT_EQ(r.status, 2) << c.arg;
+    EXPECT_EQ(r.err, c.says);
+    EXPECT_EQ(r.out, "");
+  }
+  // The interactive program, which has no terminal here.
+  const std::string no_terminal = "omrix: no terminal to run in";
+  dir.Write("chek", "BE\n");
+  for (const char* list : {"chek", "latch", "tests.awl"}) {
+    const auto r = RunCommand(Omrix({list}), dir.path());
+    EXPECT_EQ(r.status, 2) << list;
+    EXPECT_EQ(r.err.rfind(no_terminal, 0), 0u) << list << ": " << r.err;
   }
 }
 
@@ -85,7 +173,8 @@ TEST(CommandLineE2e, CheckSaysWhyAFileCannotBeRead) {
                    }));
 }
 
-TEST(CommandLineE2e, UsageErrorsSayWhyAndShowTheUsage) {
+// A usage error: one line of reason and one hint at the usage, on standard error; nothing else happens.
+TEST(CommandLineE2e, UsageErrorsSayWhyAndGiveAHint) {
   e2e::TempDir dir;
   dir.Write("latch.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
   const struct {
@@ -123,16 +212,20 @@ TEST(CommandLineE2e, UsageErrorsSayWhyAndShowTheUsage) {
       {{"run", "latch.awl", "--max-steps", "0"}, "omrix run: --max-steps: 0 is too small (at least 1)"},
       {{"run", "latch.awl", "--vcd="}, "omrix run: --vcd needs a file name"},
       {{"run", "latch.awl", "--colour"}, "omrix run: unknown option --colour"},
+      {{"run", "latch.awl", "--sped=50"}, "omrix run: unknown option --sped (did you mean --speed?)"},
+      {{"run", "latch.awl", "--print=yes"}, "omrix run: --print takes no value"},
       {{"--colour"}, "omrix: unknown option --colour"},
+      {{"--verison"}, "omrix: unknown option --verison (did you mean --version?)"},
       {{"latch.awl", "latch.awl"}, "omrix: one list at a time"},
   };
   for (const auto& c : cases) {
     const auto r = RunCommand(Omrix(c.args), dir.path());
+    const std::string program = std::string(c.reason).substr(0, std::string(c.reason).find(':'));
     EXPECT_EQ(r.status, 2) << c.reason;
     EXPECT_EQ(r.out, "") << c.reason;
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.reason);
-    EXPECT_NE(r.err.find("\nusage: omrix"), std::string::npos) << c.reason;
+    EXPECT_EQ(r.err, std::string(c.reason) + "\nTry '" + program + " --help'.\n");
   }
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"latch.awl"}) << "a usage error writes nothing";
 }
 
 // What is not 0 at the end, for the ways a run can be asked for.
@@ -233,6 +326,31 @@ TEST(CommandLineE2e, RunExitStatuses) {
   EXPECT_EQ(r.out, "");
 }
 
+// Output that cannot be written (a full disk behind standard output) is said by every command, its usage
+// included, with status 4.
+TEST(CommandLineE2e, OutputThatCannotBeWrittenIsSaid) {
+  e2e::TempDir dir;
+  dir.Write("bad.awl", "UX0.0\nBE\n");
+  dir.Write("latch.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  dir.Write("latch.test", "list latch.awl\ntest \"t\"\n  pass\n");
+  const struct {
+    std::string args;
+    const char* says;
+  } cases[] = {
+      {"check bad.awl", "omrix check: the output cannot be written\n"},
+      {"run latch.awl", "omrix run: the output cannot be written\n"},
+      {"test latch.test", "omrix test: the output cannot be written\n"},
+      {"run --help", "omrix run: the output cannot be written\n"},
+      {"--version", "omrix: the output cannot be written\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string script = "exec " + e2e::ShellQuote(kOmrix) + " " + c.args + " >/dev/full";
+    const auto r = RunCommand({"sh", "-c", script}, dir.path());
+    EXPECT_EQ(r.status, 4) << c.args;
+    EXPECT_EQ(r.err, c.says) << c.args;
+  }
+}
+
 // A stop signal ends a long run at once, by the same signal, and leaves no trace file half written.
 TEST(CommandLineE2e, RunEndsByAStopSignalAndLeavesNothingBehind) {
   e2e::TempDir dir;
@@ -293,6 +411,15 @@ TEST(CommandLineE2e, AListNamedAtStartIsLoadedBeforeTheMenu) {
   tmux.Keys({"Enter"});
   ASSERT_TRUE(tmux.WaitFor("   E=Single Step")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForRow(6, "[-----] T 1 [-----] |    1|U  E   0.0| | |")) << tmux.Screen();
+}
+
+// After -- a name that begins with - is the list to load at start.
+TEST(CommandLineE2e, AListWhoseNameBeginsWithADashIsNamedAfterTwoDashes) {
+  e2e::TempDir dir;
+  dir.Write("-latch.awl", "UE0.0\r\nSA0.0\r\nUE0.1\r\nRA0.0\r\nBE\r\n");
+  e2e::Tmux tmux(e2e::ShellQuote(kOmrix) + " -- -latch.awl", dir.path());
+  ASSERT_TRUE(tmux.WaitForRow(25, " Instruction list was processed...")) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(1), " Reading -latch.awl...");
 }
 
 }  // namespace

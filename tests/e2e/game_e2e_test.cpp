@@ -1,8 +1,11 @@
-// glumbert from the outside: a whole run in a real terminal, and its start without one.
+// glumbert from the outside: a whole run in a real terminal, its start without one, and its arguments.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "omrix_version.h"
+#include "tests/support/command.h"
 #include "tests/support/tmux.h"
 
 namespace {
@@ -79,6 +82,51 @@ TEST(GameE2e, WithoutATerminalItSaysSoAndEndsWithTwo) {
   e2e::RunResult result = e2e::Run({"sh", "-c", "setsid " + e2e::ShellQuote(kGlumbert) + " </dev/null 2>&1"});
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.out.find("glumbert: no terminal"), std::string::npos) << result.out;
+}
+
+const std::string kUsage = "usage: glumbert\n       glumbert --help | --version\n";
+
+// Answered before the terminal is taken, so without one as well: a CI job or a package test asks.
+TEST(GameE2e, HelpVersionAndUsageErrorsWithoutATerminal) {
+  const std::string version = "glumbert " + std::string(kOmrixVersion) + "\nReleased under the MIT licence.\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out_starts;  // standard output begins with this
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, kUsage + "\nA maze chase game", ""},
+      {{"-h"}, 0, kUsage, ""},
+      {{"--level", "3", "--help"}, 0, kUsage, ""},  // help wins over any mistake beside it
+      {{"--version"}, 0, version, ""},
+      {{"--verison"}, 2, "", "glumbert: unexpected argument '--verison'\n" + kUsage},
+      {{"--version", "now"}, 2, "", "glumbert: unexpected argument 'now'\n" + kUsage},
+      {{""}, 2, "", "glumbert: unexpected argument ''\n" + kUsage},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{kGlumbert};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const e2e::CommandResult r = e2e::RunCommand(argv);
+    const std::string what = c.args[0] + (c.args.size() > 1 ? " ..." : "");
+    EXPECT_EQ(r.status, c.status) << what;
+    EXPECT_EQ(r.out.rfind(c.out_starts, 0), 0u) << what << ": " << r.out;
+    if (c.out_starts.empty()) {
+      EXPECT_EQ(r.out, "") << what;
+    }
+    EXPECT_EQ(r.err, c.err) << what;
+  }
+  // Output that cannot be written is a failure, not a success.
+  EXPECT_EQ(e2e::RunCommand({"sh", "-c", e2e::ShellQuote(kGlumbert) + " --version >/dev/full"}).status, 4);
+}
+
+// In a terminal the answer is printed like any command's, and the game does not start.
+TEST(GameE2e, VersionInATerminalLeavesTheTerminalAlone) {
+  e2e::TempDir dir;
+  e2e::Tmux tmux(e2e::ShellQuote(kGlumbert) + " --version", dir.path());
+  EXPECT_EQ(tmux.WaitExit(), 0);
+  EXPECT_TRUE(tmux.WaitFor("Released under the MIT licence.")) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(1), "glumbert " + std::string(kOmrixVersion));
 }
 
 }  // namespace

@@ -126,8 +126,7 @@ TEST(ScenarioE2e, UsageErrors) {
     const auto r = RunCommand(Omrix(c.args), dir.path());
     EXPECT_EQ(r.status, 2) << c.reason;
     EXPECT_EQ(r.out, "") << c.reason;
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.reason);
-    EXPECT_NE(r.err.find("\nusage: omrix test SCENARIO..."), std::string::npos) << c.reason;
+    EXPECT_EQ(r.err, std::string(c.reason) + "\nTry 'omrix test --help'.\n");
   }
   auto r = RunCommand(Omrix({"test", "--help"}));
   EXPECT_EQ(r.status, 0);

@@ -1,54 +1,35 @@
-// A step allocates nothing: thousands of steps of a mixed list under a counting allocator.
+// A step allocates nothing, and neither does what a proof does with controllers: copying, comparing and
+// hashing them. Thousands of each of a mixed list under a counting allocator.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "tests/engine/engine_fixture.h"
+#include "tests/support/counting_allocator.h"
 
-#include "panel/system_clock.h"
-#include "tests/engine/sim_fixture.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using testing_support::g_allocations;
+using testing_support::g_counting;
 
 namespace {
 
-class NoAllocationTest : public sim_test::SimTest {};
+class NoAllocationTest : public engine_test::EngineTest {};
 
-TEST_F(NoAllocationTest, ThousandsOfStepsOfAMixedList) {
-  // Logic, brackets, the bare or, outputs, timers, counters, constants, clock operands, the system
-  // markers (pass, second, printer echo, beep) and a conditional block end, on the real clock.
-  Start({"UE0.0", "U(", "OE0.1", "ON(", "UM127.6", ")", ")", "O", "UNM127.7", "=A0.0",
-         "UE0.2", "LKT5.1", "SIT3", "UT3", "=A0.1", "LKZ20", "UE0.3", "SZ4", "UM127.7", "ZVZ4",
-         "UE0.4", "ZRZ4", "UYY2000", "UDS59", "=M10.0", "UKZ3", "=A3.7", "ONE0.0", "=M127.0",
-         "UE0.5", "=M126.7", "UE0.6", "BEB", "SM9.7", "RM9.7", "BE"});
-  engine::UseClock(panel::TheSystemClock());
-  engine::Plc.E_[3] = 1;
-  Steps(200);  // the first reads of the clock may set up the C library's time zone
+TEST_F(NoAllocationTest, StepsBurstsAndCopies) {
+  Start(testing_support::kMixedList);
+  controller.UseVirtualClock(engine::kDefaultStartSeconds, 100);
+  Plc.E_[3] = 1;
+  engine::StepObserver quiet;
   g_allocations = 0;
   g_counting = true;
-  for (int i = 0; i < 20000; ++i) {
-    if (i % 97 == 0) engine::Plc.E_[i % 7] ^= 1;
-    engine::SIM_ANWEISUNG(&panel::View());
-    if (engine::Plc.AKTAW > syntax::Store.ANZAW) engine::Plc.AKTAW = 1;
+  uint64_t hashes = 0;
+  for (int i = 0; i < 2000; ++i) {
+    if (i % 97 == 0) Plc.E_[i % 7] ^= 1;
+    controller.SIM_ANWEISUNG(i % 2 ? &quiet : nullptr);
+    controller.Run(50, 1 + i % 3, i % 3 ? &quiet : nullptr);
+    const engine::Controller copy = controller;
+    hashes += copy.Hash() + (copy == controller);
   }
   g_counting = false;
   EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_NE(hashes, 0u);
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
-// One step of a list at a time against the controller's memory, read back from the memory and the panel.
+// One step of a list at a time against the controller's memory, read back from the memory and from what
+// each step reports.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/engine/sim_fixture.h"
-
-using sim_test::CellOf;
-using sim_test::Read;
-using testing_support::Cells;
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 
@@ -21,12 +18,11 @@ struct StepCase {
   std::vector<std::pair<std::string, int>> expect;
 };
 
-class StepTest : public sim_test::SimTest {
+class StepTest : public engine_test::EngineTest {
  protected:
   void RunCases(const std::vector<StepCase>& cases) {
     for (const auto& c : cases) {
-      engine::ResetMemory();  // each case from program start, on a blank screen
-      con::Attach(keys);
+      Plc = engine::PlcMemory{};  // each case from program start
       Start(c.list);
       for (const auto& cell : c.on) CellOf(cell) = 1;
       Steps(c.steps);
@@ -58,33 +54,6 @@ TEST_F(StepTest, LogicOutputsAndIndicators) {
   });
 }
 
-TEST_F(StepTest, WritesToCellsLightTheirLeds) {
-  struct Lit {
-    const char* what;
-    std::vector<std::string> list;
-    int steps;
-    int row, column;  // the one LED lit on rows 3 and 22; column 0: none
-  } cases[] = {
-      {"= on an output", {"ONE0.0", "=A3.7", "BE"}, 2, 3, 80},
-      {"= on an input", {"ONE0.0", "=E1.2", "BE"}, 2, 3, 12},
-      {"S on the first marker", {"ONE0.0", "SM0.0", "BE"}, 2, 22, 1},
-      {"S on the last marker shown", {"ONE0.0", "SM9.7", "BE"}, 2, 22, 80},
-      {"R puts it out again", {"ONE0.0", "SA0.1", "ONE0.0", "RA0.1", "BE"}, 4, 3, 0},
-      {"an output segment without LEDs", {"ONE0.0", "SA4.0", "BE"}, 2, 3, 0},
-      {"a marker segment without LEDs", {"ONE0.0", "SM10.0", "BE"}, 2, 22, 0},
-  };
-  for (const auto& c : cases) {
-    con::Attach(keys);
-    Start(c.list);
-    Steps(c.steps);
-    for (int row : {3, 22}) {
-      std::string expected(80, ' ');
-      if (row == c.row && c.column > 0) expected[c.column - 1] = '*';
-      EXPECT_EQ(Cells(1, row, 80), expected) << c.what << ", row " << row;
-    }
-  }
-}
-
 TEST_F(StepTest, BracketsAndTheBareOr) {
   // Every combination of four inputs, for lists whose result is a known function of them.
   struct Logic {
@@ -111,12 +80,12 @@ TEST_F(StepTest, BracketsAndTheBareOr) {
   for (const auto& c : cases) {
     for (int bits = 0; bits < 16; ++bits) {
       Start(c.list);
-      for (int i = 0; i < 4; ++i) engine::Plc.E_[i] = (bits >> i) & 1;
+      for (int i = 0; i < 4; ++i) Plc.E_[i] = (bits >> i) & 1;
       // Two passes: the result must not depend on what the previous pass left behind.
       Steps(2 * static_cast<int>(c.list.size()) - 2);  // up to the "=" of the second pass
       const bool a = bits & 1, b = bits & 2, cc = bits & 4, d = bits & 8;
-      EXPECT_EQ(engine::Plc.A_[0], c.expected(a, b, cc, d) ? 1 : 0) << c.what << " inputs " << bits;
-      EXPECT_EQ(engine::Plc.KLAMMERN, 1) << c.what;
+      EXPECT_EQ(Plc.A_[0], c.expected(a, b, cc, d) ? 1 : 0) << c.what << " inputs " << bits;
+      EXPECT_EQ(Plc.KLAMMERN, 1) << c.what;
     }
   }
 }
@@ -124,22 +93,22 @@ TEST_F(StepTest, BracketsAndTheBareOr) {
 TEST_F(StepTest, UnbalancedBracketsStayInsideTheStack) {
   // Eight open brackets in a row and closing brackets with none open, run for many passes.
   Start({"U(", "U(", "U(", "U(", "U(", "U(", "U(", "U(", "UE0.0", "=A0.0", ")", ")", "BE"});
-  engine::Plc.E_[0] = 1;
+  Plc.E_[0] = 1;
   for (int i = 0; i < 500; ++i) {
-    engine::SIM_ANWEISUNG();
-    ASSERT_GE(engine::Plc.KLAMMERN, 1);
-    ASSERT_LE(engine::Plc.KLAMMERN, engine::kLevels);
+    controller.SIM_ANWEISUNG();
+    ASSERT_GE(Plc.KLAMMERN, 1);
+    ASSERT_LE(Plc.KLAMMERN, engine::kLevels);
   }
   Start({")", ")", ")", "UE0.0", "=A0.0", "BE"});
-  engine::Plc.E_[0] = 1;
+  Plc.E_[0] = 1;
   Steps(5);
   EXPECT_EQ(Read("A0.0"), 1);
   EXPECT_EQ(Read("KLAMMERN"), 1);
   // An unclosed bracket does not carry into the next pass: each pass starts on level 1.
   Start({"U(", "UE0.0", "BE"});
   for (int i = 0; i < 300; ++i) {
-    engine::SIM_ANWEISUNG();
-    ASSERT_EQ(engine::Plc.KLAMMERN, 2) << "step " << i;
+    controller.SIM_ANWEISUNG();
+    ASSERT_EQ(Plc.KLAMMERN, 2) << "step " << i;
   }
 }
 
@@ -164,124 +133,12 @@ TEST_F(StepTest, BlockEnds) {
   EXPECT_EQ(Read("M127.7"), 0);
 }
 
-TEST_F(StepTest, TheFinalBeExecutesLineOneAndReadsTheClock) {
-  Start({"UE0.0", "=A0.0", "BE"});
-  Steps(2);
-  EXPECT_EQ(Cells(49, 4, 4), "2024");  // read at the first step...
-  EXPECT_EQ(Cells(31, 4, 2), " 3");
-  sim_test::g_time.second = 4;
-  Steps(1);
-  EXPECT_EQ(Read("AKTAW"), 2);
-  EXPECT_EQ(Cells(44, 10, 3), "  1");
-  EXPECT_EQ(Cells(48, 10, 1), "U");
-  EXPECT_EQ(Cells(31, 4, 2), " 4");  // ...and again at the start of the next pass
-  EXPECT_EQ(Read("M127.7"), 1);
-}
-
-TEST_F(StepTest, TheCurrentInstructionField) {
-  struct Shown {
-    const char* line;
-    const char* field;  // columns 43 to 59 of row 10
-  } cases[] = {
-      {"UE0.0", "[  2]U  E   0.0  "},
-      {"LKT50.2", "[  2]L  KT 50.2  "},
-      {"ZVZ12", "[  2]ZV Z  12    "},
-      {"UN(", "[  2]UN(         "},
-      {"O", "[  2]O           "},
-      {"ONM12.3", "[  2]ON M  12.3  "},
-      {"UNE0.1", "[  2]UN E   0.1  "},
-      {"UYY2026", "[  2]U  YY2026   "},
-  };
-  for (const auto& c : cases) {
-    con::Attach(keys);
-    Start({"SIT63", c.line, "BE"});  // a longer line first: its leftovers must go
-    shell::WRITE_SCREEN(43, 10, "[   ]           ");
-    Steps(2);
-    EXPECT_EQ(Cells(43, 10, 17), c.field) << c.line;
-  }
-}
-
-// Column 47, between the line number and the field, is the panel's: whatever it shows, in whatever colours,
-// stays as it is, and the number, the field and the cursor come out the same.
-TEST_F(StepTest, TheCurrentInstructionFieldLeavesColumn47Alone) {
-  struct Between {
-    const char* what;
-    uint8_t ch, attr;
-  } cases[] = {
-      {"the bracket in the field's colours", ']', 0x07},
-      {"the bracket in other colours", ']', 0x1E},
-      {"a blank in other colours", ' ', 0x70},
-      {"a glyph below 32", 0x0E, 0x07},
-  };
-  for (const auto& c : cases) {
-    con::Attach(keys);
-    Start({"SIT63", "UE0.0", "BE"});
-    Steps(1);
-    con::TextColor(c.attr & 0x0F);
-    con::TextBackground(c.attr >> 4);
-    con::GotoXY(47, 10);
-    con::WriteChar(c.ch);
-    con::NormVideo();
-    Steps(1);
-    EXPECT_EQ(con::Model().At(47, 10).ch, c.ch) << c.what;
-    EXPECT_EQ(con::Model().At(47, 10).attr, c.attr) << c.what;
-    EXPECT_EQ(Cells(44, 10, 3), "  2") << c.what;
-    EXPECT_EQ(Cells(48, 10, 11), "U  E   0.0 ") << c.what;
-    for (int col : {44, 46, 48, 58}) EXPECT_EQ(con::Model().At(col, 10).attr, con::kNormalAttr) << c.what;
-    EXPECT_EQ(con::WhereX(), 58) << c.what;
-    EXPECT_EQ(con::WhereY(), 10) << c.what;
-  }
-}
-
-// Line 1 runs, then again in the next pass with its indicators already drawn, from the colours given. The
-// indicators, their colours, the colours left behind and the cursor must come out as the LEDs leave them,
-// whether the second pass finds the same states or other ones.
-TEST_F(StepTest, IndicatorsOfALineRunAgain) {
-  struct Case {
-    const char* what;
-    int input1, input2;
-    uint8_t colours1, colours2;  // background and foreground, set before each of the two runs of line 1
-  } cases[] = {
-      {"the same states", 1, 1, 0x07, 0x07},
-      {"the same states, off", 0, 0, 0x07, 0x07},
-      {"the states change", 1, 0, 0x07, 0x07},
-      {"the states change on", 0, 1, 0x07, 0x07},
-      {"the same states from other colours", 1, 1, 0x14, 0x14},
-      {"the same states, the colours changed", 1, 1, 0x14, 0x07},
-      {"the same states, the colours changed back", 1, 1, 0x07, 0x14},
-  };
-  auto colours = [](uint8_t attr) {
-    con::TextColor(attr & 0x0F);
-    con::TextBackground(attr >> 4);
-  };
-  for (const auto& c : cases) {
-    con::Attach(keys);
-    Start({"UE0.0", "=A0.0", "BE"});
-    engine::Plc.E_[0] = static_cast<uint8_t>(c.input1);
-    colours(c.colours1);
-    Steps(1);
-    const int cursor_x = con::WhereX(), cursor_y = con::WhereY();
-    Steps(1);
-    engine::Plc.E_[0] = static_cast<uint8_t>(c.input2);
-    colours(c.colours2);
-    Steps(1);  // the block end, then line 1
-    ASSERT_EQ(Read("AKTAW"), 2) << c.what;
-    EXPECT_EQ(Read("scan1"), c.input2) << c.what;
-    EXPECT_EQ(Read("result1"), c.input2) << c.what;
-    EXPECT_EQ(con::Model().At(panel::kScanColumn, 6).attr, (c.colours2 & 0x70) | con::kYellow) << c.what;
-    EXPECT_EQ(con::Model().At(panel::kResultColumn, 6).attr, con::kYellow) << c.what;
-    EXPECT_EQ(con::Model().attr, con::kNormalAttr) << c.what;
-    EXPECT_EQ(con::WhereX(), cursor_x) << c.what;
-    EXPECT_EQ(con::WhereY(), cursor_y) << c.what;
-  }
-}
-
 TEST_F(StepTest, OperandsWithoutAStateScanZero) {
   // After an input that is on, a logic operation on an operand with nothing to scan must not pick up the
   // input's state.
   for (const char* operand : {"UKZ5", "UKT5.1", "UDD3", "UIA1.0", "UJY0.7", "UIF9.2"}) {
     Start({"UE0.0", operand, "=A0.0", "BE"});
-    engine::Plc.E_[0] = 1;
+    Plc.E_[0] = 1;
     Steps(3);
     EXPECT_EQ(Read("A0.0"), 0) << operand;
     EXPECT_EQ(Read("scan2"), 0) << operand;
@@ -309,15 +166,13 @@ TEST_F(StepTest, ClockOperandsCompareWithTheClockOfThePassStart) {
 TEST_F(StepTest, TimersCountDownWhenNamedAndStartFromTheAccumulator) {
   // While E0.0 is on every pass loads 3 and takes one count off when scanning: the output stays off.
   Start({"UE0.0", "LKT3.2", "SIT1", "UT1", "=A0.0", "BE"});
-  engine::Plc.E_[0] = 1;
+  Plc.E_[0] = 1;
   Steps(10);
   EXPECT_EQ(Read("T1"), 2);
   EXPECT_EQ(Read("TB1"), 2);
   EXPECT_EQ(Read("A0.0"), 0);
-  EXPECT_EQ(Cells(2, 6, 5), "  3.2");
-  EXPECT_EQ(Cells(14, 6, 5), "    2");
   // Once the input goes off, the start only counts down and the scan reaches 0.
-  engine::Plc.E_[0] = 0;
+  Plc.E_[0] = 0;
   Steps(6);
   EXPECT_EQ(Read("T1"), 0);
   EXPECT_EQ(Read("A0.0"), 1);
@@ -334,16 +189,13 @@ TEST_F(StepTest, TimersCountDownWhenNamedAndStartFromTheAccumulator) {
       {"a timer above 15 counts too", {"LKT20.0", "SIT40", "UT40", "UT40", "BE"}, {}, 4, {{"T40", 18}}},
       {"a start from a KZ constant takes base -1", {"LKZ7", "SET4", "BE"}, {}, 2, {{"T4", 7}, {"TB4", -1}}},
   });
-  EXPECT_EQ(Cells(2, 9, 6), "  7.-1") << "the base -1 shows as it is";
 }
 
 TEST_F(StepTest, CountersAndTheAccumulator) {
   Start({"UE0.0", "ZVZ2", "BE"});
-  engine::Plc.E_[0] = 1;
+  Plc.E_[0] = 1;
   Steps(2 * 1005);
   EXPECT_EQ(Read("Z2"), 999);
-  EXPECT_EQ(Cells(63, 7, 5), "  999");
-  EXPECT_EQ(Cells(75, 7, 5), "     ") << "only S and R show in the target field";
 
   RunCases({
       {"after the reset a counter bit is 1", {"UZ4", "=A0.0", "BE"}, {}, 2, {{"A0.0", 1}}},
@@ -362,9 +214,9 @@ TEST_F(StepTest, CountersAndTheAccumulator) {
 
   // A counter number above 63 names no counter: nothing changes.
   Start({"ZVKZ100", "ZRKZ999", "ZVM127.7", "LKZ9", "SM127.7", "BE"});
-  const engine::PlcMemory before = engine::Plc;
+  const engine::PlcMemory before = Plc;
   Steps(3);
-  for (int n = 0; n < engine::kCounters; ++n) EXPECT_EQ(engine::Plc.Z_[n], before.Z_[n]) << n;
+  for (int n = 0; n < engine::kCounters; ++n) EXPECT_EQ(Plc.Z_[n], before.Z_[n]) << n;
   EXPECT_EQ(Read("M127.7"), 0);
 }
 
@@ -396,24 +248,20 @@ TEST_F(StepTest, SystemMarkersAtABlockEnd) {
   Start({"UE0.0", "BE"});
   CellOf("M126.7") = 1;
   Steps(1 + 3);
-  EXPECT_EQ(keys.alerts, 3);
+  EXPECT_EQ(recorder.alerts, 3);
 }
 
-TEST_F(StepTest, TheHaltMarkerEndsTheProgramAtTheNextBlockEnd) {
-  // Set by the list together with the printer echo, an output and the beep: the program ends after the
+TEST_F(StepTest, TheHaltMarkerEndsTheListAtTheNextBlockEnd) {
+  // Set by the list together with the printer echo, an output and the beep: the list ends after the
   // pass toggle and before the printer byte and the alert.
   Start({"ONE0.0", "SM127.0", "SA0.0", "SM126.7", "SM127.2", "UE0.0", "BE"});
   Steps(6);
   EXPECT_EQ(Read("M127.2"), 1);
-  try {
-    Steps(1);
-    FAIL() << "the program did not end";
-  } catch (const con::ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
-  }
+  EXPECT_EQ(controller.SIM_ANWEISUNG(&recorder), engine::StepEnd::kHalted);
+  EXPECT_TRUE(recorder.halted);
   EXPECT_EQ(Read("M127.7"), 1);
-  EXPECT_EQ(Printed(), "");
-  EXPECT_EQ(keys.alerts, 0);
+  EXPECT_EQ(recorder.bytes, "");
+  EXPECT_EQ(recorder.alerts, 0);
 }
 
 TEST_F(StepTest, TheSecondMarkerFollowsTheClock) {
@@ -421,7 +269,7 @@ TEST_F(StepTest, TheSecondMarkerFollowsTheClock) {
   std::vector<int> seen;
   // Passes within one second see the same marker; a new second inverts it once.
   for (int second : {3, 3, 4, 4, 4, 5, 7, 7}) {
-    sim_test::g_time.second = second;
+    clock.time.second = second;
     Steps(2);  // through the "=": the block end and line 1 of the next pass come first
     seen.push_back(Read("A0.0"));
   }
@@ -433,40 +281,17 @@ TEST_F(StepTest, TheSecondMarkerFollowsTheClock) {
   EXPECT_EQ(Read("A0.0"), 0);
 }
 
-TEST_F(StepTest, ThePauseFollowsTheSpeedOnTheSteadyClock) {
-  Start({"UE0.0", "=A0.0", "BE"});
-  struct Pace {
-    int speed;
-    int64_t micros_per_step;
-  } cases[] = {{100, 100}, {99, 200}, {50, 5100}, {1, 10000}};
-  for (const auto& c : cases) {
-    shell::Settings.SPEED = static_cast<int16_t>(c.speed);
-    const int64_t start = keys.now();
-    Steps(1000);
-    EXPECT_EQ(keys.now() - start, 1000 * c.micros_per_step) << c.speed;
-  }
-  // A step after a long wait pauses its own length, not the time that went by.
-  shell::Settings.SPEED = 100;
-  keys.Sleep(keys.now() + 5'000'000);
-  const int64_t before = keys.now();
-  Steps(1);
-  EXPECT_EQ(keys.now() - before, 100);
-}
-
 TEST_F(StepTest, StepsOutsideTheListDoNothing) {
   Start({"UE0.0", "=A0.0", "BE"});
   for (int16_t pointer : {0, -3, 4, 600}) {
-    engine::Plc.AKTAW = pointer;
-    const int64_t before = keys.now();
-    Steps(1);
+    Plc.AKTAW = pointer;
+    recorder.Forget();
+    EXPECT_EQ(controller.SIM_ANWEISUNG(&recorder), engine::StepEnd::kIdle) << pointer;
+    EXPECT_EQ(controller.Run(100, 1, &recorder).steps, 0) << pointer;
     EXPECT_EQ(Read("AKTAW"), pointer);
-    EXPECT_EQ(keys.now(), before) << "no pause either";
+    EXPECT_EQ(recorder.heard, std::vector<std::string>{}) << pointer;
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Lists of any operations on any operands the line check lets through, unbalanced brackets and block ends
 // anywhere included, with inputs changing: every step stays inside the tables (the sanitizers watch this
@@ -487,11 +312,12 @@ TEST_F(StepTest, OddListsStayInsideTheTables) {
     seed ^= seed << 17;
     return static_cast<int>(seed % static_cast<uint64_t>(below));
   };
-  for (int list = 0; list < 300; ++list) {
-    syntax::ResetStore();
+  engine::StepObserver quiet;  // every other list with somebody listening, which takes the other path
+  for (int trial = 0; trial < 300; ++trial) {
+    store = syntax::AWL_STORE{};
     const int length = 1 + next(40);
     for (int i = 1; i <= length; ++i) {
-      syntax::AWL_ENTRY& e = syntax::Store.AWL[i];
+      syntax::AWL_ENTRY& e = store.AWL[i];
       const int op = i == length ? syntax::kBlockEnd : 1 + next(syntax::kOperationCount);
       e.OP.assign(syntax::OPERATIONEN[op]);
       const bool takes_operand = !syntax::TakesNoOperand(op) && !(op == syntax::kOr && next(4) == 0);
@@ -501,20 +327,19 @@ TEST_F(StepTest, OddListsStayInsideTheTables) {
       e.SEGMENT = static_cast<int16_t>(next(k.max_segment + 1));
       if (k.max_bit >= 0) e.BITNO = static_cast<int16_t>(next(k.max_bit + 1));
     }
-    syntax::Store.ANZAW = static_cast<int16_t>(length);
-    shell::Loading.STATUS = 1;
+    store.ANZAW = static_cast<int16_t>(length);
     Restart();
-    engine::Plc.M_[engine::M_HALT] = 0;
-    for (int step = 0; step < 2000 && engine::Plc.AKTAW <= length; ++step) {
-      if (step % 37 == 0) engine::Plc.E_[next(256)] ^= 1;
-      engine::Plc.M_[engine::M_HALT] = 0;  // the list may set it; this test is about the tables
-      engine::SIM_ANWEISUNG(&panel::View());
-      ASSERT_GE(engine::Plc.KLAMMERN, 1);
-      ASSERT_LE(engine::Plc.KLAMMERN, engine::kLevels);
-      ASSERT_GE(engine::Plc.AKTAW, 1);
-      ASSERT_LE(engine::Plc.AKTAW, length + 1);
-      for (int n = 0; n < engine::kTimers; ++n) ASSERT_LE(engine::Plc.T_[n].VALUE, 999);
-      for (int n = 0; n < engine::kCounters; ++n) ASSERT_LE(engine::Plc.Z_[n], 999);
+    Plc.M_[engine::M_HALT] = 0;
+    for (int step = 0; step < 2000 && Plc.AKTAW <= length; ++step) {
+      if (step % 37 == 0) Plc.E_[next(256)] ^= 1;
+      Plc.M_[engine::M_HALT] = 0;  // the list may set it; this test is about the tables
+      controller.SIM_ANWEISUNG(trial % 2 ? &quiet : nullptr);
+      ASSERT_GE(Plc.KLAMMERN, 1);
+      ASSERT_LE(Plc.KLAMMERN, engine::kLevels);
+      ASSERT_GE(Plc.AKTAW, 1);
+      ASSERT_LE(Plc.AKTAW, length + 1);
+      for (int n = 0; n < engine::kTimers; ++n) ASSERT_LE(Plc.T_[n].VALUE, 999);
+      for (int n = 0; n < engine::kCounters; ++n) ASSERT_LE(Plc.Z_[n], 999);
     }
   }
 }

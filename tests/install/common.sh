@@ -23,15 +23,15 @@ no_terminal() {
   setsid -w timeout 20 "$@" </dev/null
 }
 
-# Both programs in BIN start from anywhere, here without a terminal, and say so as they should: status 2 and
-# a line that begins with the program's name. WHAT names the copy in a failure.
+# Both programs under PREFIX start from anywhere, here without a terminal, and say so as they should: status
+# 2 and a line that begins with the program's name. WHAT names the copy in a failure.
 expect_no_terminal() {
-  local bin=$1 what=$2
-  for program in omrix glumbert; do
-    local status=0
-    (cd "$scratch" && no_terminal "$bin/$program") 2>"$scratch/err" || status=$?
-    [ "$status" = 2 ] && grep -q "^$program: no terminal" "$scratch/err" ||
-      fail "the $what $program without a terminal: status $status, $(cat "$scratch/err")"
+  local prefix=$1 what=$2
+  for program in bin/omrix games/glumbert; do
+    local name=${program#*/} status=0
+    (cd "$scratch" && no_terminal "$prefix/$program") 2>"$scratch/err" || status=$?
+    [ "$status" = 2 ] && grep -q "^$name: no terminal" "$scratch/err" ||
+      fail "the $what $name without a terminal: status $status, $(cat "$scratch/err")"
   done
 }
 
@@ -39,20 +39,26 @@ expect_no_terminal() {
 expected_files() {
   local src=$1
   {
-    echo bin/glumbert
     echo bin/omrix
-    echo share/man/man1/omrix.1
-    echo share/man/man6/glumbert.6
+    echo games/glumbert
+    echo share/bash-completion/completions/omrix
+    echo share/doc/omrix/copyright
+    echo share/man/man1/omrix.1.gz
+    echo share/man/man6/glumbert.6.gz
     (cd "$src/examples" && for f in *.awl *.test; do [ -e "$f" ] && echo "share/doc/omrix/examples/$f"; done)
   } | LC_ALL=C sort
 }
 
-# What make package does, into DIR: package_file is then the one .deb made there.
-build_package() {
-  local build=$1 dir=$2
-  (umask 022 && cpack --config "$build/CPackConfig.cmake" -B "$dir") >"$scratch/cpack.log" 2>&1 ||
-    fail "cpack failed: $(cat "$scratch/cpack.log")"
-  local debs=("$dir"/*.deb)
-  [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+# The package that the test install_package_build made with make package, in BUILD/package-test.
+package_dir() { echo "$1/package-test"; }
+find_package() {
+  local debs=("$(package_dir "$1")"/out/*.deb)
+  [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "make package made no single .deb: ${debs[*]}"
   package_file=${debs[0]}
+}
+
+# make in the source tree as a user runs it, not as part of the make that runs these tests. A package build
+# is run with NICENESS=10, so that the end-to-end tests beside it keep their pace.
+user_make() {
+  env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS ${NICENESS:+nice -n "$NICENESS"} make "$@"
 }

@@ -13,7 +13,7 @@ install_into() {  # what make install DESTDIR=$1 does
     fail "the install into $1 failed: $(cat "$scratch/install.log")"
 }
 uninstall_from() {
-  make -s -C "$src" BUILD="$build" uninstall DESTDIR="$1" >"$scratch/uninstall.log" 2>&1
+  user_make -s -C "$src" BUILD="$build" uninstall DESTDIR="$1" >"$scratch/uninstall.log" 2>&1
 }
 files_under() {
   (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
@@ -27,16 +27,21 @@ prefix=$stage/usr/local
 
 [ "$(files_under "$prefix")" = "$(expected_files "$src")" ] || fail "the install holds other files than expected:
 $(diff <(files_under "$prefix") <(expected_files "$src"))"
-for f in bin/omrix bin/glumbert; do
+for f in bin/omrix games/glumbert; do
   [ "$(stat -c %a "$prefix/$f")" = 755 ] || fail "$f has mode $(stat -c %a "$prefix/$f"), not 755"
 done
 odd=$(cd "$prefix" && find share -type f ! -perm 644)
 [ -z "$odd" ] || fail "files not 644: $odd"
-cmp -s "$src/man/omrix.1" "$prefix/share/man/man1/omrix.1" || fail "omrix.1 is not the page of the source"
+gzip -dc "$prefix/share/man/man1/omrix.1.gz" | cmp -s - "$src/man/omrix.1" || fail "omrix.1.gz is not the page of the source"
 cmp -s "$src/examples/latch.awl" "$prefix/share/doc/omrix/examples/latch.awl" || fail "latch.awl differs"
+cmp -s "$src/packaging/omrix.bash-completion" "$prefix/share/bash-completion/completions/omrix" ||
+  fail "the completion is not the one of the source"
+# man finds the compressed pages of an install under its prefix.
+shown=$(MANPATH="$prefix/share/man" MANWIDTH=80 man 6 glumbert 2>&1) || fail "man 6 glumbert: $shown"
+grep -q "^GLUMBERT(6)" <<<"$shown" || fail "man 6 glumbert shows: $shown"
 
 # The installed programs start from anywhere, here without a terminal, which they report as they should.
-expect_no_terminal "$prefix/bin" installed
+expect_no_terminal "$prefix" installed
 
 uninstall_from "$stage" || fail "make uninstall failed: $(cat "$scratch/uninstall.log")"
 [ ! -e "$stage" ] || fail "make uninstall left behind: $(find "$stage")"

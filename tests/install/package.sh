@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# make package: the Debian package as dpkg-deb shows it (name, version, a Depends line with the ncursesw
-# runtime, every file with its owner and mode), unpacked into a temporary root whose programs run and name
-# no path of the build.
+# The package that make package made, as Debian's tools see it: dpkg-deb's view (name, version, a Depends
+# line with the ncursesw runtime, every file with its owner, mode and time), lintian without an error or a
+# warning, hardening-check on both programs, a changelog that dpkg-parsechangelog reads; unpacked into a
+# temporary root, programs that run and name no path of the build, and the manual pages of the source.
 #   package.sh SOURCE_DIR BUILD_DIR VERSION
 . "$(dirname "$0")/common.sh"
 src=$1
 build=$2
 version=$3
 
-build_package "$build" "$scratch/package"
+find_package "$build"
 deb=$package_file
 [ "$(basename "$deb")" = "omrix_${version}_$(dpkg --print-architecture).deb" ] || fail "the package is named $(basename "$deb")"
 
@@ -23,25 +24,54 @@ grep -q "^ Description: ." <<<"$info" || fail "no description: $info"
 depends=$(grep "^ Depends: " <<<"$info") || fail "no Depends line: $info"
 grep -Eq "(: |, )libncursesw[0-9]+( |,|$)" <<<"$depends" || fail "Depends names no ncursesw runtime: $depends"
 
-# Every file in the package under /usr, owned by root, with the modes a package wants.
+# Every file in the package under /usr, owned by root, with the modes a package wants, and every entry
+# with the time of the last commit.
 listing=$(dpkg-deb --contents "$deb")
 files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$listing" | sed 's|^\./usr/||' | LC_ALL=C sort)
-[ "$files" = "$(expected_files "$src")" ] || fail "the package holds other files than expected:
-$(diff <(echo "$files") <(expected_files "$src"))"
+expected=$( (expected_files "$src"; echo share/doc/omrix/changelog.gz) | LC_ALL=C sort)
+[ "$files" = "$expected" ] || fail "the package holds other files than expected:
+$(diff <(echo "$files") <(echo "$expected"))"
 odd=$(awk '$2 != "root/root" ||
-           ($6 ~ /\/bin\/./ && $1 != "-rwxr-xr-x") ||
+           ($6 ~ /\/(bin|games)\/./ && $1 != "-rwxr-xr-x") ||
            ($6 ~ /\/share\/.*[^/]$/ && $1 != "-rw-r--r--") ||
            ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$listing")
 [ -z "$odd" ] || fail "entries with another owner or mode than expected:
 $odd"
+if commit=$(git -C "$src" log -1 --format=%ct 2>/dev/null); then
+  when=$(date -d "@${SOURCE_DATE_EPOCH:-$commit}" '+%Y-%m-%d %H:%M')
+  other=$(awk -v when="$when" '$4 " " $5 != when' <<<"$listing")
+  [ -z "$other" ] || fail "entries with another time than $when, the last commit's:
+$other"
+fi
+
+# lintian's own checks of a binary package, the pedantic ones shown too.
+lintian --fail-on error,warning --pedantic --display-info "$deb" >"$scratch/lintian" 2>&1 ||
+  fail "lintian: $(cat "$scratch/lintian")"
 
 root=$scratch/root
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
-expect_no_terminal "$root/usr/bin" unpacked
+expect_no_terminal "$root/usr" unpacked
+# The C library's start files of Debian 12 carry no marks of control-flow protection, so that no program
+# linked against them can have it (Debian's own programs of that release have none): hardening-check
+# asks for it where the start files have it.
+start_files=$(readelf -n "$("${CXX:-c++}" -print-file-name=Scrt1.o)" 2>/dev/null)
+cf=--nocfprotection
+grep -q "x86 feature: IBT, SHSTK" <<<"$start_files" && cf=
+hardening-check $cf "$root/usr/bin/omrix" "$root/usr/games/glumbert" >"$scratch/hardening" 2>&1 ||
+  fail "hardening-check: $(cat "$scratch/hardening")"
+
 # A program that found its files by a path fixed at build time would carry that path.
-for program in omrix glumbert; do
+for program in bin/omrix games/glumbert; do
   for place in "$src" "$build"; do
-    if strings "$root/usr/bin/$program" | grep -qF "$place"; then fail "$program names $place"; fi
+    if strings "$root/usr/$program" | grep -qF "$place"; then fail "$program names $place"; fi
   done
 done
-cmp -s "$src/man/glumbert.6" "$root/usr/share/man/man6/glumbert.6" || fail "glumbert.6 is not the page of the source"
+share=$root/usr/share
+for page in man1/omrix.1 man6/glumbert.6; do
+  gzip -dc "$share/man/$page.gz" | cmp -s - "$src/man/${page#*/}" || fail "$page.gz is not the page of the source"
+done
+grep -qx "License: Expat" "$share/doc/omrix/copyright" || fail "the copyright file names no licence"
+gzip -dc "$share/doc/omrix/changelog.gz" >"$scratch/changelog"
+dpkg-parsechangelog -l "$scratch/changelog" -S Version >"$scratch/changes" 2>&1 ||
+  fail "dpkg-parsechangelog cannot read the changelog: $(cat "$scratch/changes")"
+[ "$(cat "$scratch/changes")" = "$version" ] || fail "the changelog's latest version is $(cat "$scratch/changes")"

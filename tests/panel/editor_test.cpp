@@ -5,31 +5,30 @@
 
 #include "panel/editor.h"
 #include "panel/run_control.h"
-#include "tests/engine/sim_fixture.h"
+#include "tests/panel/panel_fixture.h"
 
 using namespace std::string_literals;
-using sim_test::Read;
 using testing_support::Cells;
 
 namespace {
 
-class EditorTest : public sim_test::SimTest {
+class EditorTest : public panel_test::SimTest {
  protected:
   // A fresh simulation with the given keys typed after "V"; true when the editor was left again.
   void Edit(const std::string& keys_after_v) {
     con::Attach(keys);
-    sim_test::LoadList({"UE0.0", "=A0.0", "BE"});
+    LoadList({"UE0.0", "=A0.0", "BE"});
     keys.Type("V" + keys_after_v);
     try {
-      panel::SIMULATION();
+      panel::SIMULATION(sim, store);
     } catch (const con::ScriptedBackend::Exhausted&) {
     }
   }
-  static int Ones() {
+  int Ones() const {
     int n = 0;
-    for (auto c : engine::Plc.E_) n += c;
-    for (auto c : engine::Plc.A_) n += c;
-    for (auto c : engine::Plc.M_) n += c;
+    for (auto c : Plc.E_) n += c;
+    for (auto c : Plc.A_) n += c;
+    for (auto c : Plc.M_) n += c;
     return n;
   }
 };
@@ -157,10 +156,10 @@ TEST_F(EditorTest, XLeavesAndTheRunMenuComesBack) {
 }
 
 TEST_F(EditorTest, ChangeELandsOnTheFlatPosition) {
-  panel::CHANGE_E(0, 10);
+  panel::CHANGE_E(Plc, 0, 10);
   EXPECT_EQ(Read("E1.2"), 1);
   EXPECT_EQ(Cells(12, 3, 1), "*");
-  panel::CHANGE_E(0, 10);
+  panel::CHANGE_E(Plc, 0, 10);
   EXPECT_EQ(Read("E1.2"), 0);
   EXPECT_EQ(Cells(12, 3, 1), " ");
 }

@@ -5,13 +5,13 @@
 
 #include "panel/indicators.h"
 #include "panel/system_clock.h"
-#include "tests/engine/sim_fixture.h"
+#include "tests/panel/panel_fixture.h"
 
 using testing_support::Cells;
 
 namespace {
 
-class FieldsTest : public sim_test::SimTest {};
+class FieldsTest : public panel_test::SimTest {};
 
 uint8_t AttrAt(int col, int row) { return con::Model().At(col, row).attr; }
 
@@ -57,24 +57,24 @@ TEST_F(FieldsTest, LedPlacesAndBounds) {
 }
 
 TEST_F(FieldsTest, TimerFields) {
-  engine::TI_UPD(0, -1, true, &panel::View());
-  EXPECT_EQ(engine::Plc.T_[0].VALUE, 0);
+  sim.controller.TI_UPD(0, -1, true, &sim.view);
+  EXPECT_EQ(Plc.T_[0].VALUE, 0);
   EXPECT_EQ(Cells(14, 5, 5), "    0");
   EXPECT_EQ(Cells(2, 5, 5), "     ") << "a count-down leaves the target field alone";
 
-  engine::Plc.T_[3].BASE = 2;
-  engine::TI_UPD(3, 50, false, &panel::View());
+  Plc.T_[3].BASE = 2;
+  sim.controller.TI_UPD(3, 50, false, &sim.view);
   EXPECT_EQ(Cells(2, 8, 5), " 50.2");
   EXPECT_EQ(Cells(14, 8, 5), "   50");
-  engine::TI_UPD(3, 1200, false, &panel::View());
-  EXPECT_EQ(engine::Plc.T_[3].VALUE, 999);
+  sim.controller.TI_UPD(3, 1200, false, &sim.view);
+  EXPECT_EQ(Plc.T_[3].VALUE, 999);
   EXPECT_EQ(Cells(2, 8, 5), "999.2");
-  engine::TI_UPD(3, -7, false, &panel::View());
-  EXPECT_EQ(engine::Plc.T_[3].VALUE, 0);
+  sim.controller.TI_UPD(3, -7, false, &sim.view);
+  EXPECT_EQ(Plc.T_[3].VALUE, 0);
   EXPECT_EQ(Cells(2, 8, 5), "  0.2");
-  engine::TI_UPD(3, 998, true, &panel::View());
-  engine::TI_UPD(3, 5, true, &panel::View());
-  EXPECT_EQ(engine::Plc.T_[3].VALUE, 999);
+  sim.controller.TI_UPD(3, 998, true, &sim.view);
+  sim.controller.TI_UPD(3, 5, true, &sim.view);
+  EXPECT_EQ(Plc.T_[3].VALUE, 999);
   EXPECT_EQ(Cells(14, 8, 5), "  999");
 
   // On the panel's row: a start from a KZ constant covers the field's "]", the next start from a KT
@@ -85,51 +85,51 @@ TEST_F(FieldsTest, TimerFields) {
     const char* row;
   } starts[] = {{7, -1, "[  7.-1 T 4 [    7]"}, {5, 2, "[  5.2] T 4 [    5]"}, {12, 0, "[ 12.0] T 4 [   12]"}};
   for (const auto& s : starts) {
-    engine::Plc.T_[4].BASE = s.base;
-    engine::TI_UPD(4, s.value, false, &panel::View());
+    Plc.T_[4].BASE = s.base;
+    sim.controller.TI_UPD(4, s.value, false, &sim.view);
     EXPECT_EQ(Cells(1, 9, 19), s.row) << s.value << "." << s.base;
   }
 
   // Timer 15 shares row 20 with the box's bottom; timer 16 and up have no row; numbers outside the table
   // change nothing.
-  engine::TI_UPD(15, 7, false, &panel::View());
+  sim.controller.TI_UPD(15, 7, false, &sim.view);
   EXPECT_EQ(Cells(14, 20, 5), "    7");
   const std::string before = con::Model().Text();
-  engine::TI_UPD(16, 7, false, &panel::View());
-  engine::TI_UPD(63, 7, false, &panel::View());
-  engine::TI_UPD(64, 7, false, &panel::View());
-  engine::TI_UPD(-1, 7, false, &panel::View());
+  sim.controller.TI_UPD(16, 7, false, &sim.view);
+  sim.controller.TI_UPD(63, 7, false, &sim.view);
+  sim.controller.TI_UPD(64, 7, false, &sim.view);
+  sim.controller.TI_UPD(-1, 7, false, &sim.view);
   EXPECT_EQ(con::Model().Text(), before);
-  EXPECT_EQ(engine::Plc.T_[16].VALUE, 7);
-  EXPECT_EQ(engine::Plc.T_[63].VALUE, 7);
+  EXPECT_EQ(Plc.T_[16].VALUE, 7);
+  EXPECT_EQ(Plc.T_[63].VALUE, 7);
 }
 
 TEST_F(FieldsTest, CounterFields) {
-  engine::ZI_UPD(2, 12, false, &panel::View());
+  sim.controller.ZI_UPD(2, 12, false, &sim.view);
   EXPECT_EQ(Cells(63, 7, 5), "   12");
   EXPECT_EQ(Cells(75, 7, 5), "   12");
-  engine::ZI_UPD(2, 1, true, &panel::View());
+  sim.controller.ZI_UPD(2, 1, true, &sim.view);
   EXPECT_EQ(Cells(63, 7, 5), "   13");
   EXPECT_EQ(Cells(75, 7, 5), "   12");
-  engine::ZI_UPD(2, -20, true, &panel::View());
-  EXPECT_EQ(engine::Plc.Z_[2], 0);
-  engine::ZI_UPD(0, 5000, false, &panel::View());
-  EXPECT_EQ(engine::Plc.Z_[0], 999);
+  sim.controller.ZI_UPD(2, -20, true, &sim.view);
+  EXPECT_EQ(Plc.Z_[2], 0);
+  sim.controller.ZI_UPD(0, 5000, false, &sim.view);
+  EXPECT_EQ(Plc.Z_[0], 999);
   EXPECT_EQ(Cells(75, 5, 5), "  999");
   const std::string before = con::Model().Text();
-  engine::ZI_UPD(40, 3, false, &panel::View());
-  engine::ZI_UPD(64, 3, false, &panel::View());
-  EXPECT_EQ(engine::Plc.Z_[40], 3);
+  sim.controller.ZI_UPD(40, 3, false, &sim.view);
+  sim.controller.ZI_UPD(64, 3, false, &sim.view);
+  EXPECT_EQ(Plc.Z_[40], 3);
   EXPECT_EQ(con::Model().Text(), before);
 }
 
 TEST_F(FieldsTest, AccumulatorField) {
-  engine::AKKU_UPD(10, 2, &panel::View());
+  sim.controller.AKKU_UPD(10, 2, &sim.view);
   EXPECT_EQ(Cells(42, 21, 5), " 10.2");
-  engine::AKKU_UPD(7, -1, &panel::View());
+  sim.controller.AKKU_UPD(7, -1, &sim.view);
   EXPECT_EQ(Cells(42, 21, 5), "  7  ");
-  EXPECT_EQ(engine::Plc.AKKU.BASE, -1);
-  engine::AKKU_UPD(999, 3, &panel::View());
+  EXPECT_EQ(Plc.AKKU.BASE, -1);
+  sim.controller.AKKU_UPD(999, 3, &sim.view);
   EXPECT_EQ(Cells(42, 21, 5), "999.3");
 }
 
@@ -145,7 +145,7 @@ TEST_F(FieldsTest, AccumulatorFieldForValuesOfEveryWidth) {
   };
   for (const auto& c : cases) {
     con::Attach(keys);
-    engine::AKKU_UPD(c.value, c.base, &panel::View());
+    sim.controller.AKKU_UPD(c.value, c.base, &sim.view);
     EXPECT_EQ(Cells(42, 21, 6), c.cells) << c.value << "." << c.base;
     EXPECT_EQ(con::WhereX(), 47) << c.value << "." << c.base;
     EXPECT_EQ(con::WhereY(), 21) << c.value << "." << c.base;
@@ -154,17 +154,17 @@ TEST_F(FieldsTest, AccumulatorFieldForValuesOfEveryWidth) {
 
 TEST_F(FieldsTest, ClockFieldsForAFixedDateAndTime) {
   shell::WRITE_SCREEN(1, 4, " Target     Actual                                            Actual     Target ");
-  engine::TIME_UPD(&panel::View());
+  sim.controller.TIME_UPD(&sim.view);
   // Tuesday 5 March 2024 at 09:07:03.
   EXPECT_EQ(con::Model().RowGlyphs(4),
             " Target     Actual    2  9  7  3                2024  3  5    Actual     Target ");
-  EXPECT_EQ(engine::Plc.YY, 2024);
-  EXPECT_EQ(engine::Plc.DN, 2);
-  EXPECT_EQ(engine::Plc.YW, 10);
-  EXPECT_EQ(engine::Plc.DW, 2);
+  EXPECT_EQ(Plc.YY, 2024);
+  EXPECT_EQ(Plc.DN, 2);
+  EXPECT_EQ(Plc.YW, 10);
+  EXPECT_EQ(Plc.DW, 2);
 
-  sim_test::g_time = {1999, 12, 31, 5, 23, 59, 58, 52, 5};
-  engine::TIME_UPD(&panel::View());
+  clock.time = {1999, 12, 31, 5, 23, 59, 58, 52, 5};
+  sim.controller.TIME_UPD(&sim.view);
   EXPECT_EQ(Cells(23, 4, 10), "5 23 59 58");
   EXPECT_EQ(Cells(49, 4, 10), "1999 12 31");
 }
@@ -184,10 +184,10 @@ class MidnightTick : public engine::ClockSource {
 
 TEST_F(FieldsTest, DateAndTimeComeFromOneReading) {
   MidnightTick midnight;
-  engine::UseClock(midnight);
+  sim.controller.UseClock(midnight);
   for (int pass = 0; pass < 2; ++pass) {
-    engine::TIME_UPD(&panel::View());
-    const auto& p = engine::Plc;
+    sim.controller.TIME_UPD(&sim.view);
+    const auto& p = Plc;
     const bool old_year = p.YY == 2024;
     EXPECT_EQ(p.DH, old_year ? 23 : 0) << "pass " << pass;
     EXPECT_EQ(p.DS, old_year ? 59 : 0) << "pass " << pass;

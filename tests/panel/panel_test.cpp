@@ -6,13 +6,13 @@
 
 #include "panel/frame.h"
 #include "panel/indicators.h"
-#include "tests/engine/sim_fixture.h"
+#include "tests/panel/panel_fixture.h"
 
 using testing_support::Cells;
 
 namespace {
 
-class PanelTest : public sim_test::SimTest {};
+class PanelTest : public panel_test::SimTest {};
 
 // The frame as a person sees it right after SIM_INIT: text and colours of every cell.
 const char* const kFrame[25] = {
@@ -61,25 +61,25 @@ void ExpectFrame(const char* when) {
 }
 
 TEST_F(PanelTest, TheFrameWithItsColours) {
-  sim_test::LoadList({"UE0.0", "=A0.0", "BE"});
-  panel::SIM_INIT();
+  LoadList({"UE0.0", "=A0.0", "BE"});
+  panel::SIM_INIT(sim, store);
   ExpectFrame("first panel");
   // The ruler on row 24 leaves the cursor at the start of row 25; the screen did not scroll.
   EXPECT_EQ(con::WhereX(), 1);
   EXPECT_EQ(con::WhereY(), 25);
 
   // A second simulation after a run that lit LEDs and filled fields shows the same frame again.
-  for (int i = 0; i < 9; ++i) engine::SIM_ANWEISUNG();
-  engine::TI_UPD(3, 5, false);
-  engine::ZI_UPD(15, 5, false);
-  engine::AKKU_UPD(5, 1);
-  engine::Plc.E_[0] = 1;
+  for (int i = 0; i < 9; ++i) sim.controller.SIM_ANWEISUNG();
+  sim.controller.TI_UPD(3, 5, false);
+  sim.controller.ZI_UPD(15, 5, false);
+  sim.controller.AKKU_UPD(5, 1);
+  Plc.E_[0] = 1;
   shell::WRITE_SCREEN(1, 25, " Simulation terminated...");
-  panel::SIM_INIT();
+  panel::SIM_INIT(sim, store);
   ExpectFrame("second panel");
-  EXPECT_EQ(engine::Plc.E_[0], 0);
-  EXPECT_EQ(engine::Plc.T_[3].VALUE, 0);
-  EXPECT_EQ(engine::Plc.AKKU.VALUE, 5) << "the accumulator is kept";
+  EXPECT_EQ(Plc.E_[0], 0);
+  EXPECT_EQ(Plc.T_[3].VALUE, 0);
+  EXPECT_EQ(Plc.AKKU.VALUE, 5) << "the accumulator is kept";
 }
 
 TEST_F(PanelTest, TheListWindowAtTheStart) {
@@ -89,10 +89,10 @@ TEST_F(PanelTest, TheListWindowAtTheStart) {
     int last_shown;
   } cases[] = {{3, false, 3}, {14, false, 14}, {15, true, 14}, {20, true, 14}, {512, true, 14}};
   for (const auto& c : cases) {
-    sim_test::LoadList(std::vector<std::string>(c.lines - 1, "UE0.0"));
-    syntax::Store.AWL[++syntax::Store.ANZAW] = sim_test::Parse("BE");
+    LoadList(std::vector<std::string>(c.lines - 1, "UE0.0"));
+    store.AWL[++store.ANZAW] = panel_test::Parse("BE");
     panel::Window = {!c.scroll, 7, 9};
-    panel::SIM_INIT();
+    panel::SIM_INIT(sim, store);
     EXPECT_EQ(panel::Window.SCROLL, c.scroll) << c.lines;
     EXPECT_EQ(panel::Window.SCROLLSTART, 1) << c.lines;
     EXPECT_EQ(panel::Window.SCROLLENDE, c.last_shown) << c.lines;
@@ -114,13 +114,13 @@ TEST_F(PanelTest, SpeedWrapsAndShows) {
 }
 
 TEST_F(PanelTest, TheListWindowFields) {
-  sim_test::LoadList({"UE0.0", "LKT50.2", "ZVZ5", "U(", "O", "UIA255.7", "BE"});
-  panel::SIM_INIT();
+  LoadList({"UE0.0", "LKT50.2", "ZVZ5", "U(", "O", "UIA255.7", "BE"});
+  panel::SIM_INIT(sim, store);
   // Indicators lit by an earlier step go dark on a redraw.
   shell::WRITE_SCREEN(39, 6, "*");
   shell::WRITE_SCREEN(41, 7, "*");
   shell::WRITE_SCREEN(28, 9, "XXXXXXXXXX");
-  panel::DISPL_UPD();
+  panel::DISPL_UPD(sim.store);
   const char* rows[] = {
       "|    1|U  E   0.0| | |",  // columns 21 to 42
       "|    2|L  KT 50.2| | |",

@@ -5,21 +5,20 @@
 #include <vector>
 
 #include "panel/run_control.h"
-#include "tests/engine/sim_fixture.h"
+#include "tests/panel/panel_fixture.h"
 
 using namespace std::string_literals;
-using sim_test::Read;
 using testing_support::Cells;
 using testing_support::RowText;
 
 namespace {
 
-class RunControlTest : public sim_test::SimTest {
+class RunControlTest : public panel_test::SimTest {
  protected:
   // Runs the simulation until it returns (true) or waits for a key the script does not hold (false).
   bool Simulate() {
     try {
-      panel::SIMULATION();
+      panel::SIMULATION(sim, store);
       return true;
     } catch (const con::ScriptedBackend::Exhausted&) {
       return false;
@@ -35,7 +34,7 @@ class RunControlTest : public sim_test::SimTest {
 };
 
 TEST_F(RunControlTest, TheRunMenuAndTheListWindow) {
-  sim_test::LoadList({"UE0.0", "=A0.0", "BE"});
+  LoadList({"UE0.0", "=A0.0", "BE"});
   EXPECT_FALSE(Simulate());
   EXPECT_EQ(Cells(43, 8, 16), "   V=Modify     ");
   EXPECT_EQ(Cells(43, 10, 16), "[   ]           ");
@@ -76,7 +75,7 @@ TEST_F(RunControlTest, TheExtraKeys) {
   for (const auto& c : cases) {
     con::Attach(keys);
     shell::Settings.SPEED = 100;
-    sim_test::LoadList(Lines(20));
+    LoadList(Lines(20));
     keys.Type(c.keys);
     EXPECT_FALSE(Simulate());
     for (int i = 0; i < 16; ++i) {
@@ -104,7 +103,7 @@ TEST_F(RunControlTest, ScrollingLimits) {
   };
   for (const auto& c : cases) {
     con::Attach(keys);
-    sim_test::LoadList(Lines(c.lines));
+    LoadList(Lines(c.lines));
     keys.Type(c.keys);
     EXPECT_FALSE(Simulate());
     EXPECT_EQ(panel::Window.SCROLLSTART, c.first) << c.lines << " lines, " << c.keys;
@@ -115,7 +114,7 @@ TEST_F(RunControlTest, ScrollingLimits) {
 }
 
 TEST_F(RunControlTest, SingleStepsAndTheirIndicators) {
-  sim_test::LoadList({"UE0.0", "=A0.0", "BE"});
+  LoadList({"UE0.0", "=A0.0", "BE"});
   keys.Type("1E").Type("E");
   EXPECT_FALSE(Simulate());
   EXPECT_EQ(Read("A0.0"), 1);
@@ -150,7 +149,7 @@ TEST_F(RunControlTest, IndicatorsFollowTheListWindow) {
     con::Attach(keys);
     std::vector<std::string> list(19, "ONE5.0");
     list.push_back("BE");
-    sim_test::LoadList(list);
+    LoadList(list);
     keys.Type(c.keys);
     EXPECT_FALSE(Simulate());
     EXPECT_EQ(results(), c.results) << c.keys;
@@ -164,7 +163,7 @@ TEST_F(RunControlTest, ARunStopsOnSAfterTheStepInProgress) {
   // comes after 500 steps; every step counts counter 1.
   for (const char* stop : {"S", "s"}) {
     con::Attach(keys);
-    sim_test::LoadList({"ZVZ1", "BE"});
+    LoadList({"ZVZ1", "BE"});
     const int64_t start = keys.now();
     keys.TypeAt(start, "S").TypeAt(start + 50'000, stop);
     EXPECT_FALSE(Simulate());
@@ -173,7 +172,7 @@ TEST_F(RunControlTest, ARunStopsOnSAfterTheStepInProgress) {
   }
   // Started with "s" as well; other keys during the run are read and dropped, "Q" included.
   con::Attach(keys);
-  sim_test::LoadList({"ZVZ1", "BE"});
+  LoadList({"ZVZ1", "BE"});
   const int64_t start = keys.now();
   keys.TypeAt(start, "s").TypeAt(start + 5'000, "1C").TypeAt(start + 10'000, "Q").TypeAt(start + 20'000, "S");
   EXPECT_FALSE(Simulate());
@@ -185,7 +184,7 @@ TEST_F(RunControlTest, ARunStopsOnSAfterTheStepInProgress) {
 TEST_F(RunControlTest, QuitShowsTheMessageAndWaitsForAKey) {
   for (const char* quit : {"Q", "q"}) {
     con::Attach(keys);
-    sim_test::LoadList({"UE0.0", "=A0.0", "BE"});
+    LoadList({"UE0.0", "=A0.0", "BE"});
     keys.Type(quit);
     EXPECT_FALSE(Simulate()) << "waits for a key after the message";
     EXPECT_EQ(RowText(25), " Simulation terminated...");
@@ -201,7 +200,7 @@ TEST_F(RunControlTest, AListWithNothingLeftToExecute) {
   // (A run that waited for a key would take the "1" as a key to drop.)
   for (const char* start : {"s", "S"}) {
     con::Attach(keys);
-    sim_test::LoadList({"BE"});
+    LoadList({"BE"});
     keys.Type("EEE").Type(start).Type("1");
     EXPECT_FALSE(Simulate());
     EXPECT_EQ(Cells(43, 10, 16), "[  1]BE         ");
@@ -211,7 +210,7 @@ TEST_F(RunControlTest, AListWithNothingLeftToExecute) {
 }
 
 TEST_F(RunControlTest, FastKeysAreAllHandledInOrder) {
-  sim_test::LoadList({"UE0.0", "=A0.0", "BE"});
+  LoadList({"UE0.0", "=A0.0", "BE"});
   keys.Type(std::string(51, '1')).Type(std::string(30, 'C'));
   EXPECT_FALSE(Simulate());
   EXPECT_EQ(Read("E0.0"), 1);
@@ -225,7 +224,7 @@ TEST_F(RunControlTest, TheEditorAndBackKeepTheState) {
   const std::string steps = "1EEEEEE";
   auto replay = [&](const std::string& more) {
     con::Attach(keys);
-    sim_test::LoadList({"UE0.0", "=A0.0", "LKZ7", "SZ3", "BE"});
+    LoadList({"UE0.0", "=A0.0", "LKZ7", "SZ3", "BE"});
     keys.Type(steps + more);
     EXPECT_FALSE(Simulate());
   };
@@ -249,7 +248,7 @@ TEST_F(RunControlTest, TheEditorAndBackKeepTheState) {
 }
 
 TEST_F(RunControlTest, ASecondSimulationStartsFreshWithTheSpeedKept) {
-  sim_test::LoadList({"UE0.0", "=A0.0", "BE"});
+  LoadList({"UE0.0", "=A0.0", "BE"});
   keys.Type("1EEDDQ ");
   EXPECT_TRUE(Simulate());
   EXPECT_EQ(shell::Settings.SPEED, 98);

@@ -20,10 +20,10 @@ class LineCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     con::Attach(keys);
-    syntax::ResetStore();
     shell::ResetLoadState();
   }
   con::ScriptedBackend keys;
+  syntax::AWL_STORE store;
 };
 
 // An accepted line fills entry ANZAW and moves the bracket count; a refused one leaves both as they were.
@@ -45,27 +45,30 @@ TEST_F(LineCheckTest, FillsTheStoreOnlyForAnAcceptedLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    syntax::Store.ANZAW = 5;
-    syntax::Store.AWL[5] = marker;
-    shell::Loading.KLAMMERN = 2;
+    store.ANZAW = 5;
+    store.AWL[5] = marker;
+    shell::Loading.check = {2, syntax::AWTYP()};
     shell::Loading.STATUS = syntax::kReplaced;
-    shell::SYNTAX_CHECK(syntax::AWTYP(c.line));
+    shell::SYNTAX_CHECK(syntax::AWTYP(c.line), store);
     EXPECT_EQ(shell::Loading.STATUS, c.status);
-    EXPECT_EQ(syntax::Store.AWL[5].OP.view(), c.op);
-    EXPECT_EQ(shell::Loading.KLAMMERN, c.klammern);
-    EXPECT_EQ(syntax::Store.AWL[4].OP.view(), "");  // no other entry is touched
+    EXPECT_EQ(store.AWL[5].OP.view(), c.op);
+    EXPECT_EQ(shell::Loading.check.KLAMMERN, c.klammern);
+    EXPECT_EQ(store.AWL[4].OP.view(), "");  // no other entry is touched
   }
 }
 
-// The rules judge the line just checked against the last accepted one, and replace its status.
+// The rules judge the line just checked against the last accepted one, and replace its status; the check
+// state goes on to the next line, the last accepted line only when this one is accepted.
 TEST_F(LineCheckTest, TheRulesFollowTheCheck) {
-  shell::Loading.LASTAW = syntax::AWTYP("UE1.0");
-  syntax::Store.ANZAW = 2;
-  shell::SYNTAX_CHECK(syntax::AWTYP("UE1.0"));
-  EXPECT_EQ(shell::Loading.STATUS, syntax::kAccepted);
-  shell::CheckSequence(syntax::AWTYP("UE1.0"));
+  shell::Loading.check.LASTAW = syntax::AWTYP("UE1.0");
+  store.ANZAW = 2;
+  shell::SYNTAX_CHECK(syntax::AWTYP("UE1.0"), store);
   EXPECT_EQ(shell::Loading.STATUS, syntax::kRepeatedLine);
-  EXPECT_EQ(syntax::Store.AWL[2].OP.view(), "U") << "a line a rule refuses has been stored all the same";
+  EXPECT_EQ(store.AWL[2].OP.view(), "U") << "a line a rule refuses has been stored all the same";
+  EXPECT_EQ(shell::Loading.check.LASTAW.view(), "UE1.0");
+  shell::SYNTAX_CHECK(syntax::AWTYP("=A0.0"), store);
+  EXPECT_EQ(shell::Loading.STATUS, syntax::kAccepted);
+  EXPECT_EQ(shell::Loading.check.LASTAW.view(), "=A0.0");
 }
 
 // The echo of the fields on row 4 from column 17, for good and bad lines alike.
@@ -85,8 +88,8 @@ TEST_F(LineCheckTest, EchoesTheFieldsAsSplit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     con::ClrScr();
-    syntax::Store.ANZAW = 1;
-    shell::SYNTAX_CHECK(syntax::AWTYP(c.line));
+    store.ANZAW = 1;
+    shell::SYNTAX_CHECK(syntax::AWTYP(c.line), store);
     const std::string echo = c.echo;
     EXPECT_EQ(Cells(17, 4, static_cast<int>(echo.size()) + 1), echo + " ");
     EXPECT_EQ(Cells(1, 4, 16), std::string(16, ' '));

@@ -59,7 +59,7 @@ class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     con::Attach(keys);
-    syntax::ResetStore();
+    store = syntax::AWL_STORE{};
     shell::ResetHelpers();
     shell::ResetLoader();
   }
@@ -70,7 +70,7 @@ class LoaderTest : public ::testing::Test {
   int Load(const std::string& name, const std::string& answers = "", int64_t answers_at = 0) {
     keys.Type(name + "\r").TypeAt(answers_at, answers + std::string(kSpareKeys, '#'));
     try {
-      shell::GET_AWL();
+      shell::GET_AWL(store);
     } catch (const con::ScriptedBackend::Exhausted&) {
       return -1;
     }
@@ -88,13 +88,13 @@ class LoaderTest : public ::testing::Test {
   // Runs GET_AWL until it waits for a key the script does not hold, to look at the screen then.
   void LoadUntilWaiting(const std::string& name, const std::string& answers = "") {
     keys.Type(name + "\r" + answers);
-    EXPECT_THROW(shell::GET_AWL(), con::ScriptedBackend::Exhausted);
+    EXPECT_THROW(shell::GET_AWL(store), con::ScriptedBackend::Exhausted);
   }
 
   std::vector<std::string> Entries() {
     std::vector<std::string> out;
-    for (int i = 1; i <= syntax::Store.ANZAW; ++i) {
-      const auto& e = syntax::Store.AWL[i];
+    for (int i = 1; i <= store.ANZAW; ++i) {
+      const auto& e = store.AWL[i];
       out.push_back(std::string(e.OP.view()) + "|" + std::string(e.OPERAND.view()) + "|" +
                     std::to_string(e.SEGMENT) + "|" + std::to_string(e.BITNO));
     }
@@ -103,6 +103,7 @@ class LoaderTest : public ::testing::Test {
 
   ActingBackend keys;
   e2e::TempDir dir;
+  syntax::AWL_STORE store;
 };
 
 TEST_F(LoaderTest, LoadsAGoodListWithProgressRowAndEcho) {
@@ -151,7 +152,7 @@ TEST_F(LoaderTest, LineEndsCtrlZAndLongLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.contents));
     con::Attach(keys);
-    syntax::ResetStore();
+    store = syntax::AWL_STORE{};
     dir.Write("a.awl", c.contents);
     EXPECT_EQ(Load(dir.File("a.awl")), c.keys);
     EXPECT_EQ(shell::Loading.STATUS, c.status);
@@ -182,7 +183,7 @@ TEST_F(LoaderTest, AReplacementKeepsTheLineNumberAndIsCutToNineCharacters) {
   EXPECT_EQ(RowText(6), " Error detected   - Operand u/o Segm./BitNo not ok");
 
   con::Attach(keys);
-  syntax::ResetStore();
+  store = syntax::AWL_STORE{};
   EXPECT_EQ(Load(dir.File("a.awl"), "UNKT999.3XYZ\r"), 1);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"U|E|1|0", "UN|KT|999|3", "BE||-1|-1"}));
   EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\nUNKT999.3\r\nBE\r\n");
@@ -196,21 +197,21 @@ TEST_F(LoaderTest, AStillFaultyReplacementIsJudgedAgain) {
   EXPECT_EQ(RowText(6), " Error detected   - Operation unknown");
 
   con::Attach(keys);
-  syntax::ResetStore();
+  store = syntax::AWL_STORE{};
   LoadUntilWaiting(dir.File("a.awl"), "  \rUE1\r");
   EXPECT_EQ(RowText(4), " [   2] UE1      - U E 1.");
   EXPECT_EQ(RowText(6), " Error detected   - Segment/BitNo wrong format");
   EXPECT_EQ(RowText(8), " New Instruction:");
 
   con::Attach(keys);
-  syntax::ResetStore();
+  store = syntax::AWL_STORE{};
   EXPECT_EQ(Load(dir.File("a.awl"), "  \rUE1\rUE1.2\r"), 1);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"U|E|1|0", "U|E|1|2", "BE||-1|-1"}));
   EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\nUE1.2\r\nBE\r\n");
 
   // A replacement that repeats the line before it is refused across lines, which ends the load.
   con::Attach(keys);
-  syntax::ResetStore();
+  store = syntax::AWL_STORE{};
   dir.Write("a.awl", "UE1.0\nXX\nBE\n");
   EXPECT_EQ(Load(dir.File("a.awl"), "UE1.0\r"), 3);
   EXPECT_EQ(RowText(6), " Error detected   - Last 2 actual instruction ???");
@@ -228,7 +229,7 @@ TEST_F(LoaderTest, ErrorsBetweenLinesEndTheLoadWithoutAPrompt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.contents);
     con::Attach(keys);
-    syntax::ResetStore();
+    store = syntax::AWL_STORE{};
     dir.Write("a.awl", c.contents);
     LoadUntilWaiting(dir.File("a.awl"));
     EXPECT_EQ(RowText(6), std::string(" Error detected   - ") + c.message);
@@ -249,7 +250,7 @@ TEST_F(LoaderTest, AnAbandonedLoadWritesNothing) {
   for (const char* answers : {"UE1.0\r\r", "UE1.0\r \r", "\r"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(answers)));
     con::Attach(keys);
-    syntax::ResetStore();
+    store = syntax::AWL_STORE{};
     dir.Write("a.awl", contents);
     EXPECT_EQ(Load(dir.File("a.awl"), answers), 3);
     EXPECT_EQ(shell::Loading.STATUS, -4);
@@ -281,12 +282,12 @@ TEST_F(LoaderTest, FilesThatCannotBeReadTakeOneKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.name));
     con::Attach(keys);
-    syntax::ResetStore();
-    syntax::Store.ANZAW = 7;
+    store = syntax::AWL_STORE{};
+    store.ANZAW = 7;
     EXPECT_EQ(Load(c.name), 1);
     EXPECT_EQ(RowText(25), c.message);
     EXPECT_EQ(shell::Loading.STATUS, 0);
-    EXPECT_EQ(syntax::Store.ANZAW, 7);  // nothing was read
+    EXPECT_EQ(store.ANZAW, 7);  // nothing was read
     EXPECT_EQ(RowText(4), "");
   }
 }
@@ -306,7 +307,7 @@ TEST_F(LoaderTest, ANameBeyondAsciiIsSpelledAsTheLocaleSpellsIt) {
     SCOPED_TRACE(c.locale);
     if (setlocale(LC_CTYPE, c.locale) == nullptr) GTEST_SKIP() << "the machine has no locale " << c.locale;
     con::Attach(keys);
-    syntax::ResetStore();
+    store = syntax::AWL_STORE{};
     dir.Write(c.on_disk, "XX\nBE\n");
     const int taken = Load(dir.File("\x84.awl"), "UE1.0\r");
     setlocale(LC_CTYPE, saved.c_str());
@@ -358,7 +359,7 @@ TEST_F(LoaderTest, AnEmptyNameAbortsAndALaterEmptyNameForgetsTheList) {
   EXPECT_EQ(RowText(1), "Filename :");
   EXPECT_EQ(RowText(25), " Function aborted...");
   EXPECT_EQ(shell::Loading.STATUS, 0);
-  EXPECT_EQ(syntax::Store.ANZAW, 1);  // the store keeps what the last load put there
+  EXPECT_EQ(store.ANZAW, 1);  // the store keeps what the last load put there
 }
 
 // Lines that alternate so that none repeats the one before it, then a final "BE".
@@ -372,18 +373,18 @@ TEST_F(LoaderTest, TheStoreHoldsFiveHundredTwelveLinesAndNoMore) {
   dir.Write("full.awl", ListOf(512));
   EXPECT_EQ(Load(dir.File("full.awl")), 1);
   EXPECT_EQ(shell::Loading.STATUS, 1);
-  EXPECT_EQ(syntax::Store.ANZAW, 512);
+  EXPECT_EQ(store.ANZAW, 512);
   EXPECT_EQ(RowText(4), " [ 512] BE       - BE  .");
 
   for (int lines : {513, 600}) {
     SCOPED_TRACE(lines);
     con::Attach(keys);
-    syntax::ResetStore();
+    store = syntax::AWL_STORE{};
     dir.Write("long.awl", ListOf(lines));
     EXPECT_EQ(Load(dir.File("long.awl")), 1);
     EXPECT_EQ(RowText(25), " List has more than 512 lines...");
     EXPECT_EQ(shell::Loading.STATUS, 0);
-    EXPECT_EQ(syntax::Store.ANZAW, 0);  // refused before the first line is checked
+    EXPECT_EQ(store.ANZAW, 0);  // refused before the first line is checked
     EXPECT_EQ(dir.Read("long.awl"), ListOf(lines));
   }
 }
@@ -393,13 +394,13 @@ TEST_F(LoaderTest, ReadingStopsAtTheEndOfTheStore) {
   const std::string text = ListOf(600);
   shell::Reading.INFILE.file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
   ASSERT_NE(shell::Reading.INFILE.file, nullptr);
-  syntax::Store.AWL[syntax::kAwlSize] = {};
-  shell::EINLESEN();
+  store.AWL[syntax::kAwlSize] = {};
+  shell::EINLESEN(store);
   std::fclose(shell::Reading.INFILE.file);
   EXPECT_TRUE(shell::Reading.too_long);
-  EXPECT_EQ(syntax::Store.ANZAW, syntax::kAwlSize);
+  EXPECT_EQ(store.ANZAW, syntax::kAwlSize);
   EXPECT_EQ(shell::Loading.STATUS, 0);
-  EXPECT_EQ(syntax::Store.AWL[syntax::kAwlSize].OP.view(), "U");
+  EXPECT_EQ(store.AWL[syntax::kAwlSize].OP.view(), "U");
 }
 
 TEST_F(LoaderTest, EveryByteValueIsJudgedWithoutHarm) {
@@ -476,7 +477,7 @@ TEST_F(LoaderTest, AWriteProtectedFileIsNotReplaced) {
     for (const char* name : {"a.awl", "link.awl"}) {
       SCOPED_TRACE(name);
       con::Attach(keys);
-      syntax::ResetStore();
+      store = syntax::AWL_STORE{};
       EXPECT_EQ(Load(dir.File(name), "UE1.0\r"), 1);
       EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
       EXPECT_EQ(shell::Loading.STATUS, 0);
@@ -523,7 +524,7 @@ TEST_F(LoaderTest, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
     here.Write("sub/list.awl", "XX\nUE01.1\nBE\n");
     ASSERT_EQ(symlink("sub/list.awl", here.File("link.awl").c_str()), 0);
     con::Attach(keys);
-    syntax::ResetStore();
+    store = syntax::AWL_STORE{};
     const int64_t answered = keys.now() + kAnswered;  // the clock goes on from one case to the next
     keys.ActAt(answered, [&] { c.meanwhile(here); });
     EXPECT_EQ(Load(here.File(c.name), "UE1.0\r", answered), 1);
@@ -566,7 +567,11 @@ TEST_F(LoaderTest, AFileRemovedThatCannotBeWrittenAgainSaysItIsGone) {
 }
 
 int g_simulations = 0;
-void CountSimulation() { ++g_simulations; }
+syntax::AWL_STORE g_simulated;
+void CountSimulation(const syntax::AWL_STORE& store, uint64_t) {
+  ++g_simulations;
+  g_simulated = store;
+}
 
 // The menu and the loader together: "2" loads first when no list is loaded, and a later load that
 // fails, even one given an empty name, leaves no list to simulate.
@@ -585,6 +590,10 @@ TEST_F(LoaderTest, TheMenuSimulatesOnlyAfterALoadThatEndedWell) {
   unsetenv("OMRIX_PRN");
   EXPECT_EQ(g_simulations, 2);
   EXPECT_EQ(shell::Loading.STATUS, 0);
+  // The simulation is handed the list the menu's load filled.
+  EXPECT_EQ(g_simulated.ANZAW, 3);
+  EXPECT_EQ(g_simulated.AWL[2].OP.view(), "=");
+  EXPECT_EQ(g_simulated.AWL[2].SEGMENT, 1);
 }
 
 }  // namespace

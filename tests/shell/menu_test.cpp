@@ -21,13 +21,12 @@ using testing_support::RowText;
 namespace {
 
 int g_simulations = 0;
-void FakeSimulation() { ++g_simulations; }
+void FakeSimulation(const syntax::AWL_STORE&, uint64_t) { ++g_simulations; }
 
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     con::Attach(keys);
-    syntax::ResetStore();
     g_simulations = 0;
     setenv("OMRIX_PRN", printer.File("PRN").c_str(), 1);
   }

@@ -81,9 +81,13 @@ std::string ShellQuote(std::string_view text) {
 
 Tmux::Tmux(const std::string& command, const std::string& dir, int cols, int rows,
            const std::vector<std::string>& env) {
-  static int counter = 0;
-  socket_ = "omrix-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-  config_ = "/tmp/" + socket_ + ".conf";
+  // The server's socket, its configuration and the status file in a directory of the driver's own, which
+  // goes with the server: a socket that tmux leaves behind after kill-server goes with it.
+  char pattern[] = "/tmp/omrix-tmux-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+  dir_ = pattern;
+  socket_ = dir_ + "/socket";
+  config_ = dir_ + "/tmux.conf";
   std::ofstream(config_) << "set -g status off\nset -g remain-on-exit on\nset -g history-limit 200\n"
                             "set -g default-terminal screen\nset -g escape-time 0\n";
   std::string line = "cd " + ShellQuote(dir) + " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen";
@@ -92,22 +96,20 @@ Tmux::Tmux(const std::string& command, const std::string& dir, int cols, int row
   // the status is written to a file of the driver's own once the command has ended. The shell then stays:
   // a pane whose last process has gone loses the output tmux has not read yet, such as the last screen a
   // program prints as it ends.
-  status_file_ = "/tmp/" + socket_ + ".status";
-  std::remove(status_file_.c_str());
+  status_file_ = dir_ + "/status";
   line += " sh -c " + ShellQuote("sh -c \"$1\"; echo $? > \"$2\"; exec sleep 600") + " sh " + ShellQuote(command) +
           " " + ShellQuote(status_file_);
-  Run({"tmux", "-L", socket_, "-f", config_, "new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y",
+  Run({"tmux", "-S", socket_, "-f", config_, "new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y",
        std::to_string(rows), line});
 }
 
 Tmux::~Tmux() {
-  Run({"tmux", "-L", socket_, "kill-server"});
-  std::remove(config_.c_str());
-  std::remove(status_file_.c_str());
+  Run({"tmux", "-S", socket_, "kill-server"});
+  Run({"rm", "-rf", dir_});
 }
 
 std::string Tmux::Ask(std::vector<std::string> args) {
-  args.insert(args.begin(), {"tmux", "-L", socket_});
+  args.insert(args.begin(), {"tmux", "-S", socket_});
   return Run(args).out;
 }
 
@@ -202,6 +204,8 @@ std::optional<int> Tmux::WaitExit(int ms) {
   if (PollUntil([&] { return static_cast<bool>(std::ifstream(status_file_) >> status); }, ms)) return status;
   return std::nullopt;
 }
+
+pid_t Tmux::ServerPid() { return static_cast<pid_t>(std::atoi(Ask({"display", "-p", "#{pid}"}).c_str())); }
 
 pid_t Tmux::Pid() { return static_cast<pid_t>(std::atoi(Ask({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }
 

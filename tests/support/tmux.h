@@ -72,9 +72,13 @@ class Tmux {
   pid_t Pid();
   // A process below the pane whose command name is `name` (for commands run through a shell).
   pid_t FindProcess(std::string_view name);
+  // The tmux server and the socket it listens on; both are gone once the driver is.
+  pid_t ServerPid();
+  const std::string& Socket() const { return socket_; }
 
  private:
   std::string Ask(std::vector<std::string> args);
+  std::string dir_;
   std::string socket_;
   std::string config_;
   std::string status_file_;

@@ -10,7 +10,7 @@
 
 #include "syntax/awl.h"
 
-namespace shell {
+namespace files {
 
 enum class ListFileProblem {
   kNone,
@@ -49,4 +49,4 @@ ListFileLines ReadListFile(const std::string& path);
 // The problem in plain words, as the command line says it after the file's name: "not found", ...
 std::string_view InPlainWords(ListFileProblem problem);
 
-}  // namespace shell
+}  // namespace files

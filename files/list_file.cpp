@@ -1,4 +1,4 @@
-#include "shell/list_file.h"
+#include "files/list_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 #include "syntax/store.h"
 
-namespace shell {
+namespace files {
 namespace {
 
 constexpr int kCtrlZ = 26;
@@ -129,4 +129,4 @@ std::string_view InPlainWords(ListFileProblem problem) {
   return "";
 }
 
-}  // namespace shell
+}  // namespace files

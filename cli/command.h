@@ -1,0 +1,122 @@
+#pragma once
+// One mechanism for every command of the command line. A command declares what it is (its entry: name,
+// synopsis, the line omrix --help gives it), its table of options, what becomes of its operands, its usage
+// text and its exit statuses; Execute reads the arguments by that table, answers --help with the usage made
+// from it, reports the first mistake as one line of reason and one hint with status 2, and otherwise runs
+// the command on the request read.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "cli/options.h"
+
+namespace cli {
+
+// What omrix itself knows of a command: enough to dispatch to it and to list it in its own usage.
+struct CommandEntry {
+  std::string_view name;      // "run"
+  std::string_view synopsis;  // its arguments, as the usage shows them after "omrix run"; "\n" breaks a line
+  std::string_view summary;   // its line in omrix --help
+  ExitStatus (*main)(const std::vector<std::string>& args);  // given the arguments after its name
+};
+
+template <typename Request>
+struct CommandSpec {
+  const CommandEntry& entry;
+  std::string_view about;  // what it does, for its usage
+  std::span<const Option<Request>> options;
+  // Each argument that is no option, in order; throws a UsageError for one it refuses.
+  void (*operand)(Request& request, std::string_view operand);
+  // The request as a whole once every argument is read (operands missing, options that exclude each
+  // other); throws a UsageError.
+  void (*finish)(Request& request);
+  std::string_view statuses;  // its exit statuses, for its usage
+  ExitStatus (*run)(const Request& request);
+};
+
+// "omrix run", or "omrix" for omrix itself (an empty name).
+std::string ProgramName(std::string_view command);
+// `lead` ("usage: " or as many blanks), "omrix run " and the synopsis, its further lines under its first.
+std::string SynopsisText(std::string_view lead, const CommandEntry& entry);
+
+// The text of a usage: "usage: omrix NAME SYNOPSIS", what it does, its options and its exit statuses.
+struct OptionText {
+  std::string_view name, value, help;
+};
+std::string UsageText(const CommandEntry& entry, std::string_view about, const std::vector<OptionText>& options,
+                      std::string_view statuses);
+
+// Prints the usage on standard output; the status is the command's (0).
+ExitStatus PrintUsage(const std::string& usage);
+// Prints the reason and a hint at the usage on standard error; the status is that of a usage error.
+ExitStatus UsageMistake(std::string_view command, const UsageError& mistake);
+
+// What the arguments ask for: the usage, or the request read; and the first mistake, which counts only
+// when no usage was asked for.
+template <typename Request>
+struct Parsed {
+  Request request;
+  bool help = false;
+  std::optional<UsageError> mistake;
+};
+
+template <typename Request>
+Parsed<Request> ParseArguments(std::span<const Option<Request>> options, void (*operand)(Request&, std::string_view),
+                               const std::vector<std::string>& args) {
+  Parsed<Request> p;
+  ArgumentReader reader(args);
+  for (auto kind = reader.Next(); kind != ArgumentReader::Kind::kDone; kind = reader.Next()) {
+    try {
+      if (kind == ArgumentReader::Kind::kHelp) {
+        p.help = true;
+      } else if (kind == ArgumentReader::Kind::kOperand) {
+        operand(p.request, reader.text());
+      } else {
+        const Option<Request>* found = nullptr;
+        for (const Option<Request>& o : options)
+          if (o.name == reader.text()) found = &o;
+        if (found == nullptr) {
+          std::vector<std::string_view> known{"--help"};
+          for (const Option<Request>& o : options) known.push_back(o.name);
+          throw UsageError{UnknownOption(reader.text(), known)};
+        }
+        const std::string name(found->name);
+        Given given{found->name, {}};
+        if (found->value.empty() && reader.attached()) throw UsageError{name + " takes no value"};
+        if (!found->value.empty() && !reader.Value(given.value)) throw UsageError{name + " needs a value"};
+        found->take(p.request, given);
+      }
+    } catch (UsageError& e) {
+      // The first mistake is the one reported; the rest are read on for a --help that wins over it.
+      if (!p.mistake) p.mistake = std::move(e);
+    }
+  }
+  return p;
+}
+
+template <typename Request>
+std::string UsageText(const CommandSpec<Request>& command) {
+  std::vector<OptionText> options;
+  for (const Option<Request>& o : command.options) options.push_back({o.name, o.value, o.help});
+  return UsageText(command.entry, command.about, options, command.statuses);
+}
+
+template <typename Request>
+ExitStatus Execute(const CommandSpec<Request>& command, const std::vector<std::string>& args) {
+  Parsed<Request> p = ParseArguments(command.options, command.operand, args);
+  if (p.help) return PrintUsage(UsageText(command));
+  if (!p.mistake && command.finish != nullptr) {
+    try {
+      command.finish(p.request);
+    } catch (UsageError& e) {
+      p.mistake = std::move(e);
+    }
+  }
+  if (p.mistake) return UsageMistake(command.entry.name, *p.mistake);
+  return command.run(p.request);
+}
+
+}  // namespace cli

@@ -1,9 +1,0 @@
-#include "syntax/store.h"
-
-namespace syntax {
-
-AWL_STORE Store;
-
-void ResetStore() { Store = AWL_STORE{}; }
-
-}  // namespace syntax
