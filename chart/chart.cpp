@@ -133,6 +133,20 @@ void Chart::HoldTo(int64_t unit, int64_t ticks) {
   last_ticks_ = ticks;
 }
 
+Chart Chart::Select(std::span<const size_t> rows) const {
+  Chart out = *this;
+  out.rows_.clear();
+  out.last_values_.clear();
+  for (size_t r : rows) {
+    out.rows_.push_back(rows_.at(r));
+    out.last_values_.push_back(last_values_[r]);
+  }
+  out.cells_.clear();
+  for (size_t bin = 0; bin < bins_.size(); ++bin)
+    for (size_t r : rows) out.cells_.push_back(cells_[bin * rows_.size() + r]);
+  return out;
+}
+
 Columns Chart::Fit(int max_columns) const {
   Columns out;
   out.rows = rows_.size();

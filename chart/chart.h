@@ -99,6 +99,10 @@ class Chart {
   int64_t first_unit() const;
   int64_t last_unit() const { return last_unit_; }
 
+  // The same chart of only the rows `rows` (indices into rows()), in that order: a failure's chart of the
+  // few rows that failed, cut from a chart of every row that could.
+  Chart Select(std::span<const size_t> rows) const;
+
   // In at most `max_columns` columns (at least 1, at most kMaxColumns), each of the same whole number of
   // units, as few units to a column as fit.
   Columns Fit(int max_columns) const;

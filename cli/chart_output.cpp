@@ -16,9 +16,9 @@
 
 namespace cli {
 
-bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+bool IsTerminal(std::FILE* out) { return isatty(fileno(out)) == 1; }
 
-chart::TextStyle TerminalStyle() {
+chart::TextStyle TerminalStyle(std::FILE* out) {
   chart::TextStyle style;
   const char* columns = std::getenv("COLUMNS");
   int64_t width = 0;
@@ -32,8 +32,23 @@ chart::TextStyle TerminalStyle() {
     freelocale(locale);
   }
   const char* no_colour = std::getenv("NO_COLOR");
-  style.colour = OutputIsTerminal() && (no_colour == nullptr || no_colour[0] == '\0');
+  style.colour = IsTerminal(out) && (no_colour == nullptr || no_colour[0] == '\0');
   return style;
+}
+
+std::string FailureChartText(const chart::Chart& chart, chart::TextStyle style) {
+  chart::Chart untitled = chart;
+  untitled.title.clear();
+  untitled.settings.clear();
+  style.width -= 2;
+  const std::string text = chart::TextChart(untitled, style);
+  std::string block;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at) + 1;
+    block += "  " + text.substr(at, end - at);
+    at = end;
+  }
+  return block;
 }
 
 ExitStatus WriteSvg(std::string_view command, const std::string& path, const chart::Chart& chart) {

@@ -21,12 +21,14 @@ std::string Attribute(std::string_view name, std::string_view value) {
 
 std::string Count(std::string_view name, size_t n) { return Attribute(name, std::to_string(n)); }
 
-// A failure or an error: the first message as its message, all of them as its text, one a line.
-std::string Problem(std::string_view element, const std::vector<std::string>& messages) {
+// A failure or an error: the first message as its message, all of them as its text, one a line, and
+// under them the chart, when there is one.
+std::string Problem(std::string_view element, const std::vector<std::string>& messages, const std::string& drawn = "") {
   std::string first = messages.front();
   if (messages.size() > 1) first += " (and " + std::to_string(messages.size() - 1) + " more)";
   std::string text;
   for (const std::string& m : messages) text += XmlEscaped(m, false) + "\n";
+  text += XmlEscaped(drawn, false);
   return "      <" + std::string(element) + Attribute("message", first) + ">" + text + "</" + std::string(element) +
          ">\n";
 }
@@ -58,7 +60,7 @@ std::string JunitReport(const std::vector<SuiteResult>& suites) {
     for (const CaseResult& c : suite.cases) {
       body += "    <testcase" + Attribute("classname", suite.name) + Attribute("name", c.name) +
               Attribute("time", Seconds(c.seconds));
-      body += c.failures.empty() ? "/>\n" : ">\n" + Problem("failure", c.failures) + "    </testcase>\n";
+      body += c.failures.empty() ? "/>\n" : ">\n" + Problem("failure", c.failures, c.chart) + "    </testcase>\n";
     }
     body += "  </testsuite>\n";
   }

@@ -12,6 +12,7 @@ struct CaseResult {
   std::string name;
   double seconds = 0;
   std::vector<std::string> failures;  // the failure messages; none when the test passed
+  std::string chart = "";             // the chart of a failure as plain ASCII lines, or nothing
 };
 
 struct SuiteResult {

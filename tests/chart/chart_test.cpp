@@ -145,6 +145,42 @@ TEST(ChartTest, AWindowKeepsTheLastUnits) {
   EXPECT_EQ(columns.at(0, 59).first, 7);
 }
 
+// A chart of some of the rows, cut from one of all, is the chart those rows alone would have made, also
+// when it is fed on afterwards (a failure's moment after the passes recorded) across a gap.
+TEST(ChartTest, SomeRowsCutFromAChartOfAll) {
+  std::mt19937 random(3);
+  for (const int64_t keep_last : {0, 60}) {
+    Chart all({{"a", false}, {"b", true}, {"c", false}}, {}, keep_last);
+    Chart alone({{"c", false}, {"a", false}}, {}, keep_last);
+    for (int64_t pass = 1; pass <= 3000; ++pass) {
+      const Value v[] = {static_cast<Value>(random() % 2), static_cast<Value>(random() % 5),
+                         static_cast<Value>(random() % 3 == 0)};
+      const Value w[] = {v[2], v[0]};
+      all.Sample(pass, pass * 7, v);
+      alone.Sample(pass, pass * 7, w);
+    }
+    const size_t picked[] = {2, 0};
+    Chart cut = all.Select(picked);
+    const Value last[] = {1, 1};
+    cut.Sample(3005, 3005 * 7, last);
+    alone.Sample(3005, 3005 * 7, last);
+    ASSERT_EQ(cut.rows().size(), 2u);
+    EXPECT_EQ(cut.rows()[0].name, "c");
+    EXPECT_EQ(cut.first_unit(), alone.first_unit());
+    for (const int width : {60, 1000}) {
+      const Columns a = cut.Fit(width), b = alone.Fit(width);
+      ASSERT_EQ(a.size(), b.size()) << keep_last << " " << width;
+      EXPECT_EQ(a.units_per_column, b.units_per_column);
+      for (size_t i = 0; i < a.size(); ++i)
+        for (size_t row = 0; row < 2; ++row) {
+          ASSERT_EQ(a.at(row, i).seen, b.at(row, i).seen) << keep_last << " " << width << " " << i;
+          ASSERT_EQ(a.at(row, i).first, b.at(row, i).first) << keep_last << " " << width << " " << i;
+          ASSERT_EQ(a.spans[i].first_ticks, b.spans[i].first_ticks);
+        }
+    }
+  }
+}
+
 TEST(ChartTest, SecondsAreExactDecimals) {
   const struct {
     int64_t size;
