@@ -111,7 +111,7 @@ void RunChart::Halted() {
   Sample(chart_, rows_, memory_, by_steps_ ? steps_ : passes_, steps_ * step_units_);
 }
 
-void RunChart::Finish() {
+void RunChart::Stopped() {
   if (!pass_ended_ || by_steps_) return;
   Sample(chart_, rows_, memory_, passes_, (steps_ + 1) * step_units_);
   pass_ended_ = false;

@@ -55,8 +55,9 @@ class RunChart final : public RunObserver {
   // step.
   void Read(const engine::PlcMemory& memory) { memory_ = &memory; }
 
-  // The run has stopped: a pass that ended in a step not yet over is drawn as it stands.
-  void Finish();
+  // The run stands still (at its end, or where a scenario is about to set values): a pass that ended in a
+  // step not yet over is drawn as it stands, before anything changes it.
+  void Stopped();
   chart::Chart& chart() { return chart_; }
   const chart::Chart& chart() const { return chart_; }
 

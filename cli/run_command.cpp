@@ -206,7 +206,7 @@ ExitStatus Run(const RunRequest& r) {
   TestRun run(*store, scenario, test, r.settings.max_steps, trace, also.Listener());
   chart.Read(run.headless().controller().memory);
   const TestOutcome outcome = run.Run();
-  chart.Finish();
+  chart.Stopped();
   if (outcome.interrupted) {
     trace_file.Abandon();
     return signals.EndByStopSignal();

@@ -167,6 +167,7 @@ void TestRunner::Do(const Command& c) {
 }
 
 void TestRunner::Set(const Command& c) {
+  if (recorded_) recorded_->Stopped();
   for (const auto& [operand, value] : c.sets) {
     SetValue(run_.controller().memory, operand, value);
     record_.SetByScenario(operand, c.line);

@@ -121,6 +121,7 @@ TEST(ScenarioE2e, UsageErrors) {
       {{"test", "x.test", "--list"}, "omrix test: --list needs a value"},
       {{"test", "x.test", "--junit="}, "omrix test: --junit needs a file name"},
       {{"test", "a/x.test", "x.test", "--vcd-dir", "t"}, "omrix test: --vcd-dir: a/x.test and x.test would write the same traces"},
+      {{"test", "a/x.test", "x.test", "--svg-dir", "t"}, "omrix test: --svg-dir: a/x.test and x.test would write the same charts"},
   };
   for (const auto& c : cases) {
     const auto r = RunCommand(Omrix(c.args), dir.path());
