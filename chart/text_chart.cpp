@@ -73,7 +73,9 @@ class Line {
     }
     s_ += text;
   }
+  // No blanks at the end of a line, which would only show as noise in a log or a diff.
   std::string Done() {
+    while (!s_.empty() && s_.back() == ' ') s_.pop_back();
     if (colour_ && current_ != Colour::kNone) s_ += Sgr(Colour::kNone);
     return s_ + "\n";
   }

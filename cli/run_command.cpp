@@ -86,11 +86,11 @@ constexpr Option<RunRequest> kOptions[] = {
      "write the printer bytes to standard output as they are sent, raw; what is not 0\n"
      "at the end then goes to standard error",
      [](RunRequest& r, const Given&) { r.print = true; }},
-    {"--chart", "[OPERANDS]",
-     "after the final values, draw the run as a timing chart: a row for each of\n"
-     "OPERANDS (A0.0,AB0,T1,Z2,AKKU), or without them for every output and marker the\n"
-     "list writes; OPERANDS is the next argument unless that is an option, a file or\n"
-     "ends in .awl (--chart=OPERANDS always)",
+    {"--chart", "[OPS]",
+     "after the final values, draw the run as a timing chart: a row for each of the\n"
+     "operands OPS, A0.0,AB0,T1,Z2,AKKU, or without them for every output and marker\n"
+     "the list writes; OPS is the next argument unless that is an option, a file or\n"
+     "ends in .awl (--chart=OPS always)",
      [](RunRequest& r, const Given& g) {
        std::string error;
        if (!ParseChartOperands(g.value, r.rows, error)) throw UsageError{"--chart: " + error};

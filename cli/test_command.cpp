@@ -46,7 +46,7 @@ constexpr Option<TestRequest> kOptions[] = {
     {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
     {"--vcd-dir", "DIR", "write a trace of each test, DIR/BASENAME.N.vcd (DIR is made when missing)",
      [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
-    {"--chart", "", "draw each failed test's chart also when standard output is no terminal",
+    {"--chart", "", "draw each failed test's chart also when standard output is not a terminal",
      [](TestRequest& r, const Given&) { r.chart = true; }},
     {"--svg-dir", "DIR", "write the chart of each failed test, DIR/BASENAME.N.svg (DIR is made when missing)",
      [](TestRequest& r, const Given& g) { r.svg_dir = NameOption(g, "a directory"); }},
@@ -83,8 +83,8 @@ const CommandSpec<TestRequest> kTest = {
     [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
     Finish,
     "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
-    "that is not usable (its faulty lines as check prints them), 4 a report, a trace or the output cannot be\n"
-    "written, 128+N ended by signal N. When several apply, the highest.",
+    "that is not usable (its faulty lines as check prints them), 4 a report, a trace, a chart or the output\n"
+    "cannot be written, 128+N ended by signal N. When several apply, the highest.",
     Run,
 };
 

@@ -185,7 +185,7 @@ TEST(VcdReaderTest, AnotherToolsTraceIsDrawnOverItsTime) {
   // Two vars of one name are told apart by their scopes.
   EXPECT_EQ(draw({}, {}, error), e2e::Lines({
                                      "top.clk     _____-----_____-----___________",
-                                     "count       0         |5        |6         ",
+                                     "count       0         |5        |6",
                                      "top.sub.clk ---------------________________",
                                      "            +----+----+----+----+----+----+",
                                      "us          0    5    10   15   20   25   30",
@@ -194,7 +194,7 @@ TEST(VcdReaderTest, AnotherToolsTraceIsDrawnOverItsTime) {
   // and those of 20 hold to 22.
   EXPECT_EQ(draw({"top.sub.clk", "count"}, {12, 22}, error), e2e::Lines({
                                                                  "clk   ---________",
-                                                                 "count 5       |6 ",
+                                                                 "count 5       |6",
                                                                  "      +--+----+--",
                                                                  "us    12 15   20",
                                                              }));

@@ -62,7 +62,7 @@ TEST(RunChartE2e, TheChartComesAfterTheValues) {
   EXPECT_EQ(From(r.out, "blink"), Lines({
                                       "blink  run of blink at speed 51",
                                       "Z1   1 │2│3│4│5│6",
-                                      "AKKU 7           ",
+                                      "AKKU 7",
                                       "A0.0 █▁█▁█▁█▁█▁█▁",
                                       "     ┬────────┬──",
                                       "pass 1        10",
@@ -76,7 +76,7 @@ TEST(RunChartE2e, TheChartComesAfterTheValues) {
                                       "blink  run of blink at speed 100",
                                       "A0.0 _____-------_______--",
                                       "M0.0 _-------_______------",
-                                      "Z1   0  |1            |2  ",
+                                      "Z1   0  |1            |2",
                                       "     +--------+---------+-",
                                       "step 1        10        20",
                                       "s    0.0001   0.001     0.002",
