@@ -40,53 +40,44 @@ std::string From(const std::string& text, const std::string& first) {
 TEST(RunChartE2e, TheChartComesAfterTheValues) {
   e2e::TempDir dir;
   dir.Write("blink.awl", kBlink);
-  // Without operands: every output and marker the list writes. No terminal, a locale that is not UTF-8:
-  // ASCII and no colour.
-  auto r = OmrixIn(dir.path(), "C", 60, {"run", "blink.awl", "--passes", "12", "--chart"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, Lines({
-                       "Z1=6",
-                       "passes=12 steps=84",
-                       "blink  run of blink at speed 100",
-                       "A0.0 -_-_-_-_-_-_",
-                       "M0.0 -_-_-_-_-_-_",
-                       "     +--------+--",
-                       "pass 1        10",
-                       "s    0.0008   0.0071",
-                   }));
-  // Named, in their order, before the list (which is a file, so no operand of --chart), in UTF-8 at
-  // another speed: the time of a pass is the end of the step that ended it.
-  r = OmrixIn(dir.path(), "C.UTF-8", 60, {"run", "--chart", "Z1,AKKU,A0.0", "blink.awl", "--passes", "12", "--speed", "51"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(From(r.out, "blink"), Lines({
-                                      "blink  run of blink at speed 51",
-                                      "Z1   1 │2│3│4│5│6",
-                                      "AKKU 7",
-                                      "A0.0 █▁█▁█▁█▁█▁█▁",
-                                      "     ┬────────┬──",
-                                      "pass 1        10",
-                                      "s    0.04     0.355",
-                                  }));
-  // By steps: the marker rises at step 2, the output at step 6; the last step, begun at the run's end,
-  // is not drawn.
-  r = OmrixIn(dir.path(), "C", 60, {"run", "blink.awl", "--passes", "3", "--chart=A0.0,M0.0,Z1", "--chart-steps"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(From(r.out, "blink"), Lines({
-                                      "blink  run of blink at speed 100",
-                                      "A0.0 _____-------_______--",
-                                      "M0.0 _-------_______------",
-                                      "Z1   0  |1            |2",
-                                      "     +--------+---------+-",
-                                      "step 1        10        20",
-                                      "s    0.0001   0.001     0.002",
-                                  }));
-  // With the printer bytes on standard output, the values and the chart go to standard error.
-  r = OmrixIn(dir.path(), "C", 60, {"run", "blink.awl", "--passes", "2", "--chart", "A0.0", "--print"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(From(r.err, "blink"), Lines({"blink  run of blink at speed 100", "A0.0 -_", "     +-", "pass 1",
-                                         "s    0.0008"}));
+  const struct {
+    const char* what;
+    const char* locale;
+    std::vector<std::string> args;  // after "run"
+    std::vector<std::string> out;   // the values and the chart (on standard error with --print)
+  } cases[] = {
+      {"without operands: every output and marker the list writes; no terminal and no UTF-8: ASCII, no colour",
+       "C",
+       {"blink.awl", "--passes", "4", "--chart"},
+       {"Z1=2", "passes=4 steps=28", "blink  run of blink at speed 100", "A0.0 -_-_", "M0.0 -_-_", "     +---",
+        "pass 1", "s    0.0008"}},
+      {"named, in their order, before the list, which is a file and so none of them; a pass at the end of the "
+       "step that ended it",
+       "C.UTF-8",
+       {"--chart", "Z1,AKKU,A0.0", "blink.awl", "--passes", "12", "--speed", "51"},
+       {"Z1=6", "passes=12 steps=84", "blink  run of blink at speed 51", "Z1   1 │2│3│4│5│6", "AKKU 7",
+        "A0.0 █▁█▁█▁█▁█▁█▁", "     ┬────────┬──", "pass 1        10", "s    0.04     0.355"}},
+      {"by steps: the marker rises at step 2, the output at 6; the step begun at the run's end is not drawn",
+       "C",
+       {"blink.awl", "--passes", "3", "--chart=A0.0,M0.0,Z1", "--chart-steps"},
+       {"A0.0=1", "M0.0=1", "M127.5=1", "M127.7=1", "Z1=2", "passes=3 steps=21", "blink  run of blink at speed 100",
+        "A0.0 _____-------_______--", "M0.0 _-------_______------", "Z1   0  |1            |2",
+        "     +--------+---------+-", "step 1        10        20", "s    0.0001   0.001     0.002"}},
+      {"with the printer bytes on standard output, the values and the chart on standard error",
+       "C",
+       {"blink.awl", "--passes", "2", "--chart", "A0.0", "--print"},
+       {"M127.5=1", "Z1=1", "passes=2 steps=14", "blink  run of blink at speed 100", "A0.0 -_", "     +-",
+        "pass 1", "s    0.0008"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = OmrixIn(dir.path(), c.locale, 60, args);
+    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
+    const bool print = c.args.back() == "--print";
+    EXPECT_EQ(print ? r.err : r.out, Lines(c.out)) << c.what;
+    EXPECT_EQ(print ? r.out : r.err, "") << c.what;
+  }
 }
 
 // A run longer than the width is compressed, with the scale said, and no line is wider than the width.
