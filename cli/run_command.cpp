@@ -196,7 +196,7 @@ ExitStatus Run(const RunRequest& r) {
   PrinterToOutput printer;
   // With no chart asked for nothing more listens, and the run goes on at full speed.
   const bool charted = r.chart || !r.svg.empty();
-  RunChart chart(charted && r.rows_given ? r.rows : charted ? WrittenOperands(*store) : std::vector<ChartOperand>{},
+  RunChart chart(r.rows_given ? r.rows : WrittenOperands(*store),
                  r.chart_steps ? chart::Axis::Unit::kStep : chart::Axis::Unit::kPass, r.settings.speed);
   chart.chart().title = StemOf(r.list);
   chart.chart().settings = what;

@@ -31,8 +31,8 @@ class TestRunner {
 
  private:
   static RunSettings SettingsOf(const ScenarioTest& test, int64_t max_steps);
-  // The record of the run when a check looks at it, the trace when one is wanted, and `also`: what the
-  // run reports to.
+  // The record of the run when a check looks at it, the trace when one is wanted, `also`, and the record
+  // of the checks' operands when failures are drawn: what the run reports to.
   RunObserver* Listen(const TestTrace& trace, RunObserver* also, bool draw_failures);
   void Do(const Command& c);
   void Set(const Command& c);
