@@ -18,6 +18,10 @@ for picture in traffic.txt traffic.svg; do
   cmp -s "$scratch/$picture" "$src/pictures/$picture" ||
     fail "pictures/$picture is not what omrix draws now (make pictures draws it again): $(diff "$scratch/$picture" "$src/pictures/$picture" | head -5)"
 done
+# The SVG as its consumers take it: well-formed, and rendered.
+xmllint --noout --nonet "$scratch/traffic.svg" || fail "xmllint refuses pictures/traffic.svg"
+rsvg-convert --format=png --output="$scratch/traffic.png" "$scratch/traffic.svg" ||
+  fail "rsvg-convert cannot render pictures/traffic.svg"
 # The text as one block of the README, line for line.
 picture=$(cat "$scratch/traffic.txt")
 readme=$(cat "$src/README.md")

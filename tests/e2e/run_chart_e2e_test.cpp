@@ -3,6 +3,7 @@
 // their messages, in their SVGs and in the JUnit report; on a terminal a failure is drawn unasked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ e2e::CommandResult OmrixIn(const std::string& dir, const std::string& locale, in
 
 // A marker and an output that take turns, pass by pass, and a counter of the marker's rises.
 constexpr const char* kBlink = "UNM0.0\n=M0.0\nUM0.0\nZVZ1\nUM0.0\n=A0.0\nLKZ7\nBE\n";
+
+// The levels of a bit of an omrix trace at the end of each of its first `passes` passes: its values at
+// the times the pass marker changes, read by the tests' own reader.
+std::string PassLevels(const e2e::Trace& trace, const std::string& name, size_t passes) {
+  const std::vector<long> pass_ends = trace.TimesOf("M127_7");
+  std::string levels;
+  for (size_t pass = 1; pass <= passes && pass < pass_ends.size(); ++pass) levels += trace.At(name, pass_ends[pass]);
+  return levels;
+}
 
 // Every line from the first that begins with `first`.
 std::string From(const std::string& text, const std::string& first) {
@@ -151,6 +161,13 @@ TEST(RunChartE2e, TheChartOfTheTraceIsTheChartOfTheRun) {
   args.insert(args.end(), {"--svg", "trace.svg"});
   ASSERT_EQ(OmrixIn(dir.path(), "C.UTF-8", 100, args).status, 0);
   EXPECT_EQ(dir.Read("run.svg"), dir.Read("trace.svg"));
+  EXPECT_EQ(e2e::SvgProblem(dir.File("run.svg")), "");
+  const e2e::SvgGeometry g = e2e::ReadSvgGeometry(dir.Read("run.svg"));
+  const e2e::Trace read = e2e::ReadTrace(dir.Read("t.vcd"));
+  ASSERT_EQ(g.rows.size(), rows.size());
+  EXPECT_EQ(g.edges.size(), 62u) << "a column for each of the 61 passes that ended";
+  for (size_t light = 0; light < 3; ++light)
+    EXPECT_EQ(g.Levels(light), PassLevels(read, "A0_" + std::to_string(light), 61)) << light;
 
   // Stopped at a pass end, its last pass shows as it stands there, in the step that ended it. The trace
   // stamps the changes of that last pass end at the time of the step before it, so only the time of the
@@ -171,11 +188,23 @@ TEST(RunChartE2e, TheChartOfTheTraceIsTheChartOfTheRun) {
 // at the pass's end.
 TEST(RunChartE2e, TheSvgOfARun) {
   e2e::TempDir dir;
-  // Of steps, compressed to fit.
-  auto r = RunCommand(Omrix({"run", kTraffic, "--steps", "2720", "--chart-steps", "--svg", "steps.svg"}), dir.path());
+  // Of steps, compressed to fit: a column of 12 steps from a multiple of 12 on is high where the bit was
+  // high after any of its steps (step k at time k at speed 100).
+  auto r = RunCommand(
+      Omrix({"run", kTraffic, "--steps", "2720", "--chart-steps", "--svg", "steps.svg", "--vcd", "steps.vcd"}),
+      dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(e2e::SvgProblem(dir.File("steps.svg")), "");
   EXPECT_NE(dir.Read("steps.svg").find("1 column = 12 steps"), std::string::npos);
+  const e2e::Trace by_steps = e2e::ReadTrace(dir.Read("steps.vcd"));
+  std::string any_high;
+  for (long first = 0; first <= 2720; first += 12) {
+    bool high = false;
+    for (long step = std::max(first, 1L); step < first + 12 && step <= 2720; ++step)
+      high = high || by_steps.At("A0_0", step) == "1";
+    any_high += high ? '1' : '0';
+  }
+  EXPECT_EQ(e2e::ReadSvgGeometry(dir.Read("steps.svg")).Levels(0), any_high);
 
   r = RunCommand(Omrix({"run", kTraffic, "--passes", "60", "--speed", "1", "--svg", "traffic.svg", "--vcd", "t.vcd"}),
                  dir.path());
@@ -187,16 +216,13 @@ TEST(RunChartE2e, TheSvgOfARun) {
   const e2e::SvgGeometry g = e2e::ReadSvgGeometry(svg);
   EXPECT_EQ(g.edges.size(), 61u) << "a column each pass";
 
-  const e2e::Trace trace = e2e::ReadTrace(dir.Read("t.vcd"));
-  const std::vector<long> pass_ends = trace.TimesOf("M127_7");
-  ASSERT_GE(pass_ends.size(), 61u) << "the start and 60 passes";
   // The rows by default: the outputs and markers the list writes, outputs first.
+  const e2e::Trace trace = e2e::ReadTrace(dir.Read("t.vcd"));
   ASSERT_GE(g.rows.size(), 3u);
-  const char* lights[] = {"A0_0", "A0_1", "A0_2"};
   for (size_t light = 0; light < 3; ++light) {
-    std::string levels;
-    for (size_t pass = 1; pass <= 60; ++pass) levels += trace.At(lights[light], pass_ends[pass]);
-    EXPECT_EQ(g.Levels(light), levels) << lights[light];
+    const std::string levels = PassLevels(trace, "A0_" + std::to_string(light), 60);
+    EXPECT_EQ(levels.size(), 60u);
+    EXPECT_EQ(g.Levels(light), levels) << light;
   }
 }
 
