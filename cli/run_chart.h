@@ -3,7 +3,8 @@
 // from the run's memory as its steps report, in memory that does not grow with the run. omrix run --chart
 // draws a whole run with it; omrix test records the operands of a test's checks with it, so that a check
 // that fails can be drawn over the passes before it; and whoever replays a run of their own (a prove
-// block's counterexample) draws it so too: listen to the replay, then take UpToNow (see below).
+// block's counterexample) draws it so too: listen to the replay, call Stopped before setting inputs at a
+// pass end, then take UpToNow at the failure.
 //
 // When a pass is sampled: at the end of the step in which it ended. That step runs the block end's work
 // and then instruction 1 of the next pass, and a trace stamps both at the end of the step, so the chart of
