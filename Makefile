@@ -14,7 +14,7 @@ DESTDIR    ?=
 PACKAGE_BUILD ?= $(BUILD)/deb
 PACKAGE_DIR   ?= $(BUILD)/package
 
-.PHONY: all configure run game test unit e2e bench figures soak sanitize tsan fuzz install uninstall package clean
+.PHONY: all configure run game test unit e2e bench figures pictures soak sanitize tsan fuzz install uninstall package clean
 
 # A word for sh, in single quotes, whatever it holds: blanks, semicolons and quotes reach the command as
 # they are.
@@ -62,6 +62,10 @@ figures: all
 	bench/terminal_figures.sh
 	bench/command_line_figures.sh
 	bench/scenario_figures.sh
+
+# The pictures of the README, drawn by omrix: the traffic example's chart as text and as SVG, in pictures/.
+pictures: all
+	pictures/draw.sh
 
 # A long run under the sanitizers (MINUTES=10 unless given); not part of make test.
 soak:

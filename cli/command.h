@@ -86,7 +86,11 @@ Parsed<Request> ParseArguments(std::span<const Option<Request>> options, void (*
         const std::string name(found->name);
         Given given{found->name, {}};
         if (found->value.empty() && reader.attached()) throw UsageError{name + " takes no value"};
-        if (!found->value.empty() && !reader.Value(given.value)) throw UsageError{name + " needs a value"};
+        if (found->value_if != nullptr) {
+          reader.ValueIf(found->value_if, given.value);
+        } else if (!found->value.empty() && !reader.Value(given.value)) {
+          throw UsageError{name + " needs a value"};
+        }
         found->take(p.request, given);
       }
     } catch (UsageError& e) {

@@ -12,6 +12,7 @@ struct CaseResult {
   std::string name;
   double seconds = 0;
   std::vector<std::string> failures;  // the failure messages; none when the test passed
+  std::string chart = "";             // the chart of a failure as plain ASCII lines, or nothing
 };
 
 struct SuiteResult {
@@ -23,10 +24,5 @@ struct SuiteResult {
 };
 
 std::string JunitReport(const std::vector<SuiteResult>& suites);
-
-// Text for XML 1.0: "&", "<", ">" and the double quote as entities; tab, line feed and carriage return as
-// character references in an attribute (which would otherwise be read as blanks), the carriage return in
-// text too; every byte that is not part of a character XML allows, in UTF-8, as U+FFFD.
-std::string XmlEscaped(std::string_view text, bool attribute);
 
 }  // namespace cli

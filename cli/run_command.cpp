@@ -1,9 +1,13 @@
 // omrix run LIST.awl: the list run headless on virtual time, and what is not 0 at the end.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "chart/text_chart.h"
+#include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
@@ -11,6 +15,8 @@
 #include "cli/operand.h"
 #include "cli/options.h"
 #include "cli/paths.h"
+#include "cli/run_chart.h"
+#include "cli/run_observers.h"
 #include "cli/scenario.h"
 #include "cli/scenario_run.h"
 #include "cli/stop_signals.h"
@@ -31,7 +37,20 @@ struct RunRequest {
   RunSettings settings;
   std::string vcd;
   bool print = false;
+  bool chart = false;
+  bool rows_given = false;
+  std::vector<ChartOperand> rows;
+  bool chart_steps = false;
+  std::string svg;
 };
+
+// Whether the argument after --chart names its rows rather than the list: an option or a file that is
+// there (a list, whatever its name) is none, and neither is a name of a list, which ends in ".awl".
+bool IsChartRows(std::string_view next) {
+  if (next.empty() || next[0] == '-' || (next.size() > 4 && next.substr(next.size() - 4) == ".awl")) return false;
+  struct stat st;
+  return lstat(std::string(next).c_str(), &st) != 0;
+}
 
 constexpr Option<RunRequest> kOptions[] = {
     {"--passes", "N", "run to the end of pass N (default 1)",
@@ -67,6 +86,22 @@ constexpr Option<RunRequest> kOptions[] = {
      "write the printer bytes to standard output as they are sent, raw; what is not 0\n"
      "at the end then goes to standard error",
      [](RunRequest& r, const Given&) { r.print = true; }},
+    {"--chart", "[OPS]",
+     "after the final values, draw the run as a timing chart: a row for each of the\n"
+     "operands OPS, A0.0,AB0,T1,Z2,AKKU, or without them for every output and marker\n"
+     "the list writes; OPS is the next argument unless that is an option, a file or\n"
+     "ends in .awl (--chart=OPS always)",
+     [](RunRequest& r, const Given& g) {
+       std::string error;
+       if (!ParseChartOperands(g.value, r.rows, error)) throw UsageError{"--chart: " + error};
+       r.chart = true;
+       r.rows_given = !r.rows.empty();
+     },
+     IsChartRows},
+    {"--chart-steps", "", "draw the chart of --chart or --svg over the steps instead of the passes",
+     [](RunRequest& r, const Given&) { r.chart_steps = true; }},
+    {"--svg", "FILE", "write the chart as an SVG document, with the rows of --chart",
+     [](RunRequest& r, const Given& g) { r.svg = NameOption(g); }},
 };
 
 ExitStatus Run(const RunRequest& r);
@@ -77,7 +112,9 @@ const CommandSpec<RunRequest> kRun = {
     "(101 - speed) x 100 microseconds, and the clock, the second marker and the random marker follow the\n"
     "virtual clock and the seed, so a run gives the same result on every machine. At the end it prints\n"
     "every output, marker, timer and counter that is not 0, then passes=N steps=N. The halt marker M127.2\n"
-    "ends the run at its block end.\n",
+    "ends the run at its block end. A chart shows a pass as the trace does, at the end of the step that\n"
+    "ended it; it fits the width COLUMNS gives (else 80), with several passes to a column when they do not\n"
+    "fit, and has colour only on a terminal without NO_COLOR.\n",
     kOptions,
     [](RunRequest& r, std::string_view list) {
       if (!r.list.empty()) throw UsageError{"one list at a time: " + r.list + " and " + std::string(list)};
@@ -86,10 +123,12 @@ const CommandSpec<RunRequest> kRun = {
     [](RunRequest& r) {
       if (r.passes_given && r.by_steps) throw UsageError{"--passes and --steps cannot be given together"};
       if (r.list.empty()) throw UsageError{"no list to run"};
+      if (r.chart_steps && !r.chart && r.svg.empty())
+        throw UsageError{"--chart-steps draws the chart of --chart or --svg: give one of them"};
     },
     "Exit status: 0 the run ended, 1 it reached --max-steps or the list had nothing left to run, 2 a usage\n"
-    "error, 3 the list is not usable (its faulty lines as check prints them), 4 a trace or the output cannot\n"
-    "be written, 128+N ended by signal N.",
+    "error, 3 the list is not usable (its faulty lines as check prints them), 4 a trace, the SVG or the\n"
+    "output cannot be written, 128+N ended by signal N.",
     Run,
 };
 
@@ -143,19 +182,31 @@ ExitStatus Run(const RunRequest& r) {
     std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
     return ExitStatus::kCannotWrite;
   }
+  // What was run and how, as the trace's comment and the chart's title say it.
+  const std::string what = "run of " + StemOf(r.list) + " at speed " + std::to_string(r.settings.speed);
   TestTrace trace;
   if (!r.vcd.empty()) {
     trace.file = trace_file.stream();
     trace.scope = StemOf(r.list);
-    trace.comment = "omrix " + std::string(kOmrixVersion) + " run of " + StemOf(r.list) + " at speed " +
-                    std::to_string(r.settings.speed);
+    trace.comment = "omrix " + std::string(kOmrixVersion) + " " + what;
   }
   Scenario scenario;
   scenario.path = r.list;
   const ScenarioTest test = AsTest(r);
   PrinterToOutput printer;
-  TestRun run(*store, scenario, test, r.settings.max_steps, trace, r.print ? &printer : nullptr);
+  // With no chart asked for nothing more listens, and the run goes on at full speed.
+  const bool charted = r.chart || !r.svg.empty();
+  RunChart chart(r.rows_given ? r.rows : WrittenOperands(*store),
+                 r.chart_steps ? chart::Axis::Unit::kStep : chart::Axis::Unit::kPass, r.settings.speed);
+  chart.chart().title = StemOf(r.list);
+  chart.chart().settings = what;
+  RunObservers also;
+  if (r.print) also.Add(&printer);
+  if (charted) also.Add(&chart);
+  TestRun run(*store, scenario, test, r.settings.max_steps, trace, also.Listener());
+  chart.Read(run.headless().controller().memory);
   const TestOutcome outcome = run.Run();
+  chart.Stopped();
   if (outcome.interrupted) {
     trace_file.Abandon();
     return signals.EndByStopSignal();
@@ -168,7 +219,16 @@ ExitStatus Run(const RunRequest& r) {
     }
   }
 
-  PrintState(r.print ? stderr : stdout, run.headless());
+  if (!r.svg.empty() && WriteSvg("run", r.svg, chart.chart()) != ExitStatus::kOk) return ExitStatus::kCannotWrite;
+
+  std::FILE* const out = r.print ? stderr : stdout;
+  PrintState(out, run.headless());
+  if (r.chart) {
+    if (chart.chart().rows().empty())
+      std::fprintf(out, "the list writes no output and no marker to draw: name the operands, as --chart=T1,AKKU\n");
+    else
+      std::fputs(chart::TextChart(chart.chart(), TerminalStyle(out)).c_str(), out);
+  }
   const std::string name = Printable(r.list, true);
   if (outcome.end == HeadlessRun::End::kStepLimit) {
     std::fprintf(stderr, "omrix run: %s: stopped at the step limit of %lld steps (--max-steps)\n", name.c_str(),
@@ -190,7 +250,8 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kRun, arg
 const CommandEntry kRunCommand = {
     "run",
     "LIST.awl [--passes N | --steps N] [--set OPERAND=VALUE]... [--speed N]\n"
-    "[--clock \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--max-steps N] [--vcd FILE] [--print]",
+    "[--clock \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--max-steps N] [--vcd FILE] [--print]\n"
+    "[--chart [OPERANDS]] [--chart-steps] [--svg FILE]",
     "runs a list without a terminal on virtual time and prints what is not 0 at the end", Main};
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/fault_text.h"
+#include "cli/run_chart.h"
 #include "cli/run_observers.h"
 #include "cli/run_record.h"
 #include "cli/vcd_trace.h"
@@ -24,15 +25,15 @@ std::string Number(int64_t n) { return std::to_string(n); }
 class TestRunner {
  public:
   TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-             const TestTrace& trace, RunObserver* also);
+             const TestTrace& trace, RunObserver* also, bool draw_failures);
   TestOutcome Run();
   const HeadlessRun& headless() const { return run_; }
 
  private:
   static RunSettings SettingsOf(const ScenarioTest& test, int64_t max_steps);
-  // The record of the run when a check looks at it, the trace when one is wanted, and `also`: what the
-  // run reports to.
-  RunObserver* Listen(const TestTrace& trace, RunObserver* also);
+  // The record of the run when a check looks at it, the trace when one is wanted, `also`, and the record
+  // of the checks' operands when failures are drawn: what the run reports to.
+  RunObserver* Listen(const TestTrace& trace, RunObserver* also, bool draw_failures);
   void Do(const Command& c);
   void Set(const Command& c);
   // Whether a command that runs the list can run at all; fails it when the list has ended.
@@ -47,6 +48,8 @@ class TestRunner {
   std::string WriterOf(const Operand& operand) const;
   std::string Moment() const;
   void Fail(const Command& c, const std::string& moment, const std::string& detail);
+  // The chart of the conditions that do not hold now, when failures are drawn and none is drawn yet.
+  void Draw(const std::vector<Condition>& conditions);
   void BeginTrace();
 
   const syntax::AWL_STORE& store_;
@@ -55,6 +58,9 @@ class TestRunner {
   int64_t max_steps_;
   RunRecord record_;
   std::optional<VcdTrace> trace_;
+  std::optional<RunChart> recorded_;  // the operands of the test's checks, when failures are drawn
+  std::optional<chart::Chart> drawn_;
+  bool drawn_named_ = false;  // its title and settings are given
   std::string trace_comment_;
   bool trace_begun_ = false;
   RunObservers listeners_;
@@ -73,15 +79,17 @@ RunSettings TestRunner::SettingsOf(const ScenarioTest& test, int64_t max_steps) 
 }
 
 TestRunner::TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                       int64_t max_steps, const TestTrace& trace, RunObserver* also)
+                       int64_t max_steps, const TestTrace& trace, RunObserver* also, bool draw_failures)
     : store_(store),
       scenario_(scenario),
       test_(test),
       max_steps_(max_steps),
-      run_(store, SettingsOf(test, max_steps), Listen(trace, also)) {}
+      run_(store, SettingsOf(test, max_steps), Listen(trace, also, draw_failures)) {
+  if (recorded_) recorded_->Read(run_.controller().memory);
+}
 
 // Called as the run is made, which the record, the trace and the fan-out are made before.
-RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also) {
+RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool draw_failures) {
   // Only a check asks who wrote a value or what the printer got; a test without one, such as a run of
   // omrix run, runs with nobody listening, at full speed.
   const bool checked = std::any_of(test_.commands.begin(), test_.commands.end(), [](const Command& c) {
@@ -94,6 +102,20 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also) {
     listeners_.Add(&*trace_);
   }
   if (also != nullptr) listeners_.Add(also);
+  if (draw_failures) {
+    std::vector<ChartOperand> checked_operands;
+    for (const Command& c : test_.commands)
+      for (const Condition& condition : c.conditions) {
+        const ChartOperand row{false, condition.operand};
+        if (std::none_of(checked_operands.begin(), checked_operands.end(),
+                         [&](const ChartOperand& o) { return RowName(o) == RowName(row); }))
+          checked_operands.push_back(row);
+      }
+    if (!checked_operands.empty()) {
+      recorded_.emplace(std::move(checked_operands), chart::Axis::Unit::kPass, test_.settings.speed, kFailurePasses);
+      listeners_.Add(&*recorded_);
+    }
+  }
   return listeners_.Listener();
 }
 
@@ -108,6 +130,7 @@ TestOutcome TestRunner::Run() {
     if (at_limit_) break;
   }
   TestOutcome outcome{std::move(failures_), false, false, last_end_};
+  outcome.chart = std::move(drawn_);
   if (trace_) {
     BeginTrace();
     trace_->Finish(run_.steps());
@@ -126,7 +149,10 @@ void TestRunner::Do(const Command& c) {
       return;
     case Command::Kind::kExpect: {
       const std::string differences = Differences(c.conditions);
-      if (!differences.empty()) Fail(c, Moment(), differences);
+      if (!differences.empty()) {
+        Draw(c.conditions);
+        Fail(c, Moment(), differences);
+      }
       return;
     }
     case Command::Kind::kExpectPrinter: return ExpectPrinter(c);
@@ -141,6 +167,7 @@ void TestRunner::Do(const Command& c) {
 }
 
 void TestRunner::Set(const Command& c) {
+  if (recorded_) recorded_->Stopped();
   for (const auto& [operand, value] : c.sets) {
     SetValue(run_.controller().memory, operand, value);
     record_.SetByScenario(operand, c.line);
@@ -205,12 +232,14 @@ void TestRunner::HoldOrUntil(const Command& c) {
     if (hold && !differences.empty() && failure.empty()) {
       failure = differences;
       failed_at = Moment();
+      Draw(c.conditions);
     }
     if (end == End::kHalted) break;
     if (c.in_steps ? run_.steps() == goal && !run_.at_pass_end() : run_.passes() == goal) {
       if (!hold) {
         failure = "not within " + Number(c.count) + (c.in_steps ? " steps: " : " passes: ") + differences;
         failed_at = Moment();
+        Draw(c.conditions);
       }
       break;
     }
@@ -263,11 +292,26 @@ std::string TestRunner::Moment() const {
 void TestRunner::Fail(const Command& c, const std::string& moment, const std::string& detail) {
   failures_.push_back(Printable(scenario_.path, true) + ":" + Number(c.line) + ": " + Printable(c.text, true) +
                       " failed " + moment + ": " + detail);
+  // A chart is drawn where a check finds its failure, and that check's message is the next one.
+  if (drawn_ && !drawn_named_) {
+    drawn_->title = test_.name;
+    drawn_->settings = failures_.back();
+    drawn_named_ = true;
+  }
+}
+
+void TestRunner::Draw(const std::vector<Condition>& conditions) {
+  if (!recorded_ || drawn_) return;
+  std::vector<ChartOperand> failing;
+  for (const Condition& condition : conditions)
+    if (!Holds(condition, ValueOf(run_.controller().memory, condition.operand)))
+      failing.push_back({false, condition.operand});
+  drawn_ = recorded_->UpToNow(failing);
 }
 
 TestRun::TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-                 const TestTrace& trace, RunObserver* also)
-    : runner_(std::make_unique<TestRunner>(store, scenario, test, max_steps, trace, also)) {}
+                 const TestTrace& trace, RunObserver* also, bool draw_failures)
+    : runner_(std::make_unique<TestRunner>(store, scenario, test, max_steps, trace, also, draw_failures)) {}
 
 TestRun::~TestRun() = default;
 
@@ -276,8 +320,8 @@ TestOutcome TestRun::Run() { return runner_->Run(); }
 const HeadlessRun& TestRun::headless() const { return runner_->headless(); }
 
 TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                    int64_t max_steps, const TestTrace& trace) {
-  return TestRun(store, scenario, test, max_steps, trace).Run();
+                    int64_t max_steps, const TestTrace& trace, bool draw_failures) {
+  return TestRun(store, scenario, test, max_steps, trace, nullptr, draw_failures).Run();
 }
 
 std::vector<Operand> OperandsOf(const ScenarioTest& test) {

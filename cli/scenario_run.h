@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "chart/chart.h"
 #include "cli/scenario.h"
 #include "syntax/store.h"
 
@@ -31,6 +33,10 @@ struct TestOutcome {
   // How the last command that ran the list ended: short of its goal when the list halted, had nothing
   // left to run or reached the step limit.
   HeadlessRun::End end = HeadlessRun::End::kReached;
+  // When failures are drawn: the chart of the test's first failed check of conditions, its rows the
+  // operands of the conditions that failed, over the passes up to the failure (at most the last 60). Its
+  // title is the test's name, its settings line the failure's message.
+  std::optional<chart::Chart> chart = std::nullopt;
   bool passed() const { return failures.empty(); }
 };
 
@@ -38,12 +44,14 @@ class TestRunner;
 
 // One test run against the list of `store`, and the run as it ended, for a look at it once the test is
 // over. `max_steps` bounds the test: a command that would go beyond it fails, and the test ends there.
-// `also`: a listener to the run besides the test's own, or null. A test owns its controller: tests run
-// side by side on threads share nothing but the store and the scenario, which they only read.
+// `also`: a listener to the run besides the test's own, or null. `draw_failures`: the test records the
+// operands of its checks as it runs, so that a check that fails can be drawn (a test that is not drawn
+// records nothing). A test owns its controller: tests run side by side on threads share nothing but the
+// store and the scenario, which they only read.
 class TestRun {
  public:
   TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-          const TestTrace& trace, RunObserver* also = nullptr);
+          const TestTrace& trace, RunObserver* also = nullptr, bool draw_failures = false);
   ~TestRun();
   TestOutcome Run();
   const HeadlessRun& headless() const;
@@ -54,7 +62,7 @@ class TestRun {
 
 // The test run, when nothing of the run is wanted after it.
 TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                    int64_t max_steps, const TestTrace& trace);
+                    int64_t max_steps, const TestTrace& trace, bool draw_failures = false);
 
 // Every operand the test sets or checks, for the trace to show although the list may not name it.
 std::vector<Operand> OperandsOf(const ScenarioTest& test);

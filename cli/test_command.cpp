@@ -7,8 +7,10 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
@@ -32,6 +34,8 @@ struct TestRequest {
   int64_t max_steps = RunSettings{}.max_steps;
   std::string junit;
   std::string vcd_dir;
+  bool chart = false;
+  std::string svg_dir;
 };
 
 constexpr Option<TestRequest> kOptions[] = {
@@ -42,16 +46,24 @@ constexpr Option<TestRequest> kOptions[] = {
     {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
     {"--vcd-dir", "DIR", "write a trace of each test, DIR/BASENAME.N.vcd (DIR is made when missing)",
      [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
+    {"--chart", "", "draw each failed test's chart also when standard output is not a terminal",
+     [](TestRequest& r, const Given&) { r.chart = true; }},
+    {"--svg-dir", "DIR", "write the chart of each failed test, DIR/BASENAME.N.svg (DIR is made when missing)",
+     [](TestRequest& r, const Given& g) { r.svg_dir = NameOption(g, "a directory"); }},
 };
 
 void Finish(TestRequest& r) {
   if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
-  if (!r.vcd_dir.empty()) {
-    // Traces are named after their scenario files, so two files of one name would overwrite each other's.
+  // Traces and charts are named after their scenario files, so two files of one name would overwrite each
+  // other's.
+  for (const auto& [dir, option, what] : {std::tuple{&r.vcd_dir, "--vcd-dir", "traces"},
+                                          std::tuple{&r.svg_dir, "--svg-dir", "charts"}}) {
+    if (dir->empty()) continue;
     std::map<std::string, std::string> by_stem;
     for (const std::string& s : r.scenarios) {
       const auto [at, fresh] = by_stem.emplace(StemOf(s), s);
-      if (!fresh) throw UsageError{"--vcd-dir: " + at->second + " and " + s + " would write the same traces"};
+      if (!fresh)
+        throw UsageError{std::string(option) + ": " + at->second + " and " + s + " would write the same " + what};
     }
   }
 }
@@ -63,18 +75,21 @@ const CommandSpec<TestRequest> kTest = {
     "Runs every test of every scenario file, in order, each on a fresh controller on virtual time, and\n"
     "prints PASS NAME or FAIL NAME for each, the failure messages below it indented by two blanks, and as\n"
     "the last line N passed, N failed. A scenario with a mistake is reported as FILE:LINE: what is wrong\n"
-    "and its tests are not run; the other files still run.\n",
+    "and its tests are not run; the other files still run. Under a failed test's messages, when standard\n"
+    "output is a terminal or with --chart, comes the chart of its first failed expect, hold or until: the\n"
+    "operands that failed, over the passes up to the failure (at most the last 60); the JUnit report\n"
+    "carries it in plain ASCII.\n",
     kOptions,
     [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
     Finish,
     "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
-    "that is not usable (its faulty lines as check prints them), 4 a report, a trace or the output cannot be\n"
-    "written, 128+N ended by signal N. When several apply, the highest.",
+    "that is not usable (its faulty lines as check prints them), 4 a report, a trace, a chart or the output\n"
+    "cannot be written, 128+N ended by signal N. When several apply, the highest.",
     Run,
 };
 
-// The directory for the traces, made when missing.
-bool MakeTraceDirectory(const std::string& dir, std::string& error) {
+// The directory for the traces or the charts, made when missing.
+bool MakeOutputDirectory(const std::string& dir, std::string& error) {
   struct stat st;
   if (stat(dir.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return true;
@@ -107,8 +122,11 @@ class TestSession {
   // when a stop signal ended it.
   bool RunOne(const Scenario& scenario, size_t index, const std::string& list, const syntax::AWL_STORE& store,
               SuiteResult& suite);
-  // The trace of test `number` of a scenario: DIR/BASENAME.N.vcd.
+  // The trace of test `number` of a scenario: DIR/BASENAME.N.vcd; its chart DIR/BASENAME.N.svg.
   std::string TracePath(const std::string& scenario, size_t number) const;
+  std::string ChartPath(const std::string& scenario, size_t number) const;
+  // The chart of a failed test: under its messages, in its SVG, in the report.
+  void DrawFailure(const chart::Chart& drawn, const std::string& scenario, size_t number, CaseResult& result);
   // Reports a trace that cannot be written.
   void TraceFailed(const files::WriteFailure& failure);
 
@@ -121,6 +139,17 @@ class TestSession {
 
 std::string TestSession::TracePath(const std::string& scenario, size_t number) const {
   return r_.vcd_dir + "/" + StemOf(scenario) + "." + std::to_string(number) + ".vcd";
+}
+
+std::string TestSession::ChartPath(const std::string& scenario, size_t number) const {
+  return r_.svg_dir + "/" + StemOf(scenario) + "." + std::to_string(number) + ".svg";
+}
+
+void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& scenario, size_t number,
+                              CaseResult& result) {
+  if (r_.chart || IsTerminal(stdout)) std::fputs(FailureChartText(drawn, TerminalStyle()).c_str(), stdout);
+  if (!r_.svg_dir.empty()) Worse(WriteSvg("test", ChartPath(scenario, number), drawn));
+  if (!r_.junit.empty()) result.chart = FailureChartText(drawn, {80, false, false});
 }
 
 void TestSession::TraceFailed(const files::WriteFailure& failure) {
@@ -143,7 +172,9 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
     trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + std::to_string(number) + " of " +
                     StemOf(scenario.path) + " at speed " + std::to_string(test.settings.speed);
   }
-  const TestOutcome outcome = RunTest(store, scenario, test, r_.max_steps, trace);
+  // A failure is drawn wherever its chart is shown; otherwise nothing is recorded for it.
+  const bool draw = r_.chart || IsTerminal(stdout) || !r_.svg_dir.empty() || !r_.junit.empty();
+  const TestOutcome outcome = RunTest(store, scenario, test, r_.max_steps, trace, draw);
   if (outcome.interrupted) return false;
   if (trace.file != nullptr) {
     if (outcome.trace_failed) trace_file.MarkIncomplete();
@@ -152,10 +183,12 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
 
   std::printf("%s %s\n", outcome.passed() ? "PASS" : "FAIL", test.name.c_str());
   for (const std::string& failure : outcome.failures) std::printf("  %s\n", failure.c_str());
+  CaseResult result{test.name, SecondsSince(started), outcome.failures};
+  if (outcome.chart) DrawFailure(*outcome.chart, scenario.path, number, result);
   std::fflush(stdout);
   (outcome.passed() ? passed_ : failed_)++;
   if (!outcome.passed()) Worse(ExitStatus::kFailed);
-  suite.cases.push_back({test.name, SecondsSince(started), outcome.failures});
+  suite.cases.push_back(std::move(result));
   return true;
 }
 
@@ -206,9 +239,11 @@ ExitStatus Run(const TestRequest& r) {
     return ExitStatus::kCannotWrite;
   }
   std::string error;
-  if (!r.vcd_dir.empty() && !MakeTraceDirectory(r.vcd_dir, error)) {
-    std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
-    return ExitStatus::kCannotWrite;
+  for (const std::string* dir : {&r.vcd_dir, &r.svg_dir}) {
+    if (!dir->empty() && !MakeOutputDirectory(*dir, error)) {
+      std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
+      return ExitStatus::kCannotWrite;
+    }
   }
 
   TestSession session(r);
@@ -231,7 +266,7 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, ar
 }  // namespace
 
 const CommandEntry kTestCommand = {
-    "test", "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]",
+    "test", "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n[--chart] [--svg-dir DIR]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

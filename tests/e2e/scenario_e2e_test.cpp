@@ -121,6 +121,7 @@ TEST(ScenarioE2e, UsageErrors) {
       {{"test", "x.test", "--list"}, "omrix test: --list needs a value"},
       {{"test", "x.test", "--junit="}, "omrix test: --junit needs a file name"},
       {{"test", "a/x.test", "x.test", "--vcd-dir", "t"}, "omrix test: --vcd-dir: a/x.test and x.test would write the same traces"},
+      {{"test", "a/x.test", "x.test", "--svg-dir", "t"}, "omrix test: --svg-dir: a/x.test and x.test would write the same charts"},
   };
   for (const auto& c : cases) {
     const auto r = RunCommand(Omrix(c.args), dir.path());
@@ -191,11 +192,13 @@ TEST(ScenarioE2e, TheJunitReport) {
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[1]/testcase[2]/@classname)"), "latch.test");
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[1]/testcase[2]/@name)"), "the reset is ignored");
   EXPECT_EQ(XPath(dir.path(), report, "count(//testsuite[1]/testcase[1]/*)"), "0") << "a test that passed";
-  // The failure's message is its first message; its text holds all of them.
+  // The failure's message is its first message; its text holds all of them, and the chart of the first
+  // in plain ASCII: A0.0 over the passes up to the hold's failure.
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[1]/testcase[2]/failure/@message)"),
             kLatchReport[2].substr(2) + " (and 1 more)");
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[1]/testcase[2]/failure)"),
-            kLatchReport[2].substr(2) + "\n" + kLatchReport[3].substr(2) + "\n");
+            kLatchReport[2].substr(2) + "\n" + kLatchReport[3].substr(2) + "\n" +
+                Lines({"  A0.0 -_", "       +-", "  pass 1", "  s    0.0005"}));
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[2]/testcase/error/@message)"),
             "bad.test:3: unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, "
             "until)");
