@@ -24,7 +24,7 @@ std::string Number(int64_t n) { return std::to_string(n); }
 class TestRunner {
  public:
   TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-             const TestTrace& trace, RunObserver* also);
+             const TestTrace& trace, RunObserver* also, engine::LineTally* tally);
   TestOutcome Run();
   const HeadlessRun& headless() const { return run_; }
 
@@ -73,12 +73,12 @@ RunSettings TestRunner::SettingsOf(const ScenarioTest& test, int64_t max_steps) 
 }
 
 TestRunner::TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                       int64_t max_steps, const TestTrace& trace, RunObserver* also)
+                       int64_t max_steps, const TestTrace& trace, RunObserver* also, engine::LineTally* tally)
     : store_(store),
       scenario_(scenario),
       test_(test),
       max_steps_(max_steps),
-      run_(store, SettingsOf(test, max_steps), Listen(trace, also)) {}
+      run_(store, SettingsOf(test, max_steps), Listen(trace, also), tally) {}
 
 // Called as the run is made, which the record, the trace and the fan-out are made before.
 RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also) {
@@ -266,8 +266,8 @@ void TestRunner::Fail(const Command& c, const std::string& moment, const std::st
 }
 
 TestRun::TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-                 const TestTrace& trace, RunObserver* also)
-    : runner_(std::make_unique<TestRunner>(store, scenario, test, max_steps, trace, also)) {}
+                 const TestTrace& trace, RunObserver* also, engine::LineTally* tally)
+    : runner_(std::make_unique<TestRunner>(store, scenario, test, max_steps, trace, also, tally)) {}
 
 TestRun::~TestRun() = default;
 
@@ -276,8 +276,8 @@ TestOutcome TestRun::Run() { return runner_->Run(); }
 const HeadlessRun& TestRun::headless() const { return runner_->headless(); }
 
 TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                    int64_t max_steps, const TestTrace& trace) {
-  return TestRun(store, scenario, test, max_steps, trace).Run();
+                    int64_t max_steps, const TestTrace& trace, engine::LineTally* tally) {
+  return TestRun(store, scenario, test, max_steps, trace, nullptr, tally).Run();
 }
 
 std::vector<Operand> OperandsOf(const ScenarioTest& test) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/scenario.h"
+#include "engine/tally.h"
 #include "syntax/store.h"
 
 namespace cli {
@@ -38,12 +39,13 @@ class TestRunner;
 
 // One test run against the list of `store`, and the run as it ended, for a look at it once the test is
 // over. `max_steps` bounds the test: a command that would go beyond it fails, and the test ends there.
-// `also`: a listener to the run besides the test's own, or null. A test owns its controller: tests run
-// side by side on threads share nothing but the store and the scenario, which they only read.
+// `also`: a listener to the run besides the test's own, or null; `tally`: where the run's steps are
+// counted line by line (its coverage), or null. A test owns its controller: tests run side by side on
+// threads share nothing but the store and the scenario, which they only read.
 class TestRun {
  public:
   TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-          const TestTrace& trace, RunObserver* also = nullptr);
+          const TestTrace& trace, RunObserver* also = nullptr, engine::LineTally* tally = nullptr);
   ~TestRun();
   TestOutcome Run();
   const HeadlessRun& headless() const;
@@ -54,7 +56,7 @@ class TestRun {
 
 // The test run, when nothing of the run is wanted after it.
 TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                    int64_t max_steps, const TestTrace& trace);
+                    int64_t max_steps, const TestTrace& trace, engine::LineTally* tally = nullptr);
 
 // Every operand the test sets or checks, for the trace to show although the list may not name it.
 std::vector<Operand> OperandsOf(const ScenarioTest& test);

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
+#include "cli/coverage.h"
 #include "cli/fault_text.h"
 #include "cli/junit_report.h"
 #include "cli/options.h"
@@ -32,6 +34,7 @@ struct TestRequest {
   int64_t max_steps = RunSettings{}.max_steps;
   std::string junit;
   std::string vcd_dir;
+  std::string coverage;
 };
 
 constexpr Option<TestRequest> kOptions[] = {
@@ -42,6 +45,10 @@ constexpr Option<TestRequest> kOptions[] = {
     {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
     {"--vcd-dir", "DIR", "write a trace of each test, DIR/BASENAME.N.vcd (DIR is made when missing)",
      [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
+    {"--coverage", "FILE",
+     "write the coverage of the lists tested as an lcov tracefile, for genhtml, and a line\n"
+     "for each list on standard error",
+     [](TestRequest& r, const Given& g) { r.coverage = NameOption(g); }},
 };
 
 void Finish(TestRequest& r) {
@@ -68,8 +75,8 @@ const CommandSpec<TestRequest> kTest = {
     [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
     Finish,
     "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
-    "that is not usable (its faulty lines as check prints them), 4 a report, a trace or the output cannot be\n"
-    "written, 128+N ended by signal N. When several apply, the highest.",
+    "that is not usable (its faulty lines as check prints them), 4 a report, a trace, the coverage or the\n"
+    "output cannot be written, 128+N ended by signal N. When several apply, the highest.",
     Run,
 };
 
@@ -101,6 +108,7 @@ class TestSession {
   int passed() const { return passed_; }
   int failed() const { return failed_; }
   const std::vector<SuiteResult>& suites() const { return suites_; }
+  const Coverage& coverage() const { return coverage_; }
 
  private:
   // Test `index` of the scenario against the list of the store, with its trace when one is wanted; false
@@ -115,6 +123,7 @@ class TestSession {
   const TestRequest& r_;
   CheckedLists lists_;
   std::vector<SuiteResult> suites_;
+  Coverage coverage_;
   ExitStatus status_ = ExitStatus::kOk;
   int passed_ = 0, failed_ = 0;
 };
@@ -143,8 +152,11 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
     trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + std::to_string(number) + " of " +
                     StemOf(scenario.path) + " at speed " + std::to_string(test.settings.speed);
   }
-  const TestOutcome outcome = RunTest(store, scenario, test, r_.max_steps, trace);
+  std::unique_ptr<engine::LineTally> tally;
+  if (!r_.coverage.empty()) tally = std::make_unique<engine::LineTally>();
+  const TestOutcome outcome = RunTest(store, scenario, test, r_.max_steps, trace, tally.get());
   if (outcome.interrupted) return false;
+  if (tally) coverage_.Add(list, store, *tally);
   if (trace.file != nullptr) {
     if (outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) TraceFailed(trace_file.failure());
@@ -205,6 +217,11 @@ ExitStatus Run(const TestRequest& r) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
     return ExitStatus::kCannotWrite;
   }
+  files::AtomicFile coverage;
+  if (!r.coverage.empty() && !coverage.Open(r.coverage, files::kOutputRules)) {
+    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(coverage.failure()).c_str());
+    return ExitStatus::kCannotWrite;
+  }
   std::string error;
   if (!r.vcd_dir.empty() && !MakeTraceDirectory(r.vcd_dir, error)) {
     std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
@@ -215,6 +232,7 @@ ExitStatus Run(const TestRequest& r) {
   for (const std::string& path : r.scenarios) {
     if (!session.RunFile(path)) {
       report.Abandon();
+      coverage.Abandon();
       return signals.EndByStopSignal();
     }
   }
@@ -223,6 +241,8 @@ ExitStatus Run(const TestRequest& r) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
     session.Worse(ExitStatus::kCannotWrite);
   }
+  if (!r.coverage.empty() && !WriteCoverage(session.coverage(), coverage, "omrix test"))
+    session.Worse(ExitStatus::kCannotWrite);
   return session.status();
 }
 
@@ -231,7 +251,7 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, ar
 }  // namespace
 
 const CommandEntry kTestCommand = {
-    "test", "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]",
+    "test", "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n[--coverage FILE]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli
