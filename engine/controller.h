@@ -131,6 +131,8 @@ class Controller {
  private:
   template <bool kListening, bool kCounting>
   class Stepper;
+  // Run with a tally.
+  Burst RunCounting(int64_t max_steps, int64_t max_passes, StepObserver* to, LineTally* tally);
 
   void ReadClock(int64_t micros, StepObserver* to, int16_t line);
   // The work of a block end that takes effect, whose line is `line`, with AKTAW, KLAMMERN and LASTAUSGANG

@@ -314,12 +314,16 @@ Burst Controller::Run(int64_t max_steps, int64_t max_passes, StepObserver* to, L
   // No list leaves the stack of levels, but a host that sets KLAMMERN could: then the burst starts outside
   // all brackets rather than reading beside the tables.
   if (memory.KLAMMERN < 1 || memory.KLAMMERN > kLevels) memory.KLAMMERN = 1;
-  if (tally) {
-    if (to) return Stepper<true, true>(*this, to, tally).Run(max_steps, max_passes);
-    return Stepper<false, true>(*this, nullptr, tally).Run(max_steps, max_passes);
-  }
+  if (tally) return RunCounting(max_steps, max_passes, to, tally);
   if (to) return Stepper<true, false>(*this, to, nullptr).Run(max_steps, max_passes);
   return Stepper<false, false>(*this, nullptr, nullptr).Run(max_steps, max_passes);
+}
+
+// Apart from Run, so that the bursts that count leave the code of those that do not as it was.
+[[gnu::noinline]] Burst Controller::RunCounting(int64_t max_steps, int64_t max_passes, StepObserver* to,
+                                                LineTally* tally) {
+  if (to) return Stepper<true, true>(*this, to, tally).Run(max_steps, max_passes);
+  return Stepper<false, true>(*this, nullptr, tally).Run(max_steps, max_passes);
 }
 
 StepEnd Controller::SIM_ANWEISUNG(StepObserver* to) {
