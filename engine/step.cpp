@@ -35,10 +35,10 @@ enum class Flow : uint8_t {
 // end. With nobody listening (kListening false) nothing is told, and the locals go back at the end only.
 // Counting (kCounting) adds each step to a tally as the step goes; without it nothing of that is built in.
 //
-// A stepper lives in Controller::Run, and all of it is inlined there: so it is a set of locals the
-// compiler keeps in registers, which a write to a cell (a byte, which may alias anything reached through
-// a pointer) cannot force back into memory. What is rare (the end of a pass, the clock, the printer) is
-// the controller's own, out of line, and sees only the memory.
+// A stepper lives in Controller::Run (one that counts, in RunCounting), and all of it is inlined there: so
+// it is a set of locals the compiler keeps in registers, which a write to a cell (a byte, which may alias
+// anything reached through a pointer) cannot force back into memory. What is rare (the end of a pass, the
+// clock, the printer) is the controller's own, out of line, and sees only the memory.
 template <bool kListening, bool kCounting>
 class Controller::Stepper {
  public:
