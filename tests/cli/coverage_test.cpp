@@ -4,16 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/scenario.h"
 #include "cli/scenario_run.h"
 #include "tests/support/list_lines.h"
+#include "tests/support/prefixed_lines.h"
 
 namespace {
+
+using testing_support::LinesAfter;
 
 syntax::AWL_STORE StoreOf(const std::vector<std::string>& lines) {
   syntax::AWL_STORE store;
@@ -33,15 +36,6 @@ void RunAll(cli::Coverage& coverage, const std::string& path, const syntax::AWL_
   }
 }
 
-// The lines of a tracefile that begin with `kind` ("BRDA:").
-std::vector<std::string> LinesOf(const std::string& tracefile, const std::string& kind) {
-  std::vector<std::string> found;
-  std::istringstream in(tracefile);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(kind, 0) == 0) found.push_back(line.substr(kind.size()));
-  return found;
-}
-
 // What each line of the list shows, as its tracefile says before anything ran: "operand result",
 // "result" or "".
 std::vector<std::string> Shown(const std::vector<std::string>& lines) {
@@ -49,7 +43,7 @@ std::vector<std::string> Shown(const std::vector<std::string>& lines) {
   auto nothing = std::make_unique<engine::LineTally>();
   coverage.Add("l.awl", StoreOf(lines), *nothing);
   std::vector<std::string> shown(lines.size());
-  for (const std::string& brda : LinesOf(coverage.Tracefile(), "BRDA:")) {
+  for (const std::string& brda : LinesAfter(coverage.Tracefile(), "BRDA:")) {
     int line = 0, block = 0, branch = 0;
     char taken = 0;
     EXPECT_EQ(std::sscanf(brda.c_str(), "%d,%d,%d,%c", &line, &block, &branch, &taken), 4) << brda;
@@ -152,7 +146,7 @@ TEST(CoverageTest, TheCountsOfARun) {
                                       "a.awl: 2 of 4 lines run, 2 of 6 states seen; A0.0 never changed",
                                       "b.awl: 1 of 1 line run, 0 of 0 states seen",
                                   }));
-  EXPECT_EQ(LinesOf(short_ones.Tracefile(), "BRDA:3,"), (std::vector<std::string>{"1,0,-", "1,1,-"}));
+  EXPECT_EQ(LinesAfter(short_ones.Tracefile(), "BRDA:3,"), (std::vector<std::string>{"1,0,-", "1,1,-"}));
 }
 
 // One record a list: the runs of a list named alike add up, whatever their order; other lists have records
@@ -169,16 +163,16 @@ TEST(CoverageTest, RecordsOfSeveralRuns) {
   RunAll(other, "other.awl", StoreOf({"UE0.0", "=A0.0", "BE"}), on);
   RunAll(other, "dir/./latch.awl", latch, on);
   EXPECT_EQ(one.Tracefile(), other.Tracefile());
-  EXPECT_EQ(LinesOf(one.Tracefile(), "SF:"), (std::vector<std::string>{"dir/latch.awl", "other.awl"}));
+  EXPECT_EQ(LinesAfter(one.Tracefile(), "SF:"), (std::vector<std::string>{"dir/latch.awl", "other.awl"}));
   // Pass 1 with E0.0, passes 1 to 3 with E0.1: each line of the latch runs in four passes.
-  EXPECT_EQ(LinesOf(one.Tracefile(), "DA:"),
+  EXPECT_EQ(LinesAfter(one.Tracefile(), "DA:"),
             (std::vector<std::string>{"1,4", "2,4", "3,4", "4,4", "5,4", "1,1", "2,1", "3,1"}));
-  EXPECT_EQ(LinesOf(one.Tracefile(), "FNDA:"), (std::vector<std::string>{"1,A0.0", "1,A0.0"}));
+  EXPECT_EQ(LinesAfter(one.Tracefile(), "FNDA:"), (std::vector<std::string>{"1,A0.0", "1,A0.0"}));
 
   // A name is one line of the tracefile, and a line of the summary a terminal shows as it is.
   cli::Coverage odd;
   RunAll(odd, "new\nline.awl", latch, on);
-  EXPECT_EQ(LinesOf(odd.Tracefile(), "SF:"), std::vector<std::string>{"new\\x0aline.awl"});
+  EXPECT_EQ(LinesAfter(odd.Tracefile(), "SF:"), std::vector<std::string>{"new\\x0aline.awl"});
   EXPECT_EQ(odd.Summary().front().substr(0, 14), "new\\x0aline.aw");
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/command.h"
+#include "tests/support/prefixed_lines.h"
 #include "tests/support/tmux.h"
 #include "tests/support/vcd_reader.h"
 
@@ -20,18 +21,10 @@ using e2e::Lines;
 using e2e::Omrix;
 using e2e::ReadFile;
 using e2e::RunCommand;
+using testing_support::LinesAfter;
 
 const std::string kOmrix = OMRIX_BIN;
 const std::string kExamples = std::string(SOURCE_DIR) + "/examples";
-
-// The lines of a file that begin with `kind` ("DA:"), without it.
-std::vector<std::string> LinesOf(const std::string& text, const std::string& kind) {
-  std::vector<std::string> found;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(kind, 0) == 0) found.push_back(line.substr(kind.size()));
-  return found;
-}
 
 // The file below `dir` with the name `name`, or "".
 std::string FindBelow(const std::string& dir, const std::string& name) {
@@ -82,7 +75,7 @@ TEST(CoverageE2e, TheExamplesRenderedByGenhtml) {
   for (std::string& s : expected_lists) s.replace(s.size() - 5, 5, ".awl");
   EXPECT_EQ(lists, expected_lists);
   const std::string tracefile = ReadFile(dir.File("cov.info"));
-  EXPECT_EQ(LinesOf(tracefile, "SF:"), expected_lists);
+  EXPECT_EQ(LinesAfter(tracefile, "SF:"), expected_lists);
 
   const auto lcov = RunCommand({"lcov", "--summary", dir.File("cov.info"), "--rc", "lcov_branch_coverage=1"});
   EXPECT_EQ(lcov.status, 0) << lcov.err;
@@ -95,7 +88,7 @@ TEST(CoverageE2e, TheExamplesRenderedByGenhtml) {
   EXPECT_EQ(OfAll(html.out, "lines"), std::to_string(lines_run) + " of " + std::to_string(lines));
   const std::string page = ReadFile(FindBelow(dir.File("html"), "latch.awl.gcov.html"));
   const std::string record = tracefile.substr(tracefile.find("SF:latch.awl"));
-  const std::vector<std::string> counts = LinesOf(record.substr(0, record.find("end_of_record")), "DA:");
+  const std::vector<std::string> counts = LinesAfter(record.substr(0, record.find("end_of_record")), "DA:");
   std::istringstream list(ReadFile(kExamples + "/latch.awl"));
   size_t n = 0;
   for (std::string text; std::getline(list, text); ++n) {
@@ -125,14 +118,14 @@ TEST(CoverageE2e, FilesOfOneListAddUp) {
   EXPECT_EQ(r.status, 3) << r.out;
   EXPECT_EQ(r.err, "l.awl: 7 of 7 lines run, 15 of 18 states seen; A0.1 never changed\n");
   const std::string all = ReadFile(dir.File("all.info"));
-  EXPECT_EQ(LinesOf(all, "SF:"), std::vector<std::string>{"l.awl"});
-  EXPECT_EQ(LinesOf(all, "FNDA:"), (std::vector<std::string>{"1,A0.0", "0,A0.1"}));
+  EXPECT_EQ(LinesAfter(all, "SF:"), std::vector<std::string>{"l.awl"});
+  EXPECT_EQ(LinesAfter(all, "FNDA:"), (std::vector<std::string>{"1,A0.0", "0,A0.1"}));
 
   EXPECT_EQ(RunCommand(Omrix({"test", "on.test", "--coverage", "on.info"}), dir.path()).status, 0);
   EXPECT_EQ(RunCommand(Omrix({"test", "off.test", "--coverage", "off.info"}), dir.path()).status, 0);
-  const std::vector<std::string> on = LinesOf(ReadFile(dir.File("on.info")), "DA:");
-  const std::vector<std::string> off = LinesOf(ReadFile(dir.File("off.info")), "DA:");
-  const std::vector<std::string> both = LinesOf(all, "DA:");
+  const std::vector<std::string> on = LinesAfter(ReadFile(dir.File("on.info")), "DA:");
+  const std::vector<std::string> off = LinesAfter(ReadFile(dir.File("off.info")), "DA:");
+  const std::vector<std::string> both = LinesAfter(all, "DA:");
   ASSERT_EQ(both.size(), 7u);
   ASSERT_EQ(on.size(), 7u);
   ASSERT_EQ(off.size(), 7u);
@@ -171,7 +164,7 @@ TEST(CoverageE2e, ARun) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, plain.out);
     EXPECT_EQ(r.err.substr(0, plain.err.size()), plain.err) << "what is not 0 first, with --print";
-    EXPECT_EQ(LinesOf(ReadFile(dir.File("run.info")), "SF:"), std::vector<std::string>{args[1]});
+    EXPECT_EQ(LinesAfter(ReadFile(dir.File("run.info")), "SF:"), std::vector<std::string>{args[1]});
   }
   const auto r = RunCommand(Omrix({"run", "l.awl", "--passes", "3", "--max-steps", "9", "--coverage", "run.info"}),
                             dir.path());
@@ -179,7 +172,7 @@ TEST(CoverageE2e, ARun) {
   EXPECT_EQ(r.err,
             "omrix run: l.awl: stopped at the step limit of 9 steps (--max-steps)\n"
             "l.awl: 7 of 7 lines run, 9 of 18 states seen; A0.0, A0.1 never changed\n");
-  EXPECT_EQ(LinesOf(ReadFile(dir.File("run.info")), "DA:"),
+  EXPECT_EQ(LinesAfter(ReadFile(dir.File("run.info")), "DA:"),
             (std::vector<std::string>{"1,2", "2,2", "3,2", "4,1", "5,1", "6,1", "7,1"}));
 
   for (const std::string command : {"run", "test"}) {
