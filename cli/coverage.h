@@ -17,8 +17,10 @@
 // function record (FN at the first line that writes it, named as the user names it, "A0.1"), counted in
 // FNDA by the writes that changed it: 0 is a cell the list never changed.
 //
-// A test's coverage is its run's tally (engine/tally.h), a value of its own; Add sums tallies into the
-// records, in whatever order, with the same result, so that tests may run on any thread.
+// A test's coverage is its run's tally (engine/tally.h), a value of its own, so that tests may run on any
+// thread; Add sums tallies into the records, and the counts come out the same in whatever order. The
+// records follow the order their lists first came, which a command keeps by adding its tests in order.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
