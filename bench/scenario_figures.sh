@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The figures of omrix test, from start to exit as a CI job waits for them: the scenario files of all the
 # examples, and a scenario that holds a condition at every pass end of a 15-line list for 1,000,000
-# passes, without and with its operands recorded for the chart of a failure (--chart). Each is the best of several runs, since other work on the machine only ever adds time.
+# passes, without and with its operands recorded for the chart of a failure (--chart), each also with its
+# coverage. Each is the best of several runs, since other work on the machine only ever adds time.
 #
 #   bench/scenario_figures.sh        (after make; BUILD=dir picks another build tree, RUNS=n the runs)
 set -euo pipefail
@@ -23,7 +24,11 @@ steps=$(( passes * 14 ))
 
 examples=$(best "$OMRIX" test examples/*.test)
 echo "omrix test examples/*.test ($(tail -1 "$work/out")): $(awk -v t="$examples" 'BEGIN { printf "%.1f", t * 1000 }') ms"
+covered=$(best quiet "$OMRIX" test examples/*.test --coverage "$work/examples.info")
+echo "the same with --coverage: $(awk -v t="$covered" 'BEGIN { printf "%.1f", t * 1000 }') ms, $(times "$covered" "$examples") times the run without"
 hold=$(best "$OMRIX" test "$work/hold.test")
 echo "omrix test, hold at every pass end of a 15-line list, $passes passes ($steps steps): $hold s, $(awk -v s=$steps -v t="$hold" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second"
 drawn=$(best "$OMRIX" test "$work/hold.test" --chart)
 echo "the same with --chart, recorded for a failure's chart: $drawn s, $(awk -v s=$steps -v t="$drawn" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second"
+covered=$(best quiet "$OMRIX" test "$work/hold.test" --coverage "$work/hold.info")
+echo "the same with --coverage: $covered s, $(awk -v s=$steps -v t="$covered" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second, $(times "$covered" "$hold") times the run without"

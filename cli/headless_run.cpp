@@ -20,8 +20,9 @@ constexpr int64_t kMicrosPerUnit = 100;
 void RequestStop() { g_stop.store(true, std::memory_order_relaxed); }
 bool StopRequested() { return g_stop.load(std::memory_order_relaxed); }
 
-HeadlessRun::HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener)
-    : settings_(settings), listener_(listener), list_(store), step_units_(StepUnits(settings.speed)) {}
+HeadlessRun::HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener,
+                         engine::LineTally* tally)
+    : settings_(settings), listener_(listener), tally_(tally), list_(store), step_units_(StepUnits(settings.speed)) {}
 
 void HeadlessRun::Start() {
   controller_ = engine::Controller();
@@ -55,7 +56,7 @@ HeadlessRun::End HeadlessRun::Run(int64_t step_goal, int64_t pass_goal) {
     if (step_goal >= 0 && step_goal - steps_ < limit) limit = step_goal - steps_;
     if (limit > kStepsBetweenLooks) limit = kStepsBetweenLooks;
     const int64_t pass_limit = pass_goal >= 0 ? pass_goal - passes_ : INT64_MAX;
-    const engine::Burst burst = controller_.Run(limit, pass_limit, listener_);
+    const engine::Burst burst = controller_.Run(limit, pass_limit, listener_, tally_);
     steps_ += burst.steps;
     passes_ += burst.passes;
     cut_ = burst.end == engine::StepEnd::kPassEnded;

@@ -16,6 +16,7 @@
 #include "engine/compiled.h"
 #include "engine/controller.h"
 #include "engine/observer.h"
+#include "engine/tally.h"
 #include "syntax/store.h"
 
 namespace cli {
@@ -44,9 +45,10 @@ class HeadlessRun {
     kInterrupted,  // a stop signal arrived
   };
 
-  // The list of `store` is compiled here, once for every Start. `listener` may be null; it is kept, not
-  // owned.
-  HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener);
+  // The list of `store` is compiled here, once for every Start. `listener` may be null; so may `tally`,
+  // which has every step of the run added to it (tally.h). Both are kept, not owned.
+  HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener,
+              engine::LineTally* tally = nullptr);
   // The controller runs the run's own list.
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -77,6 +79,7 @@ class HeadlessRun {
 
   RunSettings settings_;
   RunObserver* listener_;
+  engine::LineTally* tally_;
   engine::CompiledList list_;
   engine::Controller controller_;
   int64_t step_units_;

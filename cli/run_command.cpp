@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
+#include "cli/coverage.h"
 #include "cli/fault_text.h"
 #include "cli/headless_run.h"
 #include "cli/operand.h"
@@ -36,6 +38,7 @@ struct RunRequest {
   std::vector<std::pair<Operand, int64_t>> sets;
   RunSettings settings;
   std::string vcd;
+  std::string coverage;
   bool print = false;
   bool chart = false;
   bool rows_given = false;
@@ -82,6 +85,10 @@ constexpr Option<RunRequest> kOptions[] = {
      [](RunRequest& r, const Given& g) { r.settings.max_steps = NumberOption(g, 1, kMaxCount); }},
     {"--vcd", "FILE", "write the run as a Value Change Dump, timescale 100 us",
      [](RunRequest& r, const Given& g) { r.vcd = NameOption(g); }},
+    {"--coverage", "FILE",
+     "write the coverage of the list as an lcov tracefile, for genhtml, and a line of it on\n"
+     "standard error",
+     [](RunRequest& r, const Given& g) { r.coverage = NameOption(g); }},
     {"--print", "",
      "write the printer bytes to standard output as they are sent, raw; what is not 0\n"
      "at the end then goes to standard error",
@@ -127,8 +134,8 @@ const CommandSpec<RunRequest> kRun = {
         throw UsageError{"--chart-steps draws the chart of --chart or --svg: give one of them"};
     },
     "Exit status: 0 the run ended, 1 it reached --max-steps or the list had nothing left to run, 2 a usage\n"
-    "error, 3 the list is not usable (its faulty lines as check prints them), 4 a trace, the SVG or the\n"
-    "output cannot be written, 128+N ended by signal N.",
+    "error, 3 the list is not usable (its faulty lines as check prints them), 4 a trace, the SVG, the coverage\n"
+    "or the output cannot be written, 128+N ended by signal N.",
     Run,
 };
 
@@ -182,6 +189,11 @@ ExitStatus Run(const RunRequest& r) {
     std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
     return ExitStatus::kCannotWrite;
   }
+  files::AtomicFile coverage_file;
+  if (!r.coverage.empty() && !coverage_file.Open(r.coverage, files::kOutputRules)) {
+    std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(coverage_file.failure()).c_str());
+    return ExitStatus::kCannotWrite;
+  }
   // What was run and how, as the trace's comment and the chart's title say it.
   const std::string what = "run of " + StemOf(r.list) + " at speed " + std::to_string(r.settings.speed);
   TestTrace trace;
@@ -203,12 +215,15 @@ ExitStatus Run(const RunRequest& r) {
   RunObservers also;
   if (r.print) also.Add(&printer);
   if (charted) also.Add(&chart);
-  TestRun run(*store, scenario, test, r.settings.max_steps, trace, also.Listener());
+  std::unique_ptr<engine::LineTally> tally;
+  if (!r.coverage.empty()) tally = std::make_unique<engine::LineTally>();
+  TestRun run(*store, scenario, test, r.settings.max_steps, trace, {also.Listener(), false, tally.get()});
   chart.Read(run.headless().controller().memory);
   const TestOutcome outcome = run.Run();
   chart.Stopped();
   if (outcome.interrupted) {
     trace_file.Abandon();
+    coverage_file.Abandon();
     return signals.EndByStopSignal();
   }
   if (!r.vcd.empty()) {
@@ -229,18 +244,24 @@ ExitStatus Run(const RunRequest& r) {
     else
       std::fputs(chart::TextChart(chart.chart(), TerminalStyle(out)).c_str(), out);
   }
+  ExitStatus status = ExitStatus::kOk;
   const std::string name = Printable(r.list, true);
   if (outcome.end == HeadlessRun::End::kStepLimit) {
     std::fprintf(stderr, "omrix run: %s: stopped at the step limit of %lld steps (--max-steps)\n", name.c_str(),
                  static_cast<long long>(r.settings.max_steps));
-    return ExitStatus::kFailed;
+    status = ExitStatus::kFailed;
   }
   if (outcome.end == HeadlessRun::End::kNothingLeft) {
     std::fprintf(stderr, "omrix run: %s: the list has nothing left to run after step %lld\n", name.c_str(),
                  static_cast<long long>(run.headless().steps()));
-    return ExitStatus::kFailed;
+    status = ExitStatus::kFailed;
   }
-  return ExitStatus::kOk;
+  if (tally) {
+    Coverage coverage;
+    coverage.Add(r.list, *store, *tally);
+    if (!WriteCoverage(coverage, coverage_file, "omrix run")) status = Worse(status, ExitStatus::kCannotWrite);
+  }
+  return status;
 }
 
 ExitStatus Main(const std::vector<std::string>& args) { return Execute(kRun, args); }
@@ -251,7 +272,7 @@ const CommandEntry kRunCommand = {
     "run",
     "LIST.awl [--passes N | --steps N] [--set OPERAND=VALUE]... [--speed N]\n"
     "[--clock \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--max-steps N] [--vcd FILE] [--print]\n"
-    "[--chart [OPERANDS]] [--chart-steps] [--svg FILE]",
+    "[--chart [OPERANDS]] [--chart-steps] [--svg FILE] [--coverage FILE]",
     "runs a list without a terminal on virtual time and prints what is not 0 at the end", Main};
 
 }  // namespace cli

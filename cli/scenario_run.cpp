@@ -25,7 +25,7 @@ std::string Number(int64_t n) { return std::to_string(n); }
 class TestRunner {
  public:
   TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-             const TestTrace& trace, RunObserver* also, bool draw_failures);
+             const TestTrace& trace, const TestHooks& hooks);
   TestOutcome Run();
   const HeadlessRun& headless() const { return run_; }
 
@@ -79,12 +79,12 @@ RunSettings TestRunner::SettingsOf(const ScenarioTest& test, int64_t max_steps) 
 }
 
 TestRunner::TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                       int64_t max_steps, const TestTrace& trace, RunObserver* also, bool draw_failures)
+                       int64_t max_steps, const TestTrace& trace, const TestHooks& hooks)
     : store_(store),
       scenario_(scenario),
       test_(test),
       max_steps_(max_steps),
-      run_(store, SettingsOf(test, max_steps), Listen(trace, also, draw_failures)) {
+      run_(store, SettingsOf(test, max_steps), Listen(trace, hooks.also, hooks.draw_failures), hooks.tally) {
   if (recorded_) recorded_->Read(run_.controller().memory);
 }
 
@@ -310,8 +310,8 @@ void TestRunner::Draw(const std::vector<Condition>& conditions) {
 }
 
 TestRun::TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-                 const TestTrace& trace, RunObserver* also, bool draw_failures)
-    : runner_(std::make_unique<TestRunner>(store, scenario, test, max_steps, trace, also, draw_failures)) {}
+                 const TestTrace& trace, const TestHooks& hooks)
+    : runner_(std::make_unique<TestRunner>(store, scenario, test, max_steps, trace, hooks)) {}
 
 TestRun::~TestRun() = default;
 
@@ -320,8 +320,8 @@ TestOutcome TestRun::Run() { return runner_->Run(); }
 const HeadlessRun& TestRun::headless() const { return runner_->headless(); }
 
 TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                    int64_t max_steps, const TestTrace& trace, bool draw_failures) {
-  return TestRun(store, scenario, test, max_steps, trace, nullptr, draw_failures).Run();
+                    int64_t max_steps, const TestTrace& trace, const TestHooks& hooks) {
+  return TestRun(store, scenario, test, max_steps, trace, hooks).Run();
 }
 
 std::vector<Operand> OperandsOf(const ScenarioTest& test) {

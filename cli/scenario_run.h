@@ -15,6 +15,7 @@
 
 #include "chart/chart.h"
 #include "cli/scenario.h"
+#include "engine/tally.h"
 #include "syntax/store.h"
 
 namespace cli {
@@ -42,16 +43,23 @@ struct TestOutcome {
 
 class TestRunner;
 
+// What a host asks of a test's run beyond its checks, each off unless given.
+struct TestHooks {
+  RunObserver* also = nullptr;  // a listener to the run besides the test's own
+  // The test records the operands of its checks as it runs, so that a check that fails can be drawn (a test
+  // that is not drawn records nothing).
+  bool draw_failures = false;
+  engine::LineTally* tally = nullptr;  // where the run's steps are counted line by line (its coverage)
+};
+
 // One test run against the list of `store`, and the run as it ended, for a look at it once the test is
-// over. `max_steps` bounds the test: a command that would go beyond it fails, and the test ends there.
-// `also`: a listener to the run besides the test's own, or null. `draw_failures`: the test records the
-// operands of its checks as it runs, so that a check that fails can be drawn (a test that is not drawn
-// records nothing). A test owns its controller: tests run side by side on threads share nothing but the
-// store and the scenario, which they only read.
+// over. `max_steps` bounds the test: a command that would go beyond it fails, and the test ends there. A
+// test owns its controller: tests run side by side on threads share nothing but the store and the
+// scenario, which they only read.
 class TestRun {
  public:
   TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-          const TestTrace& trace, RunObserver* also = nullptr, bool draw_failures = false);
+          const TestTrace& trace, const TestHooks& hooks = {});
   ~TestRun();
   TestOutcome Run();
   const HeadlessRun& headless() const;
@@ -62,7 +70,7 @@ class TestRun {
 
 // The test run, when nothing of the run is wanted after it.
 TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                    int64_t max_steps, const TestTrace& trace, bool draw_failures = false);
+                    int64_t max_steps, const TestTrace& trace, const TestHooks& hooks = {});
 
 // Every operand the test sets or checks, for the trace to show although the list may not name it.
 std::vector<Operand> OperandsOf(const ScenarioTest& test);

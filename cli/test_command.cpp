@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
+#include "cli/coverage.h"
 #include "cli/fault_text.h"
 #include "cli/junit_report.h"
 #include "cli/options.h"
@@ -36,6 +38,7 @@ struct TestRequest {
   std::string vcd_dir;
   bool chart = false;
   std::string svg_dir;
+  std::string coverage;
 };
 
 constexpr Option<TestRequest> kOptions[] = {
@@ -50,6 +53,10 @@ constexpr Option<TestRequest> kOptions[] = {
      [](TestRequest& r, const Given&) { r.chart = true; }},
     {"--svg-dir", "DIR", "write the chart of each failed test, DIR/BASENAME.N.svg (DIR is made when missing)",
      [](TestRequest& r, const Given& g) { r.svg_dir = NameOption(g, "a directory"); }},
+    {"--coverage", "FILE",
+     "write the coverage of the lists tested as an lcov tracefile, for genhtml, and a line\n"
+     "for each list on standard error",
+     [](TestRequest& r, const Given& g) { r.coverage = NameOption(g); }},
 };
 
 void Finish(TestRequest& r) {
@@ -83,8 +90,8 @@ const CommandSpec<TestRequest> kTest = {
     [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
     Finish,
     "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
-    "that is not usable (its faulty lines as check prints them), 4 a report, a trace, a chart or the output\n"
-    "cannot be written, 128+N ended by signal N. When several apply, the highest.",
+    "that is not usable (its faulty lines as check prints them), 4 a report, a trace, a chart, the coverage\n"
+    "or the output cannot be written, 128+N ended by signal N. When several apply, the highest.",
     Run,
 };
 
@@ -116,6 +123,7 @@ class TestSession {
   int passed() const { return passed_; }
   int failed() const { return failed_; }
   const std::vector<SuiteResult>& suites() const { return suites_; }
+  const Coverage& coverage() const { return coverage_; }
 
  private:
   // Test `index` of the scenario against the list of the store, with its trace when one is wanted; false
@@ -133,6 +141,7 @@ class TestSession {
   const TestRequest& r_;
   CheckedLists lists_;
   std::vector<SuiteResult> suites_;
+  Coverage coverage_;
   ExitStatus status_ = ExitStatus::kOk;
   int passed_ = 0, failed_ = 0;
 };
@@ -174,8 +183,11 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
   }
   // A failure is drawn wherever its chart is shown; otherwise nothing is recorded for it.
   const bool draw = r_.chart || IsTerminal(stdout) || !r_.svg_dir.empty() || !r_.junit.empty();
-  const TestOutcome outcome = RunTest(store, scenario, test, r_.max_steps, trace, draw);
+  std::unique_ptr<engine::LineTally> tally;
+  if (!r_.coverage.empty()) tally = std::make_unique<engine::LineTally>();
+  const TestOutcome outcome = RunTest(store, scenario, test, r_.max_steps, trace, {nullptr, draw, tally.get()});
   if (outcome.interrupted) return false;
+  if (tally) coverage_.Add(list, store, *tally);
   if (trace.file != nullptr) {
     if (outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) TraceFailed(trace_file.failure());
@@ -238,6 +250,11 @@ ExitStatus Run(const TestRequest& r) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
     return ExitStatus::kCannotWrite;
   }
+  files::AtomicFile coverage;
+  if (!r.coverage.empty() && !coverage.Open(r.coverage, files::kOutputRules)) {
+    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(coverage.failure()).c_str());
+    return ExitStatus::kCannotWrite;
+  }
   std::string error;
   for (const std::string* dir : {&r.vcd_dir, &r.svg_dir}) {
     if (!dir->empty() && !MakeOutputDirectory(*dir, error)) {
@@ -250,6 +267,7 @@ ExitStatus Run(const TestRequest& r) {
   for (const std::string& path : r.scenarios) {
     if (!session.RunFile(path)) {
       report.Abandon();
+      coverage.Abandon();
       return signals.EndByStopSignal();
     }
   }
@@ -258,6 +276,8 @@ ExitStatus Run(const TestRequest& r) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
     session.Worse(ExitStatus::kCannotWrite);
   }
+  if (!r.coverage.empty() && !WriteCoverage(session.coverage(), coverage, "omrix test"))
+    session.Worse(ExitStatus::kCannotWrite);
   return session.status();
 }
 
@@ -266,7 +286,9 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, ar
 }  // namespace
 
 const CommandEntry kTestCommand = {
-    "test", "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n[--chart] [--svg-dir DIR]",
+    "test",
+    "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n[--chart] [--svg-dir DIR] "
+    "[--coverage FILE]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

@@ -22,6 +22,7 @@
 #include "engine/observer.h"
 #include "engine/printer.h"
 #include "engine/random.h"
+#include "engine/tally.h"
 
 namespace engine {
 
@@ -74,7 +75,9 @@ class Controller {
   // instruction 1 (kPassEnded): that step is begun and not counted, and the next SIM_ANWEISUNG or Run
   // finishes it, for it finds line 1, where a block end never ends a pass. Between them every other pass
   // end runs on within the burst.
-  Burst Run(int64_t max_steps, int64_t max_passes, StepObserver* to = nullptr);
+  // `tally`, when given, has the burst's steps added to it line by line (tally.h); like the listener it is
+  // used for the call, never kept.
+  Burst Run(int64_t max_steps, int64_t max_passes, StepObserver* to = nullptr, LineTally* tally = nullptr);
 
   // Timer `number`: VALUE := VALUE + amount (add) or := amount (set), clamped to 0..999. Numbers outside
   // the table change nothing. `line` is the list line the change comes from, for the report.
@@ -126,8 +129,10 @@ class Controller {
   uint64_t Hash() const;
 
  private:
-  template <bool kListening>
+  template <bool kListening, bool kCounting>
   class Stepper;
+  // Run with a tally.
+  Burst RunCounting(int64_t max_steps, int64_t max_passes, StepObserver* to, LineTally* tally);
 
   void ReadClock(int64_t micros, StepObserver* to, int16_t line);
   // The work of a block end that takes effect, whose line is `line`, with AKTAW, KLAMMERN and LASTAUSGANG
