@@ -197,21 +197,25 @@ void TestRunner::HoldOrUntil(const Command& c) {
   std::string failure, failed_at;
   End end;
   for (;;) {
+    // The halt ends the last pass, a moment like any other: the conditions are looked at there too.
     end = every_moment ? run_.NextMoment() : run_.Passes(1);
-    // The halt ends the last pass: the conditions are looked at there too, and an until may hold.
-    if (end != End::kReached && end != End::kHalted) break;
+    if (end != End::kReached) break;
     const std::string differences = Differences(c.conditions);
     if (!hold && differences.empty()) return;
     if (hold && !differences.empty() && failure.empty()) {
       failure = differences;
       failed_at = Moment();
     }
-    if (end == End::kHalted) break;
     if (c.in_steps ? run_.steps() == goal && !run_.at_pass_end() : run_.passes() == goal) {
       if (!hold) {
         failure = "not within " + Number(c.count) + (c.in_steps ? " steps: " : " passes: ") + differences;
         failed_at = Moment();
       }
+      break;
+    }
+    // Halted short of the goal: the rest would need steps after the halt.
+    if (run_.halted()) {
+      end = End::kHalted;
       break;
     }
   }

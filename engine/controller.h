@@ -76,6 +76,10 @@ class Controller {
   // end runs on within the burst.
   Burst Run(int64_t max_steps, int64_t max_passes, StepObserver* to = nullptr);
 
+  // The step that runs next begins with a block end that takes effect: it ends the pass before it runs
+  // any instruction, so a run that stops at that pass end completes no step of it.
+  bool PassEndsNext() const;
+
   // Timer `number`: VALUE := VALUE + amount (add) or := amount (set), clamped to 0..999. Numbers outside
   // the table change nothing. `line` is the list line the change comes from, for the report.
   void TI_UPD(int16_t number, int16_t amount, bool add, StepObserver* to = nullptr, int16_t line = 0) {

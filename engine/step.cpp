@@ -306,6 +306,18 @@ Burst Controller::Run(int64_t max_steps, int64_t max_passes, StepObserver* to) {
   return Stepper<false>(*this, nullptr).Run(max_steps, max_passes);
 }
 
+bool Controller::PassEndsNext() const {
+  if (memory.AKTAW < 1 || memory.AKTAW > list_->count()) return false;
+  switch (list_->at(memory.AKTAW).action()) {
+    case Action::kBlockEnd: return true;
+    case Action::kConditionalBlockEnd: {
+      const int level = memory.KLAMMERN < 1 || memory.KLAMMERN > kLevels ? 1 : memory.KLAMMERN;
+      return memory.LASTAUSGANG || memory.ODER_VON_UND[level];
+    }
+    default: return false;
+  }
+}
+
 StepEnd Controller::SIM_ANWEISUNG(StepObserver* to) {
   const Burst step = Run(1, INT64_MAX, to);
   if (step.end == StepEnd::kIdle || step.end == StepEnd::kHalted) return step.end;

@@ -189,6 +189,8 @@ TEST(CommandLineE2e, UsageErrorsSayWhyAndGiveAHint) {
       {{"run", "latch.awl", "--speed=101"}, "omrix run: --speed: 101 is too big (at most 100)"},
       {{"run", "latch.awl", "--speed"}, "omrix run: --speed needs a value"},
       {{"run", "latch.awl", "--passes", "-3"}, "omrix run: --passes: '-3' is not a whole number"},
+      {{"run", "latch.awl", "--passes", "0"}, "omrix run: --passes: 0 is too small (at least 1)"},
+      {{"run", "latch.awl", "--steps=0"}, "omrix run: --steps: 0 is too small (at least 1)"},
       {{"run", "latch.awl", "--passes", "2", "--steps", "4"}, "omrix run: --passes and --steps cannot be given together"},
       {{"run", "latch.awl", "--steps", "99999999999999999999"},
        "omrix run: --steps: 99999999999999999999 is too big (at most 4611686018427387904)"},
@@ -242,7 +244,6 @@ TEST(CommandLineE2e, RunPrintsWhatIsNotZeroAtTheEnd) {
       {{"run", kExamples + "latch.awl"}, {"M127.7=1", "passes=1 steps=4"}},
       {{"run", kExamples + "latch.awl", "--set", "E0.0=1", "--passes", "2"}, {"A0.0=1", "M127.5=1", "passes=2 steps=8"}},
       {{"run", kExamples + "latch.awl", "--set", "E0.0=1", "--steps", "9"}, {"A0.0=1", "M127.5=1", "passes=2 steps=9"}},
-      {{"run", kExamples + "latch.awl", "--passes", "0"}, {"passes=0 steps=0"}},
       // At the end of a pass the next pass has not started: the timer shows its start value of this pass.
       {{"run", "count.awl", "--set", "EB0=3", "--passes", "7"}, {"M127.5=1", "M127.7=1", "T2=5", "Z3=7", "passes=7 steps=35"}},
       // Without E0.1 nothing is loaded and nothing started: the timer only counts down, once a pass.
@@ -300,14 +301,34 @@ TEST(CommandLineE2e, RunExitStatuses) {
   dir.Write("halt.awl", "ONE0.0\nSM127.2\nBE\n");
   dir.Write("alone.awl", "BE\n");
   dir.Write("bad.awl", "UE0.0\nUX0.0\nBE\n");
-  auto r = RunCommand(Omrix({"run", "halt.awl", "--passes", "10"}), dir.path());
-  EXPECT_EQ(r.status, 0) << "the halt marker ends the run";
-  EXPECT_EQ(r.out, Lines({"M127.2=1", "M127.7=1", "passes=1 steps=3"}));
+  // The halt marker ends the run at the block end of pass 1: what was asked beyond it is said to be cut.
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } halts[] = {
+      {{"--passes", "10"}, "omrix run: halt.awl: halted at the end of pass 1 of 10\n"},
+      {{"--steps", "5"}, "omrix run: halt.awl: halted at the end of pass 1, step 3 of 5\n"},
+      {{"--passes", "1"}, ""},
+      {{"--steps", "3", "--max-steps", "3"}, ""},
+  };
+  for (const auto& h : halts) {
+    std::vector<std::string> args = {"run", "halt.awl"};
+    args.insert(args.end(), h.args.begin(), h.args.end());
+    const auto r = RunCommand(Omrix(args), dir.path());
+    EXPECT_EQ(r.status, 0) << h.args[0] << " " << h.args[1];
+    EXPECT_EQ(r.out, Lines({"M127.2=1", "M127.7=1", "passes=1 steps=3"})) << h.args[0];
+    EXPECT_EQ(r.err, h.err);
+  }
 
-  r = RunCommand(Omrix({"run", kExamples + "latch.awl", "--steps", "10", "--max-steps", "5"}));
+  auto r = RunCommand(Omrix({"run", kExamples + "latch.awl", "--steps", "10", "--max-steps", "5"}));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, Lines({"M127.7=1", "passes=1 steps=5"}));
   EXPECT_NE(r.err.find("stopped at the step limit of 5 steps (--max-steps)"), std::string::npos) << r.err;
+  // The limit counts the steps that ran: one pass of the latch is 4 steps, its block end in the fifth.
+  r = RunCommand(Omrix({"run", kExamples + "latch.awl", "--passes", "1", "--max-steps", "4"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Lines({"M127.7=1", "passes=1 steps=4"}));
+  EXPECT_EQ(r.err, "");
 
   r = RunCommand(Omrix({"run", "alone.awl"}), dir.path());
   EXPECT_EQ(r.status, 1);

@@ -138,6 +138,22 @@ TEST(ScenarioE2e, UsageErrors) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a"}) << "a usage error writes nothing";
 }
 
+// A list that halts is tested as a person writes it: the pass that ends in the halt is a pass like any
+// other, and only what needs a step after the halt fails.
+TEST(ScenarioE2e, APassThatEndsInTheHaltIsComplete) {
+  e2e::TempDir dir;
+  dir.Write("halt.awl", "UE0.0\n=M127.2\nBE\n");
+  dir.Write("halt.test",
+            "list halt.awl\n"
+            "test \"halts after one pass\"\n  set E0.0=1\n  pass\n  expect halted\n"
+            "test \"and not after two\"\n  set E0.0=1\n  step 5\n");
+  const auto r = RunCommand(Omrix({"test", "halt.test"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, Lines({"PASS halts after one pass", "FAIL and not after two",
+                          "  halt.test:8: step 5 failed after the halt at the end of pass 1 (step 3): the list has halted",
+                          "1 passed, 1 failed"}));
+}
+
 // No count can hang a test: the step limit fails the command that reaches it and ends its test.
 TEST(ScenarioE2e, HugeCountsEndAtTheStepLimit) {
   e2e::TempDir dir;
@@ -151,8 +167,8 @@ TEST(ScenarioE2e, HugeCountsEndAtTheStepLimit) {
                           "  long.test:3: pass 4000000000 failed after step 100000 (in pass 25000): the test reached "
                           "the step limit of 100000 steps (--max-steps)",
                           "FAIL next",
-                          "  long.test:6: until A0.0=1 failed after step 100000 (in pass 25000): the test reached the "
-                          "step limit of 100000 steps (--max-steps)",
+                          "  long.test:6: until A0.0=1 failed at the end of pass 25000 (step 100000): the test reached "
+                          "the step limit of 100000 steps (--max-steps)",
                           "0 passed, 2 failed"}));
 }
 
