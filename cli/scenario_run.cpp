@@ -53,7 +53,7 @@ class TestRunner {
   const Scenario& scenario_;
   const ScenarioTest& test_;
   int64_t max_steps_;
-  RunRecord record_;
+  std::optional<RunRecord> record_;  // only when a check asks what it holds
   std::optional<VcdTrace> trace_;
   std::string trace_comment_;
   bool trace_begun_ = false;
@@ -87,7 +87,7 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also) {
   const bool checked = std::any_of(test_.commands.begin(), test_.commands.end(), [](const Command& c) {
     return c.kind != Command::Kind::kSet && c.kind != Command::Kind::kPass && c.kind != Command::Kind::kStep;
   });
-  if (checked) listeners_.Add(&record_);
+  if (checked) listeners_.Add(&record_.emplace(store_));
   if (trace.file != nullptr) {
     trace_.emplace(trace.file, StepUnits(test_.settings.speed), trace.scope, store_, OperandsOf(test_));
     trace_comment_ = trace.comment;
@@ -100,7 +100,7 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also) {
 TestOutcome TestRunner::Run() {
   size_t keep = kBytesShown;
   for (const Command& c : test_.commands) keep = std::max(keep, c.bytes.size() + 1);
-  record_.Start(keep);
+  if (record_) record_->Start(keep);
   run_.Start();
   for (const Command& c : test_.commands) {
     Do(c);
@@ -143,7 +143,7 @@ void TestRunner::Do(const Command& c) {
 void TestRunner::Set(const Command& c) {
   for (const auto& [operand, value] : c.sets) {
     SetValue(run_.controller().memory, operand, value);
-    record_.SetByScenario(operand, c.line);
+    if (record_) record_->SetByScenario(operand, c.line);
     if (trace_) trace_->SetFromOutside(operand, run_.steps());
   }
 }
@@ -226,8 +226,8 @@ void TestRunner::HoldOrUntil(const Command& c) {
 }
 
 void TestRunner::ExpectPrinter(const Command& c) {
-  const std::vector<uint8_t>& got = record_.printer_bytes();
-  const int64_t count = record_.printer_count();
+  const std::vector<uint8_t>& got = record_->printer_bytes();
+  const int64_t count = record_->printer_count();
   if (count != static_cast<int64_t>(c.bytes.size()) || got != c.bytes) {
     std::string detail = "the printer got ";
     if (count == 0) detail += "no byte";
@@ -235,7 +235,7 @@ void TestRunner::ExpectPrinter(const Command& c) {
     if (count > static_cast<int64_t>(kBytesShown)) detail += " ... (" + Number(count) + " bytes)";
     Fail(c, Moment(), detail);
   }
-  record_.ForgetPrinterBytes();
+  record_->ForgetPrinterBytes();
 }
 
 std::string TestRunner::Differences(const std::vector<Condition>& conditions) const {
@@ -249,11 +249,19 @@ std::string TestRunner::Differences(const std::vector<Condition>& conditions) co
 }
 
 std::string TestRunner::WriterOf(const Operand& operand) const {
-  const RunRecord::Writer w = record_.LastWriter(operand);
-  if (w.line == 0) return "not written since the test began";
-  if (w.scenario) return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.line);
-  const std::string text(syntax::WrittenForm(store_.AWL[w.line]).view());
-  return "last written by line " + Number(w.line) + " \"" + text + "\"";
+  using Kind = RunRecord::Writer::Kind;
+  const RunRecord::Writer w = record_->LastWriter(operand);
+  switch (w.kind) {
+    case Kind::kNobody: break;
+    case Kind::kScenario: return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.at);
+    case Kind::kClock: return "last written by the clock at the start of pass " + Number(w.at);
+    case Kind::kBlockEnd: return "last written by the block end of pass " + Number(w.at);
+    case Kind::kList: {
+      const std::string text(syntax::WrittenForm(store_.AWL[w.at]).view());
+      return "last written by line " + Number(w.at) + " \"" + text + "\"";
+    }
+  }
+  return "not written since the test began";
 }
 
 std::string TestRunner::Moment() const {

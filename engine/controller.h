@@ -102,7 +102,7 @@ class Controller {
     if (to) to->AccumulatorChanged();
   }
   // Reads the clock into the clock fields, and inverts the second marker when the second has changed.
-  void TIME_UPD(StepObserver* to = nullptr, int16_t line = 1) { ReadClock(micros_, to, line); }
+  void TIME_UPD(StepObserver* to = nullptr) { ReadClock(micros_, to); }
   // Output segment 0 packed into a byte, sent when it differs from the byte sent last.
   void OUTLPR_UPD(StepObserver* to = nullptr);
   // One byte for the printer channel, untranslated. With nobody listening it goes nowhere, but it counts
@@ -133,7 +133,7 @@ class Controller {
   template <bool kListening>
   class Stepper;
 
-  void ReadClock(int64_t micros, StepObserver* to, int16_t line);
+  void ReadClock(int64_t micros, StepObserver* to);
   // The work of a block end that takes effect, whose line is `line`, with AKTAW, KLAMMERN and LASTAUSGANG
   // back at the start of a pass: the pass and random markers, then the halt, or the printer byte, the
   // alert and the end of the pass. kHalted or kPassEnded.

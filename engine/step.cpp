@@ -242,7 +242,7 @@ class Controller::Stepper {
   }
 
   // The clock at the start of the step now running, which begins after the steps completed so far.
-  [[gnu::always_inline]] void ReadClock() { c_.ReadClock(c_.micros_ + steps_ * c_.step_micros_, Listener(), 1); }
+  [[gnu::always_inline]] void ReadClock() { c_.ReadClock(c_.micros_ + steps_ * c_.step_micros_, Listener()); }
 
   // The listener to tell or to hand a routine that reports, with the memory up to date; null with nobody
   // to tell, which takes every report out of the burst.

@@ -60,7 +60,22 @@ TEST(ScenarioRunTest, AFailureNamesTheLineThatLastWroteTheValue) {
             std::vector<std::string>{
                 "s.test:4: expect E0.1=1 AB0=0 MB127=0 T5=1 failed at the end of pass 1 (step 6): E0.1 is 0, not "
                 "written since the test began; AB0 is 1, last written by line 6 \"=A0.7\"; MB127 is 129, last written "
-                "by line 7 \"BE\"; T5 is 0, not written since the test began"});
+                "by the block end of pass 1; T5 is 0, not written since the test began"});
+  // The markers that change by themselves name what changed them: at speed 1 a pass of two steps lasts
+  // 20 ms, and the second first changes when pass 51 starts, a second in.
+  EXPECT_EQ(Failures({"UE0.0", "=A0.0", "BE"}, "speed 1\nhold M127.6=0 for 60 passes\nexpect M127.7=1 M127.6=0\n"),
+            (std::vector<std::string>{
+                "s.test:3: hold M127.6=0 failed at the end of pass 51 (step 102): M127.6 is 1, last written by the "
+                "clock at the start of pass 51",
+                "s.test:4: expect M127.7=1 M127.6=0 failed at the end of pass 60 (step 120): M127.7 is 0, last written "
+                "by the block end of pass 60; M127.6 is 1, last written by the clock at the start of pass 51"}));
+  // A list that writes them itself is named as any writer, until the block end writes them again.
+  EXPECT_EQ(Failures({"ONE0.0", "=M127.7", "BE"}, "step 2\nexpect M127.7=0\npass\nexpect M127.7=1\n"),
+            (std::vector<std::string>{
+                "s.test:3: expect M127.7=0 failed after step 2 (in pass 1): M127.7 is 1, last written by line 2 "
+                "\"=M127.7\"",
+                "s.test:5: expect M127.7=1 failed at the end of pass 1 (step 2): M127.7 is 0, last written by the block "
+                "end of pass 1"}));
 }
 
 // Where a test stands after each kind of run: the moment its next check names.

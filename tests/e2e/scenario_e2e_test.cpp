@@ -138,6 +138,21 @@ TEST(ScenarioE2e, UsageErrors) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a"}) << "a usage error writes nothing";
 }
 
+// The markers that change by themselves are said to be written by what changed them, not by the line the
+// pass ended or started on.
+TEST(ScenarioE2e, TheClockAndTheBlockEndAsWriters) {
+  e2e::TempDir dir;
+  dir.Write("latch.awl", kLatchList);
+  dir.Write("second.test",
+            "list latch.awl\nclock 2026-01-05 08:00:30\ntest \"t\"\n  pass 3\n  expect M127.6=0 M127.7=0\n");
+  const auto r = RunCommand(Omrix({"test", "second.test"}), dir.path());
+  EXPECT_EQ(r.out, Lines({"FAIL t",
+                          "  second.test:5: expect M127.6=0 M127.7=0 failed at the end of pass 3 (step 12): M127.6 is 1, "
+                          "last written by the clock at the start of pass 1; M127.7 is 1, last written by the block end "
+                          "of pass 3",
+                          "0 passed, 1 failed"}));
+}
+
 // A list that halts is tested as a person writes it: the pass that ends in the halt is a pass like any
 // other, and only what needs a step after the halt fails.
 TEST(ScenarioE2e, APassThatEndsInTheHaltIsComplete) {
