@@ -418,6 +418,39 @@ TEST(CommandLineE2e, RunTraceReadsBackThroughTheStandardConverters) {
   EXPECT_EQ(r.out.find("M127.7=1") != std::string::npos, trace.At("M127_7", 12 * kStep) == "1");
 }
 
+// A step k is at time k x (101 - speed) in every trace, whether the run stops at the end of its pass or
+// goes on: the first pass of a run of one pass is the first pass of a run of three, read back through the
+// converters the common viewers use, and no signal changes twice under one time stamp.
+TEST(CommandLineE2e, TheLastPassOfATraceEndsAtItsTrueTime) {
+  e2e::TempDir dir;
+  for (const char* passes : {"1", "3"}) {
+    const std::string vcd = std::string("p") + passes + ".vcd", fst = std::string("p") + passes + ".fst";
+    ASSERT_EQ(RunCommand(Omrix({"run", kExamples + "latch.awl", "--set", "E0.0=1", "--passes", passes, "--speed", "91",
+                                "--vcd", vcd}),
+                         dir.path())
+                  .status,
+              0);
+    ASSERT_EQ(RunCommand({"vcd2fst", vcd, fst}, dir.path()).status, 0);
+    EXPECT_EQ(e2e::ChangedTwiceAtOnce(ReadFile(dir.File(vcd))), std::vector<std::string>{}) << vcd;
+  }
+  const Trace one = ReadTrace(RunCommand({"fst2vcd", "p1.fst"}, dir.path()).out);
+  const Trace three = ReadTrace(RunCommand({"fst2vcd", "p3.fst"}, dir.path()).out);
+  // Speed 91: a step lasts 10 units. The block end of pass 1 runs in step 5, at 50, in both.
+  constexpr long kStep = 10;
+  EXPECT_EQ(one.TimesOf("M127_7"), (std::vector<long>{0, 5 * kStep}));
+  EXPECT_EQ(one.TimesOf("line").back(), 5 * kStep);
+  for (const auto& [name, id] : one.id_of) {
+    for (long t = 0; t < 5 * kStep; t += kStep) EXPECT_EQ(one.At(name, t), three.At(name, t)) << name << " at " << t;
+  }
+  // At the end of pass 1 the block end's work is done: its markers as in the longer run, and line 1 about
+  // to run, where the longer run has run it.
+  for (const char* name : {"M127_5", "M127_6", "M127_7", "A0_0"})
+    EXPECT_EQ(one.At(name, 5 * kStep), three.At(name, 5 * kStep)) << name;
+  EXPECT_EQ(one.At("line", 4 * kStep), "5");
+  EXPECT_EQ(one.At("line", 5 * kStep), "1");
+  EXPECT_EQ(three.At("line", 5 * kStep), "2");
+}
+
 // "omrix LIST.awl": the list is loaded at start with the loader's messages, then the menu, and "2" starts
 // its simulation at once.
 TEST(CommandLineE2e, AListNamedAtStartIsLoadedBeforeTheMenu) {

@@ -243,11 +243,18 @@ TEST(ScenarioE2e, ATracePerTest) {
   e2e::TempDir dir;
   dir.Write("latch.awl", kLatchList);
   dir.Write("latch.test", kLatchScenario);
-  // Speed 51: a step lasts 50 units of 100 us, and step k's changes show at 50 k.
-  dir.Write("slow.test", "list latch.awl\nspeed 51\ntest \"t\"\n  set E0.0=1\n  pass 2\n  set E0.0=0 E0.1=1\n  step 6\n");
+  // Speed 51: a step lasts 50 units of 100 us, and step k's changes show at 50 k. The second test sets
+  // A0.0 back right after step 2 set it: under that step's time stamp it changes once, to 0.
+  dir.Write("slow.test",
+            "list latch.awl\nspeed 51\ntest \"t\"\n  set E0.0=1\n  pass 2\n  set E0.0=0 E0.1=1\n  step 6\n"
+            "test \"u\"\n  set E0.0=1\n  step 2\n  set A0.0=0\n  step\n  expect A0.0=0\n");
   auto r = RunCommand(Omrix({"test", "latch.test", "slow.test", "--vcd-dir", "traces"}), dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(dir.Entries("traces"), (std::vector<std::string>{"latch.1.vcd", "latch.2.vcd", "slow.1.vcd"}));
+  EXPECT_EQ(dir.Entries("traces"), (std::vector<std::string>{"latch.1.vcd", "latch.2.vcd", "slow.1.vcd", "slow.2.vcd"}));
+  for (const std::string& name : dir.Entries("traces"))
+    EXPECT_EQ(e2e::ChangedTwiceAtOnce(e2e::ReadFile(dir.File("traces/" + name))), std::vector<std::string>{}) << name;
+  const e2e::Trace set_back = e2e::ReadTrace(e2e::ReadFile(dir.File("traces/slow.2.vcd")));
+  EXPECT_EQ(set_back.TimesOf("A0_0"), (std::vector<long>{0}));
 
   ASSERT_EQ(RunCommand({"vcd2fst", "traces/slow.1.vcd", "slow.fst"}, dir.path()).status, 0);
   r = RunCommand({"fst2vcd", "slow.fst"}, dir.path());
@@ -257,9 +264,11 @@ TEST(ScenarioE2e, ATracePerTest) {
   constexpr long kStep = 50;
   EXPECT_EQ(trace.At("E0_0", 0), "1") << "set before the first step: there at time 0";
   EXPECT_EQ(trace.At("A0_0", 2 * kStep), "1") << "set by line 2 in step 2";
-  // The second set comes at the end of pass 2, after 8 steps; the reset by line 4 in the 4th step after.
-  EXPECT_EQ(trace.TimesOf("E0_1"), (std::vector<long>{0, 8 * kStep}));
-  EXPECT_EQ(trace.At("E0_0", 8 * kStep), "0");
+  // The second set comes at the end of pass 2, inside step 9, and shows with that step's changes; the reset
+  // by line 4 comes in the 4th step after the 8th.
+  EXPECT_EQ(trace.TimesOf("E0_1"), (std::vector<long>{0, 9 * kStep}));
+  EXPECT_EQ(trace.At("E0_0", 8 * kStep), "1");
+  EXPECT_EQ(trace.At("E0_0", 9 * kStep), "0");
   EXPECT_EQ(trace.At("A0_0", 11 * kStep), "1");
   EXPECT_EQ(trace.At("A0_0", 12 * kStep), "0");
   EXPECT_EQ(trace.TimesOf("line").back(), 14 * kStep) << "the trace ends with the test, after step 14";
@@ -268,8 +277,8 @@ TEST(ScenarioE2e, ATracePerTest) {
   // The first test of latch.test is a trace of its own, from a fresh controller.
   const e2e::Trace first = e2e::ReadTrace(e2e::ReadFile(dir.File("traces/latch.1.vcd")));
   EXPECT_EQ(first.At("E0_0", 0), "1");
-  // It ends at the end of pass 1, inside step 5: what the block end changed shows as the trace ends.
-  EXPECT_EQ(first.TimesOf("M127_7"), (std::vector<long>{0, 4}));
+  // It ends at the end of pass 1, inside step 5: what the block end changed shows at the time of step 5.
+  EXPECT_EQ(first.TimesOf("M127_7"), (std::vector<long>{0, 5}));
 }
 
 // Every status of omrix test that the other tests do not show: a report or trace that cannot be written,
