@@ -3,30 +3,22 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "cli/fault_text.h"
+
 namespace cli {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the UTF-8 sequence at `at` when it is a character XML 1.0 allows, else 0.
+// The length of the UTF-8 sequence at `at` when it is a character XML 1.0 allows, else 0: of the controls
+// only tab, line feed and carriage return, and not U+FFFE or U+FFFF.
 size_t XmlCharacter(std::string_view s, size_t at) {
-  const auto b = [&](size_t i) { return at + i < s.size() ? static_cast<uint8_t>(s[at + i]) : 0; };
-  const auto follows = [&](size_t i, uint8_t low = 0x80, uint8_t high = 0xBF) { return b(i) >= low && b(i) <= high; };
-  const uint8_t first = b(0);
+  const auto first = static_cast<uint8_t>(s[at]);
   if (first < 0x80) return first >= 0x20 || first == '\t' || first == '\n' || first == '\r' ? 1 : 0;
-  if (first >= 0xC2 && first <= 0xDF) return follows(1) ? 2 : 0;
-  if (first >= 0xE0 && first <= 0xEF) {
-    // No overlong forms, no surrogates (U+D800 to U+DFFF), and not U+FFFE or U+FFFF.
-    const bool second = first == 0xE0 ? follows(1, 0xA0) : first == 0xED ? follows(1, 0x80, 0x9F) : follows(1);
-    if (!second || !follows(2)) return 0;
-    if (first == 0xEF && b(1) == 0xBF && b(2) >= 0xBE) return 0;
-    return 3;
-  }
-  if (first >= 0xF0 && first <= 0xF4) {
-    const bool second = first == 0xF0 ? follows(1, 0x90) : first == 0xF4 ? follows(1, 0x80, 0x8F) : follows(1);
-    return second && follows(2) && follows(3) ? 4 : 0;
-  }
-  return 0;
+  const size_t length = Utf8Length(s, at);
+  if (length == 3 && first == 0xEF && static_cast<uint8_t>(s[at + 1]) == 0xBF && static_cast<uint8_t>(s[at + 2]) >= 0xBE)
+    return 0;
+  return length;
 }
 
 std::string Seconds(double seconds) {

@@ -86,6 +86,9 @@ bool MakeTraceDirectory(const std::string& dir, std::string& error) {
   return false;
 }
 
+// How many mistakes of one scenario file are shown.
+constexpr size_t kMistakesShown = 10;
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -150,7 +153,7 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
     if (!trace_file.Commit()) TraceFailed(trace_file.failure());
   }
 
-  std::printf("%s %s\n", outcome.passed() ? "PASS" : "FAIL", test.name.c_str());
+  std::printf("%s %s\n", outcome.passed() ? "PASS" : "FAIL", Printable(test.name, true).c_str());
   for (const std::string& failure : outcome.failures) std::printf("  %s\n", failure.c_str());
   std::fflush(stdout);
   (outcome.passed() ? passed_ : failed_)++;
@@ -171,15 +174,18 @@ bool TestSession::RunFile(const std::string& path) {
     // A list the file names and that cannot be read is a mistake of the file, at its line.
     if (checked.problem != files::ListFileProblem::kNone) {
       scenario.faults.push_back(
-          {scenario.list_line, "list " + list + ": " + std::string(files::InPlainWords(checked.problem))});
+          {scenario.list_line, "list " + Shortened(list) + ": " + std::string(files::InPlainWords(checked.problem))});
     }
   }
   if (!scenario.usable()) {
-    for (const ScenarioFault& fault : scenario.faults) {
-      const std::string message = FaultMessage(scenario, fault);
-      std::printf("%s\n", message.c_str());
-      suite.errors.push_back(message);
+    // The first few mistakes: a file that is no scenario at all would otherwise give one for each line.
+    for (size_t i = 0; i < scenario.faults.size() && i < kMistakesShown; ++i)
+      suite.errors.push_back(FaultMessage(scenario, scenario.faults[i]));
+    if (scenario.faults.size() > kMistakesShown) {
+      suite.errors.push_back(Printable(path, true) + ": " + std::to_string(scenario.faults.size() - kMistakesShown) +
+                             " more mistakes not shown");
     }
+    for (const std::string& message : suite.errors) std::printf("%s\n", message.c_str());
     Worse(ExitStatus::kUsage);
   } else if (const syntax::AWL_STORE* store = lists_.Load(list); store == nullptr) {
     // In the report each fault is one error, without the line shown below it.

@@ -149,6 +149,11 @@ TEST(CommandLineE2e, CheckPrintsEachFaultWhereAnEditorJumpsTo) {
                        "bad.awl:8: error: the list does not end with BE",
                    }));
   EXPECT_EQ(r.err, "");
+  // A year is four digits: a segment under the least of its kind is said to be so.
+  dir.Write("year.awl", "UYY999\nUYY10000\nBE\n");
+  r = RunCommand(Omrix({"check", "year.awl"}), dir.path());
+  EXPECT_EQ(r.out, Lines({"year.awl:1: error 10: Segment under Minimum", "  UYY999",
+                          "year.awl:2: error 10: Segment/BitNo over Maximum", "  UYY10000"}));
   r = RunCommand(Omrix({"check", "good.awl", kExamples + "traffic.awl"}), dir.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");

@@ -169,6 +169,45 @@ TEST(ScenarioE2e, APassThatEndsInTheHaltIsComplete) {
                           "1 passed, 1 failed"}));
 }
 
+// What omrix test prints of a file is bounded and cannot steer the terminal: names and commands with
+// bytes a terminal acts on are escaped as check escapes a list's lines, a long command is cut short, and
+// a file that is no text at all, or text that is no scenario, gives a few short lines.
+TEST(ScenarioE2e, MessagesAreBoundedAndSafe) {
+  e2e::TempDir dir;
+  dir.Write("latch.awl", kLatchList);
+  std::string conditions;
+  for (int i = 0; i < 20; ++i) conditions += " A0." + std::to_string(i % 8) + "=" + (i == 19 ? "1" : "0");
+  dir.Write("odd.test", "list latch.awl\ntest \"CSI \xc2\x9b" "2J, a lone \xff, an \xc3\xa4\"\n  expect" + conditions + "\n");
+  auto r = RunCommand(Omrix({"test", "odd.test"}), dir.path());
+  EXPECT_EQ(r.out, Lines({"FAIL CSI \\xc2\\x9b" "2J, a lone \\xff, an \xc3\xa4",
+                          "  odd.test:3: expect" + conditions.substr(0, 71) +
+                              "... failed at the start: A0.3 is 0, not written since the test began",
+                          "0 passed, 1 failed"}));
+
+  // The program itself as a scenario; and lines of bytes without a NUL among them.
+  std::string noise;
+  for (int line = 0; line < 200; ++line) {
+    for (int i = 0; i < 300; ++i) noise.push_back(static_cast<char>(1 + (line * 7 + i * 13) % 255));
+    noise.push_back('\n');
+  }
+  dir.Write("noise.test", noise);
+  r = RunCommand(Omrix({"test", kOmrix, "noise.test"}), dir.path());
+  EXPECT_EQ(r.status, 2);
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> v;
+    for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) v.push_back(r.out.substr(at, end - at));
+    return v;
+  }();
+  EXPECT_EQ(lines.front(), kOmrix + ":1: a NUL byte: this is no text file");
+  EXPECT_LE(lines.size(), 14u) << r.out;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 500u) << line;
+    for (char c : line) EXPECT_TRUE(static_cast<unsigned char>(c) >= 32 && c != 127) << line;
+  }
+  const std::string& more = lines[lines.size() - 2];
+  EXPECT_EQ(more.substr(0, 12) + more.substr(more.find(' ', 12)), "noise.test:  more mistakes not shown") << r.out;
+}
+
 // No count can hang a test: the step limit fails the command that reaches it and ends its test.
 TEST(ScenarioE2e, HugeCountsEndAtTheStepLimit) {
   e2e::TempDir dir;
