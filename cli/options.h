@@ -32,6 +32,8 @@ struct Option {
   std::string_view help;   // what it does, for the usage; a line break continues it under itself
   // What the option does to the command's request; throws a UsageError for a value it refuses.
   void (*take)(Request& request, const Given& given);
+  // A short name as well ("-j"), which takes its value also joined to it ("-j4"); empty: none.
+  std::string_view short_name = {};
 };
 
 // The arguments one by one as the parser sees them.

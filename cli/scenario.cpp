@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 #include "cli/fault_text.h"
 #include "cli/options.h"
@@ -154,7 +155,7 @@ class Reader {
   bool in_test_ = false;
   int first_test_line_ = 0;
   bool test_begun_ = false;  // the current test has a command other than a setting
-  std::vector<std::pair<std::string, int>> names_;  // of the tests so far, with their lines
+  std::unordered_map<std::string, int> names_;  // of the tests so far, with their lines
   ScenarioTest* test_ = nullptr;
   ScenarioTest lost_;  // the commands of a test whose header is faulty go here
 };
@@ -244,9 +245,8 @@ void Reader::Test(std::string_view rest) {
   if (name.empty()) return Fault("the name of the test is empty");
   for (char c : name)
     if (static_cast<unsigned char>(c) < 32 || c == 127) return Fault("the name of the test holds a control character");
-  for (const auto& [other, line] : names_)
-    if (other == name) return Fault("test \"" + Shortened(name) + "\" is named already on line " + std::to_string(line));
-  names_.emplace_back(std::string(name), number_);
+  if (const auto [at, fresh] = names_.emplace(name, number_); !fresh)
+    return Fault("test \"" + Shortened(name) + "\" is named already on line " + std::to_string(at->second));
 
   ScenarioTest t;
   t.name = name;
