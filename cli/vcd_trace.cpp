@@ -121,7 +121,7 @@ VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope,
 }
 
 int VcdTrace::Add(std::string name, bool integer, Source source, int index) {
-  signals_.push_back({std::move(name), integer, source, static_cast<uint16_t>(index), nullptr, nullptr, -1, {}, 0});
+  signals_.push_back({.name = std::move(name), .integer = integer, .source = source, .index = static_cast<uint16_t>(index)});
   return static_cast<int>(signals_.size()) - 1;
 }
 
