@@ -48,10 +48,10 @@ const BinaryTexts& Binary() {
 }
 
 // The buffer is written out when a time stamp has brought it to this much. Within one, each write makes
-// sure of the room for the longest it adds, a stamp and an integer's value ("#", 19 digits and a line
-// end; "b", 16 digits, a blank and an identifier with its line end), and the buffer keeps it above this.
+// sure of the room for the most it touches: a stamp "#" and the 24 bytes of its digits' room, copied
+// whole, then an integer's value, "b", 16 digits, a blank and the 4 bytes of its identifier, copied whole.
 constexpr size_t kFlushAt = 1 << 20;
-constexpr size_t kMostAWrite = 21 + 18 + sizeof(char[4]) + 1;
+constexpr size_t kMostAWrite = (1 + 24) + (1 + 16 + 1 + 4);
 constexpr size_t kRoom = 1 << 16;
 static_assert(kRoom >= kMostAWrite);
 
@@ -166,7 +166,10 @@ void VcdTrace::Begin(const engine::PlcMemory& memory, const std::string& comment
               " $end\n";
   header += "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
   Put(header);
-  for (Signal& s : signals_) WriteValue(s, ValueOf(s));
+  for (Signal& s : signals_) {
+    if (buffer_.size() - used_ < kMostAWrite) Flush();
+    WriteValue(s, ValueOf(s));
+  }
   Put("$end\n");
   last_time_ = 0;
   time_text_[0] = '0';

@@ -104,7 +104,7 @@ class VcdTrace final : public RunObserver {
   size_t used_ = 0;
   int64_t steps_ = 0;
   int64_t last_time_ = -1;
-  char time_text_[24] = {};
+  char time_text_[24] = {};  // 24: the room a stamp copies whole (vcd_trace.cpp)
   int time_digits_ = 0;
   bool failed_ = false;
 };
