@@ -312,6 +312,7 @@ void TestSession::FlushNowAndThen() {
 
 bool TestSession::RunAll() {
   const bool stopped = [&] {
+    if (StopRequested()) return true;  // while the files were read
     const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
     // Its end waits for the jobs under way, which a stop signal ends soon, removing their files.
     OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = RunJob(jobs_[i]); });
@@ -381,7 +382,7 @@ ExitStatus Run(const TestRequest& r) {
 
   TestSession session(r);
   session.Plan();
-  if (StopRequested() || !session.RunAll()) {
+  if (!session.RunAll()) {
     report.Abandon();
     return signals.EndByStopSignal();
   }
