@@ -44,7 +44,8 @@ std::string SynopsisText(std::string_view lead, const CommandEntry& entry);
 
 // The text of a usage: "usage: omrix NAME SYNOPSIS", what it does, its options and its exit statuses.
 struct OptionText {
-  std::string_view name, value, help;
+  std::string name;  // "--passes", or "-j, --jobs" for one with a short name
+  std::string_view value, help;
 };
 std::string UsageText(const CommandEntry& entry, std::string_view about, const std::vector<OptionText>& options,
                       std::string_view statuses);
@@ -75,20 +76,29 @@ Parsed<Request> ParseArguments(std::span<const Option<Request>> options, void (*
       } else if (kind == ArgumentReader::Kind::kOperand) {
         operand(p.request, reader.text());
       } else {
+        const std::string_view text = reader.text();
         const Option<Request>* found = nullptr;
+        std::optional<std::string_view> joined;  // the value joined to a short name: "-j4"
         for (const Option<Request>& o : options)
-          if (o.name == reader.text()) found = &o;
+          if (o.name == text || (!o.short_name.empty() && o.short_name == text)) found = &o;
+        for (const Option<Request>& o : options) {
+          if (found == nullptr && !o.short_name.empty() && !o.value.empty() && text.size() > o.short_name.size() &&
+              text.substr(0, o.short_name.size()) == o.short_name) {
+            found = &o;
+            joined = text.substr(o.short_name.size());
+          }
+        }
         if (found == nullptr) {
           std::vector<std::string_view> known{"--help"};
           for (const Option<Request>& o : options) known.push_back(o.name);
-          throw UsageError{UnknownOption(reader.text(), known)};
+          throw UsageError{UnknownOption(text, known)};
         }
         const std::string name(found->name);
-        Given given{found->name, {}};
+        Given given{found->name, joined.value_or(std::string_view())};
         if (found->value.empty() && reader.attached()) throw UsageError{name + " takes no value"};
-        if (found->value_if != nullptr) {
+        if (found->value_if != nullptr && !joined) {
           reader.ValueIf(found->value_if, given.value);
-        } else if (!found->value.empty() && !reader.Value(given.value)) {
+        } else if (!found->value.empty() && !joined && !reader.Value(given.value)) {
           throw UsageError{name + " needs a value"};
         }
         found->take(p.request, given);
@@ -104,7 +114,10 @@ Parsed<Request> ParseArguments(std::span<const Option<Request>> options, void (*
 template <typename Request>
 std::string UsageText(const CommandSpec<Request>& command) {
   std::vector<OptionText> options;
-  for (const Option<Request>& o : command.options) options.push_back({o.name, o.value, o.help});
+  for (const Option<Request>& o : command.options) {
+    const std::string name(o.name);
+    options.push_back({o.short_name.empty() ? name : std::string(o.short_name) + ", " + name, o.value, o.help});
+  }
   return UsageText(command.entry, command.about, options, command.statuses);
 }
 

@@ -33,6 +33,18 @@ std::string Problem(std::string_view element, const std::vector<std::string>& me
          ">\n";
 }
 
+// The scenario file's path as the class of its tests: without its ".test", and with "/" and "." as "_", for
+// readers split a class name at its last dot into a package and a class.
+std::string ClassName(std::string_view path) {
+  constexpr std::string_view kExtension = ".test";
+  if (path.size() > kExtension.size() && path.substr(path.size() - kExtension.size()) == kExtension)
+    path.remove_suffix(kExtension.size());
+  std::string name(path);
+  for (char& c : name)
+    if (c == '/' || c == '.') c = '_';
+  return name;
+}
+
 }  // namespace
 
 std::string JunitReport(const std::vector<SuiteResult>& suites) {
@@ -54,18 +66,18 @@ std::string JunitReport(const std::vector<SuiteResult>& suites) {
             Count("failures", suite_failures) + Count("errors", suite_errors) + Count("skipped", 0) +
             Attribute("time", Seconds(suite.seconds)) + ">\n";
     if (!suite.errors.empty()) {
-      body += "    <testcase" + Attribute("classname", suite.name) + Attribute("name", suite.name) +
+      body += "    <testcase" + Attribute("classname", ClassName(suite.name)) + Attribute("name", suite.name) +
               Attribute("time", Seconds(0)) + ">\n" + Problem("error", suite.errors) + "    </testcase>\n";
     }
     for (const CaseResult& c : suite.cases) {
-      body += "    <testcase" + Attribute("classname", suite.name) + Attribute("name", c.name) +
+      body += "    <testcase" + Attribute("classname", ClassName(suite.name)) + Attribute("name", c.name) +
               Attribute("time", Seconds(c.seconds));
       body += c.failures.empty() ? "/>\n" : ">\n" + Problem("failure", c.failures, c.chart) + "    </testcase>\n";
     }
     body += "  </testsuite>\n";
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + Attribute("name", "omrix test") +
-         Count("tests", tests) + Count("failures", failures) + Count("errors", errors) + Count("skipped", 0) +
+         Count("tests", tests) + Count("failures", failures) + Count("errors", errors) +
          Attribute("time", Seconds(seconds)) + ">\n" + body + "</testsuites>\n";
 }
 

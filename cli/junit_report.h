@@ -1,7 +1,10 @@
 #pragma once
 // The results of `omrix test` as a JUnit XML report, which CI servers read: a testsuite per scenario file,
 // a testcase per test with a failure when it failed, and an error for a scenario that cannot be run. Only
-// the elements and attributes of the common JUnit schema, so that every reader takes it; UTF-8.
+// the elements and attributes of the layout CI servers validate reports against (the root with name,
+// tests, failures, errors and time; each suite with name, tests, failures, errors, skipped and time; each
+// case with name, classname and time), so that every reader takes it; UTF-8. A case's classname is the
+// path of its scenario file without ".test", "/" and "." made "_": readers split it at its last dot.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +20,7 @@ struct CaseResult {
 
 struct SuiteResult {
   std::string name;  // the scenario file as given
-  double seconds = 0;
+  double seconds = 0;  // of its cases together
   std::vector<CaseResult> cases;
   // Why the scenario could not be run (its mistakes, a list that is not usable); it then has no cases.
   std::vector<std::string> errors;

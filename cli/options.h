@@ -35,6 +35,8 @@ struct Option {
   // For an option whose value may be left out ("--chart" or "--chart A0.0,T1"): whether the next argument
   // is its value. A value given with "=" always is; without this, the option needs its value.
   bool (*value_if)(std::string_view next) = nullptr;
+  // A short name as well ("-j"), which takes its value also joined to it ("-j4"); empty: none.
+  std::string_view short_name = {};
 };
 
 // The arguments one by one as the parser sees them.

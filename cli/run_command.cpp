@@ -58,12 +58,12 @@ bool IsChartRows(std::string_view next) {
 constexpr Option<RunRequest> kOptions[] = {
     {"--passes", "N", "run to the end of pass N (default 1)",
      [](RunRequest& r, const Given& g) {
-       r.count = NumberOption(g, 0, kMaxCount);
+       r.count = NumberOption(g, 1, kMaxCount);
        r.passes_given = true;
      }},
     {"--steps", "N", "run N steps instead",
      [](RunRequest& r, const Given& g) {
-       r.count = NumberOption(g, 0, kMaxCount);
+       r.count = NumberOption(g, 1, kMaxCount);
        r.by_steps = true;
      }},
     {"--set", "OP=VALUE",
@@ -119,9 +119,10 @@ const CommandSpec<RunRequest> kRun = {
     "(101 - speed) x 100 microseconds, and the clock, the second marker and the random marker follow the\n"
     "virtual clock and the seed, so a run gives the same result on every machine. At the end it prints\n"
     "every output, marker, timer and counter that is not 0, then passes=N steps=N. The halt marker M127.2\n"
-    "ends the run at its block end. A chart shows a pass as the trace does, at the end of the step that\n"
-    "ended it; it fits the width COLUMNS gives (else 80), with several passes to a column when they do not\n"
-    "fit, and has colour only on a terminal without NO_COLOR.\n",
+    "ends the run at its block end; when that comes before the passes or steps asked for, standard error\n"
+    "says so (halted at the end of pass 1 of 5), and the status is still 0. A chart shows a pass as the\n"
+    "trace does, at the end of the step that ended it; it fits the width COLUMNS gives (else 80), with\n"
+    "several passes to a column when they do not fit, and has colour only on a terminal without NO_COLOR.\n",
     kOptions,
     [](RunRequest& r, std::string_view list) {
       if (!r.list.empty()) throw UsageError{"one list at a time: " + r.list + " and " + std::string(list)};
@@ -250,6 +251,14 @@ ExitStatus Run(const RunRequest& r) {
     std::fprintf(stderr, "omrix run: %s: stopped at the step limit of %lld steps (--max-steps)\n", name.c_str(),
                  static_cast<long long>(r.settings.max_steps));
     status = ExitStatus::kFailed;
+  }
+  if (outcome.end == HeadlessRun::End::kHalted) {
+    // The run ended as the list asked, but short of what the command asked: said, and no failure.
+    const HeadlessRun& headless = run.headless();
+    const std::string at = "halted at the end of pass " + std::to_string(headless.passes());
+    const std::string of = r.by_steps ? ", step " + std::to_string(headless.steps()) + " of " + std::to_string(r.count)
+                                      : " of " + std::to_string(r.count);
+    std::fprintf(stderr, "omrix run: %s: %s%s\n", name.c_str(), at.c_str(), of.c_str());
   }
   if (outcome.end == HeadlessRun::End::kNothingLeft) {
     std::fprintf(stderr, "omrix run: %s: the list has nothing left to run after step %lld\n", name.c_str(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 #include "cli/fault_text.h"
 #include "cli/options.h"
@@ -65,7 +66,8 @@ Words SplitWords(std::string_view text) {
   return words;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Text of the file quoted in a message, cut to a length that keeps the message short.
+std::string Quoted(std::string_view text) { return "'" + Shortened(text) + "'"; }
 
 std::string Joined(const Words& words, size_t from, size_t to) {
   std::string s;
@@ -115,7 +117,7 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
 bool ParseRunCount(std::string_view word, int64_t& out, std::string& error) {
   if (!ParseCount(word, kMaxCount, out, error)) return false;
   if (out < 1) {
-    error = std::string(word) + " is too small (at least 1)";
+    error = Shortened(word) + " is too small (at least 1)";
     return false;
   }
   return true;
@@ -153,7 +155,7 @@ class Reader {
   bool in_test_ = false;
   int first_test_line_ = 0;
   bool test_begun_ = false;  // the current test has a command other than a setting
-  std::vector<std::pair<std::string, int>> names_;  // of the tests so far, with their lines
+  std::unordered_map<std::string, int> names_;  // of the tests so far, with their lines
   ScenarioTest* test_ = nullptr;
   ScenarioTest lost_;  // the commands of a test whose header is faulty go here
 };
@@ -206,7 +208,7 @@ void Reader::Setting(Which which, const Words& words, std::string_view rest) {
     case kSpeed:
       if (words.size() != 2) return Fault("speed takes one number from 1 to 100");
       if (!ParseCount(words[1], 100, number, why)) return Fault("speed: " + why);
-      if (number < 1) return Fault("speed: " + std::string(words[1]) + " is too small (at least 1)");
+      if (number < 1) return Fault("speed: " + Shortened(words[1]) + " is too small (at least 1)");
       settings.speed = static_cast<int>(number);
       break;
     case kClock:
@@ -243,9 +245,8 @@ void Reader::Test(std::string_view rest) {
   if (name.empty()) return Fault("the name of the test is empty");
   for (char c : name)
     if (static_cast<unsigned char>(c) < 32 || c == 127) return Fault("the name of the test holds a control character");
-  for (const auto& [other, line] : names_)
-    if (other == name) return Fault("test \"" + std::string(name) + "\" is named already on line " + std::to_string(line));
-  names_.emplace_back(std::string(name), number_);
+  if (const auto [at, fresh] = names_.emplace(name, number_); !fresh)
+    return Fault("test \"" + Shortened(name) + "\" is named already on line " + std::to_string(at->second));
 
   ScenarioTest t;
   t.name = name;
@@ -282,7 +283,7 @@ void Reader::Run(Command::Kind kind, const Words& words) {
   const std::string name(words[0]);
   Command c;
   c.kind = kind;
-  c.text = Joined(words, 0, words.size());
+  c.text = Shortened(Joined(words, 0, words.size()));
   if (words.size() > 2) return Fault(name + " takes at most one number");
   std::string error;
   if (words.size() == 2 && !ParseRunCount(words[1], c.count, error)) return Fault(name + ": " + error);
@@ -304,7 +305,7 @@ bool Reader::Conditions(const Words& words, size_t from, size_t to, std::vector<
 
 void Reader::Expect(const Words& words) {
   Command c;
-  c.text = Joined(words, 0, words.size());
+  c.text = Shortened(Joined(words, 0, words.size()));
   if (words.size() == 1) return Fault("expect needs conditions, printer BYTE... or halted");
   if (words[1] == "halted") {
     if (words.size() > 2) return Fault("expect halted takes nothing after it");
@@ -336,7 +337,7 @@ void Reader::HoldOrUntil(Command::Kind kind, const Words& words) {
   if (at == 1) return Fault(name + " needs a condition before " + std::string(by));
   Command c;
   c.kind = kind;
-  c.text = Joined(words, 0, at);
+  c.text = Shortened(Joined(words, 0, at));
   if (!Conditions(words, 1, at, c.conditions)) return;
   if (at + 1 >= words.size()) return Fault(name + ": " + std::string(by) + " needs a number of passes or steps");
   std::string error;
@@ -377,6 +378,15 @@ Scenario ParseScenario(std::string_view text, const std::string& path, bool list
   // Editors that write UTF-8 may begin the file with a byte order mark; it is no part of the first command.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  // A file that holds a NUL byte is no text (a program, an image, an archive): one mistake says so, rather
+  // than one for each of its lines.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    Scenario binary;
+    binary.path = path;
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    binary.faults.push_back({static_cast<int>(line), "a NUL byte: this is no text file"});
+    return binary;
+  }
   Reader reader(path, list_given);
   int number = 0;
   size_t at = 0;

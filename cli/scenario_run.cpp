@@ -56,7 +56,7 @@ class TestRunner {
   const Scenario& scenario_;
   const ScenarioTest& test_;
   int64_t max_steps_;
-  RunRecord record_;
+  std::optional<RunRecord> record_;  // only when a check asks what it holds
   std::optional<VcdTrace> trace_;
   std::optional<RunChart> recorded_;  // the operands of the test's checks, when failures are drawn
   std::optional<chart::Chart> drawn_;
@@ -95,7 +95,7 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool 
   const bool checked = std::any_of(test_.commands.begin(), test_.commands.end(), [](const Command& c) {
     return c.kind != Command::Kind::kSet && c.kind != Command::Kind::kPass && c.kind != Command::Kind::kStep;
   });
-  if (checked) listeners_.Add(&record_);
+  if (checked) listeners_.Add(&record_.emplace(store_));
   if (trace.file != nullptr) {
     trace_.emplace(trace.file, StepUnits(test_.settings.speed), trace.scope, store_, OperandsOf(test_));
     trace_comment_ = trace.comment;
@@ -122,7 +122,7 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool 
 TestOutcome TestRunner::Run() {
   size_t keep = kBytesShown;
   for (const Command& c : test_.commands) keep = std::max(keep, c.bytes.size() + 1);
-  record_.Start(keep);
+  if (record_) record_->Start(keep);
   run_.Start();
   for (const Command& c : test_.commands) {
     Do(c);
@@ -170,7 +170,7 @@ void TestRunner::Set(const Command& c) {
   if (recorded_) recorded_->Stopped();
   for (const auto& [operand, value] : c.sets) {
     SetValue(run_.controller().memory, operand, value);
-    record_.SetByScenario(operand, c.line);
+    if (record_) record_->SetByScenario(operand, c.line);
     if (trace_) trace_->SetFromOutside(operand, run_.steps());
   }
 }
@@ -224,9 +224,9 @@ void TestRunner::HoldOrUntil(const Command& c) {
   std::string failure, failed_at;
   End end;
   for (;;) {
+    // The halt ends the last pass, a moment like any other: the conditions are looked at there too.
     end = every_moment ? run_.NextMoment() : run_.Passes(1);
-    // The halt ends the last pass: the conditions are looked at there too, and an until may hold.
-    if (end != End::kReached && end != End::kHalted) break;
+    if (end != End::kReached) break;
     const std::string differences = Differences(c.conditions);
     if (!hold && differences.empty()) return;
     if (hold && !differences.empty() && failure.empty()) {
@@ -234,13 +234,17 @@ void TestRunner::HoldOrUntil(const Command& c) {
       failed_at = Moment();
       Draw(c.conditions);
     }
-    if (end == End::kHalted) break;
     if (c.in_steps ? run_.steps() == goal && !run_.at_pass_end() : run_.passes() == goal) {
       if (!hold) {
         failure = "not within " + Number(c.count) + (c.in_steps ? " steps: " : " passes: ") + differences;
         failed_at = Moment();
         Draw(c.conditions);
       }
+      break;
+    }
+    // Halted short of the goal: the rest would need steps after the halt.
+    if (run_.halted()) {
+      end = End::kHalted;
       break;
     }
   }
@@ -251,8 +255,8 @@ void TestRunner::HoldOrUntil(const Command& c) {
 }
 
 void TestRunner::ExpectPrinter(const Command& c) {
-  const std::vector<uint8_t>& got = record_.printer_bytes();
-  const int64_t count = record_.printer_count();
+  const std::vector<uint8_t>& got = record_->printer_bytes();
+  const int64_t count = record_->printer_count();
   if (count != static_cast<int64_t>(c.bytes.size()) || got != c.bytes) {
     std::string detail = "the printer got ";
     if (count == 0) detail += "no byte";
@@ -260,7 +264,7 @@ void TestRunner::ExpectPrinter(const Command& c) {
     if (count > static_cast<int64_t>(kBytesShown)) detail += " ... (" + Number(count) + " bytes)";
     Fail(c, Moment(), detail);
   }
-  record_.ForgetPrinterBytes();
+  record_->ForgetPrinterBytes();
 }
 
 std::string TestRunner::Differences(const std::vector<Condition>& conditions) const {
@@ -274,11 +278,19 @@ std::string TestRunner::Differences(const std::vector<Condition>& conditions) co
 }
 
 std::string TestRunner::WriterOf(const Operand& operand) const {
-  const RunRecord::Writer w = record_.LastWriter(operand);
-  if (w.line == 0) return "not written since the test began";
-  if (w.scenario) return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.line);
-  const std::string text(syntax::WrittenForm(store_.AWL[w.line]).view());
-  return "last written by line " + Number(w.line) + " \"" + text + "\"";
+  using Kind = RunRecord::Writer::Kind;
+  const RunRecord::Writer w = record_->LastWriter(operand);
+  switch (w.kind) {
+    case Kind::kNobody: break;
+    case Kind::kScenario: return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.at);
+    case Kind::kClock: return "last written by the clock at the start of pass " + Number(w.at);
+    case Kind::kBlockEnd: return "last written by the block end of pass " + Number(w.at);
+    case Kind::kList: {
+      const std::string text(syntax::WrittenForm(store_.AWL[w.at]).view());
+      return "last written by line " + Number(w.at) + " \"" + text + "\"";
+    }
+  }
+  return "not written since the test began";
 }
 
 std::string TestRunner::Moment() const {

@@ -1,5 +1,9 @@
 // omrix test SCENARIO...: every test of every scenario file, each on a fresh controller, with a report.
+// The files are read and their lists checked first; then the tests run as jobs on a number of threads,
+// and what each test reports is printed in the order of the files and of their tests, so that the output,
+// the report and the traces are the same for any number of threads.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -18,6 +22,7 @@
 #include "cli/fault_text.h"
 #include "cli/junit_report.h"
 #include "cli/options.h"
+#include "cli/ordered_jobs.h"
 #include "cli/paths.h"
 #include "cli/scenario.h"
 #include "cli/scenario_run.h"
@@ -30,6 +35,9 @@ namespace cli {
 
 namespace {
 
+// More threads than this gain nothing on any machine omrix runs on.
+constexpr int64_t kMostThreads = 1024;
+
 struct TestRequest {
   std::vector<std::string> scenarios;
   std::string list;  // empty: the one each file names
@@ -39,6 +47,7 @@ struct TestRequest {
   bool chart = false;
   std::string svg_dir;
   std::string coverage;
+  unsigned threads = 0;  // 0: one for each core
 };
 
 constexpr Option<TestRequest> kOptions[] = {
@@ -47,28 +56,37 @@ constexpr Option<TestRequest> kOptions[] = {
     {"--max-steps", "N", "no test runs more than N steps (default 100000000); a command that would fails",
      [](TestRequest& r, const Given& g) { r.max_steps = NumberOption(g, 1, kMaxCount); }},
     {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
-    {"--vcd-dir", "DIR", "write a trace of each test, DIR/BASENAME.N.vcd (DIR is made when missing)",
+    {"--vcd-dir", "DIR",
+     "write a trace of each test, DIR/PATH.N.vcd, PATH the scenario file's path without\n"
+     "its extension (DIR and the directories below it are made when missing)",
      [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
     {"--chart", "", "draw each failed test's chart also when standard output is not a terminal",
      [](TestRequest& r, const Given&) { r.chart = true; }},
-    {"--svg-dir", "DIR", "write the chart of each failed test, DIR/BASENAME.N.svg (DIR is made when missing)",
+    {"--svg-dir", "DIR",
+     "write the chart of each failed test, DIR/PATH.N.svg, PATH as for --vcd-dir (DIR and the\n"
+     "directories below it are made when missing)",
      [](TestRequest& r, const Given& g) { r.svg_dir = NameOption(g, "a directory"); }},
     {"--coverage", "FILE",
      "write the coverage of the lists tested as an lcov tracefile, for genhtml, and a line\n"
      "for each list on standard error",
      [](TestRequest& r, const Given& g) { r.coverage = NameOption(g); }},
+    {"--jobs", "N",
+     "run the tests on N threads (default: one for each core); the output, the report\n"
+     "and the traces are the same for any N",
+     [](TestRequest& r, const Given& g) { r.threads = static_cast<unsigned>(NumberOption(g, 1, kMostThreads)); },
+     nullptr, "-j"},
 };
 
 void Finish(TestRequest& r) {
   if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
-  // Traces and charts are named after their scenario files, so two files of one name would overwrite each
-  // other's.
+  // Traces and charts are named after the paths of their scenario files: a file given twice would
+  // overwrite its own.
   for (const auto& [dir, option, what] : {std::tuple{&r.vcd_dir, "--vcd-dir", "traces"},
                                           std::tuple{&r.svg_dir, "--svg-dir", "charts"}}) {
     if (dir->empty()) continue;
-    std::map<std::string, std::string> by_stem;
+    std::map<std::string, std::string> by_place;
     for (const std::string& s : r.scenarios) {
-      const auto [at, fresh] = by_stem.emplace(StemOf(s), s);
+      const auto [at, fresh] = by_place.emplace(PlaceBelow(s), s);
       if (!fresh)
         throw UsageError{std::string(option) + ": " + at->second + " and " + s + " would write the same " + what};
     }
@@ -79,13 +97,14 @@ ExitStatus Run(const TestRequest& r);
 
 const CommandSpec<TestRequest> kTest = {
     kTestCommand,
-    "Runs every test of every scenario file, in order, each on a fresh controller on virtual time, and\n"
-    "prints PASS NAME or FAIL NAME for each, the failure messages below it indented by two blanks, and as\n"
-    "the last line N passed, N failed. A scenario with a mistake is reported as FILE:LINE: what is wrong\n"
-    "and its tests are not run; the other files still run. Under a failed test's messages, when standard\n"
-    "output is a terminal or with --chart, comes the chart of its first failed expect, hold or until: the\n"
-    "operands that failed, over the passes up to the failure (at most the last 60); the JUnit report\n"
-    "carries it in plain ASCII.\n",
+    "Runs every test of every scenario file, each on a fresh controller on virtual time, on as many\n"
+    "threads as --jobs says, and prints in the order of the files and their tests PASS NAME or FAIL NAME\n"
+    "for each (PASS FILE: NAME when several files are given) with its failures below it, each as\n"
+    "FILE:LINE: what failed, and as the last line N passed, N failed, with the files not run and why. A\n"
+    "scenario with a mistake is reported as FILE:LINE: what is wrong and its tests are not run; the other\n"
+    "files still run. Under a failed test's messages, when standard output is a terminal or with --chart,\n"
+    "comes the chart of its first failed expect, hold or until: the operands that failed, over the passes\n"
+    "up to the failure (at most the last 60); the JUnit report carries it in plain ASCII.\n",
     kOptions,
     [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
     Finish,
@@ -108,137 +127,291 @@ bool MakeOutputDirectory(const std::string& dir, std::string& error) {
   return false;
 }
 
+// How many mistakes of one scenario file are shown.
+constexpr size_t kMistakesShown = 10;
+
+// What is printed reaches a pipe or a file at least this often, so that a CI log shows the tests as they
+// pass, and not once for each test, which would cost a write for each.
+constexpr auto kFlushEvery = std::chrono::milliseconds(20);
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One command's run over its scenario files, with the worst status so far.
+// A scenario file and the list its tests run against, as read before any test runs.
+struct FilePlan {
+  enum class NotRun : uint8_t { kRun, kMalformed, kUnreadable, kListNotUsable };
+  Scenario scenario;
+  std::string list;
+  const syntax::AWL_STORE* store = nullptr;  // the list, when it is usable
+  NotRun why = NotRun::kRun;
+  bool shows_list = false;  // the list's faults are printed with this file, the first to name it
+  std::string traces;       // DIR/PATH, before ".N.vcd"; empty: no traces
+  std::string charts;       // DIR/PATH, before ".N.svg"; empty: no charts
+  size_t first_job = 0;
+};
+
+// One test of a file against the list of its plan, run on whichever thread is free. Every job only reads
+// the plans and the stores, and writes its own result.
+struct Job {
+  size_t plan;
+  size_t test;
+};
+
+struct JobResult {
+  TestOutcome outcome;
+  std::unique_ptr<engine::LineTally> tally;  // the test's coverage, when it is wanted
+  double seconds = 0;
+  std::vector<std::string> write_failures;  // of its trace, for standard error
+};
+
+// One command's run over its scenario files: the plan, the jobs, and what is printed of them in order,
+// with the worst status so far.
 class TestSession {
  public:
   explicit TestSession(const TestRequest& r) : r_(r) {}
-  // The file's tests, or what keeps them from running; false when a stop signal ended it.
-  bool RunFile(const std::string& path);
+  // Reads every file and checks the lists they name, and makes the directories of the traces.
+  void Plan();
+  // Runs the jobs and prints what each file and test reports, in order; false when a stop signal ended it.
+  bool RunAll();
+  // "N passed, N failed", and the files that were not run.
+  std::string Summary() const;
   void Worse(ExitStatus status) { status_ = cli::Worse(status_, status); }
   ExitStatus status() const { return status_; }
-  int passed() const { return passed_; }
-  int failed() const { return failed_; }
   const std::vector<SuiteResult>& suites() const { return suites_; }
   const Coverage& coverage() const { return coverage_; }
 
  private:
-  // Test `index` of the scenario against the list of the store, with its trace when one is wanted; false
-  // when a stop signal ended it.
-  bool RunOne(const Scenario& scenario, size_t index, const std::string& list, const syntax::AWL_STORE& store,
-              SuiteResult& suite);
-  // The trace of test `number` of a scenario: DIR/BASENAME.N.vcd; its chart DIR/BASENAME.N.svg.
-  std::string TracePath(const std::string& scenario, size_t number) const;
-  std::string ChartPath(const std::string& scenario, size_t number) const;
+  FilePlan PlanFile(const std::string& path);
+  // The directories from `root` (the trace or the chart directory) down to the one `path` is in.
+  void MakeDirectoriesOf(const std::string& root, const std::string& path);
+  // Removes what was made of them, after a stop signal.
+  void RemoveDirectories();
+  JobResult RunJob(const Job& job) const;
+  void PrintNotRun(const FilePlan& plan, SuiteResult& suite);
+  void PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite);
   // The chart of a failed test: under its messages, in its SVG, in the report.
-  void DrawFailure(const chart::Chart& drawn, const std::string& scenario, size_t number, CaseResult& result);
-  // Reports a trace that cannot be written.
-  void TraceFailed(const files::WriteFailure& failure);
+  void DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result);
+  void FlushNowAndThen();
 
   const TestRequest& r_;
   CheckedLists lists_;
+  std::vector<FilePlan> plans_;
+  std::vector<Job> jobs_;
+  std::vector<JobResult> results_;
+  std::vector<std::string> made_;  // directories made for traces, in the order they were made
   std::vector<SuiteResult> suites_;
   Coverage coverage_;
   ExitStatus status_ = ExitStatus::kOk;
   int passed_ = 0, failed_ = 0;
+  std::chrono::steady_clock::time_point flushed_ = std::chrono::steady_clock::now();
 };
 
-std::string TestSession::TracePath(const std::string& scenario, size_t number) const {
-  return r_.vcd_dir + "/" + StemOf(scenario) + "." + std::to_string(number) + ".vcd";
-}
-
-std::string TestSession::ChartPath(const std::string& scenario, size_t number) const {
-  return r_.svg_dir + "/" + StemOf(scenario) + "." + std::to_string(number) + ".svg";
-}
-
-void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& scenario, size_t number,
-                              CaseResult& result) {
-  if (r_.chart || IsTerminal(stdout)) std::fputs(FailureChartText(drawn, TerminalStyle()).c_str(), stdout);
-  if (!r_.svg_dir.empty()) Worse(WriteSvg("test", ChartPath(scenario, number), drawn));
-  if (!r_.junit.empty()) result.chart = FailureChartText(drawn, {80, false, false});
-}
-
-void TestSession::TraceFailed(const files::WriteFailure& failure) {
-  std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(failure).c_str());
-  Worse(ExitStatus::kCannotWrite);
-}
-
-bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::string& list,
-                         const syntax::AWL_STORE& store, SuiteResult& suite) {
-  const ScenarioTest& test = scenario.tests[index];
-  const auto started = std::chrono::steady_clock::now();
-  const size_t number = index + 1;
-  files::AtomicFile trace_file;
-  TestTrace trace;
-  if (!r_.vcd_dir.empty() && !trace_file.Open(TracePath(scenario.path, number), files::kOutputRules))
-    TraceFailed(trace_file.failure());
-  if (trace_file.stream() != nullptr) {
-    trace.file = trace_file.stream();
-    trace.scope = StemOf(list);
-    trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + std::to_string(number) + " of " +
-                    StemOf(scenario.path) + " at speed " + std::to_string(test.settings.speed);
-  }
-  // A failure is drawn wherever its chart is shown; otherwise nothing is recorded for it.
-  const bool draw = r_.chart || IsTerminal(stdout) || !r_.svg_dir.empty() || !r_.junit.empty();
-  std::unique_ptr<engine::LineTally> tally;
-  if (!r_.coverage.empty()) tally = std::make_unique<engine::LineTally>();
-  const TestOutcome outcome = RunTest(store, scenario, test, r_.max_steps, trace, {nullptr, draw, tally.get()});
-  if (outcome.interrupted) return false;
-  if (tally) coverage_.Add(list, store, *tally);
-  if (trace.file != nullptr) {
-    if (outcome.trace_failed) trace_file.MarkIncomplete();
-    if (!trace_file.Commit()) TraceFailed(trace_file.failure());
-  }
-
-  std::printf("%s %s\n", outcome.passed() ? "PASS" : "FAIL", test.name.c_str());
-  for (const std::string& failure : outcome.failures) std::printf("  %s\n", failure.c_str());
-  CaseResult result{test.name, SecondsSince(started), outcome.failures};
-  if (outcome.chart) DrawFailure(*outcome.chart, scenario.path, number, result);
-  std::fflush(stdout);
-  (outcome.passed() ? passed_ : failed_)++;
-  if (!outcome.passed()) Worse(ExitStatus::kFailed);
-  suite.cases.push_back(std::move(result));
-  return true;
-}
-
-bool TestSession::RunFile(const std::string& path) {
-  const auto started = std::chrono::steady_clock::now();
-  SuiteResult suite;
-  suite.name = path;
-  Scenario scenario = ReadScenarioFile(path, !r_.list.empty());
-  std::string list = r_.list;
-  if (scenario.usable() && list.empty()) {
-    list = BesideFile(path, scenario.list);
-    const files::CheckedList& checked = lists_.Checked(list);
+FilePlan TestSession::PlanFile(const std::string& path) {
+  FilePlan plan;
+  plan.scenario = ReadScenarioFile(path, !r_.list.empty());
+  Scenario& scenario = plan.scenario;
+  plan.list = r_.list;
+  if (scenario.usable() && plan.list.empty()) {
+    plan.list = BesideFile(path, scenario.list);
+    const files::CheckedList& checked = lists_.Checked(plan.list);
     // A list the file names and that cannot be read is a mistake of the file, at its line.
     if (checked.problem != files::ListFileProblem::kNone) {
       scenario.faults.push_back(
-          {scenario.list_line, "list " + list + ": " + std::string(files::InPlainWords(checked.problem))});
+          {scenario.list_line, "list " + Shortened(plan.list) + ": " + std::string(files::InPlainWords(checked.problem))});
     }
   }
   if (!scenario.usable()) {
-    for (const ScenarioFault& fault : scenario.faults) {
-      const std::string message = FaultMessage(scenario, fault);
-      std::printf("%s\n", message.c_str());
-      suite.errors.push_back(message);
-    }
-    Worse(ExitStatus::kUsage);
-  } else if (const syntax::AWL_STORE* store = lists_.Load(list); store == nullptr) {
-    // In the report each fault is one error, without the line shown below it.
-    for (std::string& line : FaultLines(lists_.Checked(list))) suite.errors.push_back(std::move(line));
-    Worse(ExitStatus::kListNotUsable);
-  } else {
-    for (size_t i = 0; i < scenario.tests.size(); ++i) {
-      if (StopRequested() || !RunOne(scenario, i, list, *store, suite)) return false;
+    const bool unreadable = scenario.faults.size() == 1 && scenario.faults[0].line == 0;
+    plan.why = unreadable ? FilePlan::NotRun::kUnreadable : FilePlan::NotRun::kMalformed;
+    return plan;
+  }
+  plan.store = lists_.Store(plan.list);
+  if (plan.store == nullptr) {
+    plan.why = FilePlan::NotRun::kListNotUsable;
+    plan.shows_list = lists_.FirstShowing(plan.list);
+    return plan;
+  }
+  if (!r_.vcd_dir.empty() && !scenario.tests.empty()) {
+    plan.traces = r_.vcd_dir + "/" + PlaceBelow(path);
+    MakeDirectoriesOf(r_.vcd_dir, plan.traces);
+  }
+  if (!r_.svg_dir.empty() && !scenario.tests.empty()) {
+    plan.charts = r_.svg_dir + "/" + PlaceBelow(path);
+    MakeDirectoriesOf(r_.svg_dir, plan.charts);
+  }
+  return plan;
+}
+
+void TestSession::MakeDirectoriesOf(const std::string& root, const std::string& path) {
+  // A directory that cannot be made shows as each file in it that cannot be written.
+  for (size_t slash = path.find('/', root.size() + 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string dir = path.substr(0, slash);
+    if (mkdir(dir.c_str(), 0777) == 0) made_.push_back(dir);
+  }
+}
+
+void TestSession::RemoveDirectories() {
+  for (auto dir = made_.rbegin(); dir != made_.rend(); ++dir) rmdir(dir->c_str());
+}
+
+void TestSession::Plan() {
+  for (const std::string& path : r_.scenarios) {
+    FilePlan plan = PlanFile(path);
+    plan.first_job = jobs_.size();
+    if (plan.store != nullptr)
+      for (size_t t = 0; t < plan.scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
+    plans_.push_back(std::move(plan));
+  }
+  results_.resize(jobs_.size());
+}
+
+JobResult TestSession::RunJob(const Job& job) const {
+  JobResult result;
+  if (StopRequested()) {
+    result.outcome.interrupted = true;
+    return result;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const FilePlan& plan = plans_[job.plan];
+  const ScenarioTest& test = plan.scenario.tests[job.test];
+  const std::string number = std::to_string(job.test + 1);
+  files::AtomicFile trace_file;
+  TestTrace trace;
+  if (!plan.traces.empty()) {
+    if (trace_file.Open(plan.traces + "." + number + ".vcd", files::kOutputRules)) {
+      trace.file = trace_file.stream();
+      trace.scope = StemOf(plan.list);
+      trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + number + " of " + StemOf(plan.scenario.path) +
+                      " at speed " + std::to_string(test.settings.speed);
+    } else {
+      result.write_failures.push_back(WriteFailureText(trace_file.failure()));
     }
   }
+  // A failure is drawn wherever its chart is shown; otherwise nothing is recorded for it.
+  const bool draw = r_.chart || IsTerminal(stdout) || !r_.svg_dir.empty() || !r_.junit.empty();
+  if (!r_.coverage.empty()) result.tally = std::make_unique<engine::LineTally>();
+  result.outcome =
+      RunTest(*plan.store, plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
+  if (result.outcome.interrupted) return result;  // the trace file goes with trace_file
+  if (trace.file != nullptr) {
+    if (result.outcome.trace_failed) trace_file.MarkIncomplete();
+    if (!trace_file.Commit()) result.write_failures.push_back(WriteFailureText(trace_file.failure()));
+  }
+  result.seconds = SecondsSince(started);
+  return result;
+}
+
+void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
+  const Scenario& scenario = plan.scenario;
+  if (plan.why == FilePlan::NotRun::kListNotUsable) {
+    if (plan.shows_list) PrintFaults(stdout, lists_.Checked(plan.list));
+    // In the report each fault is one error, without the line shown below it.
+    for (std::string& line : FaultLines(lists_.Checked(plan.list))) suite.errors.push_back(std::move(line));
+    Worse(ExitStatus::kListNotUsable);
+    return;
+  }
+  // The first few mistakes: a file that is no scenario at all would otherwise give one for each line.
+  for (size_t i = 0; i < scenario.faults.size() && i < kMistakesShown; ++i)
+    suite.errors.push_back(FaultMessage(scenario, scenario.faults[i]));
+  if (scenario.faults.size() > kMistakesShown) {
+    suite.errors.push_back(Printable(scenario.path, true) + ": " +
+                           std::to_string(scenario.faults.size() - kMistakesShown) + " more mistakes not shown");
+  }
+  for (const std::string& message : suite.errors) std::printf("%s\n", message.c_str());
+  Worse(ExitStatus::kUsage);
+}
+
+void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite) {
+  for (const std::string& failure : result.write_failures) {
+    std::fprintf(stderr, "omrix test: %s\n", failure.c_str());
+    Worse(ExitStatus::kCannotWrite);
+  }
+  const ScenarioTest& test = plan.scenario.tests[job.test];
+  const TestOutcome& outcome = result.outcome;
+  // With several files a name alone would not say which file's test it is.
+  const std::string file = r_.scenarios.size() > 1 ? Printable(plan.scenario.path, true) + ": " : "";
+  std::printf("%s %s%s\n", outcome.passed() ? "PASS" : "FAIL", file.c_str(), Printable(test.name, true).c_str());
+  for (const std::string& failure : outcome.failures) std::printf("%s\n", failure.c_str());
+  CaseResult case_result{test.name, result.seconds, outcome.failures};
+  if (outcome.chart) {
+    const std::string svg = plan.charts.empty() ? "" : plan.charts + "." + std::to_string(job.test + 1) + ".svg";
+    DrawFailure(*outcome.chart, svg, case_result);
+  }
+  // Added in the order of the tests, whichever thread ran them, so that the file is the same for any number.
+  if (result.tally) coverage_.Add(plan.list, *plan.store, *result.tally);
+  (outcome.passed() ? passed_ : failed_)++;
+  if (!outcome.passed()) Worse(ExitStatus::kFailed);
+  suite.seconds += result.seconds;
+  suite.cases.push_back(std::move(case_result));
+}
+
+void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result) {
+  if (r_.chart || IsTerminal(stdout)) std::fputs(FailureChartText(drawn, TerminalStyle()).c_str(), stdout);
+  if (!svg.empty()) Worse(WriteSvg("test", svg, drawn));
+  if (!r_.junit.empty()) result.chart = FailureChartText(drawn, {80, false, false});
+}
+
+void TestSession::FlushNowAndThen() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - flushed_ < kFlushEvery) return;
   std::fflush(stdout);
-  suite.seconds = SecondsSince(started);
-  suites_.push_back(std::move(suite));
-  return true;
+  flushed_ = now;
+}
+
+bool TestSession::RunAll() {
+  const bool stopped = [&] {
+    if (StopRequested()) return true;  // while the files were read
+    const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
+    // Its end waits for the jobs under way, which a stop signal ends soon, removing their files.
+    OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = RunJob(jobs_[i]); });
+    for (const FilePlan& plan : plans_) {
+      SuiteResult suite;
+      suite.name = plan.scenario.path;
+      if (plan.store == nullptr) PrintNotRun(plan, suite);
+      for (size_t i = plan.first_job; plan.store != nullptr && i < plan.first_job + plan.scenario.tests.size(); ++i) {
+        if (!jobs.Await(i) || results_[i].outcome.interrupted) {
+          jobs.Cancel();
+          return true;
+        }
+        PrintJob(plan, jobs_[i], results_[i], suite);
+        FlushNowAndThen();
+      }
+      suites_.push_back(std::move(suite));
+    }
+    return false;
+  }();
+  std::fflush(stdout);
+  if (stopped) RemoveDirectories();
+  return !stopped;
+}
+
+std::string TestSession::Summary() const {
+  std::string summary = std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed";
+  constexpr struct {
+    FilePlan::NotRun why;
+    const char* what;
+  } kWhy[] = {
+      {FilePlan::NotRun::kMalformed, "malformed"},
+      {FilePlan::NotRun::kUnreadable, "cannot be read"},
+      {FilePlan::NotRun::kListNotUsable, "with an unusable list"},
+  };
+  size_t not_run = 0;
+  std::string why;
+  for (const auto& w : kWhy) {
+    size_t count = 0;
+    std::string names;
+    for (const FilePlan& plan : plans_) {
+      if (plan.why != w.why) continue;
+      names += (count++ == 0 ? "" : ", ") + Printable(plan.scenario.path, true);
+    }
+    if (count == 0) continue;
+    why += (why.empty() ? "" : "; ") + std::to_string(count) + " " + w.what + ": " + names;
+    not_run += count;
+  }
+  if (not_run == 0) return summary;
+  return summary + "; " + std::to_string(not_run) + (not_run == 1 ? " scenario file" : " scenario files") +
+         " not run (" + why + ")";
 }
 
 ExitStatus Run(const TestRequest& r) {
@@ -264,14 +437,13 @@ ExitStatus Run(const TestRequest& r) {
   }
 
   TestSession session(r);
-  for (const std::string& path : r.scenarios) {
-    if (!session.RunFile(path)) {
-      report.Abandon();
-      coverage.Abandon();
-      return signals.EndByStopSignal();
-    }
+  session.Plan();
+  if (!session.RunAll()) {
+    report.Abandon();
+    coverage.Abandon();
+    return signals.EndByStopSignal();
   }
-  std::printf("%d passed, %d failed\n", session.passed(), session.failed());
+  std::printf("%s\n", session.Summary().c_str());
   if (!r.junit.empty() && !(report.Write(JunitReport(session.suites())) && report.Commit())) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
     session.Worse(ExitStatus::kCannotWrite);
@@ -288,7 +460,7 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, ar
 const CommandEntry kTestCommand = {
     "test",
     "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n[--chart] [--svg-dir DIR] "
-    "[--coverage FILE]",
+    "[--coverage FILE] [-j N]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

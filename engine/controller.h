@@ -79,6 +79,10 @@ class Controller {
   // used for the call, never kept.
   Burst Run(int64_t max_steps, int64_t max_passes, StepObserver* to = nullptr, LineTally* tally = nullptr);
 
+  // The step that runs next begins with a block end that takes effect: it ends the pass before it runs
+  // any instruction, so a run that stops at that pass end completes no step of it.
+  bool PassEndsNext() const;
+
   // Timer `number`: VALUE := VALUE + amount (add) or := amount (set), clamped to 0..999. Numbers outside
   // the table change nothing. `line` is the list line the change comes from, for the report.
   void TI_UPD(int16_t number, int16_t amount, bool add, StepObserver* to = nullptr, int16_t line = 0) {
@@ -101,7 +105,7 @@ class Controller {
     if (to) to->AccumulatorChanged();
   }
   // Reads the clock into the clock fields, and inverts the second marker when the second has changed.
-  void TIME_UPD(StepObserver* to = nullptr, int16_t line = 1) { ReadClock(micros_, to, line); }
+  void TIME_UPD(StepObserver* to = nullptr) { ReadClock(micros_, to); }
   // Output segment 0 packed into a byte, sent when it differs from the byte sent last.
   void OUTLPR_UPD(StepObserver* to = nullptr);
   // One byte for the printer channel, untranslated. With nobody listening it goes nowhere, but it counts
@@ -134,7 +138,7 @@ class Controller {
   // Run with a tally.
   Burst RunCounting(int64_t max_steps, int64_t max_passes, StepObserver* to, LineTally* tally);
 
-  void ReadClock(int64_t micros, StepObserver* to, int16_t line);
+  void ReadClock(int64_t micros, StepObserver* to);
   // The work of a block end that takes effect, whose line is `line`, with AKTAW, KLAMMERN and LASTAUSGANG
   // back at the start of a pass: the pass and random markers, then the halt, or the printer byte, the
   // alert and the end of the pass. kHalted or kPassEnded.

@@ -253,7 +253,7 @@ class Controller::Stepper {
   }
 
   // The clock at the start of the step now running, which begins after the steps completed so far.
-  [[gnu::always_inline]] void ReadClock() { c_.ReadClock(c_.micros_ + steps_ * c_.step_micros_, Listener(), 1); }
+  [[gnu::always_inline]] void ReadClock() { c_.ReadClock(c_.micros_ + steps_ * c_.step_micros_, Listener()); }
 
   // The listener to tell or to hand a routine that reports, with the memory up to date; null with nobody
   // to tell, which takes every report out of the burst.
@@ -324,6 +324,18 @@ Burst Controller::Run(int64_t max_steps, int64_t max_passes, StepObserver* to, L
                                                 LineTally* tally) {
   if (to) return Stepper<true, true>(*this, to, tally).Run(max_steps, max_passes);
   return Stepper<false, true>(*this, nullptr, tally).Run(max_steps, max_passes);
+}
+
+bool Controller::PassEndsNext() const {
+  if (memory.AKTAW < 1 || memory.AKTAW > list_->count()) return false;
+  switch (list_->at(memory.AKTAW).action()) {
+    case Action::kBlockEnd: return true;
+    case Action::kConditionalBlockEnd: {
+      const int level = memory.KLAMMERN < 1 || memory.KLAMMERN > kLevels ? 1 : memory.KLAMMERN;
+      return memory.LASTAUSGANG || memory.ODER_VON_UND[level];
+    }
+    default: return false;
+  }
 }
 
 StepEnd Controller::SIM_ANWEISUNG(StepObserver* to) {

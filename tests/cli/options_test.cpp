@@ -21,6 +21,7 @@ constexpr cli::Option<Request> kOptions[] = {
     // A value that may be left out: the next argument is one when it begins with "r".
     {"--rows", "[ROWS]", "", [](Request& r, const cli::Given& g) { r.values += "rows=" + std::string(g.value) + " "; },
      [](std::string_view next) { return next.substr(0, 1) == "r"; }},
+    {"--jobs", "N", "", [](Request& r, const cli::Given& g) { r.values += "jobs=" + std::string(g.value) + " "; }, nullptr, "-j"},
 };
 
 void Operand(Request& r, std::string_view operand) { r.values += "[" + std::string(operand) + "] "; }
@@ -48,6 +49,10 @@ TEST(OptionsTest, OneParserForEveryCommand) {
       {{"-x"}, "", "unknown option -x"},
       {{"--nmae=a"}, "", "unknown option --nmae (did you mean --name?)"},
       {{"--fast"}, "", "unknown option --fast"},
+      // A short name takes its value as the next argument or joined to it; its mistakes name the long one.
+      {{"-j", "4", "-j5", "--jobs=6", "-j", "-x"}, "jobs=4 jobs=5 jobs=6 jobs=-x ", ""},
+      {{"-j"}, "", "--jobs needs a value"},
+      {{"-k4"}, "", "unknown option -k4"},
       // --help and -h win over every mistake, wherever they stand before the end of the options.
       {{"--count", "0", "--bogus", "--help"}, "", "", true},
       {{"--name", "-h"}, "", "", true},

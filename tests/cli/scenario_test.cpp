@@ -150,6 +150,14 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"test \"a\tb\"", "the name of the test holds a control character"},
       // A byte a terminal would act on is shown, not sent.
       {"\x1b[2J", "unknown command '\\x1b[2J' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
+      {"set E0.0=1 \xc2\x9b" "2J\xff", "set: '\\xc2\\x9b" "2J\\xff' is not OPERAND=VALUE"},
+      // What a message quotes of the file is cut to 80 characters.
+      {"frob" "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789",
+       "unknown command 'frob0123456789012345678901234567890123456789012345678901234567890123456789012...' (one of "
+       "list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
+      {"set E0.0=1 E0.1=1 E0.2=1 E0.3=1 E0.4=1 E0.5=1 E0.6=1 E0.7=1 E1.0=1 E1.1=1 E1.2=1 E1.3=1 E1.4=1 E1.5=1 E1.6=1 "
+       "E1.7=1 E2.0=1 E2.1",
+       "set: 'E2.1' is not OPERAND=VALUE"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Faults(std::string("list l.awl\ntest \"t\"\n") + c.line + "\n"),
@@ -209,6 +217,22 @@ TEST(ScenarioTest, AFileAsAWhole) {
   EXPECT_EQ(Faults("\xEF\xBB\xBFlist l.awl\r\n\ttest \"a#b\"\t# c\r\n  pass 2\r\n"), std::vector<std::string>{});
   // Every mistake of a file at once, in the order of the lines.
   EXPECT_EQ(Faults("list l.awl\ntest \"t\"\npass 0\nstep x\n").size(), 2u);
+}
+
+// A failure message names the command as the file has it, cut as any quote of the file.
+TEST(ScenarioTest, ACommandIsNamedShortly) {
+  std::string conditions;
+  for (int i = 0; i < 32; ++i) conditions += " M" + std::to_string(i) + ".0=0";
+  const cli::Scenario s = cli::ParseScenario("list l.awl\ntest \"t\"\nexpect" + conditions + "\n", "x", false);
+  ASSERT_TRUE(s.usable());
+  EXPECT_EQ(s.tests[0].commands[0].text, "expect" + conditions.substr(0, 71) + "...");
+  EXPECT_EQ(s.tests[0].commands[0].conditions.size(), 32u);
+}
+
+// A file that holds a NUL byte is no text: one mistake at the line of the first, whatever else it holds.
+TEST(ScenarioTest, AFileWithANulByteIsNoText) {
+  EXPECT_EQ(Faults(std::string("list l.awl\ntest \"t\"\nfrob\npa\0ss\n\x7f" "ELF\0\0\n", 31)),
+            std::vector<std::string>{"x.test:4: a NUL byte: this is no text file"});
 }
 
 TEST(ScenarioTest, AFileThatCannotBeRead) {

@@ -93,7 +93,7 @@ TEST(ChartE2e, TheTrafficLightFromItsRunToItsPicture) {
                        "AB0  1            |4                  |2   |1            |4",
                        "     +--------+---------+---------+---------+---------+---------+",
                        "pass 1        10        20        30        40        50        60",
-                       "s    0.46     4.51      9.01      13.51     18.01     22.51     27",
+                       "s    0.46     4.51      9.01      13.51     18.01     22.51     27.01",
                    }));
 
   r = RunCommand(Omrix({"chart", "traffic.vcd", "A0.0", "A0.1", "A0.2", "AB0", "--svg", "traffic.svg"}), dir.path());

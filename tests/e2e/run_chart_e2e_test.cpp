@@ -169,9 +169,8 @@ TEST(RunChartE2e, TheChartOfTheTraceIsTheChartOfTheRun) {
   for (size_t light = 0; light < 3; ++light)
     EXPECT_EQ(g.Levels(light), PassLevels(read, "A0_" + std::to_string(light), 61)) << light;
 
-  // Stopped at a pass end, its last pass shows as it stands there, in the step that ended it. The trace
-  // stamps the changes of that last pass end at the time of the step before it, so only the time of the
-  // last pass may differ; the rows do not.
+  // Stopped at a pass end, its last pass shows as it stands there, in the step that ended it, at that
+  // step's time, as the trace stamps it: the same chart, its axis too.
   const auto at_end = OmrixIn(dir.path(), "C", 100,
                               {"run", kTraffic, "--passes", "61", "--speed", "1", "--chart", joined, "--vcd", "e.vcd"});
   ASSERT_EQ(at_end.status, 0) << at_end.err;
@@ -179,7 +178,7 @@ TEST(RunChartE2e, TheChartOfTheTraceIsTheChartOfTheRun) {
   args.insert(args.end(), rows.begin(), rows.end());
   const auto trace_at_end = OmrixIn(dir.path(), "C", 100, args);
   const std::string drawn = From(at_end.out, "traffic");
-  EXPECT_EQ(drawn.substr(0, drawn.find("\ns ")), trace_at_end.out.substr(0, trace_at_end.out.find("\ns ")));
+  EXPECT_EQ(drawn, trace_at_end.out);
   EXPECT_NE(drawn.find("\ns    0.46 "), std::string::npos) << drawn;
 }
 
@@ -266,21 +265,21 @@ TEST(RunChartE2e, AFailedTestIsDrawnUnderItsMessages) {
             Lines({
                 "PASS passes",
                 "FAIL the latch lets go",
-                "  latch.test:13: expect A0.0=1 E0.1=0 failed at the end of pass 7 (step 28): A0.0 is 0, last written "
+                "latch.test:13: expect A0.0=1 E0.1=0 failed at the end of pass 7 (step 28): A0.0 is 0, last written "
                 "by line 4 \"RA0.0\"",
                 "  A0.0 ---____",
                 "       +------",
                 "  pass 1",
                 "  s    0.0005",
                 "FAIL set and reset in one pass",
-                "  latch.test:16: hold A0.0=0 failed after step 2 (in pass 1): A0.0 is 1, last written by line 2 "
+                "latch.test:16: hold A0.0=0 failed after step 2 (in pass 1): A0.0 is 1, last written by line 2 "
                 "\"SA0.0\"",
                 "  A0.0 -",
                 "       +",
                 "  pass 1",
                 "  s    0.0002",
                 "FAIL never set",
-                "  latch.test:18: until A0.0=1 E0.0=1 failed at the end of pass 4 (step 16): not within 4 passes: A0.0 "
+                "latch.test:18: until A0.0=1 E0.0=1 failed at the end of pass 4 (step 16): not within 4 passes: A0.0 "
                 "is 0, not written since the test began; E0.0 is 0, not written since the test began",
                 "  A0.0 ____",
                 "  E0.0 ____",
@@ -288,7 +287,7 @@ TEST(RunChartE2e, AFailedTestIsDrawnUnderItsMessages) {
                 "  pass 1",
                 "  s    0.0005",
                 "FAIL only the last 60 passes",
-                "  latch.test:23: hold A0.0=1 failed at the end of pass 100 (step 400): A0.0 is 0, last written by "
+                "latch.test:23: hold A0.0=1 failed at the end of pass 100 (step 400): A0.0 is 0, last written by "
                 "line 4 \"RA0.0\"",
                 "  A0.0 -----------------------------------------------------------_",
                 "       +--------+---------+---------+---------+---------+---------+",
