@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "cli/duration.h"
 #include "cli/fault_text.h"
 #include "cli/options.h"
 #include "files/list_file.h"
@@ -139,6 +140,7 @@ class Reader {
   void Setting(Which which, const Words& words, std::string_view rest);
   void Test(std::string_view rest);
   void Set(const Words& words);
+  void Pulse(const Words& words);
   void Run(Command::Kind kind, const Words& words);
   void Expect(const Words& words);
   void HoldOrUntil(Command::Kind kind, const Words& words);
@@ -178,13 +180,14 @@ void Reader::Line(int number, std::string_view raw) {
   if (command == "seed") return Setting(kSeed, words, rest);
   if (command == "test") return Test(rest);
   if (command == "set") return Set(words);
+  if (command == "pulse") return Pulse(words);
   if (command == "pass") return Run(Command::Kind::kPass, words);
   if (command == "step") return Run(Command::Kind::kStep, words);
   if (command == "expect") return Expect(words);
   if (command == "hold") return HoldOrUntil(Command::Kind::kHold, words);
   if (command == "until") return HoldOrUntil(Command::Kind::kUntil, words);
   Fault("unknown command " + Quoted(command) +
-        " (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)");
+        " (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until)");
 }
 
 void Reader::Setting(Which which, const Words& words, std::string_view rest) {
@@ -268,13 +271,46 @@ void Reader::Add(Command command) {
 void Reader::Set(const Words& words) {
   Command c;
   c.kind = Command::Kind::kSet;
-  c.text = "set";
-  if (words.size() == 1) return Fault("set needs OPERAND=VALUE, such as set E0.0=1");
-  for (size_t i = 1; i < words.size(); ++i) {
+  c.text = Shortened(Joined(words, 0, words.size()));
+  size_t end = words.size();
+  if (words.back() == "at") return Fault("set: at needs a time from the start of the test, such as at 1.5s");
+  if (words.size() >= 3 && words[words.size() - 2] == "at") {
+    end -= 2;
+    std::string error;
+    if (!ParseDuration(words.back(), c.at, error)) return Fault("set: " + error);
+    c.time_text = words.back();
+  }
+  if (end == 1) return Fault("set needs OPERAND=VALUE, such as set E0.0=1");
+  for (size_t i = 1; i < end; ++i) {
     std::pair<Operand, int64_t> set;
     std::string error;
+    if (words[i] == "at") return Fault("set: at and one time stand at its end, such as set E0.0=1 at 1.5s");
     if (!ParseAssignment(words[i], "set", set, error)) return Fault(error);
     c.sets.push_back(set);
+  }
+  Add(std::move(c));
+}
+
+// pulse BIT[=VALUE]... for TIME: each bit to its value (1 unless given) now, and to the other when the time
+// has passed.
+void Reader::Pulse(const Words& words) {
+  Command c;
+  c.kind = Command::Kind::kPulse;
+  c.text = Shortened(Joined(words, 0, words.size()));
+  const std::string form = "pulse needs bits and for TIME, such as pulse E0.0 for 200ms";
+  if (words.size() < 4 || words[words.size() - 2] != "for") return Fault(form);
+  std::string error;
+  if (!ParseDuration(words.back(), c.micros, error)) return Fault("pulse: " + error);
+  if (c.micros == 0) return Fault("pulse: " + Shortened(words.back()) + " is too short (more than 0)");
+  c.time_text = words.back();
+  for (size_t i = 1; i + 2 < words.size(); ++i) {
+    std::pair<Operand, int64_t> bit{Operand{}, 1};
+    const bool valued = words[i].find('=') != std::string_view::npos;
+    if (valued ? !ParseAssignment(words[i], "pulse", bit, error) : !ParseOperand(words[i], bit.first, error))
+      return Fault(valued ? error : "pulse: " + error);
+    if (bit.first.kind != Operand::Kind::kBit)
+      return Fault("pulse: " + NameOf(bit.first) + " is no bit: a pulse turns bits on or off, such as E0.0");
+    c.sets.push_back(bit);
   }
   Add(std::move(c));
 }
@@ -284,9 +320,12 @@ void Reader::Run(Command::Kind kind, const Words& words) {
   Command c;
   c.kind = kind;
   c.text = Shortened(Joined(words, 0, words.size()));
-  if (words.size() > 2) return Fault(name + " takes at most one number");
+  if (words.size() > 2) return Fault(name + " takes at most one number or time");
   std::string error;
-  if (words.size() == 2 && !ParseRunCount(words[1], c.count, error)) return Fault(name + ": " + error);
+  if (words.size() == 2) {
+    if (!ParseCountOrDuration(words[1], c.count, c.micros, error)) return Fault(name + ": " + error);
+    c.time_text = words[1];
+  }
   Add(std::move(c));
 }
 
@@ -325,12 +364,14 @@ void Reader::Expect(const Words& words) {
   Add(std::move(c));
 }
 
-// hold CONDITION... for N passes [each step] | for N steps; until CONDITION... within N passes | N steps.
+// hold CONDITION... for N passes [each step] | for N steps | for TIME [each step]; until CONDITION...
+// within N passes | within N steps | within TIME.
 void Reader::HoldOrUntil(Command::Kind kind, const Words& words) {
   const bool hold = kind == Command::Kind::kHold;
   const std::string name = hold ? "hold" : "until";
   const std::string_view by = hold ? "for" : "within";
-  const std::string form = std::string(by) + " N passes or " + std::string(by) + " N steps";
+  const std::string form =
+      std::string(by) + " N passes, " + std::string(by) + " N steps or " + std::string(by) + " a time such as 2.5s";
   size_t at = 1;
   while (at < words.size() && words[at] != by) ++at;
   if (at == words.size()) return Fault(name + " needs " + form + " at its end");
@@ -339,18 +380,27 @@ void Reader::HoldOrUntil(Command::Kind kind, const Words& words) {
   c.kind = kind;
   c.text = Shortened(Joined(words, 0, at));
   if (!Conditions(words, 1, at, c.conditions)) return;
-  if (at + 1 >= words.size()) return Fault(name + ": " + std::string(by) + " needs a number of passes or steps");
+  if (at + 1 >= words.size())
+    return Fault(name + ": " + std::string(by) + " needs a number of passes or steps, or a time");
   std::string error;
-  if (!ParseRunCount(words[at + 1], c.count, error)) return Fault(name + ": " + error);
-  if (at + 2 >= words.size())
-    return Fault(name + ": " + Quoted(Joined(words, at, at + 2)) + " needs passes or steps after the number");
-  const std::string_view unit = words[at + 2];
-  if (unit == "steps" || unit == "step") {
-    c.in_steps = true;
-  } else if (unit != "passes" && unit != "pass") {
-    return Fault(name + ": " + Quoted(unit) + " is not passes or steps");
+  size_t end = at + 2;
+  if (IsDuration(words[at + 1])) {
+    if (!ParseCountOrDuration(words[at + 1], c.count, c.micros, error)) return Fault(name + ": " + error);
+    c.time_text = words[at + 1];
+  } else {
+    if (!ParseRunCount(words[at + 1], c.count, error)) return Fault(name + ": " + error);
+    if (at + 2 >= words.size())
+      return Fault(name + ": " + Quoted(Joined(words, at, at + 2)) + " needs passes or steps after the number");
+    const std::string_view unit = words[at + 2];
+    if (unit == "steps" || unit == "step") {
+      c.in_steps = true;
+    } else if (unit == "ms" || unit == "s" || unit == "min" || unit == "h") {
+      return Fault(name + ": write a time as one word, " + std::string(words[at + 1]) + std::string(unit));
+    } else if (unit != "passes" && unit != "pass") {
+      return Fault(name + ": " + Quoted(unit) + " is not passes or steps");
+    }
+    end = at + 3;
   }
-  size_t end = at + 3;
   if (hold && !c.in_steps && end < words.size() && words[end] == "each") {
     if (end + 1 >= words.size() || words[end + 1] != "step")
       return Fault("hold: " + Quoted(Joined(words, end, words.size())) + " is not each step");
