@@ -129,8 +129,8 @@ const CommandSpec<RunRequest> kRun = {
     "(101 - speed) x 100 microseconds, and the clock, the second marker and the random marker follow the\n"
     "virtual clock and the seed, so a run gives the same result on every machine. At the end it prints\n"
     "every output, marker, timer and counter that is not 0, then passes=N steps=N. The halt marker M127.2\n"
-    "ends the run at its block end; when that comes before the passes or steps asked for, standard error\n"
-    "says so (halted at the end of pass 1 of 5), and the status is still 0. A chart shows a pass as the\n"
+    "ends the run at its block end; when that comes before the passes, steps or time asked for, standard\n"
+    "error says so (halted at the end of pass 1 of 5), and the status is still 0. A chart shows a pass as the\n"
     "trace does, at the end of the step that ended it; it fits the width COLUMNS gives (else 80), with\n"
     "several passes to a column when they do not fit, and has colour only on a terminal without NO_COLOR.\n",
     kOptions,
