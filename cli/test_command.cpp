@@ -1,7 +1,8 @@
 // omrix test SCENARIO...: every test of every scenario file, each on a fresh controller, with a report.
 // The files are read and their lists checked first; then the tests run as jobs on a number of threads,
 // and what each test reports is printed in the order of the files and of their tests, so that the output,
-// the report and the traces are the same for any number of threads.
+// the report and the traces are the same for any number of threads. Against a class of lists every test
+// of every file runs against each list in turn, the same jobs list by list, and a matrix of them ends it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
+#include "cli/class_lists.h"
+#include "cli/class_matrix.h"
 #include "cli/commands.h"
 #include "cli/coverage.h"
 #include "cli/fault_text.h"
@@ -40,7 +43,11 @@ constexpr int64_t kMostThreads = 1024;
 
 struct TestRequest {
   std::vector<std::string> scenarios;
-  std::string list;  // empty: the one each file names
+  // In the place of the one each file names: one list, or the lists of a class, with those below lists_dir.
+  std::vector<std::string> lists;
+  std::string lists_dir;
+  bool list_named = false;  // --list was given: an argument after it that ends in ".awl" is a list too
+  std::string csv;
   int64_t max_steps = RunSettings{}.max_steps;
   std::string junit;
   std::string vcd_dir;
@@ -50,9 +57,23 @@ struct TestRequest {
   unsigned threads = 0;  // 0: one for each core
 };
 
+// A class: more than one list, a directory of them, or its matrix asked for. One list alone is a test of
+// that list.
+bool IsClass(const TestRequest& r) { return r.lists.size() > 1 || !r.lists_dir.empty() || !r.csv.empty(); }
+
 constexpr Option<TestRequest> kOptions[] = {
-    {"--list", "LIST.awl", "test this list instead of the one each scenario file names",
-     [](TestRequest& r, const Given& g) { r.list = NameOption(g); }},
+    {"--list", "LIST.awl",
+     "test this list instead of the one each scenario file names; every argument after\n"
+     "it that ends in .awl is one too (--list class/*.awl): several are a class, each\n"
+     "list in turn against every test, with a matrix of them at the end",
+     [](TestRequest& r, const Given& g) {
+       r.lists.emplace_back(NameOption(g));
+       r.list_named = true;
+     }},
+    {"--lists", "DIR", "a class: every .awl file below DIR, in the order of their paths",
+     [](TestRequest& r, const Given& g) { r.lists_dir = NameOption(g, "a directory"); }},
+    {"--csv", "FILE", "write the matrix of a class for a spreadsheet (CSV, RFC 4180)",
+     [](TestRequest& r, const Given& g) { r.csv = NameOption(g); }},
     {"--max-steps", "N", "no test runs more than N steps (default 100000000); a command that would fails",
      [](TestRequest& r, const Given& g) { r.max_steps = NumberOption(g, 1, kMaxCount); }},
     {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
@@ -77,8 +98,17 @@ constexpr Option<TestRequest> kOptions[] = {
      nullptr, "-j"},
 };
 
+void Operand(TestRequest& r, std::string_view operand) {
+  if (r.list_named && operand.size() > 4 && operand.ends_with(".awl"))
+    r.lists.emplace_back(operand);
+  else
+    r.scenarios.emplace_back(operand);
+}
+
 void Finish(TestRequest& r) {
   if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
+  if (!r.csv.empty() && r.lists.empty() && r.lists_dir.empty())
+    throw UsageError{"--csv writes the matrix of a class: name its lists with --list or --lists"};
   // Traces and charts are named after the paths of their scenario files: a file given twice would
   // overwrite its own.
   for (const auto& [dir, option, what] : {std::tuple{&r.vcd_dir, "--vcd-dir", "traces"},
@@ -104,13 +134,21 @@ const CommandSpec<TestRequest> kTest = {
     "scenario with a mistake is reported as FILE:LINE: what is wrong and its tests are not run; the other\n"
     "files still run. Under a failed test's messages, when standard output is a terminal or with --chart,\n"
     "comes the chart of its first failed expect, hold or until: the operands that failed, over the passes\n"
-    "up to the failure (at most the last 60); the JUnit report carries it in plain ASCII.\n",
+    "up to the failure (at most the last 60); the JUnit report carries it in plain ASCII.\n"
+    "\n"
+    "Against a class (several --list, or --lists DIR) every test of the files runs against each list in\n"
+    "turn: under LIST PATH the lines of that list, and at the end the tests by number and a matrix, a row\n"
+    "a list, PASS or FAIL a test, N of M passed, or why the list is not usable. When the cells do not fit\n"
+    "the width COLUMNS gives (else 80), each is one character, . passed and F failed, in blocks of as many\n"
+    "tests as fit. The JUnit report then has a testsuite a list, the coverage a record a list, and the\n"
+    "traces and charts go below DIR/LIST/, LIST the list's path without its extension.\n",
     kOptions,
-    [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
+    Operand,
     Finish,
-    "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
-    "that is not usable (its faulty lines as check prints them), 4 a report, a trace, a chart, the coverage\n"
-    "or the output cannot be written, 128+N ended by signal N. When several apply, the highest.",
+    "Exit status: 0 every test passed, 1 a test failed, 2 a usage error, a malformed scenario or a class\n"
+    "whose lists cannot be found, 3 a list that is not usable (its faulty lines as check prints them), 4 a\n"
+    "report, a trace, a chart, the coverage, the matrix or the output cannot be written, 128+N ended by\n"
+    "signal N. When several apply, the highest.",
     Run,
 };
 
@@ -138,10 +176,11 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A scenario file and the list its tests run against, as read before any test runs.
+// A scenario file against the list its tests run against, as planned before any test runs. A file that
+// cannot run is a plan without a store.
 struct FilePlan {
   enum class NotRun : uint8_t { kRun, kMalformed, kUnreadable, kListNotUsable };
-  Scenario scenario;
+  size_t file = 0;  // of the scenario files, in the order given
   std::string list;
   const syntax::AWL_STORE* store = nullptr;  // the list, when it is usable
   NotRun why = NotRun::kRun;
@@ -149,6 +188,13 @@ struct FilePlan {
   std::string traces;       // DIR/PATH, before ".N.vcd"; empty: no traces
   std::string charts;       // DIR/PATH, before ".N.svg"; empty: no charts
   size_t first_job = 0;
+};
+
+// A list of a class, and the plans of the usable scenario files against it, when it is usable.
+struct ClassRow {
+  std::string list;
+  const syntax::AWL_STORE* store = nullptr;
+  size_t first_plan = 0, plans = 0;
 };
 
 // One test of a file against the list of its plan, run on whichever thread is free. Every job only reads
@@ -169,20 +215,27 @@ struct JobResult {
 // with the worst status so far.
 class TestSession {
  public:
-  explicit TestSession(const TestRequest& r) : r_(r) {}
+  // `lists`: those of a class, empty for none.
+  TestSession(const TestRequest& r, std::vector<std::string> lists) : r_(r), class_lists_(std::move(lists)) {}
   // Reads every file and checks the lists they name, and makes the directories of the traces.
   void Plan();
   // Runs the jobs and prints what each file and test reports, in order; false when a stop signal ended it.
   bool RunAll();
-  // "N passed, N failed", and the files that were not run.
+  // "N passed, N failed", and the files that were not run; of a class, how its lists did too.
   std::string Summary() const;
   void Worse(ExitStatus status) { status_ = cli::Worse(status_, status); }
   ExitStatus status() const { return status_; }
   const std::vector<SuiteResult>& suites() const { return suites_; }
   const Coverage& coverage() const { return coverage_; }
+  const ClassMatrix& matrix() const { return matrix_; }
 
  private:
-  FilePlan PlanFile(const std::string& path);
+  bool of_class() const { return !class_lists_.empty(); }
+  const Scenario& ScenarioOf(const FilePlan& plan) const { return files_[plan.file]; }
+  FilePlan PlanFile(size_t file);
+  void PlanClass();
+  // Where a plan's traces and charts go, below DIR as PATH, its directories made.
+  void PlaceOutputs(FilePlan& plan);
   // The directories from `root` (the trace or the chart directory) down to the one `path` is in.
   void MakeDirectoriesOf(const std::string& root, const std::string& path);
   // Removes what was made of them, after a stop signal.
@@ -190,28 +243,37 @@ class TestSession {
   JobResult RunJob(const Job& job) const;
   void PrintNotRun(const FilePlan& plan, SuiteResult& suite);
   void PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite);
+  // The jobs of a plan in order, printed as they are done; false when a stop signal ended them.
+  bool PrintPlan(OrderedJobs& jobs, const FilePlan& plan, SuiteResult& suite, std::vector<bool>* passed);
+  // A class: the files that cannot run, once, then each list under its heading.
+  bool PrintClass(OrderedJobs& jobs);
   // The chart of a failed test: under its messages, in its SVG, in the report.
   void DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result);
   void FlushNowAndThen();
 
   const TestRequest& r_;
+  std::vector<std::string> class_lists_;
   CheckedLists lists_;
+  std::vector<Scenario> files_;
   std::vector<FilePlan> plans_;
+  std::vector<ClassRow> rows_;
   std::vector<Job> jobs_;
   std::vector<JobResult> results_;
   std::vector<std::string> made_;  // directories made for traces, in the order they were made
   std::vector<SuiteResult> suites_;
   Coverage coverage_;
+  ClassMatrix matrix_;
   ExitStatus status_ = ExitStatus::kOk;
   int passed_ = 0, failed_ = 0;
   std::chrono::steady_clock::time_point flushed_ = std::chrono::steady_clock::now();
 };
 
-FilePlan TestSession::PlanFile(const std::string& path) {
+FilePlan TestSession::PlanFile(size_t file) {
   FilePlan plan;
-  plan.scenario = ReadScenarioFile(path, !r_.list.empty());
-  Scenario& scenario = plan.scenario;
-  plan.list = r_.list;
+  plan.file = file;
+  Scenario& scenario = files_[file];
+  const std::string& path = r_.scenarios[file];
+  plan.list = r_.lists.empty() ? "" : r_.lists[0];
   if (scenario.usable() && plan.list.empty()) {
     plan.list = BesideFile(path, scenario.list);
     const files::CheckedList& checked = lists_.Checked(plan.list);
@@ -232,15 +294,23 @@ FilePlan TestSession::PlanFile(const std::string& path) {
     plan.shows_list = lists_.FirstShowing(plan.list);
     return plan;
   }
-  if (!r_.vcd_dir.empty() && !scenario.tests.empty()) {
-    plan.traces = r_.vcd_dir + "/" + PlaceBelow(path);
+  PlaceOutputs(plan);
+  return plan;
+}
+
+void TestSession::PlaceOutputs(FilePlan& plan) {
+  const Scenario& scenario = ScenarioOf(plan);
+  if (scenario.tests.empty()) return;
+  // A class's lists each have a directory of their own, so that the same test of two lists does not clash.
+  const std::string place = (of_class() ? PlaceBelow(plan.list) + "/" : "") + PlaceBelow(scenario.path);
+  if (!r_.vcd_dir.empty()) {
+    plan.traces = r_.vcd_dir + "/" + place;
     MakeDirectoriesOf(r_.vcd_dir, plan.traces);
   }
-  if (!r_.svg_dir.empty() && !scenario.tests.empty()) {
-    plan.charts = r_.svg_dir + "/" + PlaceBelow(path);
+  if (!r_.svg_dir.empty()) {
+    plan.charts = r_.svg_dir + "/" + place;
     MakeDirectoriesOf(r_.svg_dir, plan.charts);
   }
-  return plan;
 }
 
 void TestSession::MakeDirectoriesOf(const std::string& root, const std::string& path) {
@@ -256,12 +326,49 @@ void TestSession::RemoveDirectories() {
 }
 
 void TestSession::Plan() {
-  for (const std::string& path : r_.scenarios) {
-    FilePlan plan = PlanFile(path);
+  for (const std::string& path : r_.scenarios) files_.push_back(ReadScenarioFile(path, !r_.lists.empty() || of_class()));
+  if (of_class()) return PlanClass();
+  for (size_t file = 0; file < files_.size(); ++file) {
+    FilePlan plan = PlanFile(file);
     plan.first_job = jobs_.size();
     if (plan.store != nullptr)
-      for (size_t t = 0; t < plan.scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
+      for (size_t t = 0; t < ScenarioOf(plan).tests.size(); ++t) jobs_.push_back({plans_.size(), t});
     plans_.push_back(std::move(plan));
+  }
+  results_.resize(jobs_.size());
+}
+
+// The files that cannot run come first, a plan each; then the plans of each list, one for each usable
+// file, the jobs list by list.
+void TestSession::PlanClass() {
+  for (size_t file = 0; file < files_.size(); ++file) {
+    const Scenario& scenario = files_[file];
+    if (scenario.usable()) {
+      const std::string shown = r_.scenarios.size() > 1 ? scenario.path + ": " : "";
+      for (const ScenarioTest& test : scenario.tests) matrix_.tests.push_back(shown + test.name);
+      continue;
+    }
+    FilePlan plan;
+    plan.file = file;
+    const bool unreadable = scenario.faults.size() == 1 && scenario.faults[0].line == 0;
+    plan.why = unreadable ? FilePlan::NotRun::kUnreadable : FilePlan::NotRun::kMalformed;
+    plans_.push_back(std::move(plan));
+  }
+  for (const std::string& list : class_lists_) {
+    ClassRow row{list, lists_.Store(list), plans_.size(), 0};
+    for (size_t file = 0; row.store != nullptr && file < files_.size(); ++file) {
+      if (!files_[file].usable()) continue;
+      FilePlan plan;
+      plan.file = file;
+      plan.list = list;
+      plan.store = row.store;
+      PlaceOutputs(plan);
+      plan.first_job = jobs_.size();
+      for (size_t t = 0; t < files_[file].tests.size(); ++t) jobs_.push_back({plans_.size(), t});
+      plans_.push_back(std::move(plan));
+    }
+    row.plans = plans_.size() - row.first_plan;
+    rows_.push_back(std::move(row));
   }
   results_.resize(jobs_.size());
 }
@@ -274,7 +381,8 @@ JobResult TestSession::RunJob(const Job& job) const {
   }
   const auto started = std::chrono::steady_clock::now();
   const FilePlan& plan = plans_[job.plan];
-  const ScenarioTest& test = plan.scenario.tests[job.test];
+  const Scenario& scenario = ScenarioOf(plan);
+  const ScenarioTest& test = scenario.tests[job.test];
   const std::string number = std::to_string(job.test + 1);
   files::AtomicFile trace_file;
   TestTrace trace;
@@ -282,7 +390,7 @@ JobResult TestSession::RunJob(const Job& job) const {
     if (trace_file.Open(plan.traces + "." + number + ".vcd", files::kOutputRules)) {
       trace.file = trace_file.stream();
       trace.scope = StemOf(plan.list);
-      trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + number + " of " + StemOf(plan.scenario.path) +
+      trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + number + " of " + StemOf(scenario.path) +
                       " at speed " + std::to_string(test.settings.speed);
     } else {
       result.write_failures.push_back(WriteFailureText(trace_file.failure()));
@@ -291,8 +399,7 @@ JobResult TestSession::RunJob(const Job& job) const {
   // A failure is drawn wherever its chart is shown; otherwise nothing is recorded for it.
   const bool draw = r_.chart || IsTerminal(stdout) || !r_.svg_dir.empty() || !r_.junit.empty();
   if (!r_.coverage.empty()) result.tally = std::make_unique<engine::LineTally>();
-  result.outcome =
-      RunTest(*plan.store, plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
+  result.outcome = RunTest(*plan.store, scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
   if (result.outcome.interrupted) return result;  // the trace file goes with trace_file
   if (trace.file != nullptr) {
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
@@ -303,7 +410,7 @@ JobResult TestSession::RunJob(const Job& job) const {
 }
 
 void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
-  const Scenario& scenario = plan.scenario;
+  const Scenario& scenario = ScenarioOf(plan);
   if (plan.why == FilePlan::NotRun::kListNotUsable) {
     if (plan.shows_list) PrintFaults(stdout, lists_.Checked(plan.list));
     // In the report each fault is one error, without the line shown below it.
@@ -327,13 +434,14 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
     std::fprintf(stderr, "omrix test: %s\n", failure.c_str());
     Worse(ExitStatus::kCannotWrite);
   }
-  const ScenarioTest& test = plan.scenario.tests[job.test];
+  const Scenario& scenario = ScenarioOf(plan);
+  const ScenarioTest& test = scenario.tests[job.test];
   const TestOutcome& outcome = result.outcome;
   // With several files a name alone would not say which file's test it is.
-  const std::string file = r_.scenarios.size() > 1 ? Printable(plan.scenario.path, true) + ": " : "";
+  const std::string file = r_.scenarios.size() > 1 ? Printable(scenario.path, true) + ": " : "";
   std::printf("%s %s%s\n", outcome.passed() ? "PASS" : "FAIL", file.c_str(), Printable(test.name, true).c_str());
   for (const std::string& failure : outcome.failures) std::printf("%s\n", failure.c_str());
-  CaseResult case_result{test.name, result.seconds, outcome.failures};
+  CaseResult case_result{test.name, scenario.path, result.seconds, outcome.failures};
   if (outcome.chart) {
     const std::string svg = plan.charts.empty() ? "" : plan.charts + "." + std::to_string(job.test + 1) + ".svg";
     DrawFailure(*outcome.chart, svg, case_result);
@@ -359,24 +467,62 @@ void TestSession::FlushNowAndThen() {
   flushed_ = now;
 }
 
+bool TestSession::PrintPlan(OrderedJobs& jobs, const FilePlan& plan, SuiteResult& suite, std::vector<bool>* passed) {
+  for (size_t i = plan.first_job; i < plan.first_job + ScenarioOf(plan).tests.size(); ++i) {
+    if (!jobs.Await(i) || results_[i].outcome.interrupted) {
+      jobs.Cancel();
+      return false;
+    }
+    PrintJob(plan, jobs_[i], results_[i], suite);
+    if (passed != nullptr) passed->push_back(results_[i].outcome.passed());
+    FlushNowAndThen();
+  }
+  return true;
+}
+
+bool TestSession::PrintClass(OrderedJobs& jobs) {
+  const size_t files_not_run = rows_.empty() ? plans_.size() : rows_.front().first_plan;
+  for (size_t p = 0; p < files_not_run; ++p) {
+    SuiteResult suite;
+    suite.name = ScenarioOf(plans_[p]).path;
+    PrintNotRun(plans_[p], suite);
+    suites_.push_back(std::move(suite));
+  }
+  for (const ClassRow& row : rows_) {
+    std::printf("LIST %s\n", Printable(row.list, true).c_str());
+    SuiteResult suite;
+    suite.name = row.list;
+    suite.of_list = true;
+    ClassMatrix::Row cells{row.list, "", {}};
+    if (row.store == nullptr) {
+      // A list that is not usable is a row of its own: its faults, as check prints them, and the first.
+      const files::CheckedList& checked = lists_.Checked(row.list);
+      PrintFaults(stdout, checked);
+      suite.errors = FaultLines(checked);
+      cells.not_usable = FirstFault(checked);
+      Worse(ExitStatus::kListNotUsable);
+    }
+    for (size_t p = row.first_plan; p < row.first_plan + row.plans; ++p)
+      if (!PrintPlan(jobs, plans_[p], suite, &cells.passed)) return false;
+    matrix_.rows.push_back(std::move(cells));
+    suites_.push_back(std::move(suite));
+  }
+  std::printf("\n%s", MatrixText(matrix_, static_cast<size_t>(std::max(TerminalStyle().width, 1))).c_str());
+  return true;
+}
+
 bool TestSession::RunAll() {
   const bool stopped = [&] {
     if (StopRequested()) return true;  // while the files were read
     const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
     // Its end waits for the jobs under way, which a stop signal ends soon, removing their files.
     OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = RunJob(jobs_[i]); });
+    if (of_class()) return !PrintClass(jobs);
     for (const FilePlan& plan : plans_) {
       SuiteResult suite;
-      suite.name = plan.scenario.path;
+      suite.name = ScenarioOf(plan).path;
       if (plan.store == nullptr) PrintNotRun(plan, suite);
-      for (size_t i = plan.first_job; plan.store != nullptr && i < plan.first_job + plan.scenario.tests.size(); ++i) {
-        if (!jobs.Await(i) || results_[i].outcome.interrupted) {
-          jobs.Cancel();
-          return true;
-        }
-        PrintJob(plan, jobs_[i], results_[i], suite);
-        FlushNowAndThen();
-      }
+      if (plan.store != nullptr && !PrintPlan(jobs, plan, suite, nullptr)) return true;
       suites_.push_back(std::move(suite));
     }
     return false;
@@ -388,6 +534,20 @@ bool TestSession::RunAll() {
 
 std::string TestSession::Summary() const {
   std::string summary = std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed";
+  if (of_class()) {
+    size_t passed = 0, failed = 0, not_usable = 0;
+    for (const ClassMatrix::Row& row : matrix_.rows) {
+      if (!row.not_usable.empty())
+        ++not_usable;
+      else if (std::count(row.passed.begin(), row.passed.end(), false) > 0)
+        ++failed;
+      else
+        ++passed;
+    }
+    summary += "; " + std::to_string(matrix_.rows.size()) + (matrix_.rows.size() == 1 ? " list: " : " lists: ") +
+               std::to_string(passed) + " passed, " + std::to_string(failed) + " failed, " +
+               std::to_string(not_usable) + " not usable";
+  }
   constexpr struct {
     FilePlan::NotRun why;
     const char* what;
@@ -403,7 +563,7 @@ std::string TestSession::Summary() const {
     std::string names;
     for (const FilePlan& plan : plans_) {
       if (plan.why != w.why) continue;
-      names += (count++ == 0 ? "" : ", ") + Printable(plan.scenario.path, true);
+      names += (count++ == 0 ? "" : ", ") + Printable(ScenarioOf(plan).path, true);
     }
     if (count == 0) continue;
     why += (why.empty() ? "" : "; ") + std::to_string(count) + " " + w.what + ": " + names;
@@ -414,7 +574,34 @@ std::string TestSession::Summary() const {
          " not run (" + why + ")";
 }
 
+// The lists of a class, gathered and checked before anything is made; false when that is a mistake of the
+// command (status 2), said as a usage error is.
+bool GatherClass(const TestRequest& r, std::vector<std::string>& lists) {
+  std::string error;
+  if (ClassLists(r.lists, r.lists_dir, lists, error)) {
+    // Traces and charts go below the places of the lists: two lists of one place would write the same.
+    for (const auto& [dir, option, what] : {std::tuple{&r.vcd_dir, "--vcd-dir", "traces"},
+                                            std::tuple{&r.svg_dir, "--svg-dir", "charts"}}) {
+      if (dir->empty()) continue;
+      std::map<std::string, std::string> by_place;
+      for (const std::string& list : lists) {
+        const auto [at, fresh] = by_place.emplace(PlaceBelow(list), list);
+        if (!fresh) {
+          error = std::string(option) + ": " + at->second + " and " + list + " would write the same " + what;
+          break;
+        }
+      }
+      if (!error.empty()) break;
+    }
+    if (error.empty()) return true;
+  }
+  std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
+  return false;
+}
+
 ExitStatus Run(const TestRequest& r) {
+  std::vector<std::string> class_lists;
+  if (IsClass(r) && !GatherClass(r, class_lists)) return ExitStatus::kUsage;
   // From before the first file is made, so that a stop signal always finds them to remove.
   StopSignals signals;
   // Whatever cannot be written is found before any test runs.
@@ -428,6 +615,11 @@ ExitStatus Run(const TestRequest& r) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(coverage.failure()).c_str());
     return ExitStatus::kCannotWrite;
   }
+  files::AtomicFile csv;
+  if (!r.csv.empty() && !csv.Open(r.csv, files::kOutputRules)) {
+    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(csv.failure()).c_str());
+    return ExitStatus::kCannotWrite;
+  }
   std::string error;
   for (const std::string* dir : {&r.vcd_dir, &r.svg_dir}) {
     if (!dir->empty() && !MakeOutputDirectory(*dir, error)) {
@@ -436,11 +628,12 @@ ExitStatus Run(const TestRequest& r) {
     }
   }
 
-  TestSession session(r);
+  TestSession session(r, std::move(class_lists));
   session.Plan();
   if (!session.RunAll()) {
     report.Abandon();
     coverage.Abandon();
+    csv.Abandon();
     return signals.EndByStopSignal();
   }
   std::printf("%s\n", session.Summary().c_str());
@@ -450,6 +643,10 @@ ExitStatus Run(const TestRequest& r) {
   }
   if (!r.coverage.empty() && !WriteCoverage(session.coverage(), coverage, "omrix test"))
     session.Worse(ExitStatus::kCannotWrite);
+  if (!r.csv.empty() && !(csv.Write(MatrixCsv(session.matrix())) && csv.Commit())) {
+    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(csv.failure()).c_str());
+    session.Worse(ExitStatus::kCannotWrite);
+  }
   return session.status();
 }
 
@@ -459,8 +656,8 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, ar
 
 const CommandEntry kTestCommand = {
     "test",
-    "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n[--chart] [--svg-dir DIR] "
-    "[--coverage FILE] [-j N]",
+    "SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
+    "[--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [-j N]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

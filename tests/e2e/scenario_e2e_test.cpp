@@ -146,8 +146,8 @@ TEST(ScenarioE2e, UsageErrors) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: omrix test SCENARIO...", 0), 0u) << r.out;
   r = RunCommand(Omrix({"--help"}));
-  EXPECT_NE(r.out.find("\n       omrix test SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n"
-                       "                  [--chart] [--svg-dir DIR] [--coverage FILE] [-j N]\n"),
+  EXPECT_NE(r.out.find("\n       omrix test SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
+                       "                  [--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [-j N]\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a"}) << "a usage error writes nothing";
