@@ -30,7 +30,9 @@ std::string WithoutTrailingBlanks(std::string line) {
   return line + "\n";
 }
 
-size_t Passed(const ClassMatrix::Row& row) { return static_cast<size_t>(std::count(row.passed.begin(), row.passed.end(), true)); }
+size_t Passed(const ClassMatrix::Row& row) {
+  return static_cast<size_t>(std::count(row.passed.begin(), row.passed.end(), true));
+}
 
 constexpr std::string_view kListHeading = "List", kPassedHeading = "Passed";
 constexpr size_t kGap = 2;  // between the names and the cells, and the cells and the counts
@@ -49,7 +51,9 @@ Layout LayoutOf(const ClassMatrix& matrix) {
   return layout;
 }
 
-std::string Counts(const ClassMatrix::Row& row) { return std::to_string(Passed(row)) + " of " + std::to_string(row.passed.size()); }
+std::string Counts(const ClassMatrix::Row& row) {
+  return std::to_string(Passed(row)) + " of " + std::to_string(row.passed.size());
+}
 
 // The row of a list that is not usable: its reason where the cells would be, as much of it as fits.
 std::string NotUsable(const ClassMatrix::Row& row, const Layout& layout, size_t width) {
@@ -135,7 +139,8 @@ std::string MatrixText(const ClassMatrix& matrix, size_t width) {
   const size_t number_width = std::to_string(tests).size();
   for (size_t t = 0; t < tests; ++t) {
     const std::string number = std::to_string(t + 1);
-    text += WithoutTrailingBlanks("  " + std::string(number_width - number.size(), ' ') + number + "  " + Shown(matrix.tests[t]));
+    const std::string aligned = std::string(number_width - number.size(), ' ') + number;
+    text += WithoutTrailingBlanks("  " + aligned + "  " + Shown(matrix.tests[t]));
   }
   if (wide) return text + Wide(matrix, layout, cell, width);
   // As many tests a block as fit beside the names and the counts, in tens where there is room for ten.

@@ -149,7 +149,8 @@ int64_t DurationOption(const Given& given) {
   int64_t micros = 0;
   std::string error;
   if (!ParseDuration(given.value, micros, error)) throw UsageError{std::string(given.name) + ": " + error};
-  if (micros == 0) throw UsageError{std::string(given.name) + ": " + std::string(given.value) + " is too short (more than 0)"};
+  if (micros == 0)
+    throw UsageError{std::string(given.name) + ": " + std::string(given.value) + " is too short (more than 0)"};
   return micros;
 }
 

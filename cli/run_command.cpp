@@ -269,9 +269,10 @@ ExitStatus Run(const RunRequest& r) {
     // The run ended as the list asked, but short of what the command asked: said, and no failure.
     const HeadlessRun& headless = run.headless();
     const std::string at = "halted at the end of pass " + std::to_string(headless.passes());
-    const std::string of = r.micros > 0 ? ", at " + SecondsText(headless.Micros()) + " s of " + r.time_text
-                           : r.by_steps ? ", step " + std::to_string(headless.steps()) + " of " + std::to_string(r.count)
-                                        : " of " + std::to_string(r.count);
+    const std::string of =
+        r.micros > 0 ? ", at " + SecondsText(headless.Micros()) + " s of " + r.time_text
+        : r.by_steps ? ", step " + std::to_string(headless.steps()) + " of " + std::to_string(r.count)
+                     : " of " + std::to_string(r.count);
     std::fprintf(stderr, "omrix run: %s: %s%s\n", name.c_str(), at.c_str(), of.c_str());
   }
   if (outcome.end == HeadlessRun::End::kNothingLeft) {

@@ -192,7 +192,8 @@ void TestRunner::Set(const Command& c) {
   }
   // A time that has passed is a mistake of the scenario; one that is now is made at once.
   if (c.at >= 0 && c.at < now) return Fail(c, Moment(), c.time_text + " has passed already");
-  for (const auto& [operand, value] : c.sets) Write(operand, value, {c.at < 0 ? Kind::kScenario : Kind::kTimedSet, c.line, now});
+  const RunRecord::Writer writer{c.at < 0 ? Kind::kScenario : Kind::kTimedSet, c.line, now};
+  for (const auto& [operand, value] : c.sets) Write(operand, value, writer);
 }
 
 void TestRunner::Pulse(const Command& c) {
@@ -216,7 +217,8 @@ void TestRunner::MakeDueChanges() {
   using Kind = RunRecord::Writer::Kind;
   while (!changes_.empty() && changes_.next().due <= run_.Micros()) {
     const TimedChange change = changes_.TakeNext();
-    Write(change.operand, change.value, {change.pulse_end ? Kind::kPulseEnd : Kind::kTimedSet, change.line, run_.Micros()});
+    const Kind kind = change.pulse_end ? Kind::kPulseEnd : Kind::kTimedSet;
+    Write(change.operand, change.value, {kind, change.line, run_.Micros()});
   }
 }
 
@@ -233,7 +235,8 @@ HeadlessRun::End TestRunner::Advance(int64_t step_goal, int64_t pass_goal) {
       if (goal < 0 || due < goal) goal = due;
     }
     const End end = run_.RunTo(goal, pass_goal);
-    const bool reached = (pass_goal >= 0 && run_.passes() >= pass_goal) || (step_goal >= 0 && run_.steps() >= step_goal);
+    const bool reached =
+        (pass_goal >= 0 && run_.passes() >= pass_goal) || (step_goal >= 0 && run_.steps() >= step_goal);
     if (end == End::kReached && !reached) {
       // Stopped for a change; a halt in that very step ends the run short of its goal.
       if (!run_.halted()) continue;
@@ -366,15 +369,13 @@ std::string TestRunner::Differences(const std::vector<Condition>& conditions) co
 std::string TestRunner::WriterOf(const Operand& operand) const {
   using Kind = RunRecord::Writer::Kind;
   const RunRecord::Writer w = record_->LastWriter(operand);
+  const std::string place = Printable(scenario_.path, true) + ":" + Number(w.at);  // of the scenario, when it set it
   switch (w.kind) {
     case Kind::kNobody: break;
-    case Kind::kScenario: return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.at);
-    case Kind::kTimedSet:
-      return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.at) + " at " + SecondsText(w.micros) + " s";
-    case Kind::kPulse: return "last set by the pulse of " + Printable(scenario_.path, true) + ":" + Number(w.at);
-    case Kind::kPulseEnd:
-      return "last set by the end of the pulse of " + Printable(scenario_.path, true) + ":" + Number(w.at) + " at " +
-             SecondsText(w.micros) + " s";
+    case Kind::kScenario: return "last set by " + place;
+    case Kind::kTimedSet: return "last set by " + place + " at " + SecondsText(w.micros) + " s";
+    case Kind::kPulse: return "last set by the pulse of " + place;
+    case Kind::kPulseEnd: return "last set by the end of the pulse of " + place + " at " + SecondsText(w.micros) + " s";
     case Kind::kClock: return "last written by the clock at the start of pass " + Number(w.at);
     case Kind::kBlockEnd: return "last written by the block end of pass " + Number(w.at);
     case Kind::kList: {

@@ -326,7 +326,8 @@ void TestSession::RemoveDirectories() {
 }
 
 void TestSession::Plan() {
-  for (const std::string& path : r_.scenarios) files_.push_back(ReadScenarioFile(path, !r_.lists.empty() || of_class()));
+  for (const std::string& path : r_.scenarios)
+    files_.push_back(ReadScenarioFile(path, !r_.lists.empty() || of_class()));
   if (of_class()) return PlanClass();
   for (size_t file = 0; file < files_.size(); ++file) {
     FilePlan plan = PlanFile(file);

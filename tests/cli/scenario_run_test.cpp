@@ -42,6 +42,16 @@ std::vector<std::string> Failures(const std::vector<std::string>& list, const st
   return out;
 }
 
+// The moment that a check after `commands` names when it fails, and how many failures there are in all.
+std::string MomentAfter(const std::vector<std::string>& list, const std::string& commands, size_t* failed = nullptr) {
+  const std::vector<std::string> failures = Failures(list, commands + "expect A7.7=1\n");
+  if (failed != nullptr) *failed = failures.size();
+  if (failures.empty()) return "";
+  const std::string& last = failures.back();
+  const size_t at = last.find(" failed ") + 8;
+  return last.substr(at, last.find(": A7.7 is 0") - at);
+}
+
 TEST(ScenarioRunTest, AFailureNamesTheLineThatLastWroteTheValue) {
   EXPECT_EQ(Failures(kLatch,
                      "set E0.0=1\n"
@@ -97,13 +107,7 @@ TEST(ScenarioRunTest, TheMomentOfACheck) {
       {kLatch, "until M127.7=1 within 9 steps\n", "at 0.0004 s, the end of pass 1 (step 4)"},
       {kHalting, "set E0.0=1\npass 5\n", "at 0.0003 s, after the halt at the end of pass 1 (step 3)"},
   };
-  for (const auto& c : cases) {
-    const std::vector<std::string> failures = Failures(c.list, std::string(c.commands) + "expect A7.7=1\n");
-    ASSERT_FALSE(failures.empty()) << c.commands;
-    const std::string& last = failures.back();
-    const size_t at = last.find(" failed ") + 8;
-    EXPECT_EQ(last.substr(at, last.find(": A7.7 is 0") - at), c.moment) << c.commands;
-  }
+  for (const auto& c : cases) EXPECT_EQ(MomentAfter(c.list, c.commands), c.moment) << c.commands;
 }
 
 // A hold in passes looks at pass ends only; "each step" and a hold in steps look after every step too, and
@@ -249,10 +253,6 @@ TEST(ScenarioRunTest, ATestsOwnSettings) {
                                       "PASS from second 30 it flips at once"}));
 }
 
-}  // namespace
-
-namespace {
-
 // A time in place of a count: whole passes, or whole steps, until at least that much virtual time has
 // passed since the command began; at speed 100 a step of the latch is 0.1 ms and its pass 0.4 ms.
 TEST(ScenarioRunTest, RunningForATime) {
@@ -277,11 +277,9 @@ TEST(ScenarioRunTest, RunningForATime) {
       {kHalting, "set E0.0=1\npass 0.3ms\nexpect halted\n", "at 0.0003 s, after the halt at the end of pass 1 (step 3)"},
   };
   for (const auto& c : cases) {
-    const std::vector<std::string> failures = Failures(c.list, std::string(c.commands) + "expect A7.7=1\n");
-    ASSERT_EQ(failures.size(), 1u) << c.commands << failures[0];
-    const std::string& last = failures.back();
-    const size_t at = last.find(" failed ") + 8;
-    EXPECT_EQ(last.substr(at, last.find(": A7.7 is 0") - at), c.moment) << c.commands;
+    size_t failed = 0;
+    EXPECT_EQ(MomentAfter(c.list, c.commands, &failed), c.moment) << c.commands;
+    EXPECT_EQ(failed, 1u) << c.commands << ": only the check after them fails";
   }
   EXPECT_EQ(Failures(kLatch, "until A0.0=1 within 1ms\n"),
             std::vector<std::string>{"s.test:2: until A0.0=1 failed at 0.0012 s, the end of pass 3 (step 12): not within "
