@@ -36,6 +36,8 @@ size_t Passed(const ClassMatrix::Row& row) {
 
 constexpr std::string_view kListHeading = "List", kPassedHeading = "Passed";
 constexpr size_t kGap = 2;  // between the names and the cells, and the cells and the counts
+// The least of a reason a row shows, however narrow the width: less would say nothing.
+constexpr size_t kLeastReason = 20;
 
 // The layout both forms share: the column of names and the column of counts.
 struct Layout {
@@ -57,7 +59,7 @@ std::string Counts(const ClassMatrix::Row& row) {
 
 // The row of a list that is not usable: its reason where the cells would be, as much of it as fits.
 std::string NotUsable(const ClassMatrix::Row& row, const Layout& layout, size_t width) {
-  const size_t room = width > layout.names + kGap + 20 ? width - layout.names - kGap : 20;
+  const size_t room = width > layout.names + kGap + kLeastReason ? width - layout.names - kGap : kLeastReason;
   return WithoutTrailingBlanks(Padded(Shown(row.list), layout.names + kGap) +
                                Shortened("not usable: " + Shown(row.not_usable), room));
 }

@@ -2,8 +2,7 @@
 // What a test's run leaves for its checks: who last wrote each input, output, marker, timer and counter
 // (a line of the list, a line of the scenario that set it, at once, at its time or by a pulse, the clock
 // read at the start of a pass, or the block end of a pass), and the printer bytes sent since the last look
-// at them. A failed check names the
-// writer, so that a failure points at what caused it.
+// at them. A failed check names the writer, so that a failure points at what caused it.
 #include <cstdint>
 #include <vector>
 
