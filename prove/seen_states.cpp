@@ -1,0 +1,166 @@
+#include "prove/seen_states.h"
+
+#include <algorithm>
+#include <cstring>
+#include <queue>
+
+#include "prove/hashing.h"
+
+namespace prove {
+
+SeenStates::SeenStates(int key_words)
+    : key_words_(key_words), print_words_(key_words <= kMaxKeptWords ? key_words : 2), shards_(kShards) {}
+
+uint64_t SeenStates::Print(const uint64_t* key, uint64_t* print) const {
+  if (key_words_ <= kMaxKeptWords) {
+    std::memcpy(print, key, static_cast<size_t>(key_words_) * 8);
+    return HashWords(key, key_words_, 0);
+  }
+  const Fingerprint f = FingerprintOf(key, key_words_);
+  print[0] = f.low;
+  print[1] = f.high;
+  return f.low;
+}
+
+uint64_t SeenStates::HashOfPrint(const uint64_t* print) const {
+  return key_words_ <= kMaxKeptWords ? HashWords(print, key_words_, 0) : print[0];
+}
+
+bool SeenStates::Same(const uint64_t* a, const uint64_t* b) const {
+  return std::memcmp(a, b, static_cast<size_t>(print_words_) * 8) == 0;
+}
+
+bool SeenStates::Contains(const uint64_t* print, uint64_t hash) const {
+  const Shard& s = shards_[static_cast<size_t>(ShardOf(hash))];
+  if (s.slots.empty()) return false;
+  const size_t mask = s.slots.size() - 1;
+  const uint64_t tag = hash >> 32;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const uint64_t slot = s.slots[i];
+    if (slot == 0) return false;
+    if (slot >> 32 != tag) continue;
+    const auto value = static_cast<uint32_t>(slot);
+    if ((value & kPending) == 0 && Same(this->print(value - 1), print)) return true;
+  }
+}
+
+void SeenStates::Grow(Shard& s) {
+  std::vector<uint64_t> old;
+  old.swap(s.slots);
+  s.slots.assign(std::max<size_t>(16, old.size() * 2), 0);
+  const size_t mask = s.slots.size() - 1;
+  for (const uint64_t slot : old) {
+    if (slot == 0) continue;
+    const auto value = static_cast<uint32_t>(slot);
+    if (value == kDropped) continue;
+    const uint64_t hash = value & kPending ? s.pending[value & ~kPending].candidate[1] : HashOfPrint(print(value - 1));
+    size_t i = hash & mask;
+    while (s.slots[i] != 0) i = (i + 1) & mask;
+    s.slots[i] = slot;
+  }
+}
+
+void SeenStates::Offer(int shard, const uint64_t* candidate) {
+  Shard& s = shards_[static_cast<size_t>(shard)];
+  if ((s.used + 1) * 5 > static_cast<int64_t>(s.slots.size()) * 3) Grow(s);
+  const uint64_t hash = candidate[1];
+  const uint64_t* print = candidate + 2;
+  const size_t mask = s.slots.size() - 1;
+  const uint64_t tag = hash >> 32;
+  size_t i = hash & mask;
+  for (; s.slots[i] != 0; i = (i + 1) & mask) {
+    const uint64_t slot = s.slots[i];
+    if (slot >> 32 != tag) continue;
+    const auto value = static_cast<uint32_t>(slot);
+    if (value == kDropped) continue;
+    if (value & kPending) {
+      Pending& p = s.pending[value & ~kPending];
+      if (!Same(p.candidate + 2, print)) continue;
+      if (candidate[0] < p.priority) {
+        p.priority = candidate[0];
+        p.candidate = candidate;
+      }
+      return;
+    }
+    if (Same(this->print(value - 1), print)) return;
+  }
+  s.slots[i] = (tag << 32) | (kPending | static_cast<uint32_t>(s.pending.size()));
+  s.pending.push_back({candidate[0], candidate, kNotAdded});
+  ++s.used;
+}
+
+void SeenStates::Sort(int shard) {
+  Shard& s = shards_[static_cast<size_t>(shard)];
+  // An order of their own, so that the table's references to pending states stay as they are.
+  s.order.resize(s.pending.size());
+  for (size_t i = 0; i < s.pending.size(); ++i) s.order[i] = static_cast<uint32_t>(i);
+  std::sort(s.order.begin(), s.order.end(),
+            [&](uint32_t a, uint32_t b) { return s.pending[a].priority < s.pending[b].priority; });
+}
+
+void SeenStates::Append(const uint64_t* print, uint32_t parent) {
+  const size_t block = static_cast<size_t>(size_ >> kBlockBits);
+  if (block == prints_.size()) {
+    prints_.emplace_back(new uint64_t[static_cast<size_t>((kBlockMask + 1) * print_words_)]);
+    parents_.emplace_back(new uint32_t[static_cast<size_t>(kBlockMask + 1)]);
+  }
+  std::memcpy(prints_[block].get() + (size_ & kBlockMask) * print_words_, print, static_cast<size_t>(print_words_) * 8);
+  parents_[block][size_ & kBlockMask] = parent;
+  ++size_;
+}
+
+int64_t SeenStates::Commit(int64_t budget, const std::function<void(const uint64_t*)>& added) {
+  // The shards' sorted lists merged by priority.
+  using Head = std::pair<uint64_t, size_t>;
+  std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+  std::vector<size_t> next(shards_.size(), 0);
+  const auto pending_at = [&](size_t s, size_t k) -> Pending& { return shards_[s].pending[shards_[s].order[k]]; };
+  for (size_t s = 0; s < shards_.size(); ++s)
+    if (!shards_[s].order.empty()) heads.emplace(pending_at(s, 0).priority, s);
+  int64_t count = 0;
+  while (!heads.empty() && count < budget) {
+    const size_t s = heads.top().second;
+    heads.pop();
+    Pending& p = pending_at(s, next[s]++);
+    p.id = static_cast<uint32_t>(size_);
+    Append(p.candidate + 2, static_cast<uint32_t>(p.priority >> 32));
+    added(p.candidate);
+    ++count;
+    if (next[s] < shards_[s].order.size()) heads.emplace(pending_at(s, next[s]).priority, s);
+  }
+  return count;
+}
+
+int64_t SeenStates::pending() const {
+  int64_t n = 0;
+  for (const Shard& s : shards_) n += static_cast<int64_t>(s.pending.size());
+  return n;
+}
+
+void SeenStates::Settle(int shard) {
+  Shard& s = shards_[static_cast<size_t>(shard)];
+  const size_t mask = s.slots.size() - 1;
+  for (size_t k = 0; k < s.pending.size(); ++k) {
+    const Pending& p = s.pending[k];
+    const uint64_t hash = p.candidate[1];
+    const uint64_t tag = hash >> 32 << 32;
+    const uint64_t want = tag | (kPending | static_cast<uint32_t>(k));
+    size_t i = hash & mask;
+    while (s.slots[i] != want) i = (i + 1) & mask;
+    // One that did not become a state (the search ends) keeps its slot, so that probes past it still
+    // find what lies beyond.
+    s.slots[i] = tag | (p.id == kNotAdded ? kDropped : p.id + 1);
+  }
+  s.pending.clear();
+  s.order.clear();
+}
+
+int64_t SeenStates::bytes() const {
+  int64_t b = static_cast<int64_t>(prints_.size()) * (kBlockMask + 1) * (print_words_ * 8 + 4);
+  for (const Shard& s : shards_)
+    b += static_cast<int64_t>(s.slots.capacity() * sizeof(uint64_t) + s.pending.capacity() * sizeof(Pending) +
+                              s.order.capacity() * sizeof(uint32_t));
+  return b;
+}
+
+}  // namespace prove
