@@ -11,7 +11,7 @@
 namespace cli {
 namespace {
 
-const CommandEntry* const kCommands[] = {&kCheckCommand, &kRunCommand, &kTestCommand};
+const CommandEntry* const kCommands[] = {&kCheckCommand, &kRunCommand, &kTestCommand, &kProveCommand};
 
 // omrix itself: the interactive program and the list it loads at start.
 struct ProgramRequest {

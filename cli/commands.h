@@ -7,5 +7,6 @@ namespace cli {
 extern const CommandEntry kCheckCommand;
 extern const CommandEntry kRunCommand;
 extern const CommandEntry kTestCommand;
+extern const CommandEntry kProveCommand;
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 
 #include "cli/fault_text.h"
 #include "cli/options.h"
+#include "cli/prove_block.h"
 #include "files/list_file.h"
 
 namespace cli {
@@ -73,7 +74,8 @@ std::string Joined(const Words& words, size_t from, size_t to) {
   return s;
 }
 
-// A condition of the command `command`; a mistake comes back whole, as "expect A0.0: the value ...".
+}  // namespace
+
 bool ParseCondition(std::string_view word, std::string_view command, Condition& out, std::string& error) {
   const size_t at = word.find_first_of("=!<>");
   const std::string not_one =
@@ -111,6 +113,8 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
   return true;
 }
 
+namespace {
+
 // A count of passes or steps: 1 or more.
 bool ParseRunCount(std::string_view word, int64_t& out, std::string& error) {
   if (!ParseCount(word, kMaxCount, out, error)) return false;
@@ -135,7 +139,11 @@ class Reader {
 
   void Fault(std::string what) { out_.faults.push_back({number_, std::move(what)}); }
   void Setting(Which which, const Words& words, std::string_view rest);
-  void Test(std::string_view rest);
+  // A test, or with `kind` "prove" a prove block.
+  void Test(std::string_view kind, std::string_view rest);
+  void ProveLine(const Words& words);
+  // The end of the current test or block: what is wrong with a block as a whole.
+  void EndTest();
   void Set(const Words& words);
   void Run(Command::Kind kind, const Words& words);
   void Expect(const Words& words);
@@ -156,6 +164,7 @@ class Reader {
   std::vector<std::pair<std::string, int>> names_;  // of the tests so far, with their lines
   ScenarioTest* test_ = nullptr;
   ScenarioTest lost_;  // the commands of a test whose header is faulty go here
+  std::shared_ptr<ProveBlock> prove_;  // the current test's question, when it is a prove block
 };
 
 constexpr std::string_view kSettingNames[] = {"list", "speed", "clock", "seed"};
@@ -174,7 +183,11 @@ void Reader::Line(int number, std::string_view raw) {
   if (command == "speed") return Setting(kSpeed, words, rest);
   if (command == "clock") return Setting(kClock, words, rest);
   if (command == "seed") return Setting(kSeed, words, rest);
-  if (command == "test") return Test(rest);
+  if (command == "test" || command == "prove") return Test(command, rest);
+  if (IsProveCommand(command)) return ProveLine(words);
+  if (prove_ && (command == "pass" || command == "step" || command == "expect" || command == "hold" || command == "until"))
+    return Fault(std::string(command) + " stands in a prove block, which runs every input sequence itself: the block " +
+                 "takes set, free, fix, within and its goal");
   if (command == "set") return Set(words);
   if (command == "pass") return Run(Command::Kind::kPass, words);
   if (command == "step") return Run(Command::Kind::kStep, words);
@@ -182,7 +195,8 @@ void Reader::Line(int number, std::string_view raw) {
   if (command == "hold") return HoldOrUntil(Command::Kind::kHold, words);
   if (command == "until") return HoldOrUntil(Command::Kind::kUntil, words);
   Fault("unknown command " + Quoted(command) +
-        " (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)");
+        " (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, " +
+        std::string(kProveCommands) + ")");
 }
 
 void Reader::Setting(Which which, const Words& words, std::string_view rest) {
@@ -223,9 +237,12 @@ void Reader::Setting(Which which, const Words& words, std::string_view rest) {
   given[which] = number_;
 }
 
-void Reader::Test(std::string_view rest) {
+void Reader::Test(std::string_view kind, std::string_view rest) {
+  EndTest();
   // From here on the commands belong to a test, also when its header is faulty, so that one mistake is
   // reported once and not again for every command below it.
+  const bool prove = kind == "prove";
+  const std::string what = prove ? "prove block" : "test";
   in_test_ = true;
   if (first_test_line_ == 0) first_test_line_ = number_;
   test_begun_ = false;
@@ -233,26 +250,47 @@ void Reader::Test(std::string_view rest) {
   lost_ = ScenarioTest{};
   lost_.settings = file_settings_;
   test_ = &lost_;
+  if (prove) {
+    prove_ = std::make_shared<ProveBlock>();
+    lost_.prove = prove_;
+  }
 
-  if (rest.empty() || rest[0] != '"') return Fault("test needs a name in double quotes: test \"NAME\"");
+  const std::string k(kind);
+  if (rest.empty() || rest[0] != '"') return Fault(k + " needs a name in double quotes: " + k + " \"NAME\"");
   const size_t close = rest.find('"', 1);
-  if (close == std::string_view::npos) return Fault("the name of the test has no closing quote");
+  if (close == std::string_view::npos) return Fault("the name of the " + what + " has no closing quote");
   const std::string_view name = rest.substr(1, close - 1);
   const std::string_view after = Trimmed(rest.substr(close + 1));
-  if (!after.empty()) return Fault("unexpected " + Quoted(after) + " after the name of the test");
-  if (name.empty()) return Fault("the name of the test is empty");
+  if (!after.empty()) return Fault("unexpected " + Quoted(after) + " after the name of the " + what);
+  if (name.empty()) return Fault("the name of the " + what + " is empty");
   for (char c : name)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) return Fault("the name of the test holds a control character");
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return Fault("the name of the " + what + " holds a control character");
   for (const auto& [other, line] : names_)
-    if (other == name) return Fault("test \"" + std::string(name) + "\" is named already on line " + std::to_string(line));
+    if (other == name) return Fault(k + " \"" + std::string(name) + "\" is named already on line " + std::to_string(line));
   names_.emplace_back(std::string(name), number_);
 
   ScenarioTest t;
   t.name = name;
   t.line = number_;
   t.settings = file_settings_;
+  t.prove = prove_;
   out_.tests.push_back(std::move(t));
   test_ = &out_.tests.back();
+}
+
+void Reader::ProveLine(const Words& words) {
+  if (!prove_) return Fault(std::string(words[0]) + " stands outside a prove block: begin one with prove \"NAME\"");
+  std::string error;
+  if (!ReadProveLine(*prove_, words, number_, error)) Fault(error);
+}
+
+void Reader::EndTest() {
+  // A block whose header is faulty is reported once, for its header.
+  if (prove_ && test_ != &lost_) {
+    const ScenarioFault fault = CheckProveBlock(*prove_, test_->commands, test_->line);
+    if (!fault.what.empty()) out_.faults.push_back(fault);
+  }
+  prove_.reset();
 }
 
 void Reader::Add(Command command) {
@@ -269,6 +307,8 @@ void Reader::Set(const Words& words) {
   c.kind = Command::Kind::kSet;
   c.text = "set";
   if (words.size() == 1) return Fault("set needs OPERAND=VALUE, such as set E0.0=1");
+  if (prove_ && prove_->goal != ProveBlock::Goal::kNone)
+    return Fault("set stands before the goal of a prove block, whose runs start from what it sets");
   for (size_t i = 1; i < words.size(); ++i) {
     std::pair<Operand, int64_t> set;
     std::string error;
@@ -361,6 +401,7 @@ void Reader::HoldOrUntil(Command::Kind kind, const Words& words) {
 }
 
 Scenario Reader::Finish(int last_line) {
+  EndTest();
   if (first_test_line_ == 0) out_.faults.push_back({last_line, "the scenario has no test"});
   if (out_.list.empty() && !list_given_) {
     out_.faults.push_back({first_test_line_ == 0 ? 1 : first_test_line_,

@@ -14,7 +14,9 @@
 //   expect halted                   the halt marker ended the list
 //   hold COND... for N passes [each step] | for N steps
 //   until COND... within N passes | within N steps
+//   prove "NAME"                    a question about every input sequence instead (prove_block.h)
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +36,8 @@ struct Condition {
   int64_t value = 0;
 };
 bool Holds(const Condition& condition, int64_t value);
+// A condition of the command `command`; a mistake comes back whole, as "expect A0.0: the value ...".
+bool ParseCondition(std::string_view word, std::string_view command, Condition& out, std::string& error);
 
 struct Command {
   enum class Kind : uint8_t { kSet, kPass, kStep, kExpect, kExpectPrinter, kExpectHalted, kHold, kUntil };
@@ -51,11 +55,16 @@ struct Command {
   bool every_step = false;
 };
 
+struct ProveBlock;
+
 struct ScenarioTest {
   std::string name;
   int line = 0;
   RunSettings settings;  // the file's, with the test's own in place; max_steps is the command's
   std::vector<Command> commands;
+  // A prove block: its question, which is answered by a proof (prove_run.h); its commands are the sets
+  // it starts from.
+  std::shared_ptr<const ProveBlock> prove;
 };
 
 struct ScenarioFault {
@@ -64,7 +73,7 @@ struct ScenarioFault {
 };
 
 struct Scenario {
-  std::string path;  // as given, for messages
+  std::string path;  // as given, for messages; empty for one made from the command line, which has no lines
   std::string list;  // as written in the file; empty when it names none
   int list_line = 0;
   std::vector<ScenarioTest> tests;

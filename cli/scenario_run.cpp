@@ -104,10 +104,10 @@ TestOutcome TestRunner::Run() {
   run_.Start();
   for (const Command& c : test_.commands) {
     Do(c);
-    if (interrupted_) return {{}, true, false, End::kInterrupted};
+    if (interrupted_) return {{}, {}, true, false, End::kInterrupted};
     if (at_limit_) break;
   }
-  TestOutcome outcome{std::move(failures_), false, false, last_end_};
+  TestOutcome outcome{std::move(failures_), {}, false, false, last_end_};
   if (trace_) {
     BeginTrace();
     trace_->Finish(run_.steps());
@@ -247,22 +247,28 @@ std::string TestRunner::Differences(const std::vector<Condition>& conditions) co
 std::string TestRunner::WriterOf(const Operand& operand) const {
   const RunRecord::Writer w = record_.LastWriter(operand);
   if (w.line == 0) return "not written since the test began";
-  if (w.scenario) return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.line);
+  if (w.scenario) {
+    return scenario_.path.empty() ? "last set from the command line"
+                                  : "last set by " + Printable(scenario_.path, true) + ":" + Number(w.line);
+  }
   const std::string text(syntax::WrittenForm(store_.AWL[w.line]).view());
   return "last written by line " + Number(w.line) + " \"" + text + "\"";
 }
 
-std::string TestRunner::Moment() const {
-  const std::string pass = Number(run_.passes()), step = Number(run_.steps());
-  if (run_.halted()) return "after the halt at the end of pass " + pass + " (step " + step + ")";
-  if (run_.at_pass_end()) return "at the end of pass " + pass + " (step " + step + ")";
-  if (run_.steps() == 0) return "at the start";
-  return "after step " + step + " (in pass " + Number(run_.passes() + 1) + ")";
+std::string TestRunner::Moment() const { return MomentOf(run_); }
+
+std::string MomentOf(const HeadlessRun& run) {
+  const std::string pass = Number(run.passes()), step = Number(run.steps());
+  if (run.halted()) return "after the halt at the end of pass " + pass + " (step " + step + ")";
+  if (run.at_pass_end()) return "at the end of pass " + pass + " (step " + step + ")";
+  if (run.steps() == 0) return "at the start";
+  return "after step " + step + " (in pass " + Number(run.passes() + 1) + ")";
 }
 
 void TestRunner::Fail(const Command& c, const std::string& moment, const std::string& detail) {
-  failures_.push_back(Printable(scenario_.path, true) + ":" + Number(c.line) + ": " + Printable(c.text, true) +
-                      " failed " + moment + ": " + detail);
+  // A scenario made from the command line has no lines to name.
+  const std::string where = scenario_.path.empty() ? "" : Printable(scenario_.path, true) + ":" + Number(c.line) + ": ";
+  failures_.push_back(where + Printable(c.text, true) + " failed " + moment + ": " + detail);
 }
 
 TestRun::TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "cli/checked_lists.h"
@@ -15,6 +18,7 @@
 #include "cli/junit_report.h"
 #include "cli/options.h"
 #include "cli/paths.h"
+#include "cli/prove_run.h"
 #include "cli/scenario.h"
 #include "cli/scenario_run.h"
 #include "cli/stop_signals.h"
@@ -32,6 +36,8 @@ struct TestRequest {
   int64_t max_steps = RunSettings{}.max_steps;
   std::string junit;
   std::string vcd_dir;
+  std::string counterexample_dir;
+  bool stats = false;
 };
 
 constexpr Option<TestRequest> kOptions[] = {
@@ -42,16 +48,25 @@ constexpr Option<TestRequest> kOptions[] = {
     {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
     {"--vcd-dir", "DIR", "write a trace of each test, DIR/BASENAME.N.vcd (DIR is made when missing)",
      [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
+    {"--counterexample-dir", "DIR",
+     "write the run each prove block finds, DIR/BASENAME.N.test, a\n"
+     "scenario file that omrix test replays (DIR is made when missing)",
+     [](TestRequest& r, const Given& g) { r.counterexample_dir = NameOption(g, "a directory"); }},
+    {"--stats", "", "tell the states, transitions, seconds and peak memory of each prove block",
+     [](TestRequest& r, const Given&) { r.stats = true; }},
 };
 
 void Finish(TestRequest& r) {
   if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
-  if (!r.vcd_dir.empty()) {
-    // Traces are named after their scenario files, so two files of one name would overwrite each other's.
+  // Traces and counterexamples are named after their scenario files, so two files of one name would
+  // overwrite each other's.
+  for (const auto& [dir, option, what] : {std::tuple{r.vcd_dir, "--vcd-dir", "traces"},
+                                          std::tuple{r.counterexample_dir, "--counterexample-dir", "counterexamples"}}) {
+    if (dir.empty()) continue;
     std::map<std::string, std::string> by_stem;
     for (const std::string& s : r.scenarios) {
       const auto [at, fresh] = by_stem.emplace(StemOf(s), s);
-      if (!fresh) throw UsageError{"--vcd-dir: " + at->second + " and " + s + " would write the same traces"};
+      if (!fresh) throw UsageError{std::string(option) + ": " + at->second + " and " + s + " would write the same " + what};
     }
   }
 }
@@ -62,8 +77,10 @@ const CommandSpec<TestRequest> kTest = {
     kTestCommand,
     "Runs every test of every scenario file, in order, each on a fresh controller on virtual time, and\n"
     "prints PASS NAME or FAIL NAME for each, the failure messages below it indented by two blanks, and as\n"
-    "the last line N passed, N failed. A scenario with a mistake is reported as FILE:LINE: what is wrong\n"
-    "and its tests are not run; the other files still run.\n",
+    "the last line N passed, N failed. A prove block is run as a proof of its question for every\n"
+    "input sequence, as omrix prove runs one: it passes when proved or reached, and its answer is\n"
+    "printed below it. A scenario with a mistake is reported as FILE:LINE: what is wrong and its tests\n"
+    "are not run; the other files still run.\n",
     kOptions,
     [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
     Finish,
@@ -73,8 +90,8 @@ const CommandSpec<TestRequest> kTest = {
     Run,
 };
 
-// The directory for the traces, made when missing.
-bool MakeTraceDirectory(const std::string& dir, std::string& error) {
+// A directory for traces or counterexamples, made when missing.
+bool MakeOutputDirectory(const std::string& dir, std::string& error) {
   struct stat st;
   if (stat(dir.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return true;
@@ -109,8 +126,11 @@ class TestSession {
               SuiteResult& suite);
   // The trace of test `number` of a scenario: DIR/BASENAME.N.vcd.
   std::string TracePath(const std::string& scenario, size_t number) const;
-  // Reports a trace that cannot be written.
+  // Reports a trace or a counterexample that cannot be written.
   void TraceFailed(const files::WriteFailure& failure);
+  // Prove block `number` of the scenario, as RunOne runs a test; `traced`: the trace holds a run.
+  TestOutcome Prove(const Scenario& scenario, const ScenarioTest& block, size_t number, const std::string& list,
+                    const syntax::AWL_STORE& store, const TestTrace& trace, bool& traced);
 
   const TestRequest& r_;
   CheckedLists lists_;
@@ -128,6 +148,24 @@ void TestSession::TraceFailed(const files::WriteFailure& failure) {
   Worse(ExitStatus::kCannotWrite);
 }
 
+TestOutcome TestSession::Prove(const Scenario& scenario, const ScenarioTest& block, size_t number,
+                               const std::string& list, const syntax::AWL_STORE& store, const TestTrace& trace,
+                               bool& traced) {
+  ProveSettings settings;
+  settings.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  settings.stats = r_.stats;
+  ProveOutcome proved = RunProveBlock(store, scenario, block, settings, trace);
+  traced = proved.replay.has_value();
+  if (proved.replay && !r_.counterexample_dir.empty()) {
+    const std::string path = r_.counterexample_dir + "/" + StemOf(scenario.path) + "." + std::to_string(number) + ".test";
+    const std::string comment = "Made by omrix " + std::string(kOmrixVersion) + " test from prove \"" + block.name +
+                                "\", " + Printable(scenario.path, true) + ":" + std::to_string(block.line) + ".";
+    files::WriteFailure failure;
+    if (!WriteScenarioFile(path, ReplayFileText(proved, ListSeenFrom(path, list), comment), failure)) TraceFailed(failure);
+  }
+  return std::move(proved.outcome);
+}
+
 bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::string& list,
                          const syntax::AWL_STORE& store, SuiteResult& suite) {
   const ScenarioTest& test = scenario.tests[index];
@@ -143,15 +181,20 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
     trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + std::to_string(number) + " of " +
                     StemOf(scenario.path) + " at speed " + std::to_string(test.settings.speed);
   }
-  const TestOutcome outcome = RunTest(store, scenario, test, r_.max_steps, trace);
+  bool traced = true;
+  const TestOutcome outcome = test.prove ? Prove(scenario, test, number, list, store, trace, traced)
+                                         : RunTest(store, scenario, test, r_.max_steps, trace);
   if (outcome.interrupted) return false;
-  if (trace.file != nullptr) {
+  if (trace.file != nullptr && !traced) {
+    trace_file.Abandon();  // a proof that found no run has none to trace
+  } else if (trace.file != nullptr) {
     if (outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) TraceFailed(trace_file.failure());
   }
 
   std::printf("%s %s\n", outcome.passed() ? "PASS" : "FAIL", test.name.c_str());
   for (const std::string& failure : outcome.failures) std::printf("  %s\n", failure.c_str());
+  for (const std::string& note : outcome.notes) std::printf("  %s\n", note.c_str());
   std::fflush(stdout);
   (outcome.passed() ? passed_ : failed_)++;
   if (!outcome.passed()) Worse(ExitStatus::kFailed);
@@ -206,9 +249,11 @@ ExitStatus Run(const TestRequest& r) {
     return ExitStatus::kCannotWrite;
   }
   std::string error;
-  if (!r.vcd_dir.empty() && !MakeTraceDirectory(r.vcd_dir, error)) {
-    std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
-    return ExitStatus::kCannotWrite;
+  for (const std::string& dir : {r.vcd_dir, r.counterexample_dir}) {
+    if (!dir.empty() && !MakeOutputDirectory(dir, error)) {
+      std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
+      return ExitStatus::kCannotWrite;
+    }
   }
 
   TestSession session(r);
@@ -231,7 +276,8 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, ar
 }  // namespace
 
 const CommandEntry kTestCommand = {
-    "test", "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]",
+    "test", "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n"
+    "[--counterexample-dir DIR] [--stats]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

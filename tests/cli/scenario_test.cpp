@@ -103,8 +103,8 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
     const char* line;
     const char* message;
   } cases[] = {
-      {"frob", "unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
-      {"Pass", "unknown command 'Pass' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
+      {"frob", "unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
+      {"Pass", "unknown command 'Pass' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
       {"set", "set needs OPERAND=VALUE, such as set E0.0=1"},
       {"set E0.0", "set: 'E0.0' is not OPERAND=VALUE"},
       {"set E0.0=2", "set E0.0: the value 2 is too big (at most 1)"},
@@ -149,7 +149,7 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"test \"u\" v", "unexpected 'v' after the name of the test"},
       {"test \"a\tb\"", "the name of the test holds a control character"},
       // A byte a terminal would act on is shown, not sent.
-      {"\x1b[2J", "unknown command '\\x1b[2J' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
+      {"\x1b[2J", "unknown command '\\x1b[2J' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Faults(std::string("list l.awl\ntest \"t\"\n") + c.line + "\n"),

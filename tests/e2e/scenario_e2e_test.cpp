@@ -89,7 +89,7 @@ TEST(ScenarioE2e, MalformedScenariosAndListsThatAreNotUsable) {
       "bad.test:3: pass: 0 is too small (at least 1)",
       "bad.test:4: expect: 'A0.0' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != "
       "< <= > >=",
-      "bad.test:5: unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)",
+      "bad.test:5: unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)",
       "lost.test:1: list missing.awl: not found",
   };
   expected.insert(expected.end(), kLatchReport.begin(), kLatchReport.end());
@@ -198,7 +198,7 @@ TEST(ScenarioE2e, TheJunitReport) {
             kLatchReport[2].substr(2) + "\n" + kLatchReport[3].substr(2) + "\n");
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[2]/testcase/error/@message)"),
             "bad.test:3: unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, "
-            "until)");
+            "until, prove, free, fix, always, never, reach, within)");
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[2]/@errors)"), "1");
   // What the names hold comes back, a byte that is no UTF-8 as U+FFFD.
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[3]/@name)"), "odd & <\"name\"> \xef\xbf\xbd.test");
