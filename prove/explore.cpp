@@ -19,16 +19,18 @@ constexpr int64_t kSharedLevel = 64;
 constexpr size_t kSharedCandidates = 4096;
 
 // One thread's part of a level: its pass tree, the new states it found, shard by shard, and the states
-// its current parent's passes have reached.
-struct Worker {
+// its current parent's passes have reached. On cache lines of its own, since each thread writes its own
+// all the time.
+struct alignas(kCacheLine) Worker {
   Worker(const Footprint& f, const Goal& goal, const std::vector<uint16_t>& free_inputs)
       : tree(f, goal, free_inputs), out(SeenStates::kShards) {}
   PassTree tree;
-  std::vector<std::vector<uint64_t>> out;
+  LineVector<LineVector<uint64_t>> out;
+  KeySet fresh;    // the new states it found in this level: a parent later than the first adds nothing
   KeySet reached;
-  std::vector<uint64_t> key, print;
+  LineVector<uint64_t> key, print;
   int64_t bytes() const {
-    int64_t b = tree.bytes() + reached.bytes() + static_cast<int64_t>((key.capacity() + print.capacity()) * 8);
+    int64_t b = tree.bytes() + fresh.bytes() + reached.bytes() + static_cast<int64_t>((key.capacity() + print.capacity()) * 8);
     for (const auto& o : out) b += static_cast<int64_t>(o.capacity() * 8);
     return b;
   }
@@ -54,7 +56,9 @@ class SearchSink final : public PassSink {
     const uint64_t hash = seen_.Print(key, w_.print.data());
     const uint64_t priority = parent_ << 32 | place_++;
     if (seen_.Contains(w_.print.data(), hash)) return true;
-    std::vector<uint64_t>& out = w_.out[static_cast<size_t>(SeenStates::ShardOf(hash))];
+    // The worker takes its parents in order, so the first of them to find a new state is its least.
+    if (!w_.fresh.Insert(w_.print.data(), seen_.print_words(), 0)) return true;
+    LineVector<uint64_t>& out = w_.out[static_cast<size_t>(SeenStates::ShardOf(hash))];
     out.push_back(priority);
     out.push_back(hash);
     out.insert(out.end(), w_.print.begin(), w_.print.end());
@@ -147,8 +151,8 @@ class Search {
   }
   // Explores the level; the least parent whose passes hit the goal, or -1.
   int64_t ExpandLevel();
-  // Enters the new states of the level; false when they did not all fit.
-  bool EnterLevel();
+  // Enters the new states of the level (the start alone for `root`); false when they did not all fit.
+  bool EnterLevel(bool root = false);
   void Reconstruct(int64_t parent);
   void NoteMemory();
 
@@ -170,12 +174,15 @@ int64_t Search::ExpandLevel() {
   const int64_t n = end_ - begin_;
   const int workers = pool_.size();
   const int64_t chunk = std::clamp<int64_t>(n / (workers * 8), 1, 256);
-  std::atomic<int64_t> next{begin_};
-  std::atomic<int64_t> hit{INT64_MAX};
-  std::atomic<bool> stopped{false};
+  // Apart, so that taking work does not disturb the look at the least hit.
+  alignas(kCacheLine) std::atomic<int64_t> next{begin_};
+  alignas(kCacheLine) std::atomic<int64_t> hit{INT64_MAX};
+  alignas(kCacheLine) std::atomic<bool> stopped{false};
   leaves_.assign(static_cast<size_t>(n), 0);
-  for (auto& w : workers_)
+  for (auto& w : workers_) {
     for (auto& o : w->out) o.clear();
+    w->fresh.Clear();
+  }
   pool_.Run(
       [&](int index) {
         Worker& w = *workers_[static_cast<size_t>(index)];
@@ -216,40 +223,51 @@ int64_t Search::ExpandLevel() {
   return least == INT64_MAX ? -1 : least;
 }
 
-bool Search::EnterLevel() {
+bool Search::EnterLevel(bool root) {
   size_t candidates = 0;
   for (const auto& w : workers_)
     for (const auto& o : w->out) candidates += o.size();
   const int64_t stride = Stride();
-  std::atomic<int> next_shard{0};
-  const auto each_shard = [&](const auto& work) {
+  const bool alone = candidates / static_cast<size_t>(stride) < kSharedCandidates;
+  std::atomic<int> next{0};
+  const auto share = [&](int tasks, const auto& work) {
     pool_.Run(
         [&](int) {
-          for (int s = next_shard.fetch_add(1); s < SeenStates::kShards; s = next_shard.fetch_add(1)) work(s);
+          for (int t = next.fetch_add(1); t < tasks; t = next.fetch_add(1)) work(t);
         },
-        candidates / static_cast<size_t>(stride) < kSharedCandidates);
-    next_shard = 0;
+        alone);
+    next = 0;
   };
-  each_shard([&](int s) {
+  // Each shard takes the candidates that fall to it, from every worker.
+  share(SeenStates::kShards, [&](int s) {
     for (const auto& w : workers_) {
-      const std::vector<uint64_t>& out = w->out[static_cast<size_t>(s)];
+      const LineVector<uint64_t>& out = w->out[static_cast<size_t>(s)];
       for (size_t at = 0; at < out.size(); at += static_cast<size_t>(stride)) seen_.Offer(s, out.data() + at);
     }
     seen_.Sort(s);
   });
   NoteMemory();
-  const int64_t budget = std::max<int64_t>(0, p_.max_states - seen_.size());
+  // The new states are numbered in slices of their parents, a slice to a thread.
+  const int slices = alone ? 1 : pool_.size() * 4;
+  const uint64_t low = root ? 0 : static_cast<uint64_t>(begin_) << 32;
+  const uint64_t high = root ? UINT64_MAX : static_cast<uint64_t>(end_) << 32;
   const int64_t fresh = seen_.pending();
   const int64_t first = seen_.size();
-  next_keys_.clear();
-  runnable_ = 0;
+  const int64_t added = seen_.PlanCommit(std::max<int64_t>(0, p_.max_states - first), low, high, slices);
   const int words = f_.state.words;
-  const int64_t added = seen_.Commit(budget, [&](const uint64_t* candidate) {
-    const uint64_t* key = seen_.fingerprinted() ? candidate + 2 + seen_.print_words() : candidate + 2;
-    if (seen_.fingerprinted()) next_keys_.insert(next_keys_.end(), key, key + words);
-    if (EndOf(f_.state, key) == PassEnd::kEnded) ++runnable_;
+  if (seen_.fingerprinted()) next_keys_.resize(static_cast<size_t>(added * words));
+  std::vector<int64_t> runnable(static_cast<size_t>(slices), 0);
+  share(slices, [&](int slice) {
+    seen_.CommitSlice(slice, [&](int64_t id, const uint64_t* candidate) {
+      const uint64_t* key = seen_.fingerprinted() ? candidate + 2 + seen_.print_words() : candidate + 2;
+      if (seen_.fingerprinted()) std::copy(key, key + words, next_keys_.begin() + (id - first) * words);
+      if (EndOf(f_.state, key) == PassEnd::kEnded) ++runnable[static_cast<size_t>(slice)];
+    });
   });
-  each_shard([&](int s) { seen_.Settle(s); });
+  seen_.FinishCommit();
+  share(SeenStates::kShards, [&](int s) { seen_.Settle(s); });
+  runnable_ = 0;
+  for (const int64_t r : runnable) runnable_ += r;
   keys_.swap(next_keys_);
   begin_ = first;
   end_ = first + added;
@@ -308,12 +326,12 @@ Result Search::Run() {
     Worker& w = *workers_[0];
     Gather(f_.state, base_, PassEnd::kEnded, w.key.data());
     const uint64_t hash = seen_.Print(w.key.data(), w.print.data());
-    std::vector<uint64_t>& out = w.out[static_cast<size_t>(SeenStates::ShardOf(hash))];
+    LineVector<uint64_t>& out = w.out[static_cast<size_t>(SeenStates::ShardOf(hash))];
     out.push_back(uint64_t{SeenStates::kNoParent} << 32);
     out.push_back(hash);
     out.insert(out.end(), w.print.begin(), w.print.end());
     if (seen_.fingerprinted()) out.insert(out.end(), w.key.begin(), w.key.end());
-    EnterLevel();
+    EnterLevel(true);
   }
   Stats& stats = result_.stats;
   for (int64_t depth = 0;; ++depth) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "prove/cache_lines.h"
+
 namespace prove {
 
 class KeySet {
@@ -24,9 +26,9 @@ class KeySet {
   };
   void Grow();
 
-  std::vector<uint32_t> slots_;  // entry + 1, 0 for none
-  std::vector<Entry> entries_;
-  std::vector<uint64_t> arena_;
+  LineVector<uint32_t> slots_;  // entry + 1, 0 for none
+  LineVector<Entry> entries_;
+  LineVector<uint64_t> arena_;
 };
 
 }  // namespace prove

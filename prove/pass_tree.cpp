@@ -11,14 +11,14 @@ PassTree::PassTree(const Footprint& footprint, const Goal& goal, const std::vect
       free_inputs_(free_inputs),
       nodes_(footprint.forks.size() + 1),
       choices_(footprint.forks.size() + 1) {
-  for (engine::Controller& c : nodes_) at_.push_back(&c);
+  for (Node& n : nodes_) at_.push_back(&n.c);
   int words = 1;
   for (const Fork& f : footprint.forks) words = std::max(words, f.live.words);
   key_.resize(static_cast<size_t>(words));
 }
 
 int64_t PassTree::bytes() const {
-  return static_cast<int64_t>(nodes_.capacity() * sizeof(engine::Controller) + choices_.capacity() * sizeof(Choice) +
+  return static_cast<int64_t>(nodes_.capacity() * sizeof(Node) + choices_.capacity() * sizeof(Choice) +
                               key_.capacity() * sizeof(uint64_t)) +
          met_.bytes();
 }

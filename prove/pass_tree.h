@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/controller.h"
+#include "prove/cache_lines.h"
 #include "prove/footprint.h"
 #include "prove/goal.h"
 #include "prove/key_set.h"
@@ -65,13 +66,18 @@ class PassTree {
   void Branch(int j);
   void Leaf(int d, Reached how);
 
+  // A run on cache lines of its own: the runs of trees on other threads are written as often.
+  struct alignas(kCacheLine) Node {
+    engine::Controller c;
+  };
+
   const Footprint& footprint_;
   const Goal& goal_;
   const std::vector<uint16_t>& free_inputs_;
-  std::vector<engine::Controller> nodes_;
-  std::vector<engine::Controller*> at_;  // the run at each depth: the root, then one more for each fork
-  std::vector<Choice> choices_;
-  std::vector<uint64_t> key_;
+  LineVector<Node> nodes_;
+  LineVector<engine::Controller*> at_;  // the run at each depth: the root, then one more for each fork
+  LineVector<Choice> choices_;
+  LineVector<uint64_t> key_;
   KeySet met_;
   PassSink* sink_ = nullptr;
   bool stopped_ = false;

@@ -57,6 +57,7 @@ void SeenStates::Grow(Shard& s) {
     size_t i = hash & mask;
     while (s.slots[i] != 0) i = (i + 1) & mask;
     s.slots[i] = slot;
+    if (value & kPending) s.pending[value & ~kPending].slot = static_cast<uint32_t>(i);
   }
 }
 
@@ -85,7 +86,7 @@ void SeenStates::Offer(int shard, const uint64_t* candidate) {
     if (Same(this->print(value - 1), print)) return;
   }
   s.slots[i] = (tag << 32) | (kPending | static_cast<uint32_t>(s.pending.size()));
-  s.pending.push_back({candidate[0], candidate, kNotAdded});
+  s.pending.push_back({candidate[0], candidate, kNotAdded, static_cast<uint32_t>(i)});
   ++s.used;
 }
 
@@ -98,38 +99,69 @@ void SeenStates::Sort(int shard) {
             [&](uint32_t a, uint32_t b) { return s.pending[a].priority < s.pending[b].priority; });
 }
 
-void SeenStates::Append(const uint64_t* print, uint32_t parent) {
-  const size_t block = static_cast<size_t>(size_ >> kBlockBits);
-  if (block == prints_.size()) {
+void SeenStates::Reserve(int64_t size) {
+  while (static_cast<int64_t>(prints_.size()) << kBlockBits < size) {
     prints_.emplace_back(new uint64_t[static_cast<size_t>((kBlockMask + 1) * print_words_)]);
     parents_.emplace_back(new uint32_t[static_cast<size_t>(kBlockMask + 1)]);
   }
-  std::memcpy(prints_[block].get() + (size_ & kBlockMask) * print_words_, print, static_cast<size_t>(print_words_) * 8);
-  parents_[block][size_ & kBlockMask] = parent;
-  ++size_;
 }
 
-int64_t SeenStates::Commit(int64_t budget, const std::function<void(const uint64_t*)>& added) {
-  // The shards' sorted lists merged by priority.
-  using Head = std::pair<uint64_t, size_t>;
-  std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-  std::vector<size_t> next(shards_.size(), 0);
-  const auto pending_at = [&](size_t s, size_t k) -> Pending& { return shards_[s].pending[shards_[s].order[k]]; };
-  for (size_t s = 0; s < shards_.size(); ++s)
-    if (!shards_[s].order.empty()) heads.emplace(pending_at(s, 0).priority, s);
-  int64_t count = 0;
-  while (!heads.empty() && count < budget) {
-    const size_t s = heads.top().second;
-    heads.pop();
-    Pending& p = pending_at(s, next[s]++);
-    p.id = static_cast<uint32_t>(size_);
-    Append(p.candidate + 2, static_cast<uint32_t>(p.priority >> 32));
-    added(p.candidate);
-    ++count;
-    if (next[s] < shards_[s].order.size()) heads.emplace(pending_at(s, next[s]).priority, s);
+void SeenStates::Put(int64_t id, const uint64_t* print, uint32_t parent) {
+  const size_t block = static_cast<size_t>(id >> kBlockBits);
+  std::memcpy(prints_[block].get() + (id & kBlockMask) * print_words_, print, static_cast<size_t>(print_words_) * 8);
+  parents_[block][id & kBlockMask] = parent;
+}
+
+int64_t SeenStates::PlanCommit(int64_t budget, uint64_t low, uint64_t high, int slices) {
+  const auto cut = [&](int k) {
+    return low + static_cast<uint64_t>((static_cast<unsigned __int128>(high - low) * static_cast<unsigned>(k)) /
+                                       static_cast<unsigned>(slices));
+  };
+  slice_parts_.assign(static_cast<size_t>(slices), std::vector<std::pair<size_t, size_t>>(shards_.size()));
+  slice_first_.assign(static_cast<size_t>(slices) + 1, 0);
+  for (size_t s = 0; s < shards_.size(); ++s) {
+    const Shard& shard = shards_[s];
+    size_t from = 0;
+    for (int k = 0; k < slices; ++k) {
+      const uint64_t end = cut(k + 1);
+      const size_t to = k + 1 == slices ? shard.order.size()
+                                        : static_cast<size_t>(std::partition_point(shard.order.begin() + static_cast<long>(from),
+                                                                                   shard.order.end(),
+                                                                                   [&](uint32_t i) { return shard.pending[i].priority < end; }) -
+                                                              shard.order.begin());
+      slice_parts_[static_cast<size_t>(k)][s] = {from, to};
+      slice_first_[static_cast<size_t>(k) + 1] += static_cast<int64_t>(to - from);
+      from = to;
+    }
   }
+  for (size_t k = 1; k < slice_first_.size(); ++k) slice_first_[k] += slice_first_[k - 1];
+  const int64_t count = std::min(budget, slice_first_.back());
+  for (int64_t& first : slice_first_) first += size_;
+  commit_end_ = size_ + count;
+  Reserve(commit_end_);
   return count;
 }
+
+void SeenStates::CommitSlice(int slice, const std::function<void(int64_t, const uint64_t*)>& added) {
+  // The shards' sorted parts merged by priority.
+  using Head = std::pair<uint64_t, size_t>;
+  std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+  std::vector<std::pair<size_t, size_t>> parts = slice_parts_[static_cast<size_t>(slice)];
+  const auto pending_at = [&](size_t s, size_t k) -> Pending& { return shards_[s].pending[shards_[s].order[k]]; };
+  for (size_t s = 0; s < shards_.size(); ++s)
+    if (parts[s].first < parts[s].second) heads.emplace(pending_at(s, parts[s].first).priority, s);
+  for (int64_t id = slice_first_[static_cast<size_t>(slice)]; !heads.empty() && id < commit_end_; ++id) {
+    const size_t s = heads.top().second;
+    heads.pop();
+    Pending& p = pending_at(s, parts[s].first++);
+    p.id = static_cast<uint32_t>(id);
+    Put(id, p.candidate + 2, static_cast<uint32_t>(p.priority >> 32));
+    added(id, p.candidate);
+    if (parts[s].first < parts[s].second) heads.emplace(pending_at(s, parts[s].first).priority, s);
+  }
+}
+
+void SeenStates::FinishCommit() { size_ = commit_end_; }
 
 int64_t SeenStates::pending() const {
   int64_t n = 0;
@@ -139,17 +171,11 @@ int64_t SeenStates::pending() const {
 
 void SeenStates::Settle(int shard) {
   Shard& s = shards_[static_cast<size_t>(shard)];
-  const size_t mask = s.slots.size() - 1;
-  for (size_t k = 0; k < s.pending.size(); ++k) {
-    const Pending& p = s.pending[k];
-    const uint64_t hash = p.candidate[1];
-    const uint64_t tag = hash >> 32 << 32;
-    const uint64_t want = tag | (kPending | static_cast<uint32_t>(k));
-    size_t i = hash & mask;
-    while (s.slots[i] != want) i = (i + 1) & mask;
+  for (const Pending& p : s.pending) {
     // One that did not become a state (the search ends) keeps its slot, so that probes past it still
     // find what lies beyond.
-    s.slots[i] = tag | (p.id == kNotAdded ? kDropped : p.id + 1);
+    const uint64_t tag = p.candidate[1] >> 32 << 32;
+    s.slots[p.slot] = tag | (p.id == kNotAdded ? kDropped : p.id + 1);
   }
   s.pending.clear();
   s.order.clear();

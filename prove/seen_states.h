@@ -43,10 +43,15 @@ class SeenStates {
   void Offer(int shard, const uint64_t* candidate);
   // The shard's new states in the order of their priorities; one thread per shard at a time.
   void Sort(int shard);
-  // The new states of every shard, in the order of their priorities, become states, numbered on from
-  // the last one: at most `budget` of them. `added` is told each candidate in that order. Returns how many
-  // became states.
-  int64_t Commit(int64_t budget, const std::function<void(const uint64_t*)>& added);
+  // The new states of every shard, in the order of their priorities, become states numbered on from the
+  // last one: at most `budget` of them. Their priorities lie in [low, high); the range is cut into
+  // `slices` slices of equal width, each numbered by one thread (CommitSlice), after which Settle puts
+  // the numbers into the tables. Returns how many become states.
+  int64_t PlanCommit(int64_t budget, uint64_t low, uint64_t high, int slices);
+  // Numbers the new states of one slice: `added` is told each state's number and candidate.
+  void CommitSlice(int slice, const std::function<void(int64_t, const uint64_t*)>& added);
+  // Once every slice is numbered: the states are there.
+  void FinishCommit();
   // How many new states the shards hold, once every candidate is offered.
   int64_t pending() const;
   // Puts the numbers of the shard's new states into its table; one thread per shard at a time.
@@ -70,6 +75,7 @@ class SeenStates {
     uint64_t priority;
     const uint64_t* candidate;
     uint32_t id;
+    uint32_t slot;  // where the table names it
   };
   struct Shard {
     std::vector<uint64_t> slots;  // (hash >> 32) << 32 | value; value: id + 1, or kPending | pending index
@@ -81,7 +87,9 @@ class SeenStates {
   uint64_t HashOfPrint(const uint64_t* print) const;
   bool Same(const uint64_t* a, const uint64_t* b) const;
   void Grow(Shard& shard);
-  void Append(const uint64_t* print, uint32_t parent);
+  // Room for states up to `size`, which Put fills in.
+  void Reserve(int64_t size);
+  void Put(int64_t id, const uint64_t* print, uint32_t parent);
 
   int key_words_;
   int print_words_;
@@ -89,6 +97,11 @@ class SeenStates {
   std::vector<std::unique_ptr<uint64_t[]>> prints_;
   std::vector<std::unique_ptr<uint32_t[]>> parents_;
   int64_t size_ = 0;
+  // The commit under way: for each slice and shard the part of the shard's order it numbers, and where
+  // each slice's numbers begin.
+  std::vector<std::vector<std::pair<size_t, size_t>>> slice_parts_;
+  std::vector<int64_t> slice_first_;
+  int64_t commit_end_ = 0;
 };
 
 }  // namespace prove
