@@ -165,6 +165,7 @@ class Reader {
   ScenarioTest* test_ = nullptr;
   ScenarioTest lost_;  // the commands of a test whose header is faulty go here
   std::shared_ptr<ProveBlock> prove_;  // the current test's question, when it is a prove block
+  size_t faults_before_ = 0;            // the faults of the file before the current test
 };
 
 constexpr std::string_view kSettingNames[] = {"list", "speed", "clock", "seed"};
@@ -244,6 +245,7 @@ void Reader::Test(std::string_view kind, std::string_view rest) {
   const bool prove = kind == "prove";
   const std::string what = prove ? "prove block" : "test";
   in_test_ = true;
+  faults_before_ = out_.faults.size();
   if (first_test_line_ == 0) first_test_line_ = number_;
   test_begun_ = false;
   std::fill(std::begin(test_given_), std::end(test_given_), 0);
@@ -285,8 +287,8 @@ void Reader::ProveLine(const Words& words) {
 }
 
 void Reader::EndTest() {
-  // A block whose header is faulty is reported once, for its header.
-  if (prove_ && test_ != &lost_) {
+  // A block with a faulty line is reported for that line alone: what is missing may be that line.
+  if (prove_ && test_ != &lost_ && out_.faults.size() == faults_before_) {
     const ScenarioFault fault = CheckProveBlock(*prove_, test_->commands, test_->line);
     if (!fault.what.empty()) out_.faults.push_back(fault);
   }
