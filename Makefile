@@ -57,11 +57,12 @@ bench: all
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # The figures seen from outside: in tmux start time, steps per second, terminal bytes, memory; from the
-# command line the headless run, the trace, the check and the scenario tests, start to exit.
+# command line the headless run, the trace, the check, the scenario tests and the proofs, start to exit.
 figures: all
 	bench/terminal_figures.sh
 	bench/command_line_figures.sh
 	bench/scenario_figures.sh
+	bench/prove_figures.sh
 
 # A long run under the sanitizers (MINUTES=10 unless given); not part of make test.
 soak:

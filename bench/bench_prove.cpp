@@ -1,9 +1,11 @@
 // The proof's work: passes from copied states, each with its inputs. The "transition" counter is the
 // time of one pass run to its end from one state with the inputs it read, the search's unit of work,
-// on one thread and on several; "state" the time per distinct state.
+// on one thread and on several; "state" the time per distinct state. Then as many one-thread proofs side
+// by side as there are cores, which share nothing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,16 +41,19 @@ struct Proof {
   prove::Problem problem;
 };
 
+// A0.0 and a count above 0 never at once; all three counts read, so all three are kept.
+prove::Goal Goal() {
+  return {prove::GoalKind::kNever,
+          {{prove::Atom::Kind::kCell, static_cast<uint16_t>(engine::CellIndex('A', 0, 0)), prove::Comparison::kEqual, 1},
+           {prove::Atom::Kind::kCounter, 1, prove::Comparison::kGreater, 0},
+           {prove::Atom::Kind::kCounter, 2, prove::Comparison::kLess, 1000},
+           {prove::Atom::Kind::kCounter, 3, prove::Comparison::kLess, 1000}},
+          false};
+}
+
 void Search(benchmark::State& state, const std::vector<std::string>* lines) {
   Proof p(*lines);
-  // A0.0 and a count above 0 never at once; all three counts read, so all three are kept.
-  p.problem.goal = {prove::GoalKind::kNever,
-                    {{prove::Atom::Kind::kCell, static_cast<uint16_t>(engine::CellIndex('A', 0, 0)),
-                      prove::Comparison::kEqual, 1},
-                     {prove::Atom::Kind::kCounter, 1, prove::Comparison::kGreater, 0},
-                     {prove::Atom::Kind::kCounter, 2, prove::Comparison::kLess, 1000},
-                     {prove::Atom::Kind::kCounter, 3, prove::Comparison::kLess, 1000}},
-                    false};
+  p.problem.goal = Goal();
   p.problem.max_passes = 100;
   p.problem.threads = static_cast<int>(state.range(0));
   int64_t transitions = 0, states = 0;
@@ -65,6 +70,28 @@ void Search(benchmark::State& state, const std::vector<std::string>* lines) {
       benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// As many proofs as cores side by side, each on one thread of its own: what the machine gives threads that
+// share nothing, to hold the proof on all threads against.
+void SideBySide(benchmark::State& state, const std::vector<std::string>* lines) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<Proof>> proofs;
+  for (int i = 0; i < n; ++i) {
+    proofs.push_back(std::make_unique<Proof>(*lines));
+    proofs.back()->problem.goal = Goal();
+    proofs.back()->problem.max_passes = 100;
+  }
+  int64_t transitions = 0;
+  for (auto _ : state) {
+    std::vector<std::thread> threads;
+    std::vector<int64_t> counted(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+      threads.emplace_back([&, i] { counted[static_cast<size_t>(i)] = prove::Explore(proofs[static_cast<size_t>(i)]->problem).stats.transitions; });
+    for (std::thread& t : threads) t.join();
+    for (const int64_t c : counted) transitions += c;
+  }
+  state.counters["transitions_per_s"] = benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kIsRate);
+}
+
 void Threads(benchmark::internal::Benchmark* b) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   b->Arg(1)->Arg(4);
@@ -72,6 +99,11 @@ void Threads(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK_CAPTURE(Search, counters15, &kCounters)->Apply(Threads)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SideBySide, counters15, &kCounters)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -220,7 +220,7 @@ ExitStatus Run(const ProveRequest& r) {
   if (!r.counterexample.empty()) {
     const std::string text =
         ReplayFileText(proved, ListSeenFrom(r.counterexample, r.list),
-                       "Made by omrix " + std::string(kOmrixVersion) + " prove of " + StemOf(r.list) + ".");
+                       "Made by omrix " + std::string(kOmrixVersion) + " prove of " + Printable(r.list, true) + ".");
     if (!counterexample_file.Write(text) || !counterexample_file.Commit())
       status = Worse(status, CannotWrite(counterexample_file.failure()));
   }

@@ -240,6 +240,7 @@ bool Search::EnterLevel(bool root) {
   };
   // Each shard takes the candidates that fall to it, from every worker.
   share(SeenStates::kShards, [&](int s) {
+    seen_.BeginLevel(s);
     for (const auto& w : workers_) {
       const LineVector<uint64_t>& out = w->out[static_cast<size_t>(s)];
       for (size_t at = 0; at < out.size(); at += static_cast<size_t>(stride)) seen_.Offer(s, out.data() + at);
@@ -265,7 +266,7 @@ bool Search::EnterLevel(bool root) {
     });
   });
   seen_.FinishCommit();
-  share(SeenStates::kShards, [&](int s) { seen_.Settle(s); });
+  if (added < fresh) share(SeenStates::kShards, [&](int s) { seen_.Drop(s); });
   runnable_ = 0;
   for (const int64_t r : runnable) runnable_ += r;
   keys_.swap(next_keys_);

@@ -61,6 +61,12 @@ void SeenStates::Grow(Shard& s) {
   }
 }
 
+void SeenStates::BeginLevel(int shard) {
+  Shard& s = shards_[static_cast<size_t>(shard)];
+  s.pending.clear();
+  s.order.clear();
+}
+
 void SeenStates::Offer(int shard, const uint64_t* candidate) {
   Shard& s = shards_[static_cast<size_t>(shard)];
   if ((s.used + 1) * 5 > static_cast<int64_t>(s.slots.size()) * 3) Grow(s);
@@ -156,6 +162,8 @@ void SeenStates::CommitSlice(int slice, const std::function<void(int64_t, const 
     Pending& p = pending_at(s, parts[s].first++);
     p.id = static_cast<uint32_t>(id);
     Put(id, p.candidate + 2, static_cast<uint32_t>(p.priority >> 32));
+    // Each slot is written by the one slice that numbers its state, and nothing reads the tables now.
+    shards_[s].slots[p.slot] = (p.candidate[1] >> 32 << 32) | (p.id + 1);
     added(id, p.candidate);
     if (parts[s].first < parts[s].second) heads.emplace(pending_at(s, parts[s].first).priority, s);
   }
@@ -169,16 +177,12 @@ int64_t SeenStates::pending() const {
   return n;
 }
 
-void SeenStates::Settle(int shard) {
+void SeenStates::Drop(int shard) {
   Shard& s = shards_[static_cast<size_t>(shard)];
-  for (const Pending& p : s.pending) {
-    // One that did not become a state (the search ends) keeps its slot, so that probes past it still
-    // find what lies beyond.
-    const uint64_t tag = p.candidate[1] >> 32 << 32;
-    s.slots[p.slot] = tag | (p.id == kNotAdded ? kDropped : p.id + 1);
-  }
-  s.pending.clear();
-  s.order.clear();
+  // One that did not become a state (the search ends) keeps its slot, so that probes past it still find
+  // what lies beyond.
+  for (const Pending& p : s.pending)
+    if (p.id == kNotAdded) s.slots[p.slot] = (p.candidate[1] >> 32 << 32) | kDropped;
 }
 
 int64_t SeenStates::bytes() const {

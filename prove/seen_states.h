@@ -37,16 +37,18 @@ class SeenStates {
   // Whether a state has this print. Any number of threads may ask while nothing is added.
   bool Contains(const uint64_t* print, uint64_t hash) const;
 
-  // A candidate is [priority, hash, print...], in memory that lives until Commit is done; its priority is
-  // its parent's id times 2^32 plus its place among its parent's passes. Offer enters one into the shard
-  // its hash names, keeping of equal prints the least priority; one thread per shard at a time.
+  // A candidate is [priority, hash, print...], in memory that lives until the commit is done; its
+  // priority is its parent's id times 2^32 plus its place among its parent's passes. Offer enters one into
+  // the shard its hash names, keeping of equal prints the least priority; one thread per shard at a time,
+  // and first BeginLevel, which forgets the new states of the level before.
+  void BeginLevel(int shard);
   void Offer(int shard, const uint64_t* candidate);
   // The shard's new states in the order of their priorities; one thread per shard at a time.
   void Sort(int shard);
   // The new states of every shard, in the order of their priorities, become states numbered on from the
   // last one: at most `budget` of them. Their priorities lie in [low, high); the range is cut into
-  // `slices` slices of equal width, each numbered by one thread (CommitSlice), after which Settle puts
-  // the numbers into the tables. Returns how many become states.
+  // `slices` slices of equal width, each numbered by one thread (CommitSlice), which also puts the numbers
+  // into the tables. Returns how many become states.
   int64_t PlanCommit(int64_t budget, uint64_t low, uint64_t high, int slices);
   // Numbers the new states of one slice: `added` is told each state's number and candidate.
   void CommitSlice(int slice, const std::function<void(int64_t, const uint64_t*)>& added);
@@ -54,8 +56,8 @@ class SeenStates {
   void FinishCommit();
   // How many new states the shards hold, once every candidate is offered.
   int64_t pending() const;
-  // Puts the numbers of the shard's new states into its table; one thread per shard at a time.
-  void Settle(int shard);
+  // Marks in its table the shard's new states that did not fit the budget; one thread per shard at a time.
+  void Drop(int shard);
 
   int64_t size() const { return size_; }
   const uint64_t* print(int64_t id) const {
