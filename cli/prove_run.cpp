@@ -36,11 +36,8 @@ std::vector<uint16_t> CellsOf(const Operand& o) {
 }
 
 prove::Atom AtomOf(const Condition& c) {
-  static_assert(static_cast<int>(Comparison::kGreaterOrEqual) == static_cast<int>(prove::Comparison::kGreaterOrEqual) &&
-                    static_cast<int>(Comparison::kNotEqual) == static_cast<int>(prove::Comparison::kNotEqual),
-                "the comparisons are the same, in the same order");
   prove::Atom a;
-  a.comparison = static_cast<prove::Comparison>(c.comparison);
+  a.comparison = c.comparison;
   a.value = static_cast<int32_t>(c.value);
   switch (c.operand.kind) {
     case Operand::Kind::kBit:

@@ -12,15 +12,7 @@
 namespace cli {
 
 bool Holds(const Condition& condition, int64_t value) {
-  switch (condition.comparison) {
-    case Comparison::kEqual: return value == condition.value;
-    case Comparison::kNotEqual: return value != condition.value;
-    case Comparison::kLess: return value < condition.value;
-    case Comparison::kLessOrEqual: return value <= condition.value;
-    case Comparison::kGreater: return value > condition.value;
-    case Comparison::kGreaterOrEqual: return value >= condition.value;
-  }
-  return false;
+  return prove::Compare(condition.comparison, value, condition.value);
 }
 
 namespace {

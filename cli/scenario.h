@@ -24,10 +24,12 @@
 
 #include "cli/headless_run.h"
 #include "cli/operand.h"
+#include "prove/goal.h"
 
 namespace cli {
 
-enum class Comparison : uint8_t { kEqual, kNotEqual, kLess, kLessOrEqual, kGreater, kGreaterOrEqual };
+// The comparisons of conditions, the same in a test's checks and in a proof's goal.
+using Comparison = prove::Comparison;
 
 // OPERAND OP NUMBER, as "A0.0=1" or "T1<5".
 struct Condition {

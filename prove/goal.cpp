@@ -16,17 +16,20 @@ int32_t ValueOf(const engine::PlcMemory& memory, const Atom& atom) {
   return 0;
 }
 
-bool Holds(const engine::PlcMemory& memory, const Atom& atom) {
-  const int32_t v = ValueOf(memory, atom);
-  switch (atom.comparison) {
-    case Comparison::kEqual: return v == atom.value;
-    case Comparison::kNotEqual: return v != atom.value;
-    case Comparison::kLess: return v < atom.value;
-    case Comparison::kLessOrEqual: return v <= atom.value;
-    case Comparison::kGreater: return v > atom.value;
-    case Comparison::kGreaterOrEqual: return v >= atom.value;
+bool Compare(Comparison comparison, int64_t value, int64_t bound) {
+  switch (comparison) {
+    case Comparison::kEqual: return value == bound;
+    case Comparison::kNotEqual: return value != bound;
+    case Comparison::kLess: return value < bound;
+    case Comparison::kLessOrEqual: return value <= bound;
+    case Comparison::kGreater: return value > bound;
+    case Comparison::kGreaterOrEqual: return value >= bound;
   }
   return false;
+}
+
+bool Holds(const engine::PlcMemory& memory, const Atom& atom) {
+  return Compare(atom.comparison, ValueOf(memory, atom), atom.value);
 }
 
 }  // namespace prove

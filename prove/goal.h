@@ -12,6 +12,8 @@
 namespace prove {
 
 enum class Comparison : uint8_t { kEqual, kNotEqual, kLess, kLessOrEqual, kGreater, kGreaterOrEqual };
+// `value` compared with `bound`: value < bound for kLess.
+bool Compare(Comparison comparison, int64_t value, int64_t bound);
 
 struct Atom {
   enum class Kind : uint8_t { kCell, kByte, kTimer, kCounter };

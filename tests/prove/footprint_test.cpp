@@ -55,7 +55,9 @@ TEST(ProveFootprint, EachRuleDecidesAnAnswer) {
     l.start.memory.M_[engine::M_HALT] = c.halt_at_start;
     const prove::Result r = l.Explore(c.kind, c.atoms);
     EXPECT_EQ(r.answer, c.answer);
-    if (c.answer == Answer::kHit) EXPECT_EQ(r.path.inputs.size(), c.passes);
+    if (c.answer == Answer::kHit) {
+      EXPECT_EQ(r.path.inputs.size(), c.passes);
+    }
   }
 }
 
