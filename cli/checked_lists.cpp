@@ -12,13 +12,13 @@ const files::CheckedList& CheckedLists::Checked(const std::string& path) {
   return at->second;
 }
 
-bool CheckedLists::Load(const std::string& path) {
+bool CheckedLists::Load(const std::string& path, std::FILE* out) {
   const files::CheckedList& list = Checked(path);
   if (list.usable()) {
     files::LoadIntoStore(list);
     return true;
   }
-  if (shown_.insert(path).second) PrintFaults(stdout, list);
+  if (shown_.insert(path).second) PrintFaults(out, list);
   return false;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // One mechanism for every command of the command line. A command declares what it is (its entry: name,
-// synopsis, the line omrix --help gives it), its table of options, what becomes of its operands, its usage
-// text and its exit statuses; Execute reads the arguments by that table, answers --help with the usage made
-// from it, reports the first mistake as one line of reason and one hint with status 2, and otherwise runs
-// the command on the request read.
+// synopsis, the line omrix --help gives it), its table of options, what becomes of its operands, the files
+// it reads and writes, its usage text and its exit statuses; Execute reads the arguments by that table,
+// answers --help with the usage made from it, reports the first mistake as one line of reason and one hint
+// with status 2, checks the files (no output is an input or another output, each can be written), and
+// otherwise runs the command on the request read.
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
 
@@ -33,6 +35,10 @@ struct CommandSpec {
   // The request as a whole once every argument is read (operands missing, options that exclude each
   // other); throws a UsageError.
   void (*finish)(Request& request);
+  // The files it reads and writes, for the check before it runs (CheckFiles); null for a command that
+  // writes none. It may read what names further inputs (a scenario file its list) and keep what it read
+  // in the request, for the run.
+  CommandFiles (*files)(Request& request);
   std::string_view statuses;  // its exit statuses, for its usage
   ExitStatus (*run)(const Request& request);
 };
@@ -116,6 +122,10 @@ ExitStatus Execute(const CommandSpec<Request>& command, const std::vector<std::s
     }
   }
   if (p.mistake) return UsageMistake(command.entry.name, *p.mistake);
+  if (command.files != nullptr) {
+    const ExitStatus files = CheckFiles(command.entry.name, command.files(p.request));
+    if (files != ExitStatus::kOk) return files;
+  }
   return command.run(p.request);
 }
 

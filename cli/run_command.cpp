@@ -60,7 +60,8 @@ constexpr Option<RunRequest> kOptions[] = {
      [](RunRequest& r, const Given& g) { r.settings.seed = static_cast<uint64_t>(NumberOption(g, 0, INT64_MAX)); }},
     {"--max-steps", "N", "no run goes beyond N steps (default 100000000)",
      [](RunRequest& r, const Given& g) { r.settings.max_steps = NumberOption(g, 1, kMaxCount); }},
-    {"--vcd", "FILE", "write the run as a Value Change Dump, timescale 100 us",
+    {"--vcd", "FILE", "write the run as a Value Change Dump, timescale 100 us; - for standard\n"
+     "output, what is not 0 at the end then going to standard error",
      [](RunRequest& r, const Given& g) { r.vcd = NameOption(g); }},
     {"--print", "",
      "write the printer bytes to standard output as they are sent, raw; what is not 0\n"
@@ -69,6 +70,15 @@ constexpr Option<RunRequest> kOptions[] = {
 };
 
 ExitStatus Run(const RunRequest& r);
+
+CommandFiles FilesOf(RunRequest& r) {
+  CommandFiles files;
+  files.inputs.push_back({r.list, "the list being run"});
+  if (r.print)
+    files.outputs.emplace_back("-", "--print", "standard output, where --print writes the printer bytes");
+  if (!r.vcd.empty()) files.outputs.emplace_back(r.vcd, "--vcd " + r.vcd, "the trace (--vcd)");
+  return files;
+}
 
 const CommandSpec<RunRequest> kRun = {
     kRunCommand,
@@ -86,6 +96,7 @@ const CommandSpec<RunRequest> kRun = {
       if (r.passes_given && r.by_steps) throw UsageError{"--passes and --steps cannot be given together"};
       if (r.list.empty()) throw UsageError{"no list to run"};
     },
+    FilesOf,
     "Exit status: 0 the run ended, 1 it reached --max-steps or the list had nothing left to run, 2 a usage\n"
     "error, 3 the list is not usable (its faulty lines as check prints them), 4 a trace or the output cannot\n"
     "be written, 128+N ended by signal N.",
@@ -115,20 +126,22 @@ void PrintState(std::FILE* out, const HeadlessRun& run) {
                static_cast<long long>(run.steps()));
 }
 
-// The run as a test of one scenario with no checks: the sets, then the passes or steps asked for. What it
+// The run as a scenario of one test with no checks: the sets, then the passes or steps asked for. What it
 // did is judged here, by how it ended, not by the checks a scenario would make.
-ScenarioTest AsTest(const RunRequest& r) {
-  ScenarioTest test;
-  test.settings = r.settings;
+Scenario AsScenario(const RunRequest& r) {
+  Scenario scenario;
+  scenario.path = r.list;
+  scenario.tests.Begin("", 0, r.settings);
   Command set;
   set.kind = Command::Kind::kSet;
+  set.text = "set";
   set.sets = r.sets;
-  test.commands.push_back(set);
+  scenario.tests.Add(set);
   Command run;
   run.kind = r.by_steps ? Command::Kind::kStep : Command::Kind::kPass;
   run.count = r.count;
-  test.commands.push_back(run);
-  return test;
+  scenario.tests.Add(run);
+  return scenario;
 }
 
 ExitStatus Run(const RunRequest& r) {
@@ -138,9 +151,13 @@ ExitStatus Run(const RunRequest& r) {
   StopSignals signals;
   files::AtomicFile trace_file;
   if (!r.vcd.empty() && !trace_file.Open(r.vcd, files::kOutputRules)) {
+    // A FIFO's open waits for its reader, and a stop signal may end the wait.
+    if (StopRequested()) return signals.EndByStopSignal();
     std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
     return ExitStatus::kCannotWrite;
   }
+  // Standard output then holds the printer bytes or the trace alone, so that it can be piped.
+  std::FILE* state_out = r.print || trace_file.to_standard_output() ? stderr : stdout;
   TestTrace trace;
   if (!r.vcd.empty()) {
     trace.file = trace_file.stream();
@@ -148,9 +165,8 @@ ExitStatus Run(const RunRequest& r) {
     trace.comment = "omrix " + std::string(kOmrixVersion) + " run of " + StemOf(r.list) + " at speed " +
                     std::to_string(r.settings.speed);
   }
-  Scenario scenario;
-  scenario.path = r.list;
-  const ScenarioTest test = AsTest(r);
+  const Scenario scenario = AsScenario(r);
+  const ScenarioTest test = scenario.tests[0];
   PrinterToOutput printer;
   TestRun run(scenario, test, r.settings.max_steps, trace, r.print ? &printer : nullptr);
   const TestOutcome outcome = run.Run();
@@ -166,7 +182,7 @@ ExitStatus Run(const RunRequest& r) {
     }
   }
 
-  PrintState(r.print ? stderr : stdout, run.headless());
+  PrintState(state_out, run.headless());
   const std::string name = Printable(r.list, true);
   if (outcome.end == HeadlessRun::End::kStepLimit) {
     std::fprintf(stderr, "omrix run: %s: stopped at the step limit of %lld steps (--max-steps)\n", name.c_str(),

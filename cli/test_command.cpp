@@ -12,6 +12,7 @@
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
+#include "cli/headless_run.h"
 #include "cli/junit_report.h"
 #include "cli/options.h"
 #include "cli/paths.h"
@@ -32,6 +33,7 @@ struct TestRequest {
   int64_t max_steps = RunSettings{}.max_steps;
   std::string junit;
   std::string vcd_dir;
+  std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
 
 constexpr Option<TestRequest> kOptions[] = {
@@ -39,7 +41,9 @@ constexpr Option<TestRequest> kOptions[] = {
      [](TestRequest& r, const Given& g) { r.list = NameOption(g); }},
     {"--max-steps", "N", "no test runs more than N steps (default 100000000); a command that would fails",
      [](TestRequest& r, const Given& g) { r.max_steps = NumberOption(g, 1, kMaxCount); }},
-    {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
+    {"--junit", "FILE", "write a JUnit XML report; - for standard output, the lines of the tests\n"
+     "then going to standard error",
+     [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
     {"--vcd-dir", "DIR", "write a trace of each test, DIR/BASENAME.N.vcd (DIR is made when missing)",
      [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
 };
@@ -58,6 +62,40 @@ void Finish(TestRequest& r) {
 
 ExitStatus Run(const TestRequest& r);
 
+// The trace of test `number` of a scenario: DIR/BASENAME.N.vcd.
+std::string TracePath(const TestRequest& r, const std::string& scenario, size_t number) {
+  return r.vcd_dir + "/" + StemOf(scenario) + "." + std::to_string(number) + ".vcd";
+}
+
+// The scenario files are read here, before anything runs, since the lists they name are inputs too and
+// the number of their tests decides the traces.
+CommandFiles FilesOf(TestRequest& r) {
+  CommandFiles files;
+  for (const std::string& path : r.scenarios) {
+    r.read.push_back(ReadScenarioFile(path, !r.list.empty()));
+    files.inputs.push_back({path, "the scenario file"});
+  }
+  if (!r.list.empty()) files.inputs.push_back({r.list, "the list being tested (--list)"});
+  for (const Scenario& s : r.read) {
+    if (r.list.empty() && s.usable()) files.inputs.push_back({BesideFile(s.path, s.list), "the list " + s.path + " tests"});
+  }
+  if (!r.vcd_dir.empty()) {
+    files.outputs.emplace_back(r.vcd_dir, "--vcd-dir " + r.vcd_dir, "the directory of the traces (--vcd-dir)");
+    files.outputs.back().directory = true;
+    for (const Scenario& s : r.read) {
+      if (!s.usable()) continue;
+      for (size_t n = 1; n <= s.tests.size(); ++n) {
+        const std::string trace = TracePath(r, s.path, n);
+        const std::string of = " of test " + std::to_string(n) + " of " + s.path + " (--vcd-dir)";
+        files.outputs.emplace_back(trace, "the trace " + trace + of, "the trace" + of);
+        files.outputs.back().within = r.vcd_dir;
+      }
+    }
+  }
+  if (!r.junit.empty()) files.outputs.emplace_back(r.junit, "--junit " + r.junit, "the report (--junit)");
+  return files;
+}
+
 const CommandSpec<TestRequest> kTest = {
     kTestCommand,
     "Runs every test of every scenario file, in order, each on a fresh controller on virtual time, and\n"
@@ -67,6 +105,7 @@ const CommandSpec<TestRequest> kTest = {
     kOptions,
     [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
     Finish,
+    FilesOf,
     "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
     "that is not usable (its faulty lines as check prints them), 4 a report, a trace or the output cannot be\n"
     "written, 128+N ended by signal N. When several apply, the highest.",
@@ -90,12 +129,13 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One command's run over its scenario files, with the worst status so far.
+// One command's run over its scenario files, with the worst status so far. What it says of the tests
+// goes to `out`: standard output, unless the report goes there.
 class TestSession {
  public:
-  explicit TestSession(const TestRequest& r) : r_(r) {}
+  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out) {}
   // The file's tests, or what keeps them from running; false when a stop signal ended it.
-  bool RunFile(const std::string& path);
+  bool RunFile(const Scenario& scenario);
   void Worse(ExitStatus status) { status_ = cli::Worse(status_, status); }
   ExitStatus status() const { return status_; }
   int passed() const { return passed_; }
@@ -106,21 +146,16 @@ class TestSession {
   // Test `index` of the scenario against the list in the store, with its trace when one is wanted; false
   // when a stop signal ended it.
   bool RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite);
-  // The trace of test `number` of a scenario: DIR/BASENAME.N.vcd.
-  std::string TracePath(const std::string& scenario, size_t number) const;
   // Reports a trace that cannot be written.
   void TraceFailed(const files::WriteFailure& failure);
 
   const TestRequest& r_;
+  std::FILE* out_;
   CheckedLists lists_;
   std::vector<SuiteResult> suites_;
   ExitStatus status_ = ExitStatus::kOk;
   int passed_ = 0, failed_ = 0;
 };
-
-std::string TestSession::TracePath(const std::string& scenario, size_t number) const {
-  return r_.vcd_dir + "/" + StemOf(scenario) + "." + std::to_string(number) + ".vcd";
-}
 
 void TestSession::TraceFailed(const files::WriteFailure& failure) {
   std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(failure).c_str());
@@ -128,13 +163,15 @@ void TestSession::TraceFailed(const files::WriteFailure& failure) {
 }
 
 bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::string& list, SuiteResult& suite) {
-  const ScenarioTest& test = scenario.tests[index];
+  const ScenarioTest test = scenario.tests[index];
   const auto started = std::chrono::steady_clock::now();
   const size_t number = index + 1;
   files::AtomicFile trace_file;
   TestTrace trace;
-  if (!r_.vcd_dir.empty() && !trace_file.Open(TracePath(scenario.path, number), files::kOutputRules))
+  if (!r_.vcd_dir.empty() && !trace_file.Open(TracePath(r_, scenario.path, number), files::kOutputRules)) {
+    if (StopRequested()) return false;
     TraceFailed(trace_file.failure());
+  }
   if (trace_file.stream() != nullptr) {
     trace.file = trace_file.stream();
     trace.scope = StemOf(list);
@@ -148,38 +185,38 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
     if (!trace_file.Commit()) TraceFailed(trace_file.failure());
   }
 
-  std::printf("%s %s\n", outcome.passed() ? "PASS" : "FAIL", test.name.c_str());
-  for (const std::string& failure : outcome.failures) std::printf("  %s\n", failure.c_str());
-  std::fflush(stdout);
+  const std::string name(test.name);
+  std::fprintf(out_, "%s %s\n", outcome.passed() ? "PASS" : "FAIL", name.c_str());
+  for (const std::string& failure : outcome.failures) std::fprintf(out_, "  %s\n", failure.c_str());
+  std::fflush(out_);
   (outcome.passed() ? passed_ : failed_)++;
   if (!outcome.passed()) Worse(ExitStatus::kFailed);
-  suite.cases.push_back({test.name, SecondsSince(started), outcome.failures});
+  suite.cases.push_back({name, SecondsSince(started), outcome.failures});
   return true;
 }
 
-bool TestSession::RunFile(const std::string& path) {
+bool TestSession::RunFile(const Scenario& scenario) {
   const auto started = std::chrono::steady_clock::now();
   SuiteResult suite;
-  suite.name = path;
-  Scenario scenario = ReadScenarioFile(path, !r_.list.empty());
+  suite.name = scenario.path;
+  std::vector<ScenarioFault> faults = scenario.faults;
   std::string list = r_.list;
   if (scenario.usable() && list.empty()) {
-    list = BesideFile(path, scenario.list);
+    list = BesideFile(scenario.path, scenario.list);
     const files::CheckedList& checked = lists_.Checked(list);
     // A list the file names and that cannot be read is a mistake of the file, at its line.
     if (checked.problem != files::ListFileProblem::kNone) {
-      scenario.faults.push_back(
-          {scenario.list_line, "list " + list + ": " + std::string(files::InPlainWords(checked.problem))});
+      faults.push_back({scenario.list_line, "list " + list + ": " + std::string(files::InPlainWords(checked.problem))});
     }
   }
-  if (!scenario.usable()) {
-    for (const ScenarioFault& fault : scenario.faults) {
+  if (!faults.empty()) {
+    for (const ScenarioFault& fault : faults) {
       const std::string message = FaultMessage(scenario, fault);
-      std::printf("%s\n", message.c_str());
+      std::fprintf(out_, "%s\n", message.c_str());
       suite.errors.push_back(message);
     }
     Worse(ExitStatus::kUsage);
-  } else if (!lists_.Load(list)) {
+  } else if (!lists_.Load(list, out_)) {
     // In the report each fault is one error, without the line shown below it.
     for (std::string& line : FaultLines(lists_.Checked(list))) suite.errors.push_back(std::move(line));
     Worse(ExitStatus::kListNotUsable);
@@ -188,7 +225,7 @@ bool TestSession::RunFile(const std::string& path) {
       if (StopRequested() || !RunOne(scenario, i, list, suite)) return false;
     }
   }
-  std::fflush(stdout);
+  std::fflush(out_);
   suite.seconds = SecondsSince(started);
   suites_.push_back(std::move(suite));
   return true;
@@ -200,6 +237,7 @@ ExitStatus Run(const TestRequest& r) {
   // Whatever cannot be written is found before any test runs.
   files::AtomicFile report;
   if (!r.junit.empty() && !report.Open(r.junit, files::kOutputRules)) {
+    if (StopRequested()) return signals.EndByStopSignal();
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
     return ExitStatus::kCannotWrite;
   }
@@ -209,14 +247,18 @@ ExitStatus Run(const TestRequest& r) {
     return ExitStatus::kCannotWrite;
   }
 
-  TestSession session(r);
-  for (const std::string& path : r.scenarios) {
-    if (!session.RunFile(path)) {
+  // With the report on standard output, the lines of the tests go to standard error, as the values at the
+  // end of omrix run do with its trace there.
+  std::FILE* out = report.to_standard_output() ? stderr : stdout;
+  TestSession session(r, out);
+  for (const Scenario& scenario : r.read) {
+    if (!session.RunFile(scenario)) {
       report.Abandon();
       return signals.EndByStopSignal();
     }
   }
-  std::printf("%d passed, %d failed\n", session.passed(), session.failed());
+  std::fprintf(out, "%d passed, %d failed\n", session.passed(), session.failed());
+  std::fflush(out);
   if (!r.junit.empty() && !(report.Write(JunitReport(session.suites())) && report.Commit())) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
     session.Worse(ExitStatus::kCannotWrite);

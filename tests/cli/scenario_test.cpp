@@ -10,6 +10,8 @@
 
 namespace {
 
+std::vector<cli::Command> CommandsOf(const cli::ScenarioTest& test) { return {test.commands.begin(), test.commands.end()}; }
+
 std::vector<std::string> Faults(const std::string& text, bool list_given = false) {
   const cli::Scenario s = cli::ParseScenario(text, "x.test", list_given);
   std::vector<std::string> out;
@@ -55,15 +57,16 @@ TEST(ScenarioTest, ReadsTheExample) {
   using Kind = cli::Command::Kind;
   std::vector<Kind> kinds;
   for (const auto& c : first.commands) kinds.push_back(c.kind);
+  const std::vector<cli::Command> commands = CommandsOf(first);
   EXPECT_EQ(kinds, (std::vector<Kind>{Kind::kSet, Kind::kPass, Kind::kStep, Kind::kExpect, Kind::kHold, Kind::kUntil,
                                       Kind::kExpectPrinter, Kind::kExpectHalted}));
-  EXPECT_EQ(first.commands[2].count, 3);
-  EXPECT_EQ(first.commands[3].text, "expect A0.0=1 T1<5 Z2>=1");
-  EXPECT_EQ(first.commands[3].conditions.size(), 3u);
-  EXPECT_EQ(first.commands[3].conditions[2].comparison, cli::Comparison::kGreaterOrEqual);
-  EXPECT_EQ(first.commands[4].text, "hold A0.0=1") << "messages name the check without its count";
-  EXPECT_EQ(first.commands[4].line, 11);
-  EXPECT_EQ(first.commands[6].bytes, (std::vector<uint8_t>{129, 1}));
+  EXPECT_EQ(commands[2].count, 3);
+  EXPECT_EQ(commands[3].text, "expect A0.0=1 T1<5 Z2>=1");
+  EXPECT_EQ(commands[3].conditions.size(), 3u);
+  EXPECT_EQ(commands[3].conditions[2].comparison, cli::Comparison::kGreaterOrEqual);
+  EXPECT_EQ(commands[4].text, "hold A0.0=1") << "messages name the check without its count";
+  EXPECT_EQ(commands[4].line, 11);
+  EXPECT_EQ(commands[6].bytes, (std::vector<uint8_t>{129, 1}));
 
   // The file's settings, and a test's own in their place for that test alone.
   EXPECT_EQ(first.settings.speed, 100);
@@ -73,20 +76,21 @@ TEST(ScenarioTest, ReadsTheExample) {
   EXPECT_EQ(second.settings.speed, 51);
   EXPECT_EQ(second.settings.seed, 7u);
   EXPECT_EQ(second.settings.clock_start, first.settings.clock_start);
-  EXPECT_EQ(second.commands[0].count, 4000000000);
+  const std::vector<cli::Command> seconds = CommandsOf(second);
+  EXPECT_EQ(seconds[0].count, 4000000000);
   // How each hold and until is looked at.
-  const auto& each = second.commands[1];
+  const auto& each = seconds[1];
   EXPECT_TRUE(each.every_step && !each.in_steps);
   EXPECT_EQ(each.count, 2);
-  EXPECT_TRUE(second.commands[2].in_steps);
-  EXPECT_TRUE(second.commands[3].in_steps);
-  EXPECT_EQ(second.commands[3].kind, Kind::kUntil);
+  EXPECT_TRUE(seconds[2].in_steps);
+  EXPECT_TRUE(seconds[3].in_steps);
+  EXPECT_EQ(seconds[3].kind, Kind::kUntil);
 }
 
 TEST(ScenarioTest, ConditionsCompareAsTheySay) {
   const cli::Scenario s = cli::ParseScenario("list l.awl\ntest \"t\"\nexpect Z1=5 Z1!=5 Z1<5 Z1<=5 Z1>5 Z1>=5\n", "x", false);
   ASSERT_TRUE(s.usable());
-  const auto& conditions = s.tests[0].commands[0].conditions;
+  const auto conditions = CommandsOf(s.tests[0])[0].conditions;
   // Each condition at the values 4, 5 and 6.
   const char* expected[] = {"010", "101", "100", "110", "001", "011"};
   for (size_t i = 0; i < conditions.size(); ++i) {

@@ -171,6 +171,7 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
     std::function<bool(const e2e::TempDir&)> prepare;  // false: not possible here
     std::string command;
     std::function<void(const e2e::TempDir&)> undo;
+    std::string message;
   };
   std::string nobody_command;
   for (const auto& a : as_nobody) nobody_command += a + " ";
@@ -187,7 +188,8 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
          }
          return holds;
        },
-       kOmrix, [](const e2e::TempDir& d) { e2e::Run({"chattr", "-i", d.File("ro")}); }},
+       kOmrix, [](const e2e::TempDir& d) { e2e::Run({"chattr", "-i", d.File("ro")}); },
+       " File could not be rewritten (Operation not permitted), it is unchanged..."},
       {"directory without write permission",
        [&](const e2e::TempDir& d) {
          if (chmod(d.path().c_str(), 0755) != 0 || chmod(d.File("ro").c_str(), 0555) != 0) return false;
@@ -197,7 +199,8 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
                                     d.File("ro/a.awl"), d.File("ro")});
          return e2e::Run(probe).status == 0;
        },
-       root ? nobody_command : kOmrix, [](const e2e::TempDir& d) { chmod(d.File("ro").c_str(), 0755); }},
+       root ? nobody_command : kOmrix, [](const e2e::TempDir& d) { chmod(d.File("ro").c_str(), 0755); },
+       " File could not be rewritten (Permission denied), it is unchanged..."},
   };
   int tried = 0;
   for (const Way& way : ways) {
@@ -215,7 +218,7 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
         EXPECT_TRUE(t.WaitForRow(8, " New Instruction:")) << t.Screen();
         t.Type("UE1.0");
         t.Keys({"Enter"});
-        PassMessages(t, {{" File could not be rewritten, it is unchanged...", 1}});
+        PassMessages(t, {{way.message, 1}});
         if (!HasFatalFailure()) MenuBackAndExit(t);
       }
     }

@@ -47,7 +47,7 @@ TEST(LoaderE2e, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
     std::string message;
   } cases[] = {
       {"the file", false, " Instruction list was processed..."},
-      {"the file and its directory", true, " File could not be written, it is gone..."},
+      {"the file and its directory", true, " File could not be written (No such file or directory), it is gone..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -254,13 +254,12 @@ TEST(ScenarioE2e, ReportsThatCannotBeWrittenAndStopSignals) {
   EXPECT_EQ(r.out, "") << "nothing runs when the report cannot be written";
   r = RunCommand(Omrix({"test", "latch.test", "--vcd-dir", "file"}), dir.path());
   EXPECT_EQ(r.status, 4);
-  EXPECT_EQ(r.err, "omrix test: file: is not a directory\n");
+  EXPECT_EQ(r.err, "omrix test: file: cannot be written (Not a directory)\n");
 
   dir.Write("long.test", "list latch.awl\ntest \"long\"\n  pass 4000000000\n");
   const std::string script = e2e::ShellQuote(kOmrix) +
-                             " test long.test --max-steps 100000000000 --junit r.xml --vcd-dir traces & pid=$!; "
-                             "while ! ls -A traces 2>/dev/null | grep -q '^\\.long'; do sleep 0.01; done; "
-                             "kill -TERM $pid; wait $pid; echo $?";
+                             " test long.test --max-steps 100000000000 --junit r.xml --vcd-dir traces & pid=$!; " +
+                             e2e::WaitUntilWritten("$pid", 1000000) + "kill -TERM $pid; wait $pid; echo $?";
   r = RunCommand({"sh", "-c", script}, dir.path());
   EXPECT_EQ(r.out, "143\n");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"file", "latch.awl", "latch.test", "long.test", "traces"}));

@@ -27,9 +27,11 @@
 #include "syntax/store.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmux.h"
+#include "tests/support/unprivileged.h"
 
 using testing_support::Cells;
 using testing_support::RowText;
+using testing_support::WithoutRootRights;
 
 namespace {
 
@@ -318,32 +320,10 @@ TEST_F(LoaderTest, ANameBeyondAsciiIsSpelledAsTheLocaleSpellsIt) {
   }
 }
 
-// Permissions do not bind root: under root the body runs in a child process that has given up its rights
-// (user and group "nobody"), and the child's verdict is the test's.
-template <typename Body>
-void WithoutRootRights(const e2e::TempDir& dir, Body body) {
-  if (geteuid() != 0) {
-    body();
-    return;
-  }
-  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    body();
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks in the child failed (2: it could not give up root)";
-}
-
 TEST_F(LoaderTest, AFileWithoutReadPermissionIsRefused) {
   dir.Write("a.awl", "BE\n");
   chmod(dir.File("a.awl").c_str(), 0200);
-  WithoutRootRights(dir, [&] {
+  WithoutRootRights(dir.path(), [&] {
     EXPECT_EQ(Load(dir.File("a.awl")), 1);
     EXPECT_EQ(RowText(25), " No permission to read the file...");
     EXPECT_EQ(shell::Loading.STATUS, 0);
@@ -445,7 +425,7 @@ TEST_F(LoaderTest, AFailedRewriteLeavesTheOriginalAsItWas) {
   signal(SIGXFSZ, old);
 
   EXPECT_EQ(taken, 1);
-  EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+  EXPECT_EQ(RowText(25), " File could not be rewritten (File too large), it is unchanged...");
   EXPECT_EQ(shell::Loading.STATUS, 0);
   EXPECT_EQ(dir.Read("a.awl"), contents);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.awl"});
@@ -456,9 +436,9 @@ TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
   dir.Write("ro/a.awl", "XX\nBE\n");
   chmod(dir.File("ro/a.awl").c_str(), 0666);  // the file itself could be written over in place
   chmod(dir.File("ro").c_str(), 0555);
-  WithoutRootRights(dir, [&] {
+  WithoutRootRights(dir.path(), [&] {
     EXPECT_EQ(Load(dir.File("ro/a.awl"), "UE1.0\r"), 1);
-    EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+    EXPECT_EQ(RowText(25), " File could not be rewritten (Permission denied), it is unchanged...");
     EXPECT_EQ(shell::Loading.STATUS, 0);
   });
   chmod(dir.File("ro").c_str(), 0755);
@@ -472,13 +452,13 @@ TEST_F(LoaderTest, AWriteProtectedFileIsNotReplaced) {
   dir.Write("a.awl", "XX\nBE\n");
   chmod(dir.File("a.awl").c_str(), 0444);
   ASSERT_EQ(symlink("a.awl", dir.File("link.awl").c_str()), 0);
-  WithoutRootRights(dir, [&] {
+  WithoutRootRights(dir.path(), [&] {
     for (const char* name : {"a.awl", "link.awl"}) {
       SCOPED_TRACE(name);
       con::Attach(keys);
       syntax::ResetStore();
       EXPECT_EQ(Load(dir.File(name), "UE1.0\r"), 1);
-      EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+      EXPECT_EQ(RowText(25), " File could not be rewritten (Permission denied), it is unchanged...");
       EXPECT_EQ(shell::Loading.STATUS, 0);
     }
   });
@@ -512,7 +492,7 @@ TEST_F(LoaderTest, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
          unlink(d.File("sub/list.awl").c_str());
          rmdir(d.File("sub").c_str());
        },
-       " File could not be written, it is gone...", nullptr, {"a.awl", "link.awl"}, {}},
+       " File could not be written (No such file or directory), it is gone...", nullptr, {"a.awl", "link.awl"}, {}},
   };
   const mode_t saved_mask = umask(027);
   for (const Case& c : cases) {
@@ -560,7 +540,7 @@ TEST_F(LoaderTest, AFileRemovedThatCannotBeWrittenAgainSaysItIsGone) {
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, old);
   EXPECT_EQ(taken, 1);
-  EXPECT_EQ(RowText(25), " File could not be written, it is gone...");
+  EXPECT_EQ(RowText(25), " File could not be written (File too large), it is gone...");
   EXPECT_EQ(shell::Loading.STATUS, 0);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
 }
