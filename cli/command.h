@@ -59,6 +59,8 @@ std::string UsageText(const CommandEntry& entry, std::string_view about, const s
 ExitStatus PrintUsage(const std::string& usage);
 // Prints the reason and a hint at the usage on standard error; the status is that of a usage error.
 ExitStatus UsageMistake(std::string_view command, const UsageError& mistake);
+// Prints "omrix run: " and what cannot be written on standard error; the status says so.
+ExitStatus CannotWrite(std::string_view command, const std::string& what);
 
 // What the arguments ask for: the usage, or the request read; and the first mistake, which counts only
 // when no usage was asked for.
@@ -123,8 +125,9 @@ ExitStatus Execute(const CommandSpec<Request>& command, const std::vector<std::s
   }
   if (p.mistake) return UsageMistake(command.entry.name, *p.mistake);
   if (command.files != nullptr) {
-    const ExitStatus files = CheckFiles(command.entry.name, command.files(p.request));
-    if (files != ExitStatus::kOk) return files;
+    const FilesProblem problem = CheckFiles(command.files(p.request));
+    if (problem.status == ExitStatus::kUsage) return UsageMistake(command.entry.name, UsageError{problem.message});
+    if (problem.status != ExitStatus::kOk) return CannotWrite(command.entry.name, problem.message);
   }
   return command.run(p.request);
 }

@@ -1,10 +1,9 @@
 #include "cli/command_files.h"
 
-#include <cstdio>
-#include <map>
 #include <sys/stat.h>
 
-#include "cli/command.h"
+#include <map>
+
 #include "cli/fault_text.h"
 #include "files/file_identity.h"
 
@@ -23,7 +22,7 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-ExitStatus CheckFiles(std::string_view command, const CommandFiles& files) {
+FilesProblem CheckFiles(const CommandFiles& files) {
   // By key, so that a command of many outputs (a trace for each of many tests) is checked at once.
   std::map<std::string, const InputFile*> inputs;
   for (const InputFile& input : files.inputs) {
@@ -40,18 +39,16 @@ ExitStatus CheckFiles(std::string_view command, const CommandFiles& files) {
       clash = AsInput(*input->second, output);
     else if (const auto earlier = outputs.find(key); earlier != outputs.end())
       clash = "also " + earlier->second->what;
-    if (!clash.empty()) return UsageMistake(command, UsageError{output.shown + " is " + clash});
+    if (!clash.empty()) return {ExitStatus::kUsage, output.shown + " is " + clash};
     outputs.emplace(key, &output);
   }
   for (const OutputFile& output : files.outputs) {
     if (!output.within.empty() && !Exists(output.within)) continue;
     const files::WriteFailure failure =
         output.directory ? files::CheckDirectoryWritable(output.path) : files::CheckWritable(output.path, output.rules);
-    if (failure.why == files::WriteFailure::Why::kNone) continue;
-    std::fprintf(stderr, "%s: %s\n", ProgramName(command).c_str(), WriteFailureText(failure).c_str());
-    return ExitStatus::kCannotWrite;
+    if (failure.why != files::WriteFailure::Why::kNone) return {ExitStatus::kCannotWrite, WriteFailureText(failure)};
   }
-  return ExitStatus::kOk;
+  return {};
 }
 
 }  // namespace cli

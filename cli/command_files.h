@@ -41,10 +41,16 @@ struct CommandFiles {
   std::vector<OutputFile> outputs;  // an output is compared with the inputs and with the outputs before it
 };
 
+// What keeps a command from running, as data: a clash is a usage error (status 2: "--vcd latch.awl is the
+// list being run"), an output that cannot be written is status 4 with its reason ("out: cannot be written
+// (Is a directory)"); kOk and no message when the command may run.
+struct FilesProblem {
+  ExitStatus status = ExitStatus::kOk;
+  std::string message;
+};
+
 // Compares every output with every input and every earlier output, then checks that each output can be
-// written, making nothing that stays. The first clash is a usage error ("omrix run: --vcd latch.awl is the
-// list being run", status 2); an output that cannot be written is said with its reason ("omrix test:
-// out: cannot be written (Is a directory)", status 4). Returns kOk when the command may run.
-ExitStatus CheckFiles(std::string_view command, const CommandFiles& files);
+// written, making nothing that stays, and gives the first problem.
+FilesProblem CheckFiles(const CommandFiles& files);
 
 }  // namespace cli

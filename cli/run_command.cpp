@@ -153,8 +153,7 @@ ExitStatus Run(const RunRequest& r) {
   if (!r.vcd.empty() && !trace_file.Open(r.vcd, files::kOutputRules)) {
     // A FIFO's open waits for its reader, and a stop signal may end the wait.
     if (StopRequested()) return signals.EndByStopSignal();
-    std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    return CannotWrite(kRunCommand.name, WriteFailureText(trace_file.failure()));
   }
   // Standard output then holds the printer bytes or the trace alone, so that it can be piped.
   std::FILE* state_out = r.print || trace_file.to_standard_output() ? stderr : stdout;
@@ -177,8 +176,7 @@ ExitStatus Run(const RunRequest& r) {
   if (!r.vcd.empty()) {
     if (outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) {
-      std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
-      return ExitStatus::kCannotWrite;
+      return CannotWrite(kRunCommand.name, WriteFailureText(trace_file.failure()));
     }
   }
 

@@ -215,11 +215,15 @@ class Reader {
   void Run(Command::Kind kind, const Words& words);
   void Expect(const Words& words);
   void HoldOrUntil(Command::Kind kind, const Words& words);
-  // The conditions of words [from, to) into the command begun; false, with the fault given, on a mistake.
+  // The conditions of words [from, to), into the command when one is being coded; false, with the fault
+  // given, on a mistake.
   // `canonical` is cleared when one is not written as its canonical text would write it.
   bool Conditions(const Words& words, size_t from, size_t to, bool& canonical);
   // Whether a command may begin here; a fault when no test has begun.
   bool Begin(std::string_view word, Command::Kind kind);
+  void Outside(std::string_view word) {
+    Fault(std::string(word) + " stands outside a test: begin one with test \"NAME\"");
+  }
   void End(int64_t count, bool counted, bool in_steps, bool every_step, const std::string& text);
   void Drop();
 
@@ -331,7 +335,7 @@ void Reader::Test(std::string_view rest) {
 
 bool Reader::Begin(std::string_view word, Command::Kind kind) {
   if (!in_test_) {
-    Fault(std::string(word) + " stands outside a test: begin one with test \"NAME\"");
+    Outside(word);
     return false;
   }
   coding_ = test_kept_;
@@ -349,14 +353,10 @@ void Reader::Drop() {
   coding_ = false;
 }
 
-// The command "set" is named "set" in messages, whatever it sets.
+// Outside a test a command's own mistakes come first, and then that it stands outside a test.
 void Reader::Set(const Words& words) {
-  if (words.size() == 1) {
-    if (!in_test_) return Fault("set stands outside a test: begin one with test \"NAME\"");
-    return Fault("set needs OPERAND=VALUE, such as set E0.0=1");
-  }
-  // Each value is read before the command is known to stand in a test, as its mistakes come first.
-  bool begun = false;
+  if (words.size() == 1) return Fault("set needs OPERAND=VALUE, such as set E0.0=1");
+  if (in_test_) Begin("set", Command::Kind::kSet);
   for (size_t i = 1; i < words.size(); ++i) {
     std::pair<Operand, int64_t> set;
     std::string error;
@@ -364,9 +364,9 @@ void Reader::Set(const Words& words) {
       Drop();
       return Fault(error);
     }
-    if (!begun && !(begun = true, Begin("set", Command::Kind::kSet))) return;
     if (coding_) out_.tests.AddValue(set.first, set.second);
   }
+  if (!in_test_) return Outside("set");
   End(1, false, false, false, "");
 }
 
@@ -398,44 +398,30 @@ bool Reader::Conditions(const Words& words, size_t from, size_t to, bool& canoni
 }
 
 void Reader::Expect(const Words& words) {
-  if (words.size() == 1) {
-    if (!in_test_) return Fault("expect stands outside a test: begin one with test \"NAME\"");
-    return Fault("expect needs conditions, printer BYTE... or halted");
-  }
+  if (words.size() == 1) return Fault("expect needs conditions, printer BYTE... or halted");
   const std::string_view what = words[1];
   bool canonical = true;
   if (what == "halted") {
     if (words.size() > 2) return Fault("expect halted takes nothing after it");
     if (!Begin("expect", Command::Kind::kExpectHalted)) return;
   } else if (what == "printer") {
-    // The bytes are checked before the place of the command, as a mistake in them comes first.
-    for (size_t i = 2; i < words.size(); ++i) {
-      int64_t byte = 0;
-      std::string error;
-      if (!ParseCount(words[i], 255, byte, error)) return Fault("expect printer: " + error);
-    }
-    if (!Begin("expect", Command::Kind::kExpectPrinter)) return;
+    if (in_test_) Begin("expect", Command::Kind::kExpectPrinter);
     for (size_t i = 2; i < words.size(); ++i) {
       const std::string_view word = words[i];
       int64_t byte = 0;
       std::string error;
-      ParseCount(word, 255, byte, error);
+      if (!ParseCount(word, 255, byte, error)) {
+        Drop();
+        return Fault("expect printer: " + error);
+      }
       if (coding_) out_.tests.AddByte(static_cast<uint8_t>(byte));
       canonical = canonical && word == std::to_string(byte);
     }
+    if (!in_test_) return Outside("expect");
   } else {
-    // Conditions are read with the command begun, so that each goes straight into its code; outside a
-    // test the first mistake still comes from the conditions.
-    if (!in_test_) {
-      for (size_t i = 1; i < words.size(); ++i) {
-        Condition condition;
-        std::string error;
-        if (!ParseCondition(words[i], words[0], condition, error)) return Fault(error);
-      }
-      return Fault("expect stands outside a test: begin one with test \"NAME\"");
-    }
-    Begin("expect", Command::Kind::kExpect);
+    if (in_test_) Begin("expect", Command::Kind::kExpect);
     if (!Conditions(words, 1, words.size(), canonical)) return Drop();
+    if (!in_test_) return Outside("expect");
   }
   End(1, false, false, false, canonical ? "" : Joined(words, 0, words.size()));
 }
@@ -452,16 +438,8 @@ void Reader::HoldOrUntil(Command::Kind kind, const Words& words) {
   if (at == size) return Fault(name + " needs " + form + " at its end");
   if (at == 1) return Fault(name + " needs a condition before " + std::string(by));
   bool canonical = true;
-  if (in_test_) {
-    Begin(name, kind);
-    if (!Conditions(words, 1, at, canonical)) return Drop();
-  } else {
-    for (size_t i = 1; i < at; ++i) {
-      Condition condition;
-      std::string error;
-      if (!ParseCondition(words[i], words[0], condition, error)) return Fault(error);
-    }
-  }
+  if (in_test_) Begin(name, kind);
+  if (!Conditions(words, 1, at, canonical)) return Drop();
   int64_t count = 1;
   bool in_steps = false, every_step = false;
   std::string error;
@@ -487,7 +465,7 @@ void Reader::HoldOrUntil(Command::Kind kind, const Words& words) {
     end += 2;
   }
   if (end < size) return fail(name + ": unexpected " + Quoted(Joined(words, end, size)) + " at its end");
-  if (!in_test_) return Fault(name + " stands outside a test: begin one with test \"NAME\"");
+  if (!in_test_) return Outside(name);
   End(count, true, in_steps, every_step, canonical ? "" : Joined(words, 0, at));
 }
 

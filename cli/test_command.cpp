@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "cli/scenario_run.h"
 #include "cli/stop_signals.h"
 #include "files/atomic_file.h"
+#include "files/error_reason.h"
 #include "files/list_check.h"
 #include "omrix_version.h"
 
@@ -121,7 +121,7 @@ bool MakeTraceDirectory(const std::string& dir, std::string& error) {
     return false;
   }
   if (mkdir(dir.c_str(), 0777) == 0) return true;
-  error = dir + ": cannot be made (" + std::strerror(errno) + ")";
+  error = dir + ": cannot be made (" + files::ReasonOf(errno) + ")";
   return false;
 }
 
@@ -191,7 +191,8 @@ bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::stri
   std::fflush(out_);
   (outcome.passed() ? passed_ : failed_)++;
   if (!outcome.passed()) Worse(ExitStatus::kFailed);
-  suite.cases.push_back({name, SecondsSince(started), outcome.failures});
+  // Kept for the report alone: a file of a million tests costs no memory for a report nobody asked for.
+  if (!r_.junit.empty()) suite.cases.push_back({name, SecondsSince(started), outcome.failures});
   return true;
 }
 
@@ -238,8 +239,7 @@ ExitStatus Run(const TestRequest& r) {
   files::AtomicFile report;
   if (!r.junit.empty() && !report.Open(r.junit, files::kOutputRules)) {
     if (StopRequested()) return signals.EndByStopSignal();
-    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    return CannotWrite(kTestCommand.name, WriteFailureText(report.failure()));
   }
   std::string error;
   if (!r.vcd_dir.empty() && !MakeTraceDirectory(r.vcd_dir, error)) {

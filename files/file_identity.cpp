@@ -54,10 +54,14 @@ std::string AbsolutePlace(const std::string& path, int depth = 0) {
     std::free(resolved);
     return (place == "/" ? "" : place) + "/" + split.name;
   }
-  // A directory that is not there yet, such as one a command will make: its own place, and the name in it.
+  // A directory that is not there yet, such as one a command will make: its own place, and the name in it,
+  // "." and ".." taken as they read.
   if (depth > 64 || split.directory == "." || split.directory == "/" || split.directory == path)
     return split.directory + "/" + split.name;
-  return AbsolutePlace(split.directory, depth + 1) + "/" + split.name;
+  const std::string above = AbsolutePlace(split.directory, depth + 1);
+  if (split.name == "." || split.name.empty()) return above;
+  if (split.name == "..") return above.substr(0, above.rfind('/'));
+  return above + "/" + split.name;
 }
 
 }  // namespace
