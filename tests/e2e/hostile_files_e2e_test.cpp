@@ -231,4 +231,41 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
                                   "omrix cannot run as user nobody";
 }
 
+// The rewrite on a full disk and on a read-only file system says why it could not happen, on file systems
+// of the test's own in a mount namespace of its own.
+TEST(HostileFilesE2e, ARewriteOnAFullOrReadOnlyDiskSaysWhy) {
+  const struct Case {
+    const char* what;
+    std::string prepare;  // for sh, in the directory d, once the list is there
+    std::string message;
+  } cases[] = {
+      {"a full disk", "head -c 1000000 /dev/zero > d/fill 2>/dev/null; ",
+       " File could not be rewritten (No space left on device), it is unchanged..."},
+      {"a read-only file system", "mount -o remount,ro d && ",
+       " File could not be rewritten (Read-only file system), it is unchanged..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    mkdir(dir.File("d").c_str(), 0755);
+    const std::string script = "mount -t tmpfs -o size=64k tmpfs d || { echo no namespace; sleep 60; }; "
+                               "printf 'XX\\nBE\\n' > d/a.awl && " +
+                               c.prepare + "exec " + e2e::ShellQuote(kOmrix);
+    e2e::Tmux t("unshare --mount sh -c " + e2e::ShellQuote(script), dir.path());
+    if (!t.WaitFor("1=Read AWL", 5000)) {
+      if (t.Screen().find("no namespace") != std::string::npos || t.Screen().find("unshare") != std::string::npos)
+        GTEST_SKIP() << "no mount namespace of its own here: " << t.Screen();
+      FAIL() << t.Screen();
+    }
+    StartLoad(t, "d/a.awl");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(t.WaitForRow(8, " New Instruction:")) << t.Screen();
+    t.Type("UE1.0");
+    t.Keys({"Enter"});
+    PassMessages(t, {{c.message, 1}});
+    if (HasFatalFailure()) return;
+    MenuBackAndExit(t);
+  }
+}
+
 }  // namespace
