@@ -211,7 +211,7 @@ TEST(OutputFilesE2e, StandardOutputAFifoAndADeviceAreWrittenInPlace) {
   EXPECT_EQ(dir.Read("t2.vcd"), trace);
 
   ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
-  r = RunCommand({"sh", "-c", command + "pipe & cat pipe > from_pipe; wait $!"}, dir.path());
+  r = RunCommand({"sh", "-c", command + "pipe & timeout 10 cat pipe > from_pipe; wait $!"}, dir.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, values);
   EXPECT_EQ(dir.Read("from_pipe"), trace);
