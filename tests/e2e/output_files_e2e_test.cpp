@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/command.h"
+#include "tests/support/devices.h"
 #include "tests/support/tmux.h"
 #include "tests/support/unprivileged.h"
 
@@ -192,7 +193,7 @@ TEST(OutputFilesE2e, StandardOutputAFifoAndADeviceAreWrittenInPlace) {
   EXPECT_EQ(values, "A0.0=1\nM127.5=1\npasses=2 steps=12\n");
 
   const std::string command = e2e::ShellQuote(kOmrix) + " run latch.awl --set E0.0=1 --steps 12 --vcd ";
-  for (const char* to : {"-", "/dev/stdout"}) {
+  for (const std::string& to : {std::string("-"), testing_support::OwnStandardOutput(dir.path())}) {
     SCOPED_TRACE(to);
     r = RunCommand({"sh", "-c", command + to + " | cat"}, dir.path());
     EXPECT_EQ(r.status, 0);
@@ -217,11 +218,12 @@ TEST(OutputFilesE2e, StandardOutputAFifoAndADeviceAreWrittenInPlace) {
   EXPECT_EQ(dir.Read("from_pipe"), trace);
 
   struct stat before {}, after {};
-  ASSERT_EQ(stat("/dev/null", &before), 0);
-  r = RunCommand(Omrix(Joined(run, {"--vcd", "/dev/null"})), dir.path());
+  const std::string null = testing_support::OwnDevice(dir.path(), "null");
+  ASSERT_EQ(stat(null.c_str(), &before), 0);
+  r = RunCommand(Omrix(Joined(run, {"--vcd", null})), dir.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, values);
-  ASSERT_EQ(stat("/dev/null", &after), 0);
+  ASSERT_EQ(stat(null.c_str(), &after), 0);
   EXPECT_TRUE(S_ISCHR(after.st_mode));
   EXPECT_EQ(after.st_rdev, before.st_rdev);
   EXPECT_EQ(after.st_ino, before.st_ino);
@@ -239,9 +241,10 @@ TEST(OutputFilesE2e, StandardOutputAFifoAndADeviceAreWrittenInPlace) {
 TEST(OutputFilesE2e, AFullDiskAndAReadOnlyFileSystemAreSaid) {
   e2e::TempDir dir;
   dir.Write("loop.awl", "UE0.0\n=A0.0\nBE\n");
-  const auto full = RunCommand(Omrix({"run", "loop.awl", "--vcd", "/dev/full"}), dir.path());
+  const std::string device = testing_support::OwnDevice(dir.path(), "full");
+  const auto full = RunCommand(Omrix({"run", "loop.awl", "--vcd", device}), dir.path());
   EXPECT_EQ(full.status, 4);
-  EXPECT_EQ(full.err, "omrix run: /dev/full: cannot be written (No space left on device)\n");
+  EXPECT_EQ(full.err, "omrix run: " + device + ": cannot be written (No space left on device)\n");
 
   mkdir(dir.File("small").c_str(), 0755);
   const std::string omrix = e2e::ShellQuote(kOmrix) + " run loop.awl --steps 1000000 --vcd small/t.vcd";

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/devices.h"
 #include "tests/support/tmux.h"
 #include "tests/support/unprivileged.h"
 
@@ -135,9 +136,11 @@ TEST_P(AtomicFileTest, OwnerAndProtectionAreKept) {
 // A device, a FIFO or standard output is written in place and stays what it is; a directory, a block
 // device or a socket is refused with its reason.
 TEST_P(AtomicFileTest, WhatIsNoPlainFileIsWrittenInPlaceOrRefused) {
-  const struct stat null_before = StatOf("/dev/null");
-  EXPECT_TRUE(WriteWhole("/dev/null", files::kOutputRules, "into nothing"));
-  const struct stat null_after = StatOf("/dev/null");
+  const std::string null = testing_support::OwnDevice(dir.path(), "null");
+  const std::string full = testing_support::OwnDevice(dir.path(), "full");
+  const struct stat null_before = StatOf(null);
+  EXPECT_TRUE(WriteWhole(null, files::kOutputRules, "into nothing"));
+  const struct stat null_after = StatOf(null);
   EXPECT_TRUE(S_ISCHR(null_after.st_mode));
   EXPECT_EQ(null_after.st_ino, null_before.st_ino);
   EXPECT_EQ(null_after.st_rdev, null_before.st_rdev);
@@ -170,7 +173,7 @@ TEST_P(AtomicFileTest, WhatIsNoPlainFileIsWrittenInPlaceOrRefused) {
       {dir.File("sub/"), "cannot be written (Is a directory)"},
       {dir.File("new/"), "cannot be written (Is a directory)"},
       {dir.File("sock"), "cannot be written (is a socket)"},
-      {"/dev/full", "cannot be written (No space left on device)"},
+      {full, "cannot be written (No space left on device)"},
       {dir.File("no/such/t.vcd"), "cannot be written (No such file or directory)"},
   };
   for (const Case& c : refused) {
@@ -181,6 +184,8 @@ TEST_P(AtomicFileTest, WhatIsNoPlainFileIsWrittenInPlaceOrRefused) {
     EXPECT_EQ(files::InPlainWords(failure), c.words);
   }
   close(sock);
+  for (const std::string& own : {null, full})
+    if (own.rfind(dir.path(), 0) == 0) unlink(own.c_str());
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"pipe", "sock", "sub"}));
   EXPECT_EQ(dir.Entries("sub"), std::vector<std::string>{});
 }
@@ -195,7 +200,8 @@ TEST_P(AtomicFileTest, StandardOutputIsWrittenWhereItGoes) {
   dup2(out, STDOUT_FILENO);
   close(out);
   std::vector<bool> to_standard_output;
-  for (const std::string& name : {std::string("-"), std::string("/dev/stdout"), dir.File("out")}) {
+  const std::string standard_output = testing_support::OwnStandardOutput(dir.path());
+  for (const std::string& name : {std::string("-"), standard_output, dir.File("out")}) {
     files::AtomicFile file;
     EXPECT_TRUE(file.Open(name, files::kOutputRules)) << name;
     to_standard_output.push_back(file.to_standard_output());
@@ -205,7 +211,7 @@ TEST_P(AtomicFileTest, StandardOutputIsWrittenWhereItGoes) {
   dup2(saved, STDOUT_FILENO);
   close(saved);
   EXPECT_EQ(to_standard_output, (std::vector<bool>{true, true, true}));
-  EXPECT_EQ(dir.Read("out"), "-\n/dev/stdout\n" + dir.File("out") + "\n");
+  EXPECT_EQ(dir.Read("out"), "-\n" + standard_output + "\n" + dir.File("out") + "\n");
 
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
   EXPECT_TRUE(WriteWhole("-", files::kListRules, "a list"));
