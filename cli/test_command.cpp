@@ -76,8 +76,10 @@ CommandFiles FilesOf(TestRequest& r) {
     files.inputs.push_back({path, "the scenario file"});
   }
   if (!r.list.empty()) files.inputs.push_back({r.list, "the list being tested (--list)"});
+  // The list a scenario names is an input even when the scenario is faulty and is not run: the user meant
+  // it as one.
   for (const Scenario& s : r.read) {
-    if (r.list.empty() && s.usable()) files.inputs.push_back({BesideFile(s.path, s.list), "the list " + s.path + " tests"});
+    if (r.list.empty() && !s.list.empty()) files.inputs.push_back({BesideFile(s.path, s.list), "the list " + s.path + " tests"});
   }
   if (!r.vcd_dir.empty()) {
     files.outputs.emplace_back(r.vcd_dir, "--vcd-dir " + r.vcd_dir, "the directory of the traces (--vcd-dir)");
