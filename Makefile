@@ -37,11 +37,13 @@ bench: all
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # The figures seen from outside: in tmux start time, steps per second, terminal bytes, memory; from the
-# command line the headless run, the trace, the check and the scenario tests, start to exit.
+# command line the headless run, the trace, the check and the scenario tests, start to exit, and the memory
+# a scenario file takes.
 figures: all
 	bench/terminal_figures.sh
 	bench/command_line_figures.sh
 	bench/scenario_figures.sh
+	bench/memory_figures.sh
 
 # A long run under the sanitizers (MINUTES=10 unless given); not part of make test.
 soak:
