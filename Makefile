@@ -75,4 +75,4 @@ package: all
 	umask 022 && cpack --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))/package
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-fuzz-coverage
