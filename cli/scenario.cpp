@@ -150,7 +150,7 @@ bool ParseRunCount(std::string_view word, int64_t& out, std::string& error) {
 class Faults {
  public:
   void Add(int line, std::string what) {
-    const Kept fault{line, next_++, std::move(what)};
+    Kept fault{line, next_++, std::move(what)};
     if (kept_.size() < kMaxFaultsShown) {
       kept_.push_back(std::move(fault));
       std::push_heap(kept_.begin(), kept_.end());
@@ -191,8 +191,16 @@ class Faults {
   int first_dropped_ = 0;
 };
 
-// Whether a word spells a value as the command's canonical text does, so that the text need not be kept.
-bool Canonical(std::string_view word, const Condition& c);
+// The text of a condition as its values write it: "A0.0=1", "T1<5".
+std::string ConditionText(const Condition& c) {
+  std::string text = NameOf(c.operand);
+  for (const auto& k : kComparisons)
+    if (k.comparison == c.comparison) text += k.sign;
+  return text + std::to_string(c.value);
+}
+
+// Whether a word spells a condition as its values write it, so that the command's text need not be kept.
+bool Canonical(std::string_view word, const Condition& c) { return word == ConditionText(c); }
 
 // The reader's state across the lines of one file. Each command is coded into the file's tests as its
 // line is read, and dropped again when the line turns out faulty, so nothing of a line stays but its code.
@@ -202,10 +210,10 @@ class Reader {
 
   void Reserve(size_t bytes) { out_.tests.Reserve(bytes); }
   void Line(int number, std::string_view raw);
-  void Fault(std::string what) { faults_.Add(number_, std::move(what)); }
   Scenario Finish(int last_line);
 
  private:
+  void Fault(std::string what) { faults_.Add(number_, std::move(what)); }
   // The settings a file or a test may give once each.
   enum Which { kList, kSpeed, kClock, kSeed, kSettings };
 
@@ -216,8 +224,7 @@ class Reader {
   void Expect(const Words& words);
   void HoldOrUntil(Command::Kind kind, const Words& words);
   // The conditions of words [from, to), into the command when one is being coded; false, with the fault
-  // given, on a mistake.
-  // `canonical` is cleared when one is not written as its canonical text would write it.
+  // given, on a mistake. `canonical` is cleared when one is not written as its values would write it.
   bool Conditions(const Words& words, size_t from, size_t to, bool& canonical);
   // Whether a command may begin here; a fault when no test has begun.
   bool Begin(std::string_view word, Command::Kind kind);
@@ -481,28 +488,19 @@ Scenario Reader::Finish(int last_line) {
   for (uint32_t i = 0; i < by_name.size(); ++i) by_name[i] = i;
   std::stable_sort(by_name.begin(), by_name.end(),
                    [&](uint32_t a, uint32_t b) { return tests[a].name < tests[b].name; });
-  for (size_t i = 1; i < by_name.size(); ++i) {
-    const ScenarioTest first = tests[by_name[i - 1]];
+  for (size_t first = 0, i = 1; i < by_name.size(); ++i) {
     const ScenarioTest again = tests[by_name[i]];
-    if (again.name != first.name) continue;
-    size_t j = i - 1;
-    while (j > 0 && tests[by_name[j - 1]].name == again.name) --j;
+    const ScenarioTest named = tests[by_name[first]];
+    if (again.name != named.name) {
+      first = i;
+      continue;
+    }
     number_ = again.line;
-    Fault("test \"" + std::string(again.name) + "\" is named already on line " + std::to_string(tests[by_name[j]].line));
+    Fault("test \"" + std::string(again.name) + "\" is named already on line " + std::to_string(named.line));
   }
   out_.faults = faults_.Sorted();
   return std::move(out_);
 }
-
-// The text of a condition as its values write it: "A0.0=1", "T1<5".
-std::string ConditionText(const Condition& c) {
-  std::string text = NameOf(c.operand);
-  for (const auto& k : kComparisons)
-    if (k.comparison == c.comparison) text += k.sign;
-  return text + std::to_string(c.value);
-}
-
-bool Canonical(std::string_view word, const Condition& c) { return word == ConditionText(c); }
 
 // Reads a file's bytes line by line as they come, in pieces of any size: a line ends at LF, with a CR
 // before it dropped; a byte order mark at the very start is dropped.
