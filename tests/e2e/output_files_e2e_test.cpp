@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,16 @@ const std::string kScenario = "list latch.awl\ntest \"sets\"\n  set E0.0=1\n  pa
 // The printer list: every pass prints EB0, so that a run shows on standard output as soon as it starts.
 const std::string kPrinter = "ONE0.0\r\nSM127.0\r\nUE0.0\r\n=A0.0\r\nBE\r\n";
 
-// The command as user nobody, for what a user without rights meets, when the tests run as root; empty
-// when that is not possible here (no setpriv, or nobody cannot run the program).
-std::vector<std::string> AsUnprivileged(const e2e::TempDir& dir) {
-  if (geteuid() != 0) return {};
+// What runs a command as user nobody, for what a user without rights meets, when the tests run as root
+// (nothing to put in front for anyone else); nothing when that is not possible here (no setpriv, or
+// nobody cannot run the program).
+std::optional<std::vector<std::string>> AsUnprivileged(const e2e::TempDir& dir) {
+  if (geteuid() != 0) return std::vector<std::string>{};
   const std::vector<std::string> as_nobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   std::vector<std::string> probe = as_nobody;
   probe.insert(probe.end(), {"sh", "-c", "test -x \"$0\" && test -w \"$1\"", kOmrix, dir.path()});
-  return RunCommand(probe).status == 0 ? as_nobody : std::vector<std::string>{"unavailable"};
+  if (RunCommand(probe).status != 0) return std::nullopt;
+  return as_nobody;
 }
 
 std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -107,8 +110,8 @@ TEST(OutputFilesE2e, WhatTheUserMayNotWriteIsRefusedWithItsReason) {
   chmod(dir.File("protected.vcd").c_str(), 0444);
   mkdir(dir.File("ro").c_str(), 0555);
   chmod(dir.path().c_str(), 0777);
-  const std::vector<std::string> as = AsUnprivileged(dir);
-  if (as == std::vector<std::string>{"unavailable"}) GTEST_SKIP() << "omrix cannot run as user nobody here";
+  const auto as = AsUnprivileged(dir);
+  if (!as) GTEST_SKIP() << "omrix cannot run as user nobody here";
   const struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -121,7 +124,7 @@ TEST(OutputFilesE2e, WhatTheUserMayNotWriteIsRefusedWithItsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
-    const auto r = RunCommand(Joined(as, Omrix(c.args)), dir.path());
+    const auto r = RunCommand(Joined(*as, Omrix(c.args)), dir.path());
     EXPECT_EQ(r.status, 4);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
