@@ -20,6 +20,7 @@
 #include "cli/commands.h"
 #include "cli/coverage.h"
 #include "cli/fault_text.h"
+#include "cli/headless_run.h"
 #include "cli/junit_report.h"
 #include "cli/options.h"
 #include "cli/ordered_jobs.h"
@@ -28,6 +29,7 @@
 #include "cli/scenario_run.h"
 #include "cli/stop_signals.h"
 #include "files/atomic_file.h"
+#include "files/error_reason.h"
 #include "files/list_check.h"
 #include "omrix_version.h"
 
@@ -48,6 +50,7 @@ struct TestRequest {
   std::string svg_dir;
   std::string coverage;
   unsigned threads = 0;  // 0: one for each core
+  std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
 
 constexpr Option<TestRequest> kOptions[] = {
@@ -55,7 +58,9 @@ constexpr Option<TestRequest> kOptions[] = {
      [](TestRequest& r, const Given& g) { r.list = NameOption(g); }},
     {"--max-steps", "N", "no test runs more than N steps (default 100000000); a command that would fails",
      [](TestRequest& r, const Given& g) { r.max_steps = NumberOption(g, 1, kMaxCount); }},
-    {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
+    {"--junit", "FILE", "write a JUnit XML report; - for standard output, the lines of the tests\n"
+     "then going to standard error",
+     [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
     {"--vcd-dir", "DIR",
      "write a trace of each test, DIR/PATH.N.vcd, PATH the scenario file's path without\n"
      "its extension (DIR and the directories below it are made when missing)",
@@ -95,6 +100,42 @@ void Finish(TestRequest& r) {
 
 ExitStatus Run(const TestRequest& r);
 
+// The scenario files are read here, before anything runs, since the lists they name are inputs too and
+// the number of their tests decides the traces.
+CommandFiles FilesOf(TestRequest& r) {
+  CommandFiles files;
+  for (const std::string& path : r.scenarios) {
+    r.read.push_back(ReadScenarioFile(path, !r.list.empty()));
+    files.inputs.push_back({path, "the scenario file"});
+  }
+  if (!r.list.empty()) files.inputs.push_back({r.list, "the list being tested (--list)"});
+  // The list a scenario names is an input even when the scenario is faulty and is not run: the user meant
+  // it as one.
+  for (const Scenario& s : r.read) {
+    if (r.list.empty() && !s.list.empty()) files.inputs.push_back({BesideFile(s.path, s.list), "the list " + s.path + " tests"});
+  }
+  // Each test's trace, and its chart should it fail, below the directory of their kind.
+  for (const auto& [dir, option, what, extension] :
+       {std::tuple{&r.vcd_dir, "--vcd-dir", "trace", ".vcd"}, std::tuple{&r.svg_dir, "--svg-dir", "chart", ".svg"}}) {
+    if (dir->empty()) continue;
+    const std::string kind(what);
+    files.outputs.emplace_back(*dir, std::string(option) + " " + *dir, "the directory of the " + kind + "s (" + option + ")");
+    files.outputs.back().directory = true;
+    for (const Scenario& s : r.read) {
+      if (!s.usable()) continue;
+      for (size_t n = 1; n <= s.tests.size(); ++n) {
+        const std::string file = *dir + "/" + PlaceBelow(s.path) + "." + std::to_string(n) + extension;
+        const std::string of = " of test " + std::to_string(n) + " of " + s.path + " (" + option + ")";
+        files.outputs.emplace_back(file, "the " + kind + " " + file + of, "the " + kind + of);
+        files.outputs.back().within = *dir;
+      }
+    }
+  }
+  if (!r.junit.empty()) files.outputs.emplace_back(r.junit, "--junit " + r.junit, "the report (--junit)");
+  if (!r.coverage.empty()) files.outputs.emplace_back(r.coverage, "--coverage " + r.coverage, "the coverage (--coverage)");
+  return files;
+}
+
 const CommandSpec<TestRequest> kTest = {
     kTestCommand,
     "Runs every test of every scenario file, each on a fresh controller on virtual time, on as many\n"
@@ -108,6 +149,7 @@ const CommandSpec<TestRequest> kTest = {
     kOptions,
     [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
     Finish,
+    FilesOf,
     "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
     "that is not usable (its faulty lines as check prints them), 4 a report, a trace, a chart, the coverage\n"
     "or the output cannot be written, 128+N ended by signal N. When several apply, the highest.",
@@ -123,12 +165,9 @@ bool MakeOutputDirectory(const std::string& dir, std::string& error) {
     return false;
   }
   if (mkdir(dir.c_str(), 0777) == 0) return true;
-  error = dir + ": cannot be made (" + std::strerror(errno) + ")";
+  error = dir + ": cannot be made (" + files::ReasonOf(errno) + ")";
   return false;
 }
-
-// How many mistakes of one scenario file are shown.
-constexpr size_t kMistakesShown = 10;
 
 // What is printed reaches a pipe or a file at least this often, so that a CI log shows the tests as they
 // pass, and not once for each test, which would cost a write for each.
@@ -141,7 +180,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // A scenario file and the list its tests run against, as read before any test runs.
 struct FilePlan {
   enum class NotRun : uint8_t { kRun, kMalformed, kUnreadable, kListNotUsable };
-  Scenario scenario;
+  const Scenario* scenario = nullptr;  // as the command read it, before anything ran
+  std::vector<ScenarioFault> faults;   // its own, and a list it names that cannot be read
   std::string list;
   const syntax::AWL_STORE* store = nullptr;  // the list, when it is usable
   NotRun why = NotRun::kRun;
@@ -167,9 +207,10 @@ struct JobResult {
 
 // One command's run over its scenario files: the plan, the jobs, and what is printed of them in order,
 // with the worst status so far.
+// What it says of the tests goes to `out`: standard output, unless the report goes there.
 class TestSession {
  public:
-  explicit TestSession(const TestRequest& r) : r_(r) {}
+  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out) {}
   // Reads every file and checks the lists they name, and makes the directories of the traces.
   void Plan();
   // Runs the jobs and prints what each file and test reports, in order; false when a stop signal ended it.
@@ -182,7 +223,7 @@ class TestSession {
   const Coverage& coverage() const { return coverage_; }
 
  private:
-  FilePlan PlanFile(const std::string& path);
+  FilePlan PlanFile(const Scenario& scenario);
   // The directories from `root` (the trace or the chart directory) down to the one `path` is in.
   void MakeDirectoriesOf(const std::string& root, const std::string& path);
   // Removes what was made of them, after a stop signal.
@@ -195,6 +236,7 @@ class TestSession {
   void FlushNowAndThen();
 
   const TestRequest& r_;
+  std::FILE* out_;
   CheckedLists lists_;
   std::vector<FilePlan> plans_;
   std::vector<Job> jobs_;
@@ -207,22 +249,23 @@ class TestSession {
   std::chrono::steady_clock::time_point flushed_ = std::chrono::steady_clock::now();
 };
 
-FilePlan TestSession::PlanFile(const std::string& path) {
+FilePlan TestSession::PlanFile(const Scenario& scenario) {
+  const std::string& path = scenario.path;
   FilePlan plan;
-  plan.scenario = ReadScenarioFile(path, !r_.list.empty());
-  Scenario& scenario = plan.scenario;
+  plan.scenario = &scenario;
+  plan.faults = scenario.faults;
   plan.list = r_.list;
   if (scenario.usable() && plan.list.empty()) {
     plan.list = BesideFile(path, scenario.list);
     const files::CheckedList& checked = lists_.Checked(plan.list);
     // A list the file names and that cannot be read is a mistake of the file, at its line.
     if (checked.problem != files::ListFileProblem::kNone) {
-      scenario.faults.push_back(
+      plan.faults.push_back(
           {scenario.list_line, "list " + Shortened(plan.list) + ": " + std::string(files::InPlainWords(checked.problem))});
     }
   }
-  if (!scenario.usable()) {
-    const bool unreadable = scenario.faults.size() == 1 && scenario.faults[0].line == 0;
+  if (!plan.faults.empty()) {
+    const bool unreadable = plan.faults.size() == 1 && plan.faults[0].line == 0;
     plan.why = unreadable ? FilePlan::NotRun::kUnreadable : FilePlan::NotRun::kMalformed;
     return plan;
   }
@@ -256,11 +299,11 @@ void TestSession::RemoveDirectories() {
 }
 
 void TestSession::Plan() {
-  for (const std::string& path : r_.scenarios) {
-    FilePlan plan = PlanFile(path);
+  for (const Scenario& scenario : r_.read) {
+    FilePlan plan = PlanFile(scenario);
     plan.first_job = jobs_.size();
     if (plan.store != nullptr)
-      for (size_t t = 0; t < plan.scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
+      for (size_t t = 0; t < scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
     plans_.push_back(std::move(plan));
   }
   results_.resize(jobs_.size());
@@ -274,7 +317,7 @@ JobResult TestSession::RunJob(const Job& job) const {
   }
   const auto started = std::chrono::steady_clock::now();
   const FilePlan& plan = plans_[job.plan];
-  const ScenarioTest& test = plan.scenario.tests[job.test];
+  const ScenarioTest test = plan.scenario->tests[job.test];
   const std::string number = std::to_string(job.test + 1);
   files::AtomicFile trace_file;
   TestTrace trace;
@@ -282,17 +325,21 @@ JobResult TestSession::RunJob(const Job& job) const {
     if (trace_file.Open(plan.traces + "." + number + ".vcd", files::kOutputRules)) {
       trace.file = trace_file.stream();
       trace.scope = StemOf(plan.list);
-      trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + number + " of " + StemOf(plan.scenario.path) +
+      trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + number + " of " + StemOf(plan.scenario->path) +
                       " at speed " + std::to_string(test.settings.speed);
+    } else if (StopRequested()) {
+      // A FIFO's open waits for its reader, and a stop signal may end the wait.
+      result.outcome.interrupted = true;
+      return result;
     } else {
       result.write_failures.push_back(WriteFailureText(trace_file.failure()));
     }
   }
   // A failure is drawn wherever its chart is shown; otherwise nothing is recorded for it.
-  const bool draw = r_.chart || IsTerminal(stdout) || !r_.svg_dir.empty() || !r_.junit.empty();
+  const bool draw = r_.chart || IsTerminal(out_) || !r_.svg_dir.empty() || !r_.junit.empty();
   if (!r_.coverage.empty()) result.tally = std::make_unique<engine::LineTally>();
   result.outcome =
-      RunTest(*plan.store, plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
+      RunTest(*plan.store, *plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
   if (result.outcome.interrupted) return result;  // the trace file goes with trace_file
   if (trace.file != nullptr) {
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
@@ -303,22 +350,17 @@ JobResult TestSession::RunJob(const Job& job) const {
 }
 
 void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
-  const Scenario& scenario = plan.scenario;
+  const Scenario& scenario = *plan.scenario;
   if (plan.why == FilePlan::NotRun::kListNotUsable) {
-    if (plan.shows_list) PrintFaults(stdout, lists_.Checked(plan.list));
+    if (plan.shows_list) PrintFaults(out_, lists_.Checked(plan.list));
     // In the report each fault is one error, without the line shown below it.
     for (std::string& line : FaultLines(lists_.Checked(plan.list))) suite.errors.push_back(std::move(line));
     Worse(ExitStatus::kListNotUsable);
     return;
   }
-  // The first few mistakes: a file that is no scenario at all would otherwise give one for each line.
-  for (size_t i = 0; i < scenario.faults.size() && i < kMistakesShown; ++i)
-    suite.errors.push_back(FaultMessage(scenario, scenario.faults[i]));
-  if (scenario.faults.size() > kMistakesShown) {
-    suite.errors.push_back(Printable(scenario.path, true) + ": " +
-                           std::to_string(scenario.faults.size() - kMistakesShown) + " more mistakes not shown");
-  }
-  for (const std::string& message : suite.errors) std::printf("%s\n", message.c_str());
+  // The reader kept the first few mistakes and counted the rest in one more.
+  for (const ScenarioFault& fault : plan.faults) suite.errors.push_back(FaultMessage(scenario, fault));
+  for (const std::string& message : suite.errors) std::fprintf(out_, "%s\n", message.c_str());
   Worse(ExitStatus::kUsage);
 }
 
@@ -327,13 +369,13 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
     std::fprintf(stderr, "omrix test: %s\n", failure.c_str());
     Worse(ExitStatus::kCannotWrite);
   }
-  const ScenarioTest& test = plan.scenario.tests[job.test];
+  const ScenarioTest test = plan.scenario->tests[job.test];
   const TestOutcome& outcome = result.outcome;
   // With several files a name alone would not say which file's test it is.
-  const std::string file = r_.scenarios.size() > 1 ? Printable(plan.scenario.path, true) + ": " : "";
-  std::printf("%s %s%s\n", outcome.passed() ? "PASS" : "FAIL", file.c_str(), Printable(test.name, true).c_str());
-  for (const std::string& failure : outcome.failures) std::printf("%s\n", failure.c_str());
-  CaseResult case_result{test.name, result.seconds, outcome.failures};
+  const std::string file = r_.scenarios.size() > 1 ? Printable(plan.scenario->path, true) + ": " : "";
+  std::fprintf(out_, "%s %s%s\n", outcome.passed() ? "PASS" : "FAIL", file.c_str(), Printable(test.name, true).c_str());
+  for (const std::string& failure : outcome.failures) std::fprintf(out_, "%s\n", failure.c_str());
+  CaseResult case_result{std::string(test.name), result.seconds, outcome.failures};
   if (outcome.chart) {
     const std::string svg = plan.charts.empty() ? "" : plan.charts + "." + std::to_string(job.test + 1) + ".svg";
     DrawFailure(*outcome.chart, svg, case_result);
@@ -343,11 +385,12 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
   (outcome.passed() ? passed_ : failed_)++;
   if (!outcome.passed()) Worse(ExitStatus::kFailed);
   suite.seconds += result.seconds;
-  suite.cases.push_back(std::move(case_result));
+  // Kept for the report alone: a file of a million tests costs no memory for a report nobody asked for.
+  if (!r_.junit.empty()) suite.cases.push_back(std::move(case_result));
 }
 
 void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result) {
-  if (r_.chart || IsTerminal(stdout)) std::fputs(FailureChartText(drawn, TerminalStyle()).c_str(), stdout);
+  if (r_.chart || IsTerminal(out_)) std::fputs(FailureChartText(drawn, TerminalStyle(out_)).c_str(), out_);
   if (!svg.empty()) Worse(WriteSvg("test", svg, drawn));
   if (!r_.junit.empty()) result.chart = FailureChartText(drawn, {80, false, false});
 }
@@ -355,7 +398,7 @@ void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& svg,
 void TestSession::FlushNowAndThen() {
   const auto now = std::chrono::steady_clock::now();
   if (now - flushed_ < kFlushEvery) return;
-  std::fflush(stdout);
+  std::fflush(out_);
   flushed_ = now;
 }
 
@@ -367,9 +410,9 @@ bool TestSession::RunAll() {
     OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = RunJob(jobs_[i]); });
     for (const FilePlan& plan : plans_) {
       SuiteResult suite;
-      suite.name = plan.scenario.path;
+      suite.name = plan.scenario->path;
       if (plan.store == nullptr) PrintNotRun(plan, suite);
-      for (size_t i = plan.first_job; plan.store != nullptr && i < plan.first_job + plan.scenario.tests.size(); ++i) {
+      for (size_t i = plan.first_job; plan.store != nullptr && i < plan.first_job + plan.scenario->tests.size(); ++i) {
         if (!jobs.Await(i) || results_[i].outcome.interrupted) {
           jobs.Cancel();
           return true;
@@ -381,7 +424,7 @@ bool TestSession::RunAll() {
     }
     return false;
   }();
-  std::fflush(stdout);
+  std::fflush(out_);
   if (stopped) RemoveDirectories();
   return !stopped;
 }
@@ -403,7 +446,7 @@ std::string TestSession::Summary() const {
     std::string names;
     for (const FilePlan& plan : plans_) {
       if (plan.why != w.why) continue;
-      names += (count++ == 0 ? "" : ", ") + Printable(plan.scenario.path, true);
+      names += (count++ == 0 ? "" : ", ") + Printable(plan.scenario->path, true);
     }
     if (count == 0) continue;
     why += (why.empty() ? "" : "; ") + std::to_string(count) + " " + w.what + ": " + names;
@@ -420,13 +463,14 @@ ExitStatus Run(const TestRequest& r) {
   // Whatever cannot be written is found before any test runs.
   files::AtomicFile report;
   if (!r.junit.empty() && !report.Open(r.junit, files::kOutputRules)) {
-    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    // A FIFO's open waits for its reader, and a stop signal may end the wait.
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kTestCommand.name, WriteFailureText(report.failure()));
   }
   files::AtomicFile coverage;
   if (!r.coverage.empty() && !coverage.Open(r.coverage, files::kOutputRules)) {
-    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(coverage.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kTestCommand.name, WriteFailureText(coverage.failure()));
   }
   std::string error;
   for (const std::string* dir : {&r.vcd_dir, &r.svg_dir}) {
@@ -436,14 +480,18 @@ ExitStatus Run(const TestRequest& r) {
     }
   }
 
-  TestSession session(r);
+  // With the report on standard output, the lines of the tests go to standard error, as the values at the
+  // end of omrix run do with its trace there.
+  std::FILE* out = report.to_standard_output() ? stderr : stdout;
+  TestSession session(r, out);
   session.Plan();
   if (!session.RunAll()) {
     report.Abandon();
     coverage.Abandon();
     return signals.EndByStopSignal();
   }
-  std::printf("%s\n", session.Summary().c_str());
+  std::fprintf(out, "%s\n", session.Summary().c_str());
+  std::fflush(out);
   if (!r.junit.empty() && !(report.Write(JunitReport(session.suites())) && report.Commit())) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
     session.Worse(ExitStatus::kCannotWrite);

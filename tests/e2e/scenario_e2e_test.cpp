@@ -220,7 +220,8 @@ TEST(ScenarioE2e, MessagesAreBoundedAndSafe) {
     for (char c : line) EXPECT_TRUE(static_cast<unsigned char>(c) >= 32 && c != 127) << line;
   }
   const std::string& more = lines[lines.size() - 2];
-  EXPECT_EQ(more.substr(0, 12) + more.substr(more.find(' ', 12)), "noise.test:  more mistakes not shown") << r.out;
+  EXPECT_EQ(more.rfind("noise.test:", 0), 0u) << r.out;
+  EXPECT_NE(more.find(" more mistakes from this line on, not shown"), std::string::npos) << r.out;
 }
 
 // No count can hang a test: the step limit fails the command that reaches it and ends its test.
@@ -420,7 +421,7 @@ TEST(ScenarioE2e, ReportsThatCannotBeWrittenAndStopSignals) {
   EXPECT_EQ(r.out, "") << "nothing runs when the report cannot be written";
   r = RunCommand(Omrix({"test", "latch.test", "--vcd-dir", "file"}), dir.path());
   EXPECT_EQ(r.status, 4);
-  EXPECT_EQ(r.err, "omrix test: file: is not a directory\n");
+  EXPECT_EQ(r.err, "omrix test: file: cannot be written (Not a directory)\n");
 
   // Long tests on two threads, one of them in a directory whose traces go to a directory of their own:
   // a stop signal removes what they were writing, and the directory made for them.
@@ -430,9 +431,8 @@ TEST(ScenarioE2e, ReportsThatCannotBeWrittenAndStopSignals) {
   dir.Write("sub/long.test", "list latch.awl\ntest \"long\"\n  pass 4000000000\ntest \"longer\"\n  step 4000000000\n");
   const std::string script = e2e::ShellQuote(kOmrix) +
                              " test long.test sub/long.test -j 2 --max-steps 100000000000 --junit r.xml --vcd-dir traces "
-                             "& pid=$!; "
-                             "while ! ls -A traces/sub 2>/dev/null | grep -q '^\\.long'; do sleep 0.01; done; "
-                             "kill -TERM $pid; wait $pid; echo $?";
+                             "& pid=$!; " +
+                             e2e::WaitUntilWritten("$pid", 1000000) + "kill -TERM $pid; wait $pid; echo $?";
   r = RunCommand({"sh", "-c", script}, dir.path());
   EXPECT_EQ(r.out, "143\n");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"file", "latch.awl", "latch.test", "long.test", "sub", "traces"}));
