@@ -14,7 +14,7 @@ DESTDIR    ?=
 PACKAGE_BUILD ?= $(BUILD)/deb
 PACKAGE_DIR   ?= $(BUILD)/package
 
-.PHONY: all configure run game test unit e2e bench figures soak sanitize tsan fuzz install uninstall package clean
+.PHONY: all configure run game test unit e2e bench figures pictures soak sanitize tsan fuzz install uninstall package clean
 
 # A word for sh, in single quotes, whatever it holds: blanks, semicolons and quotes reach the command as
 # they are.
@@ -57,12 +57,18 @@ bench: all
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # The figures seen from outside: in tmux start time, steps per second, terminal bytes, memory; from the
-# command line the headless run, the trace, the check, the scenario tests and the proofs, start to exit.
+# command line the headless run, the trace, the check, the scenario tests and the proofs, start to exit,
+# and the memory a scenario file takes.
 figures: all
 	bench/terminal_figures.sh
 	bench/command_line_figures.sh
 	bench/scenario_figures.sh
+	bench/memory_figures.sh
 	bench/prove_figures.sh
+
+# The pictures of the README, drawn by omrix: the traffic example's chart as text and as SVG, in pictures/.
+pictures: all
+	pictures/draw.sh
 
 # A long run under the sanitizers (MINUTES=10 unless given); not part of make test.
 soak:
@@ -105,4 +111,4 @@ package:
 	packaging/build_package.sh . $(call quote,$(PACKAGE_BUILD)) $(call quote,$(PACKAGE_DIR)) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) build-fuzz-coverage

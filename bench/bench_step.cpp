@@ -1,10 +1,12 @@
-// One step of a statement list: with nobody listening, as a headless run takes it, and with the panel
-// drawing into the screen model, as a run on the panel takes it, without its pause. The "step" counter of
+// One step of a statement list: with nobody listening, as a headless run takes it, the same counted line
+// by line, as a run with coverage takes it, and with the panel drawing into the screen model, as a run on
+// the panel takes it, without its pause. The "step" counter of
 // each is the time of one step. Then what a proof does with controllers besides stepping them: copying,
 // comparing and hashing one.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "console/scripted.h"
 #include "engine/compiled.h"
 #include "engine/controller.h"
+#include "engine/tally.h"
 #include "panel/frame.h"
 #include "panel/panel.h"
 #include "panel/program_reset.h"
@@ -41,17 +44,26 @@ benchmark::Counter PerStep(int64_t steps) {
 
 // A headless run takes its steps in bursts across pass ends, on the controller's virtual clock at speed
 // 100: the same here, a burst of 65536 steps an iteration. The "step" counter is the time of one step.
-void Headless(benchmark::State& state, const std::vector<std::string>* lines) {
-  const engine::CompiledList list(StoreOf(*lines));
+// `tally`: the steps counted line by line as they go, as a run with coverage takes them.
+void RunHeadless(benchmark::State& state, const std::vector<std::string>& lines, engine::LineTally* tally) {
+  const engine::CompiledList list(StoreOf(lines));
   engine::Controller controller;
   controller.UseVirtualClock(engine::kDefaultStartSeconds, 100);
   controller.Start(list);
   controller.memory.E_[0] = 1;
   controller.memory.E_[2] = 1;
   int64_t steps = 0;
-  for (auto _ : state) steps += controller.Run(int64_t{1} << 16, INT64_MAX).steps;
+  for (auto _ : state) steps += controller.Run(int64_t{1} << 16, INT64_MAX, nullptr, tally).steps;
   state.counters["step"] = PerStep(steps);
   state.SetItemsProcessed(steps);
+}
+
+void Headless(benchmark::State& state, const std::vector<std::string>* lines) { RunHeadless(state, *lines, nullptr); }
+
+void Counting(benchmark::State& state, const std::vector<std::string>* lines) {
+  auto tally = std::make_unique<engine::LineTally>();
+  RunHeadless(state, *lines, tally.get());
+  benchmark::DoNotOptimize(tally->at[1].executed);
 }
 
 // A run on the panel takes one step at a time, each followed by its pause (not timed here).
@@ -109,6 +121,9 @@ void BM_HashController(benchmark::State& state) {
 BENCHMARK_CAPTURE(Headless, logic, &kLogic)->Name("BM_StepHeadless/logic");
 BENCHMARK_CAPTURE(Headless, timer_counter, &kTimerCounter)->Name("BM_StepHeadless/timer_counter");
 BENCHMARK_CAPTURE(Headless, brackets, &kBrackets)->Name("BM_StepHeadless/brackets");
+BENCHMARK_CAPTURE(Counting, logic, &kLogic)->Name("BM_StepCounting/logic");
+BENCHMARK_CAPTURE(Counting, timer_counter, &kTimerCounter)->Name("BM_StepCounting/timer_counter");
+BENCHMARK_CAPTURE(Counting, brackets, &kBrackets)->Name("BM_StepCounting/brackets");
 BENCHMARK_CAPTURE(OnPanel, logic, &kLogic)->Name("BM_Step/logic");
 BENCHMARK_CAPTURE(OnPanel, timer_counter, &kTimerCounter)->Name("BM_Step/timer_counter");
 BENCHMARK_CAPTURE(OnPanel, brackets, &kBrackets)->Name("BM_Step/brackets");

@@ -15,3 +15,9 @@ best() {
   done
   awk -v ns="$fastest" 'BEGIN { printf "%.4f", ns / 1e9 }'
 }
+
+# quiet COMMAND...: the command with its standard error dropped (the summary of --coverage), for best.
+quiet() { "$@" 2>/dev/null; }
+
+# times A B: A over B, to two places ("1.18").
+times() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

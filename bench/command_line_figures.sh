@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The figures of omrix from the command line, from start to exit as a user waits for them: a headless run
-# of a 12-line logic list for 100,000,000 steps, the same with a trace to a file, and the check of a
-# 512-line list. Each is the best of several runs, since other work on the machine only ever adds time.
+# of a 12-line logic list for 100,000,000 steps, the same with its coverage and with a trace to a file, the
+# chart of that trace, the same run drawn as it goes (over its passes and over its steps), and the check of a
+# 512-line list. Each is the best of several runs, since other work on the machine only ever adds time. The
+# peak memory of the chart, of a trace a tenth as long and of the whole one, comes from GNU time (Debian's
+# "time"), where it is installed.
 #
 #   bench/command_line_figures.sh        (after make; BUILD=dir picks another build tree, RUNS=n the runs)
 set -euo pipefail
@@ -21,8 +24,22 @@ echo BE >> "$work/long.awl"
 steps=100000000
 run=$(best "$OMRIX" run "$work/logic.awl" --steps $steps)
 echo "omrix run, 12-line logic list, $steps steps: $run s, $(awk -v s=$steps -v t="$run" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second"
+covered=$(best quiet "$OMRIX" run "$work/logic.awl" --steps $steps --coverage "$work/logic.info")
+echo "omrix run --coverage, the same: $covered s, $(awk -v s=$steps -v t="$covered" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second, $(times "$covered" "$run") times the run without"
 traced=10000000
 vcd=$(best "$OMRIX" run "$work/logic.awl" --steps $traced --vcd "$work/logic.vcd")
 echo "omrix run --vcd to a file, $traced steps: $vcd s, $(awk -v s=$traced -v t="$vcd" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second ($(stat -c %s "$work/logic.vcd") bytes)"
+chart=$(best "$OMRIX" chart "$work/logic.vcd")
+svg=$(best "$OMRIX" chart "$work/logic.vcd" --svg "$work/logic.svg")
+echo "omrix chart of that trace: $chart s as text, $svg s as SVG"
+if [ -x /usr/bin/time ]; then
+  "$OMRIX" run "$work/logic.awl" --steps $(( traced / 10 )) --vcd "$work/tenth.vcd" > /dev/null
+  peak() { /usr/bin/time -f %M "$OMRIX" chart "$1" 2>&1 > /dev/null; }
+  echo "omrix chart, peak memory: $(peak "$work/tenth.vcd") KiB for a trace of $(stat -c %s "$work/tenth.vcd") bytes, $(peak "$work/logic.vcd") KiB for $(stat -c %s "$work/logic.vcd") bytes"
+fi
+# Its outputs and markers over 10,000,000 steps (833,333 passes), and over the steps themselves.
+drawn=$(best "$OMRIX" run "$work/logic.awl" --steps $traced --chart)
+by_steps=$(best "$OMRIX" run "$work/logic.awl" --steps $traced --chart --chart-steps)
+echo "omrix run --chart, $traced steps: $drawn s ($(awk -v s=$traced -v t="$drawn" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second), with --chart-steps $by_steps s ($(awk -v s=$traced -v t="$by_steps" 'BEGIN { printf "%.0f", s / t / 1e6 }') million)"
 check=$(best "$OMRIX" check "$work/long.awl")
 echo "omrix check, 512-line list: $(awk -v t="$check" 'BEGIN { printf "%.1f", t * 1000 }') ms"

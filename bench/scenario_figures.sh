@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The figures of omrix test, from start to exit as a CI job waits for them: the scenario files of all the
-# examples, and a scenario that holds a condition at every pass end of a 15-line list for 1,000,000
-# passes. Each is the best of several runs, since other work on the machine only ever adds time.
+# examples; a scenario that holds a condition at every pass end of a 15-line list for 1,000,000 passes,
+# without and with its operands recorded for the chart of a failure (--chart), each also with its coverage;
+# 64 such tests in one file on 1 thread, on 4 and on every core, with the steps a second of each against
+# those of one thread; and a file of 100,000 empty tests, read and run. Each is the best of several runs,
+# since other work on the machine only ever adds time.
 #
 #   bench/scenario_figures.sh        (after make; BUILD=dir picks another build tree, RUNS=n the runs)
 set -euo pipefail
@@ -21,7 +24,32 @@ steps=$(( passes * 14 ))
 
 . bench/best_of.sh
 
+cores=$(nproc)
+{
+  echo "list l15.awl"
+  for i in $(seq 1 64); do printf 'test "hold %d"\n  set E0.0=1\n  hold A0.0=1 M9.7=1 for %d passes\n' "$i" $passes; done
+} > "$work/many.test"
+{
+  echo "list l15.awl"
+  seq 1 100000 | sed 's/.*/test "&"/'
+} > "$work/empty.test"
+
 examples=$(best "$OMRIX" test examples/*.test)
 echo "omrix test examples/*.test ($(tail -1 "$work/out")): $(awk -v t="$examples" 'BEGIN { printf "%.1f", t * 1000 }') ms"
+covered=$(best quiet "$OMRIX" test examples/*.test --coverage "$work/examples.info")
+echo "the same with --coverage: $(awk -v t="$covered" 'BEGIN { printf "%.1f", t * 1000 }') ms, $(times "$covered" "$examples") times the run without"
 hold=$(best "$OMRIX" test "$work/hold.test")
 echo "omrix test, hold at every pass end of a 15-line list, $passes passes ($steps steps): $hold s, $(awk -v s=$steps -v t="$hold" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second"
+drawn=$(best "$OMRIX" test "$work/hold.test" --chart)
+echo "the same with --chart, recorded for a failure's chart: $drawn s, $(awk -v s=$steps -v t="$drawn" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second"
+covered=$(best quiet "$OMRIX" test "$work/hold.test" --coverage "$work/hold.info")
+echo "the same with --coverage: $covered s, $(awk -v s=$steps -v t="$covered" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second, $(times "$covered" "$hold") times the run without"
+single=
+for jobs in 1 4 "$cores"; do
+  took=$(best "$OMRIX" test "$work/many.test" -j "$jobs")
+  rate=$(awk -v s=$(( steps * 64 )) -v t="$took" 'BEGIN { printf "%.0f", s / t / 1e6 }')
+  [ -n "$single" ] || single=$rate
+  echo "omrix test -j $jobs of $cores cores, 64 such tests ($(( steps * 64 )) steps): $took s, $rate million steps a second, $(awk -v r="$rate" -v one="$single" -v n="$jobs" 'BEGIN { printf "%.2f times those of -j 1, %.2f a thread", r / one, r / one / n }')"
+done
+empty=$(best "$OMRIX" test "$work/empty.test")
+echo "omrix test of 100,000 empty tests, read and run ($(tail -1 "$work/out")): $empty s"

@@ -12,15 +12,18 @@ const files::CheckedList& CheckedLists::Checked(const std::string& path) {
   return at->second;
 }
 
-const syntax::AWL_STORE* CheckedLists::Load(const std::string& path) {
+const syntax::AWL_STORE* CheckedLists::Store(const std::string& path) {
   const files::CheckedList& list = Checked(path);
-  if (list.usable()) {
-    auto at = stores_.find(path);
-    if (at == stores_.end()) at = stores_.emplace(path, files::StoreOf(list)).first;
-    return &at->second;
-  }
-  if (shown_.insert(path).second) PrintFaults(stdout, list);
-  return nullptr;
+  if (!list.usable()) return nullptr;
+  auto at = stores_.find(path);
+  if (at == stores_.end()) at = stores_.emplace(path, files::StoreOf(list)).first;
+  return &at->second;
+}
+
+const syntax::AWL_STORE* CheckedLists::Load(const std::string& path, std::FILE* out) {
+  const syntax::AWL_STORE* store = Store(path);
+  if (store == nullptr && FirstShowing(path)) PrintFaults(out, Checked(path));
+  return store;
 }
 
 }  // namespace cli

@@ -38,7 +38,7 @@ std::string UsageText(const CommandEntry& entry, std::string_view about, const s
   std::vector<OptionText> all = options;
   all.push_back({"-h, --help", "", "show this help and do nothing else"});
   for (const OptionText& o : all) {
-    std::string left = "  " + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
+    std::string left = "  " + o.name + (o.value.empty() ? "" : " " + std::string(o.value));
     left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
     s += left + Indented(o.help, kHelpColumn) + "\n";
   }
@@ -55,6 +55,11 @@ ExitStatus UsageMistake(std::string_view command, const UsageError& mistake) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), Printable(mistake.reason, true).c_str(),
                program.c_str());
   return ExitStatus::kUsage;
+}
+
+ExitStatus CannotWrite(std::string_view command, const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", ProgramName(command).c_str(), what.c_str());
+  return ExitStatus::kCannotWrite;
 }
 
 }  // namespace cli

@@ -1,15 +1,17 @@
 #pragma once
 // One mechanism for every command of the command line. A command declares what it is (its entry: name,
-// synopsis, the line omrix --help gives it), its table of options, what becomes of its operands, its usage
-// text and its exit statuses; Execute reads the arguments by that table, answers --help with the usage made
-// from it, reports the first mistake as one line of reason and one hint with status 2, and otherwise runs
-// the command on the request read.
+// synopsis, the line omrix --help gives it), its table of options, what becomes of its operands, the files
+// it reads and writes, its usage text and its exit statuses; Execute reads the arguments by that table,
+// answers --help with the usage made from it, reports the first mistake as one line of reason and one hint
+// with status 2, checks the files (no output is an input or another output, each can be written), and
+// otherwise runs the command on the request read.
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
 
@@ -33,6 +35,10 @@ struct CommandSpec {
   // The request as a whole once every argument is read (operands missing, options that exclude each
   // other); throws a UsageError.
   void (*finish)(Request& request);
+  // The files it reads and writes, for the check before it runs (CheckFiles); null for a command that
+  // writes none. It may read what names further inputs (a scenario file its list) and keep what it read
+  // in the request, for the run.
+  CommandFiles (*files)(Request& request);
   std::string_view statuses;  // its exit statuses, for its usage
   ExitStatus (*run)(const Request& request);
 };
@@ -44,7 +50,8 @@ std::string SynopsisText(std::string_view lead, const CommandEntry& entry);
 
 // The text of a usage: "usage: omrix NAME SYNOPSIS", what it does, its options and its exit statuses.
 struct OptionText {
-  std::string_view name, value, help;
+  std::string name;  // "--passes", or "-j, --jobs" for one with a short name
+  std::string_view value, help;
 };
 std::string UsageText(const CommandEntry& entry, std::string_view about, const std::vector<OptionText>& options,
                       std::string_view statuses);
@@ -53,6 +60,8 @@ std::string UsageText(const CommandEntry& entry, std::string_view about, const s
 ExitStatus PrintUsage(const std::string& usage);
 // Prints the reason and a hint at the usage on standard error; the status is that of a usage error.
 ExitStatus UsageMistake(std::string_view command, const UsageError& mistake);
+// Prints "omrix run: " and what cannot be written on standard error; the status says so.
+ExitStatus CannotWrite(std::string_view command, const std::string& what);
 
 // What the arguments ask for: the usage, or the request read; and the first mistake, which counts only
 // when no usage was asked for.
@@ -75,18 +84,31 @@ Parsed<Request> ParseArguments(std::span<const Option<Request>> options, void (*
       } else if (kind == ArgumentReader::Kind::kOperand) {
         operand(p.request, reader.text());
       } else {
+        const std::string_view text = reader.text();
         const Option<Request>* found = nullptr;
+        std::optional<std::string_view> joined;  // the value joined to a short name: "-j4"
         for (const Option<Request>& o : options)
-          if (o.name == reader.text()) found = &o;
+          if (o.name == text || (!o.short_name.empty() && o.short_name == text)) found = &o;
+        for (const Option<Request>& o : options) {
+          if (found == nullptr && !o.short_name.empty() && !o.value.empty() && text.size() > o.short_name.size() &&
+              text.substr(0, o.short_name.size()) == o.short_name) {
+            found = &o;
+            joined = text.substr(o.short_name.size());
+          }
+        }
         if (found == nullptr) {
           std::vector<std::string_view> known{"--help"};
           for (const Option<Request>& o : options) known.push_back(o.name);
-          throw UsageError{UnknownOption(reader.text(), known)};
+          throw UsageError{UnknownOption(text, known)};
         }
         const std::string name(found->name);
-        Given given{found->name, {}};
+        Given given{found->name, joined.value_or(std::string_view())};
         if (found->value.empty() && reader.attached()) throw UsageError{name + " takes no value"};
-        if (!found->value.empty() && !reader.Value(given.value)) throw UsageError{name + " needs a value"};
+        if (found->value_if != nullptr && !joined) {
+          reader.ValueIf(found->value_if, given.value);
+        } else if (!found->value.empty() && !joined && !reader.Value(given.value)) {
+          throw UsageError{name + " needs a value"};
+        }
         found->take(p.request, given);
       }
     } catch (UsageError& e) {
@@ -100,7 +122,10 @@ Parsed<Request> ParseArguments(std::span<const Option<Request>> options, void (*
 template <typename Request>
 std::string UsageText(const CommandSpec<Request>& command) {
   std::vector<OptionText> options;
-  for (const Option<Request>& o : command.options) options.push_back({o.name, o.value, o.help});
+  for (const Option<Request>& o : command.options) {
+    const std::string name(o.name);
+    options.push_back({o.short_name.empty() ? name : std::string(o.short_name) + ", " + name, o.value, o.help});
+  }
   return UsageText(command.entry, command.about, options, command.statuses);
 }
 
@@ -116,6 +141,11 @@ ExitStatus Execute(const CommandSpec<Request>& command, const std::vector<std::s
     }
   }
   if (p.mistake) return UsageMistake(command.entry.name, *p.mistake);
+  if (command.files != nullptr) {
+    const FilesProblem problem = CheckFiles(command.files(p.request));
+    if (problem.status == ExitStatus::kUsage) return UsageMistake(command.entry.name, UsageError{problem.message});
+    if (problem.status != ExitStatus::kOk) return CannotWrite(command.entry.name, problem.message);
+  }
   return command.run(p.request);
 }
 

@@ -11,7 +11,8 @@
 namespace cli {
 namespace {
 
-const CommandEntry* const kCommands[] = {&kCheckCommand, &kRunCommand, &kTestCommand, &kProveCommand};
+const CommandEntry* const kCommands[] = {&kCheckCommand, &kRunCommand, &kTestCommand, &kProveCommand,
+                                         &kChartCommand};
 
 // omrix itself: the interactive program and the list it loads at start.
 struct ProgramRequest {
@@ -47,10 +48,10 @@ std::string ProgramUsage() {
   }
   return s +
          "\n"
-         "Options are given as --name VALUE or --name=VALUE, anywhere among a command's arguments; -h is --help,\n"
-         "which wins over any mistake; -- ends the options, so that a file whose name begins with - can be\n"
-         "named (omrix -- -odd-name.awl, omrix run -- -x.awl). A usage error prints its reason and a hint on\n"
-         "standard error.\n"
+         "Options are given as --name VALUE or --name=VALUE, anywhere among a command's arguments (-j N or -jN\n"
+         "for omrix test --jobs N); -h is --help, which wins over any mistake; -- ends the options, so that a\n"
+         "file whose name begins with - can be named (omrix -- -odd-name.awl, omrix run -- -x.awl). A usage\n"
+         "error prints its reason and a hint on standard error.\n"
          "\n"
          "Exit status: 0 done, 1 failed (a list is faulty, a test failed, a run did not reach its end), 2 a\n"
          "usage error or a malformed scenario, 3 a list that is not usable, 4 a file or the output cannot be\n"

@@ -8,5 +8,6 @@ extern const CommandEntry kCheckCommand;
 extern const CommandEntry kRunCommand;
 extern const CommandEntry kTestCommand;
 extern const CommandEntry kProveCommand;
+extern const CommandEntry kChartCommand;
 
 }  // namespace cli

@@ -20,8 +20,9 @@ constexpr int64_t kMicrosPerUnit = 100;
 void RequestStop() { g_stop.store(true, std::memory_order_relaxed); }
 bool StopRequested() { return g_stop.load(std::memory_order_relaxed); }
 
-HeadlessRun::HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener)
-    : settings_(settings), listener_(listener), list_(store), step_units_(StepUnits(settings.speed)) {}
+HeadlessRun::HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener,
+                         engine::LineTally* tally)
+    : settings_(settings), listener_(listener), tally_(tally), list_(store), step_units_(StepUnits(settings.speed)) {}
 
 void HeadlessRun::Start() {
   controller_ = engine::Controller();
@@ -49,22 +50,32 @@ HeadlessRun::End HeadlessRun::Run(int64_t step_goal, int64_t pass_goal) {
   if (pass_goal >= 0 && passes_ >= pass_goal) return End::kReached;
   for (;;) {
     if (steps_ == step_goal) return End::kReached;
-    if (steps_ >= settings_.max_steps) return End::kStepLimit;
-    if (StopRequested()) return End::kInterrupted;
     int64_t limit = settings_.max_steps - steps_;
+    if (limit <= 0) {
+      // The limit counts the steps that ran. The block end that ends the last pass asked for completes no
+      // step when the run stops there, so it runs within the limit; one that halts completes its step.
+      const bool goal_ends_next = pass_goal - passes_ == 1 && controller_.PassEndsNext() &&
+                                  !controller_.memory.M_[engine::M_HALT];
+      if (!goal_ends_next) return End::kStepLimit;
+      limit = 1;
+    }
+    if (StopRequested()) return End::kInterrupted;
     if (step_goal >= 0 && step_goal - steps_ < limit) limit = step_goal - steps_;
     if (limit > kStepsBetweenLooks) limit = kStepsBetweenLooks;
     const int64_t pass_limit = pass_goal >= 0 ? pass_goal - passes_ : INT64_MAX;
-    const engine::Burst burst = controller_.Run(limit, pass_limit, listener_);
+    const engine::Burst burst = controller_.Run(limit, pass_limit, listener_, tally_);
     steps_ += burst.steps;
     passes_ += burst.passes;
     cut_ = burst.end == engine::StepEnd::kPassEnded;
     switch (burst.end) {
       case engine::StepEnd::kIdle:
         return End::kNothingLeft;
-      case engine::StepEnd::kHalted:
+      case engine::StepEnd::kHalted: {
         halted_ = true;
-        return End::kHalted;
+        // The halt ends its pass: a goal that is that pass, or the halting step, is reached.
+        const bool reached = (pass_goal >= 0 && passes_ >= pass_goal) || (step_goal >= 0 && steps_ >= step_goal);
+        return reached ? End::kReached : End::kHalted;
+      }
       case engine::StepEnd::kPassEnded:
         return End::kReached;  // the burst stops at a pass end only at the pass goal
       case engine::StepEnd::kStepped:

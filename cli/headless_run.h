@@ -5,7 +5,9 @@
 //
 // Steps are counted as they complete. The end of a pass falls inside a step: after the block end's work
 // and before instruction 1 of the next pass runs. A run that stops there has `steps` completed steps and
-// the next one begun; the next run goes on with instruction 1 of that step.
+// the next one begun; the next run goes on with instruction 1 of that step. The halt also ends a pass, at
+// its block end, and completes its step, since nothing more of it runs: a run of the passes or steps up to
+// the halt has done what was asked, and only a run that needs a step after it falls short.
 //
 // A run owns its controller and the list compiled for it, and shares nothing that changes with any other
 // run, so that runs go side by side on threads; the stop flag, set from a signal handler, is the one
@@ -16,6 +18,7 @@
 #include "engine/compiled.h"
 #include "engine/controller.h"
 #include "engine/observer.h"
+#include "engine/tally.h"
 #include "syntax/store.h"
 
 namespace cli {
@@ -27,7 +30,9 @@ struct RunSettings {
   int speed = 100;  // 1 to 100
   int64_t clock_start = engine::kDefaultStartSeconds;
   uint64_t seed = 1;
-  int64_t max_steps = 100'000'000;  // no run takes more steps than this, all its parts together
+  // No run completes more steps than this, all its parts together; the block end that ends the last pass
+  // asked for may still run, since the run stops before its step completes.
+  int64_t max_steps = 100'000'000;
 };
 
 // A listener to a headless run: what each step reports. A step is complete once it has reported its line
@@ -37,16 +42,17 @@ using RunObserver = engine::StepObserver;
 class HeadlessRun {
  public:
   enum class End : uint8_t {
-    kReached,      // the steps or passes asked for have run
-    kHalted,       // the halt marker ended the list at a block end
+    kReached,      // the steps or passes asked for have run; the last of them may have ended in the halt
+    kHalted,       // the halt marker ended the list at a block end before that
     kStepLimit,    // max_steps steps have run before that
     kNothingLeft,  // the list can execute nothing more (a list of "BE" alone, after its step)
     kInterrupted,  // a stop signal arrived
   };
 
-  // The list of `store` is compiled here, once for every Start. `listener` may be null; it is kept, not
-  // owned.
-  HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener);
+  // The list of `store` is compiled here, once for every Start. `listener` may be null; so may `tally`,
+  // which has every step of the run added to it (tally.h). Both are kept, not owned.
+  HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener,
+              engine::LineTally* tally = nullptr);
   // The controller runs the run's own list.
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -77,6 +83,7 @@ class HeadlessRun {
 
   RunSettings settings_;
   RunObserver* listener_;
+  engine::LineTally* tally_;
   engine::CompiledList list_;
   engine::Controller controller_;
   int64_t step_units_;

@@ -1,33 +1,13 @@
 #include "cli/junit_report.h"
 
-#include <cstdint>
 #include <cstdio>
+
+#include "chart/xml_text.h"
 
 namespace cli {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// The length of the UTF-8 sequence at `at` when it is a character XML 1.0 allows, else 0.
-size_t XmlCharacter(std::string_view s, size_t at) {
-  const auto b = [&](size_t i) { return at + i < s.size() ? static_cast<uint8_t>(s[at + i]) : 0; };
-  const auto follows = [&](size_t i, uint8_t low = 0x80, uint8_t high = 0xBF) { return b(i) >= low && b(i) <= high; };
-  const uint8_t first = b(0);
-  if (first < 0x80) return first >= 0x20 || first == '\t' || first == '\n' || first == '\r' ? 1 : 0;
-  if (first >= 0xC2 && first <= 0xDF) return follows(1) ? 2 : 0;
-  if (first >= 0xE0 && first <= 0xEF) {
-    // No overlong forms, no surrogates (U+D800 to U+DFFF), and not U+FFFE or U+FFFF.
-    const bool second = first == 0xE0 ? follows(1, 0xA0) : first == 0xED ? follows(1, 0x80, 0x9F) : follows(1);
-    if (!second || !follows(2)) return 0;
-    if (first == 0xEF && b(1) == 0xBF && b(2) >= 0xBE) return 0;
-    return 3;
-  }
-  if (first >= 0xF0 && first <= 0xF4) {
-    const bool second = first == 0xF0 ? follows(1, 0x90) : first == 0xF4 ? follows(1, 0x80, 0x8F) : follows(1);
-    return second && follows(2) && follows(3) ? 4 : 0;
-  }
-  return 0;
-}
+using chart::XmlEscaped;
 
 std::string Seconds(double seconds) {
   char text[32];
@@ -41,42 +21,31 @@ std::string Attribute(std::string_view name, std::string_view value) {
 
 std::string Count(std::string_view name, size_t n) { return Attribute(name, std::to_string(n)); }
 
-// A failure or an error: the first message as its message, all of them as its text, one a line.
-std::string Problem(std::string_view element, const std::vector<std::string>& messages) {
+// A failure or an error: the first message as its message, all of them as its text, one a line, and
+// under them the chart, when there is one.
+std::string Problem(std::string_view element, const std::vector<std::string>& messages, const std::string& drawn = "") {
   std::string first = messages.front();
   if (messages.size() > 1) first += " (and " + std::to_string(messages.size() - 1) + " more)";
   std::string text;
   for (const std::string& m : messages) text += XmlEscaped(m, false) + "\n";
+  text += XmlEscaped(drawn, false);
   return "      <" + std::string(element) + Attribute("message", first) + ">" + text + "</" + std::string(element) +
          ">\n";
 }
 
-}  // namespace
-
-std::string XmlEscaped(std::string_view text, bool attribute) {
-  std::string s;
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = XmlCharacter(text, i);
-    if (length == 0) {
-      s += kReplacement;
-      ++i;
-      continue;
-    }
-    const char c = text[i];
-    switch (c) {
-      case '&': s += "&amp;"; break;
-      case '<': s += "&lt;"; break;
-      case '>': s += "&gt;"; break;
-      case '"': s += "&quot;"; break;
-      case '\r': s += "&#13;"; break;
-      case '\t': s += attribute ? "&#9;" : "\t"; break;
-      case '\n': s += attribute ? "&#10;" : "\n"; break;
-      default: s.append(text.substr(i, length));
-    }
-    i += length;
-  }
-  return s;
+// The scenario file's path as the class of its tests: without its ".test", and with "/" and "." as "_", for
+// readers split a class name at its last dot into a package and a class.
+std::string ClassName(std::string_view path) {
+  constexpr std::string_view kExtension = ".test";
+  if (path.size() > kExtension.size() && path.substr(path.size() - kExtension.size()) == kExtension)
+    path.remove_suffix(kExtension.size());
+  std::string name(path);
+  for (char& c : name)
+    if (c == '/' || c == '.') c = '_';
+  return name;
 }
+
+}  // namespace
 
 std::string JunitReport(const std::vector<SuiteResult>& suites) {
   size_t tests = 0, failures = 0, errors = 0;
@@ -97,18 +66,18 @@ std::string JunitReport(const std::vector<SuiteResult>& suites) {
             Count("failures", suite_failures) + Count("errors", suite_errors) + Count("skipped", 0) +
             Attribute("time", Seconds(suite.seconds)) + ">\n";
     if (!suite.errors.empty()) {
-      body += "    <testcase" + Attribute("classname", suite.name) + Attribute("name", suite.name) +
+      body += "    <testcase" + Attribute("classname", ClassName(suite.name)) + Attribute("name", suite.name) +
               Attribute("time", Seconds(0)) + ">\n" + Problem("error", suite.errors) + "    </testcase>\n";
     }
     for (const CaseResult& c : suite.cases) {
-      body += "    <testcase" + Attribute("classname", suite.name) + Attribute("name", c.name) +
+      body += "    <testcase" + Attribute("classname", ClassName(suite.name)) + Attribute("name", c.name) +
               Attribute("time", Seconds(c.seconds));
-      body += c.failures.empty() ? "/>\n" : ">\n" + Problem("failure", c.failures) + "    </testcase>\n";
+      body += c.failures.empty() ? "/>\n" : ">\n" + Problem("failure", c.failures, c.chart) + "    </testcase>\n";
     }
     body += "  </testsuite>\n";
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + Attribute("name", "omrix test") +
-         Count("tests", tests) + Count("failures", failures) + Count("errors", errors) + Count("skipped", 0) +
+         Count("tests", tests) + Count("failures", failures) + Count("errors", errors) +
          Attribute("time", Seconds(seconds)) + ">\n" + body + "</testsuites>\n";
 }
 

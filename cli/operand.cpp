@@ -1,5 +1,7 @@
 #include "cli/operand.h"
 
+#include "cli/fault_text.h"
+
 namespace cli {
 namespace {
 
@@ -19,7 +21,7 @@ bool AllDigits(std::string_view text) {
 
 bool ParseCount(std::string_view text, int64_t max, int64_t& out, std::string& error) {
   if (!AllDigits(text)) {
-    error = "'" + std::string(text) + "' is not a whole number";
+    error = "'" + Shortened(text) + "' is not a whole number";
     return false;
   }
   int64_t value = 0;
@@ -27,7 +29,7 @@ bool ParseCount(std::string_view text, int64_t max, int64_t& out, std::string& e
     const int digit = c - '0';
     // Judged before the digit is taken on, so that a long number cannot overflow on its way past `max`.
     if (digit > max || value > (max - digit) / 10) {
-      error = std::string(text) + " is too big (at most " + std::to_string(max) + ")";
+      error = Shortened(text) + " is too big (at most " + std::to_string(max) + ")";
       return false;
     }
     value = value * 10 + digit;
@@ -37,7 +39,7 @@ bool ParseCount(std::string_view text, int64_t max, int64_t& out, std::string& e
 }
 
 bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
-  const std::string shown = "'" + std::string(text) + "'";
+  const std::string shown = "'" + Shortened(text) + "'";
   if (text.empty()) {
     error = "an operand is missing";
     return false;
@@ -106,7 +108,7 @@ bool ParseAssignment(std::string_view word, std::string_view command, std::pair<
   const std::string name(command);
   const size_t equals = word.find('=');
   if (equals == std::string_view::npos) {
-    error = name + ": '" + std::string(word) + "' is not OPERAND=VALUE";
+    error = name + ": '" + Shortened(word) + "' is not OPERAND=VALUE";
     return false;
   }
   Operand operand;

@@ -38,6 +38,11 @@ bool ArgumentReader::Value(std::string_view& value) {
   return true;
 }
 
+bool ArgumentReader::ValueIf(bool (*is_value)(std::string_view next), std::string_view& value) {
+  if (!attached_ && (next_ >= args_.size() || !is_value(args_[next_]))) return false;
+  return Value(value);
+}
+
 namespace {
 
 // The edits that turn one word into the other: a letter more, fewer or different, or two neighbours

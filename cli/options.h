@@ -32,6 +32,11 @@ struct Option {
   std::string_view help;   // what it does, for the usage; a line break continues it under itself
   // What the option does to the command's request; throws a UsageError for a value it refuses.
   void (*take)(Request& request, const Given& given);
+  // For an option whose value may be left out ("--chart" or "--chart A0.0,T1"): whether the next argument
+  // is its value. A value given with "=" always is; without this, the option needs its value.
+  bool (*value_if)(std::string_view next) = nullptr;
+  // A short name as well ("-j"), which takes its value also joined to it ("-j4"); empty: none.
+  std::string_view short_name = {};
 };
 
 // The arguments one by one as the parser sees them.
@@ -48,6 +53,8 @@ class ArgumentReader {
   // The value of the option just read: the one given with "=", or else the next argument, unless there is
   // none or it is one the parser reads for itself ("--", "-h", "--help"). False when there is no value.
   bool Value(std::string_view& value);
+  // The same for a value that may be left out: the next argument only when `is_value` says it is one.
+  bool ValueIf(bool (*is_value)(std::string_view next), std::string_view& value);
 
  private:
   const std::vector<std::string>& args_;

@@ -197,29 +197,19 @@ bool ReadProveLine(ProveBlock& block, const std::vector<std::string_view>& words
   return true;
 }
 
-ScenarioFault CheckProveBlock(const ProveBlock& block, const std::vector<Command>& commands, int prove_line) {
-  if (block.goal == ProveBlock::Goal::kNone)
-    return {prove_line, "the prove block has no goal: always, never or reach, with its conditions"};
-  for (const Command& c : commands) {
-    for (const auto& [operand, value] : c.sets) {
-      if (operand.area != 'E' || (operand.kind != Operand::Kind::kBit && operand.kind != Operand::Kind::kByte))
-        continue;
-      for (const int bit : BitsOf(operand)) {
-        if (const int at = FreeLine(block, bit); at != kNowhere) {
-          return {c.line, "set " + BitName(bit) + ": the input is free" + At("on", at) +
+ScenarioFault CheckSet(const ProveBlock& block, const Command& set) {
+  for (const auto& [operand, value] : set.sets) {
+    if (operand.area != 'E' || (operand.kind != Operand::Kind::kBit && operand.kind != Operand::Kind::kByte)) continue;
+    for (const int bit : BitsOf(operand)) {
+      if (const int at = FreeLine(block, bit); at != kNowhere) {
+        return {set.line, "set " + BitName(bit) + ": the input is free" + At("on", at) +
                               ", so it takes either value in every pass (fix holds an input at one)"};
-        }
-        if (const int at = FixLine(block, bit); at != kNowhere)
-          return {c.line, "set " + BitName(bit) + ": the input is held by fix" + At("on", at)};
       }
+      if (const int at = FixLine(block, bit); at != kNowhere)
+        return {set.line, "set " + BitName(bit) + ": the input is held by fix" + At("on", at)};
     }
   }
   return {0, ""};
-}
-
-std::string ConditionText(const Condition& c) {
-  constexpr std::string_view kSigns[] = {"=", "!=", "<", "<=", ">", ">="};
-  return NameOf(c.operand) + std::string(kSigns[static_cast<int>(c.comparison)]) + std::to_string(c.value);
 }
 
 Condition Negated(const Condition& c) {

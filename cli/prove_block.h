@@ -62,13 +62,13 @@ bool ReadGoal(ProveBlock& block, ProveBlock::Goal goal, const std::vector<std::s
 bool AddFree(ProveBlock& block, std::string_view word, int line, std::string& error);
 bool AddFix(ProveBlock& block, std::string_view word, int line, std::string& error);
 
-// What is wrong with a whole block once it is read, its `set` commands among `commands`: the line and
-// the reason; an empty reason when nothing is. A block made from the command line has lines 0, which
-// its messages leave out.
-ScenarioFault CheckProveBlock(const ProveBlock& block, const std::vector<Command>& commands, int prove_line);
+// What is wrong with a whole block once it is read: it has no goal.
+inline constexpr std::string_view kNoGoal = "the prove block has no goal: always, never or reach, with its conditions";
+// What is wrong with one of a block's `set` commands: it gives a free or a held input a value. The line and
+// the reason; an empty reason when nothing is. A block made from the command line has lines 0, which its
+// messages leave out.
+ScenarioFault CheckSet(const ProveBlock& block, const Command& set);
 
-// "A0.0=1", "AB0!=5": a condition as it is written.
-std::string ConditionText(const Condition& condition);
 // The condition that holds exactly when `condition` does not: "A0.0!=1" for "A0.0=1".
 Condition Negated(const Condition& condition);
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/checked_lists.h"
@@ -11,6 +10,7 @@
 #include "cli/fault_text.h"
 #include "cli/operand.h"
 #include "cli/options.h"
+#include "cli/ordered_jobs.h"
 #include "cli/paths.h"
 #include "cli/prove_block.h"
 #include "cli/prove_run.h"
@@ -34,7 +34,7 @@ struct ProveRequest {
   std::string counterexample;
   std::string vcd;
   bool stats = false;
-  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int threads = 0;  // 0: one for each core
 };
 
 // The words of an option's value, apart at blanks and commas.
@@ -110,12 +110,15 @@ constexpr Option<ProveRequest> kOptions[] = {
      "write the run found, a counterexample or a witness, as a scenario\n"
      "file that omrix test replays",
      [](ProveRequest& r, const Given& g) { r.counterexample = NameOption(g); }},
-    {"--vcd", "FILE", "write the trace of the run found",
+    {"--vcd", "FILE", "write the trace of the run found; - for standard output, the answer then going to\n"
+     "standard error",
      [](ProveRequest& r, const Given& g) { r.vcd = NameOption(g); }},
     {"--stats", "", "tell the states, transitions, seconds and peak memory of the proof",
      [](ProveRequest& r, const Given&) { r.stats = true; }},
-    {"-j", "N", "explore on N threads (default: one for each core); the answer is the same",
-     [](ProveRequest& r, const Given& g) { r.threads = static_cast<int>(NumberOption(g, 1, 256)); }},
+    {"--jobs", "N",
+     "explore on N threads (default: one for each core); the answer, its numbers and the run\n"
+     "found are the same for any N",
+     [](ProveRequest& r, const Given& g) { r.threads = static_cast<int>(NumberOption(g, 1, 1024)); }, nullptr, "-j"},
 };
 
 void Finish(ProveRequest& r) {
@@ -129,11 +132,20 @@ void Finish(ProveRequest& r) {
   Command set;
   set.kind = Command::Kind::kSet;
   set.sets = r.sets;
-  const ScenarioFault fault = CheckProveBlock(r.block, {set}, 0);
+  const ScenarioFault fault = CheckSet(r.block, set);
   if (!fault.what.empty()) Refuse(fault.what);
 }
 
 ExitStatus Run(const ProveRequest& r);
+
+CommandFiles FilesOf(ProveRequest& r) {
+  CommandFiles files;
+  files.inputs.push_back({r.list, "the list being proved"});
+  if (!r.vcd.empty()) files.outputs.emplace_back(r.vcd, "--vcd " + r.vcd, "the trace (--vcd)");
+  if (!r.counterexample.empty())
+    files.outputs.emplace_back(r.counterexample, "--counterexample " + r.counterexample, "the counterexample (--counterexample)");
+  return files;
+}
 
 const CommandSpec<ProveRequest> kProve = {
     kProveCommand,
@@ -149,6 +161,7 @@ const CommandSpec<ProveRequest> kProve = {
       r.list = list;
     },
     Finish,
+    FilesOf,
     "Exit status: 0 proved, reached, or held up to --within passes by a list on the clock, 1 a\n"
     "counterexample, an unreachable goal or no decision, 2 a usage error, 3 the list is not usable (its\n"
     "faulty lines as check prints them), 4 a file or the output cannot be written, 128+N ended by signal N.",
@@ -156,8 +169,7 @@ const CommandSpec<ProveRequest> kProve = {
 };
 
 ExitStatus CannotWrite(const files::WriteFailure& failure) {
-  std::fprintf(stderr, "omrix prove: %s\n", WriteFailureText(failure).c_str());
-  return ExitStatus::kCannotWrite;
+  return cli::CannotWrite(kProveCommand.name, WriteFailureText(failure));
 }
 
 ExitStatus Run(const ProveRequest& r) {
@@ -168,9 +180,14 @@ ExitStatus Run(const ProveRequest& r) {
   StopSignals signals;
   // Whatever cannot be written is found before the proof runs.
   files::AtomicFile trace_file, counterexample_file;
-  if (!r.vcd.empty() && !trace_file.Open(r.vcd, files::kOutputRules)) return CannotWrite(trace_file.failure());
-  if (!r.counterexample.empty() && !counterexample_file.Open(r.counterexample, files::kOutputRules))
-    return CannotWrite(counterexample_file.failure());
+  for (const auto& [file, path] : {std::pair{&trace_file, &r.vcd}, std::pair{&counterexample_file, &r.counterexample}}) {
+    if (path->empty() || file->Open(*path, files::kOutputRules)) continue;
+    // A FIFO's open waits for its reader, and a stop signal may end the wait.
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(file->failure());
+  }
+  // With the trace on standard output, the answer goes to standard error.
+  std::FILE* out = trace_file.to_standard_output() ? stderr : stdout;
   TestTrace trace;
   if (!r.vcd.empty()) {
     trace.file = trace_file.stream();
@@ -179,21 +196,19 @@ ExitStatus Run(const ProveRequest& r) {
                     r.block.goal_text;
   }
 
-  Scenario scenario;  // of the command line: no path, no lines
-  ScenarioTest block;
-  block.name = r.block.goal_text;
-  block.line = 1;
-  block.settings = r.settings;
+  // A scenario of the command line, of one block: no path, and its lines 1.
+  Scenario scenario;
+  scenario.tests.Begin(r.block.goal_text, 1, r.settings, std::make_shared<ProveBlock>(r.block));
   if (!r.sets.empty()) {
     Command set;
     set.kind = Command::Kind::kSet;
-    set.text = "set";
+    set.line = 1;
     set.sets = r.sets;
-    block.commands.push_back(set);
+    scenario.tests.Add(set);
   }
-  block.prove = std::make_shared<ProveBlock>(r.block);
+  const ScenarioTest block = scenario.tests[0];
   ProveSettings settings;
-  settings.threads = r.threads;
+  settings.threads = r.threads > 0 ? r.threads : static_cast<int>(CoreCount());
   settings.max_states = r.max_states;
   settings.stats = r.stats;
   const ProveOutcome proved = RunProveBlock(*store, scenario, block, settings, trace);
@@ -203,12 +218,12 @@ ExitStatus Run(const ProveRequest& r) {
     return signals.EndByStopSignal();
   }
   const std::string name = Printable(r.list, true);
-  for (const std::string& line : proved.outcome.failures) std::printf("%s: %s\n", name.c_str(), line.c_str());
-  for (const std::string& line : proved.outcome.notes) std::printf("%s: %s\n", name.c_str(), line.c_str());
+  for (const std::string& line : proved.outcome.failures) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());
+  for (const std::string& line : proved.outcome.notes) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());
   ExitStatus status = proved.outcome.failures.empty() ? ExitStatus::kOk : ExitStatus::kFailed;
 
   // Without a run found there is nothing to write, and no file is left.
-  if (!proved.replay) {
+  if (!proved.found()) {
     trace_file.Abandon();
     counterexample_file.Abandon();
     return status;

@@ -121,7 +121,7 @@ class BlockRun {
         settings_(settings),
         start_(store, StartSettings(block), nullptr) {}
 
-  ProveOutcome Run(const TestTrace& trace);
+  ProveOutcome Run(const TestTrace& trace, bool draw_failures);
 
  private:
   static RunSettings StartSettings(const ScenarioTest& block) {
@@ -195,13 +195,11 @@ void BlockRun::Ask() {
 }
 
 void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
-  ScenarioTest t;
-  t.name = block_.name;
-  t.line = block_.line;
-  t.settings = block_.settings;
+  // The commands are gathered first: a run of passes with nothing between them becomes one command.
+  std::vector<Command> commands;
   std::vector<std::string>& comments = out.replay_comments;
   const auto add = [&](Command c, std::string comment) {
-    t.commands.push_back(std::move(c));
+    commands.push_back(std::move(c));
     comments.push_back(std::move(comment));
   };
   for (const Command& c : block_.commands) add(c, "");
@@ -225,10 +223,10 @@ void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
       run.count = path.steps;
       run.text = "step " + Number(path.steps);
       add(run, "into pass " + Number(pass + 1));
-    } else if (!t.commands.empty() && t.commands.back().kind == Command::Kind::kPass) {
+    } else if (!commands.empty() && commands.back().kind == Command::Kind::kPass) {
       // Passes with nothing set between them run as one command.
-      ++t.commands.back().count;
-      t.commands.back().text = "pass " + Number(t.commands.back().count);
+      ++commands.back().count;
+      commands.back().text = "pass " + Number(commands.back().count);
     } else {
       run.kind = Command::Kind::kPass;
       run.text = "pass";
@@ -244,9 +242,11 @@ void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
   expect.text = b_.goal_text;
   for (const Condition& c : b_.conditions) expect.conditions.push_back(b_.goal == Kind::kNever ? Negated(c) : c);
   add(expect, b_.goal_text);
-  for (Command& c : t.commands)
+  out.replay.Begin(block_.name, block_.line, block_.settings);
+  for (Command& c : commands) {
     if (c.line == 0) c.line = block_.line;
-  out.replay = std::move(t);
+    out.replay.Add(c);
+  }
 }
 
 std::string BlockRun::InputsOf(const prove::Path& path) const {
@@ -302,7 +302,7 @@ std::string BlockRun::Verdict(const prove::Result& r, bool& passed) const {
   return "";
 }
 
-ProveOutcome BlockRun::Run(const TestTrace& trace) {
+ProveOutcome BlockRun::Run(const TestTrace& trace, bool draw_failures) {
   ProveOutcome out;
   Ask();
   const auto started = std::chrono::steady_clock::now();
@@ -315,7 +315,10 @@ ProveOutcome BlockRun::Run(const TestTrace& trace) {
   }
   if (r.answer == prove::Answer::kHit) {
     Replay(r.path, out);
-    TestRun run(store_, scenario_, *out.replay, kMaxCount, trace);
+    TestHooks hooks;
+    hooks.draw_failures = draw_failures && b_.goal != Kind::kReach;
+    const ScenarioTest replay = out.replay[0];  // the run holds it while it runs
+    TestRun run(store_, scenario_, replay, kMaxCount, trace, hooks);
     TestOutcome replayed = run.Run();
     if (replayed.interrupted) {
       o.interrupted = true;
@@ -334,8 +337,9 @@ ProveOutcome BlockRun::Run(const TestTrace& trace) {
       o.notes.push_back(Goal() + ": reached " + moment + InputsOf(r.path));
       out.summary = b_.goal_text + " is reached " + moment;
     } else {
-      // Where the timing chart of a failure is drawn, this failure is the one to draw: the replay's.
+      // The replay's failure is the block's, and so is its chart.
       o.failures.push_back(replayed.failures.back() + InputsOf(r.path));
+      o.chart = std::move(replayed.chart);
       out.summary = b_.goal_text + " fails " + moment;
     }
   } else {
@@ -387,21 +391,21 @@ bool RealPath(const std::string& path, std::string& real) {
 }  // namespace
 
 ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& block,
-                           const ProveSettings& settings, const TestTrace& trace) {
-  return BlockRun(store, scenario, block, settings).Run(trace);
+                           const ProveSettings& settings, const TestTrace& trace, bool draw_failures) {
+  return BlockRun(store, scenario, block, settings).Run(trace, draw_failures);
 }
 
 std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, const std::string& comment) {
-  const ScenarioTest& t = *proved.replay;
+  const ScenarioTest t = proved.replay[0];
   std::string s = "# " + comment + "\n# " + proved.summary + ".\n";
   s += "list " + list + "\n";
   const RunSettings defaults;
   if (t.settings.speed != defaults.speed) s += "speed " + Number(t.settings.speed) + "\n";
   if (t.settings.clock_start != defaults.clock_start) s += "clock " + ClockText(t.settings.clock_start) + "\n";
   if (t.settings.seed != defaults.seed) s += "seed " + std::to_string(t.settings.seed) + "\n";
-  s += "\ntest \"" + t.name + "\"\n";
-  for (size_t i = 0; i < t.commands.size(); ++i) {
-    const Command& c = t.commands[i];
+  s += "\ntest \"" + std::string(t.name) + "\"\n";
+  size_t i = 0;
+  for (const Command& c : t.commands) {
     std::string line;
     switch (c.kind) {
       case Command::Kind::kSet:
@@ -414,7 +418,7 @@ std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, 
         break;
       default: line = c.text; break;
     }
-    const std::string& note = proved.replay_comments[i];
+    const std::string& note = proved.replay_comments[i++];
     if (!note.empty()) line.resize(std::max<size_t>(line.size() + 2, 30), ' ');
     s += "  " + line + (note.empty() ? "" : "# " + note) + "\n";
   }

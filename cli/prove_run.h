@@ -6,7 +6,6 @@
 // written as a scenario file that omrix test replays: a counterexample fails at its expect with the same
 // values, a witness passes.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,18 +26,20 @@ struct ProveOutcome {
   // The answer: a failure when the block fails (a counterexample, an unreachable goal, no decision), a
   // note when it passes; the statistics as a note.
   TestOutcome outcome;
-  // The run of the path found, counterexample or witness, as a test, with a comment for each command;
-  // none when no path was found.
-  std::optional<ScenarioTest> replay;
+  // The run of the path found, counterexample or witness, as the one test of its list, with a comment for
+  // each command; no test when no path was found.
+  TestList replay;
   std::vector<std::string> replay_comments;
+  bool found() const { return !replay.empty(); }
   std::string summary;  // "never A0.0=1 A0.1=1 fails at the end of pass 1 (step 4)", for the replay's file
 };
 
 // Proves `block` (a prove block of `scenario`) on the list of `store`. Any thread may call it, with
 // threads of its own; nothing is shared but the store and the scenario, which are only read. `trace`:
-// where the trace of the replay goes, when one is wanted.
+// where the trace of the replay goes, when one is wanted; `draw_failures`: a counterexample's replay is
+// drawn as a failed test is, and its chart is the outcome's.
 ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& block,
-                           const ProveSettings& settings, const TestTrace& trace);
+                           const ProveSettings& settings, const TestTrace& trace, bool draw_failures = false);
 
 // The scenario file of a replay: a comment, its list as `list`, its settings, and the test.
 std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, const std::string& comment);

@@ -1,16 +1,24 @@
 // omrix run LIST.awl: the list run headless on virtual time, and what is not 0 at the end.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "chart/text_chart.h"
+#include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
+#include "cli/coverage.h"
 #include "cli/fault_text.h"
 #include "cli/headless_run.h"
 #include "cli/operand.h"
 #include "cli/options.h"
 #include "cli/paths.h"
+#include "cli/run_chart.h"
+#include "cli/run_observers.h"
 #include "cli/scenario.h"
 #include "cli/scenario_run.h"
 #include "cli/stop_signals.h"
@@ -30,18 +38,32 @@ struct RunRequest {
   std::vector<std::pair<Operand, int64_t>> sets;
   RunSettings settings;
   std::string vcd;
+  std::string coverage;
   bool print = false;
+  bool chart = false;
+  bool rows_given = false;
+  std::vector<ChartOperand> rows;
+  bool chart_steps = false;
+  std::string svg;
 };
+
+// Whether the argument after --chart names its rows rather than the list: an option or a file that is
+// there (a list, whatever its name) is none, and neither is a name of a list, which ends in ".awl".
+bool IsChartRows(std::string_view next) {
+  if (next.empty() || next[0] == '-' || (next.size() > 4 && next.substr(next.size() - 4) == ".awl")) return false;
+  struct stat st;
+  return lstat(std::string(next).c_str(), &st) != 0;
+}
 
 constexpr Option<RunRequest> kOptions[] = {
     {"--passes", "N", "run to the end of pass N (default 1)",
      [](RunRequest& r, const Given& g) {
-       r.count = NumberOption(g, 0, kMaxCount);
+       r.count = NumberOption(g, 1, kMaxCount);
        r.passes_given = true;
      }},
     {"--steps", "N", "run N steps instead",
      [](RunRequest& r, const Given& g) {
-       r.count = NumberOption(g, 0, kMaxCount);
+       r.count = NumberOption(g, 1, kMaxCount);
        r.by_steps = true;
      }},
     {"--set", "OP=VALUE",
@@ -61,15 +83,47 @@ constexpr Option<RunRequest> kOptions[] = {
      [](RunRequest& r, const Given& g) { r.settings.seed = static_cast<uint64_t>(NumberOption(g, 0, INT64_MAX)); }},
     {"--max-steps", "N", "no run goes beyond N steps (default 100000000)",
      [](RunRequest& r, const Given& g) { r.settings.max_steps = NumberOption(g, 1, kMaxCount); }},
-    {"--vcd", "FILE", "write the run as a Value Change Dump, timescale 100 us",
+    {"--vcd", "FILE", "write the run as a Value Change Dump, timescale 100 us; - for standard\n"
+     "output, what is not 0 at the end then going to standard error",
      [](RunRequest& r, const Given& g) { r.vcd = NameOption(g); }},
+    {"--coverage", "FILE",
+     "write the coverage of the list as an lcov tracefile, for genhtml, and a line of it on\n"
+     "standard error",
+     [](RunRequest& r, const Given& g) { r.coverage = NameOption(g); }},
     {"--print", "",
      "write the printer bytes to standard output as they are sent, raw; what is not 0\n"
      "at the end then goes to standard error",
      [](RunRequest& r, const Given&) { r.print = true; }},
+    {"--chart", "[OPS]",
+     "after the final values, draw the run as a timing chart: a row for each of the\n"
+     "operands OPS, A0.0,AB0,T1,Z2,AKKU, or without them for every output and marker\n"
+     "the list writes; OPS is the next argument unless that is an option, a file or\n"
+     "ends in .awl (--chart=OPS always)",
+     [](RunRequest& r, const Given& g) {
+       std::string error;
+       if (!ParseChartOperands(g.value, r.rows, error)) throw UsageError{"--chart: " + error};
+       r.chart = true;
+       r.rows_given = !r.rows.empty();
+     },
+     IsChartRows},
+    {"--chart-steps", "", "draw the chart of --chart or --svg over the steps instead of the passes",
+     [](RunRequest& r, const Given&) { r.chart_steps = true; }},
+    {"--svg", "FILE", "write the chart as an SVG document, with the rows of --chart",
+     [](RunRequest& r, const Given& g) { r.svg = NameOption(g); }},
 };
 
 ExitStatus Run(const RunRequest& r);
+
+CommandFiles FilesOf(RunRequest& r) {
+  CommandFiles files;
+  files.inputs.push_back({r.list, "the list being run"});
+  if (r.print)
+    files.outputs.emplace_back("-", "--print", "standard output, where --print writes the printer bytes");
+  if (!r.vcd.empty()) files.outputs.emplace_back(r.vcd, "--vcd " + r.vcd, "the trace (--vcd)");
+  if (!r.svg.empty()) files.outputs.emplace_back(r.svg, "--svg " + r.svg, "the chart (--svg)");
+  if (!r.coverage.empty()) files.outputs.emplace_back(r.coverage, "--coverage " + r.coverage, "the coverage (--coverage)");
+  return files;
+}
 
 const CommandSpec<RunRequest> kRun = {
     kRunCommand,
@@ -77,7 +131,10 @@ const CommandSpec<RunRequest> kRun = {
     "(101 - speed) x 100 microseconds, and the clock, the second marker and the random marker follow the\n"
     "virtual clock and the seed, so a run gives the same result on every machine. At the end it prints\n"
     "every output, marker, timer and counter that is not 0, then passes=N steps=N. The halt marker M127.2\n"
-    "ends the run at its block end.\n",
+    "ends the run at its block end; when that comes before the passes or steps asked for, standard error\n"
+    "says so (halted at the end of pass 1 of 5), and the status is still 0. A chart shows a pass as the\n"
+    "trace does, at the end of the step that ended it; it fits the width COLUMNS gives (else 80), with\n"
+    "several passes to a column when they do not fit, and has colour only on a terminal without NO_COLOR.\n",
     kOptions,
     [](RunRequest& r, std::string_view list) {
       if (!r.list.empty()) throw UsageError{"one list at a time: " + r.list + " and " + std::string(list)};
@@ -86,10 +143,13 @@ const CommandSpec<RunRequest> kRun = {
     [](RunRequest& r) {
       if (r.passes_given && r.by_steps) throw UsageError{"--passes and --steps cannot be given together"};
       if (r.list.empty()) throw UsageError{"no list to run"};
+      if (r.chart_steps && !r.chart && r.svg.empty())
+        throw UsageError{"--chart-steps draws the chart of --chart or --svg: give one of them"};
     },
+    FilesOf,
     "Exit status: 0 the run ended, 1 it reached --max-steps or the list had nothing left to run, 2 a usage\n"
-    "error, 3 the list is not usable (its faulty lines as check prints them), 4 a trace or the output cannot\n"
-    "be written, 128+N ended by signal N.",
+    "error, 3 the list is not usable (its faulty lines as check prints them), 4 a trace, the SVG, the coverage\n"
+    "or the output cannot be written, 128+N ended by signal N.",
     Run,
 };
 
@@ -116,20 +176,22 @@ void PrintState(std::FILE* out, const HeadlessRun& run) {
                static_cast<long long>(run.steps()));
 }
 
-// The run as a test of one scenario with no checks: the sets, then the passes or steps asked for. What it
+// The run as a scenario of one test with no checks: the sets, then the passes or steps asked for. What it
 // did is judged here, by how it ended, not by the checks a scenario would make.
-ScenarioTest AsTest(const RunRequest& r) {
-  ScenarioTest test;
-  test.settings = r.settings;
+Scenario AsScenario(const RunRequest& r) {
+  Scenario scenario;
+  scenario.path = r.list;
+  scenario.tests.Begin("", 0, r.settings);
   Command set;
   set.kind = Command::Kind::kSet;
+  set.text = "set";
   set.sets = r.sets;
-  test.commands.push_back(set);
+  scenario.tests.Add(set);
   Command run;
   run.kind = r.by_steps ? Command::Kind::kStep : Command::Kind::kPass;
   run.count = r.count;
-  test.commands.push_back(run);
-  return test;
+  scenario.tests.Add(run);
+  return scenario;
 }
 
 ExitStatus Run(const RunRequest& r) {
@@ -140,47 +202,91 @@ ExitStatus Run(const RunRequest& r) {
   StopSignals signals;
   files::AtomicFile trace_file;
   if (!r.vcd.empty() && !trace_file.Open(r.vcd, files::kOutputRules)) {
-    std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    // A FIFO's open waits for its reader, and a stop signal may end the wait.
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kRunCommand.name, WriteFailureText(trace_file.failure()));
   }
+  files::AtomicFile coverage_file;
+  if (!r.coverage.empty() && !coverage_file.Open(r.coverage, files::kOutputRules)) {
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kRunCommand.name, WriteFailureText(coverage_file.failure()));
+  }
+  // Standard output then holds the printer bytes or the trace alone, so that it can be piped.
+  std::FILE* state_out = r.print || trace_file.to_standard_output() ? stderr : stdout;
+  // What was run and how, as the trace's comment and the chart's title say it.
+  const std::string what = "run of " + StemOf(r.list) + " at speed " + std::to_string(r.settings.speed);
   TestTrace trace;
   if (!r.vcd.empty()) {
     trace.file = trace_file.stream();
     trace.scope = StemOf(r.list);
-    trace.comment = "omrix " + std::string(kOmrixVersion) + " run of " + StemOf(r.list) + " at speed " +
-                    std::to_string(r.settings.speed);
+    trace.comment = "omrix " + std::string(kOmrixVersion) + " " + what;
   }
-  Scenario scenario;
-  scenario.path = r.list;
-  const ScenarioTest test = AsTest(r);
+  const Scenario scenario = AsScenario(r);
+  const ScenarioTest test = scenario.tests[0];
   PrinterToOutput printer;
-  TestRun run(*store, scenario, test, r.settings.max_steps, trace, r.print ? &printer : nullptr);
+  // With no chart asked for nothing more listens, and the run goes on at full speed.
+  const bool charted = r.chart || !r.svg.empty();
+  RunChart chart(r.rows_given ? r.rows : WrittenOperands(*store),
+                 r.chart_steps ? chart::Axis::Unit::kStep : chart::Axis::Unit::kPass, r.settings.speed);
+  chart.chart().title = StemOf(r.list);
+  chart.chart().settings = what;
+  RunObservers also;
+  if (r.print) also.Add(&printer);
+  if (charted) also.Add(&chart);
+  std::unique_ptr<engine::LineTally> tally;
+  if (!r.coverage.empty()) tally = std::make_unique<engine::LineTally>();
+  TestRun run(*store, scenario, test, r.settings.max_steps, trace, {also.Listener(), false, tally.get()});
+  chart.Read(run.headless().controller().memory);
   const TestOutcome outcome = run.Run();
+  chart.Stopped();
   if (outcome.interrupted) {
     trace_file.Abandon();
+    coverage_file.Abandon();
     return signals.EndByStopSignal();
   }
   if (!r.vcd.empty()) {
     if (outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) {
-      std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
-      return ExitStatus::kCannotWrite;
+      return CannotWrite(kRunCommand.name, WriteFailureText(trace_file.failure()));
     }
   }
 
-  PrintState(r.print ? stderr : stdout, run.headless());
+  if (!r.svg.empty() && WriteSvg("run", r.svg, chart.chart()) != ExitStatus::kOk) return ExitStatus::kCannotWrite;
+
+  std::FILE* const out = state_out;
+  PrintState(out, run.headless());
+  if (r.chart) {
+    if (chart.chart().rows().empty())
+      std::fprintf(out, "the list writes no output and no marker to draw: name the operands, as --chart=T1,AKKU\n");
+    else
+      std::fputs(chart::TextChart(chart.chart(), TerminalStyle(out)).c_str(), out);
+  }
+  ExitStatus status = ExitStatus::kOk;
   const std::string name = Printable(r.list, true);
   if (outcome.end == HeadlessRun::End::kStepLimit) {
     std::fprintf(stderr, "omrix run: %s: stopped at the step limit of %lld steps (--max-steps)\n", name.c_str(),
                  static_cast<long long>(r.settings.max_steps));
-    return ExitStatus::kFailed;
+    status = ExitStatus::kFailed;
+  }
+  if (outcome.end == HeadlessRun::End::kHalted) {
+    // The run ended as the list asked, but short of what the command asked: said, and no failure.
+    const HeadlessRun& headless = run.headless();
+    const std::string at = "halted at the end of pass " + std::to_string(headless.passes());
+    const std::string of = r.by_steps ? ", step " + std::to_string(headless.steps()) + " of " + std::to_string(r.count)
+                                      : " of " + std::to_string(r.count);
+    std::fprintf(stderr, "omrix run: %s: %s%s\n", name.c_str(), at.c_str(), of.c_str());
   }
   if (outcome.end == HeadlessRun::End::kNothingLeft) {
     std::fprintf(stderr, "omrix run: %s: the list has nothing left to run after step %lld\n", name.c_str(),
                  static_cast<long long>(run.headless().steps()));
-    return ExitStatus::kFailed;
+    status = ExitStatus::kFailed;
   }
-  return ExitStatus::kOk;
+  if (tally) {
+    Coverage coverage;
+    coverage.Add(r.list, *store, *tally);
+    if (!WriteCoverage(coverage, coverage_file, "omrix run")) status = Worse(status, ExitStatus::kCannotWrite);
+  }
+  return status;
 }
 
 ExitStatus Main(const std::vector<std::string>& args) { return Execute(kRun, args); }
@@ -190,7 +296,8 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kRun, arg
 const CommandEntry kRunCommand = {
     "run",
     "LIST.awl [--passes N | --steps N] [--set OPERAND=VALUE]... [--speed N]\n"
-    "[--clock \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--max-steps N] [--vcd FILE] [--print]",
+    "[--clock \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--max-steps N] [--vcd FILE] [--print]\n"
+    "[--chart [OPERANDS]] [--chart-steps] [--svg FILE] [--coverage FILE]",
     "runs a list without a terminal on virtual time and prints what is not 0 at the end", Main};
 
 }  // namespace cli

@@ -1,22 +1,34 @@
 #pragma once
 // What a test's run leaves for its checks: who last wrote each input, output, marker, timer and counter
-// (a line of the list, or a line of the scenario that set it), and the printer bytes sent since the last
-// look at them. A failed check names the writer, so that a failure points at the line that caused it.
+// (a line of the list, a line of the scenario that set it, the clock read at the start of a pass, or the
+// block end of a pass), and the printer bytes sent since the last look at them. A failed check names the
+// writer, so that a failure points at what caused it.
 #include <cstdint>
 #include <vector>
 
 #include "cli/headless_run.h"
 #include "cli/operand.h"
 #include "engine/memory.h"
+#include "syntax/store.h"
 
 namespace cli {
 
 class RunRecord final : public RunObserver {
  public:
   struct Writer {
-    int line = 0;  // 0: nobody since the test began
-    bool scenario = false;  // the line is the scenario's (a set), not the list's
+    enum class Kind : uint8_t {
+      kNobody,    // since the test began
+      kList,      // the instruction of list line `at`
+      kScenario,  // the set of scenario line `at`
+      kClock,     // the clock read at the start of pass `at` (the second marker)
+      kBlockEnd,  // the block end of pass `at` (the pass and random markers)
+    };
+    Kind kind = Kind::kNobody;
+    int64_t at = 0;
   };
+
+  // `store`: the list the run runs, by which a block end's writes are told from an instruction's.
+  explicit RunRecord(const syntax::AWL_STORE& store) : store_(store) {}
 
   // Forgets everything, for a new test. `keep_bytes`: how many printer bytes to keep between two looks;
   // any beyond are only counted.
@@ -34,24 +46,29 @@ class RunRecord final : public RunObserver {
   void TimerChanged(int16_t number, bool set, int16_t line) override;
   void CounterChanged(int16_t number, bool set, int16_t line) override;
   void PrinterByte(uint8_t byte) override;
+  void PassEnded() override { ++passes_; }
+  void Halted() override { ++passes_; }
 
  private:
-  // A write: its line (above 0 the list's, below 0 the scenario's) and when it came, to tell which of a
-  // byte's bits was written last.
+  // A write: its writer, and when it came, to tell which of a byte's bits was written last.
   struct Mark {
-    int32_t line = 0;
+    Writer writer;
     int64_t when = 0;
   };
   Mark* CellMark(char area, int index);
   const Mark* CellMark(char area, int index) const;
-  static Writer WriterOf(const Mark& mark);
+  void Note(Mark& mark, Writer writer) { mark = {writer, ++writes_}; }
+  // The writer of a change that a step reports with its line.
+  Writer ByLine(int16_t line) const;
 
+  const syntax::AWL_STORE& store_;
   Mark inputs_[engine::kInputCells];
   Mark outputs_[engine::kOutputCells];
   Mark markers_[engine::kMarkerCells];
   Mark timers_[engine::kTimers];
   Mark counters_[engine::kCounters];
   int64_t writes_ = 0;
+  int64_t passes_ = 0;  // block ends that took effect so far
   std::vector<uint8_t> bytes_;
   int64_t byte_count_ = 0;
   size_t keep_bytes_ = 0;

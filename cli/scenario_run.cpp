@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/fault_text.h"
+#include "cli/run_chart.h"
 #include "cli/run_observers.h"
 #include "cli/run_record.h"
 #include "cli/vcd_trace.h"
@@ -24,15 +25,15 @@ std::string Number(int64_t n) { return std::to_string(n); }
 class TestRunner {
  public:
   TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-             const TestTrace& trace, RunObserver* also);
+             const TestTrace& trace, const TestHooks& hooks);
   TestOutcome Run();
   const HeadlessRun& headless() const { return run_; }
 
  private:
   static RunSettings SettingsOf(const ScenarioTest& test, int64_t max_steps);
-  // The record of the run when a check looks at it, the trace when one is wanted, and `also`: what the
-  // run reports to.
-  RunObserver* Listen(const TestTrace& trace, RunObserver* also);
+  // The record of the run when a check looks at it, the trace when one is wanted, `also`, and the record
+  // of the checks' operands when failures are drawn: what the run reports to.
+  RunObserver* Listen(const TestTrace& trace, RunObserver* also, bool draw_failures);
   void Do(const Command& c);
   void Set(const Command& c);
   // Whether a command that runs the list can run at all; fails it when the list has ended.
@@ -47,14 +48,19 @@ class TestRunner {
   std::string WriterOf(const Operand& operand) const;
   std::string Moment() const;
   void Fail(const Command& c, const std::string& moment, const std::string& detail);
+  // The chart of the conditions that do not hold now, when failures are drawn and none is drawn yet.
+  void Draw(const std::vector<Condition>& conditions);
   void BeginTrace();
 
   const syntax::AWL_STORE& store_;
   const Scenario& scenario_;
   const ScenarioTest& test_;
   int64_t max_steps_;
-  RunRecord record_;
+  std::optional<RunRecord> record_;  // only when a check asks what it holds
   std::optional<VcdTrace> trace_;
+  std::optional<RunChart> recorded_;  // the operands of the test's checks, when failures are drawn
+  std::optional<chart::Chart> drawn_;
+  bool drawn_named_ = false;  // its title and settings are given
   std::string trace_comment_;
   bool trace_begun_ = false;
   RunObservers listeners_;
@@ -73,34 +79,50 @@ RunSettings TestRunner::SettingsOf(const ScenarioTest& test, int64_t max_steps) 
 }
 
 TestRunner::TestRunner(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                       int64_t max_steps, const TestTrace& trace, RunObserver* also)
+                       int64_t max_steps, const TestTrace& trace, const TestHooks& hooks)
     : store_(store),
       scenario_(scenario),
       test_(test),
       max_steps_(max_steps),
-      run_(store, SettingsOf(test, max_steps), Listen(trace, also)) {}
+      run_(store, SettingsOf(test, max_steps), Listen(trace, hooks.also, hooks.draw_failures), hooks.tally) {
+  if (recorded_) recorded_->Read(run_.controller().memory);
+}
 
 // Called as the run is made, which the record, the trace and the fan-out are made before.
-RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also) {
+RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool draw_failures) {
   // Only a check asks who wrote a value or what the printer got; a test without one, such as a run of
   // omrix run, runs with nobody listening, at full speed.
   const bool checked = std::any_of(test_.commands.begin(), test_.commands.end(), [](const Command& c) {
     return c.kind != Command::Kind::kSet && c.kind != Command::Kind::kPass && c.kind != Command::Kind::kStep;
   });
-  if (checked) listeners_.Add(&record_);
+  if (checked) listeners_.Add(&record_.emplace(store_));
   if (trace.file != nullptr) {
     trace_.emplace(trace.file, StepUnits(test_.settings.speed), trace.scope, store_, OperandsOf(test_));
     trace_comment_ = trace.comment;
     listeners_.Add(&*trace_);
   }
   if (also != nullptr) listeners_.Add(also);
+  if (draw_failures) {
+    std::vector<ChartOperand> checked_operands;
+    for (const Command& c : test_.commands)
+      for (const Condition& condition : c.conditions) {
+        const ChartOperand row{false, condition.operand};
+        if (std::none_of(checked_operands.begin(), checked_operands.end(),
+                         [&](const ChartOperand& o) { return RowName(o) == RowName(row); }))
+          checked_operands.push_back(row);
+      }
+    if (!checked_operands.empty()) {
+      recorded_.emplace(std::move(checked_operands), chart::Axis::Unit::kPass, test_.settings.speed, kFailurePasses);
+      listeners_.Add(&*recorded_);
+    }
+  }
   return listeners_.Listener();
 }
 
 TestOutcome TestRunner::Run() {
   size_t keep = kBytesShown;
   for (const Command& c : test_.commands) keep = std::max(keep, c.bytes.size() + 1);
-  record_.Start(keep);
+  if (record_) record_->Start(keep);
   run_.Start();
   for (const Command& c : test_.commands) {
     Do(c);
@@ -108,6 +130,7 @@ TestOutcome TestRunner::Run() {
     if (at_limit_) break;
   }
   TestOutcome outcome{std::move(failures_), {}, false, false, last_end_};
+  outcome.chart = std::move(drawn_);
   if (trace_) {
     BeginTrace();
     trace_->Finish(run_.steps());
@@ -126,7 +149,10 @@ void TestRunner::Do(const Command& c) {
       return;
     case Command::Kind::kExpect: {
       const std::string differences = Differences(c.conditions);
-      if (!differences.empty()) Fail(c, Moment(), differences);
+      if (!differences.empty()) {
+        Draw(c.conditions);
+        Fail(c, Moment(), differences);
+      }
       return;
     }
     case Command::Kind::kExpectPrinter: return ExpectPrinter(c);
@@ -141,9 +167,10 @@ void TestRunner::Do(const Command& c) {
 }
 
 void TestRunner::Set(const Command& c) {
+  if (recorded_) recorded_->Stopped();
   for (const auto& [operand, value] : c.sets) {
     SetValue(run_.controller().memory, operand, value);
-    record_.SetByScenario(operand, c.line);
+    if (record_) record_->SetByScenario(operand, c.line);
     if (trace_) trace_->SetFromOutside(operand, run_.steps());
   }
 }
@@ -197,21 +224,27 @@ void TestRunner::HoldOrUntil(const Command& c) {
   std::string failure, failed_at;
   End end;
   for (;;) {
+    // The halt ends the last pass, a moment like any other: the conditions are looked at there too.
     end = every_moment ? run_.NextMoment() : run_.Passes(1);
-    // The halt ends the last pass: the conditions are looked at there too, and an until may hold.
-    if (end != End::kReached && end != End::kHalted) break;
+    if (end != End::kReached) break;
     const std::string differences = Differences(c.conditions);
     if (!hold && differences.empty()) return;
     if (hold && !differences.empty() && failure.empty()) {
       failure = differences;
       failed_at = Moment();
+      Draw(c.conditions);
     }
-    if (end == End::kHalted) break;
     if (c.in_steps ? run_.steps() == goal && !run_.at_pass_end() : run_.passes() == goal) {
       if (!hold) {
         failure = "not within " + Number(c.count) + (c.in_steps ? " steps: " : " passes: ") + differences;
         failed_at = Moment();
+        Draw(c.conditions);
       }
+      break;
+    }
+    // Halted short of the goal: the rest would need steps after the halt.
+    if (run_.halted()) {
+      end = End::kHalted;
       break;
     }
   }
@@ -222,8 +255,8 @@ void TestRunner::HoldOrUntil(const Command& c) {
 }
 
 void TestRunner::ExpectPrinter(const Command& c) {
-  const std::vector<uint8_t>& got = record_.printer_bytes();
-  const int64_t count = record_.printer_count();
+  const std::vector<uint8_t>& got = record_->printer_bytes();
+  const int64_t count = record_->printer_count();
   if (count != static_cast<int64_t>(c.bytes.size()) || got != c.bytes) {
     std::string detail = "the printer got ";
     if (count == 0) detail += "no byte";
@@ -231,7 +264,7 @@ void TestRunner::ExpectPrinter(const Command& c) {
     if (count > static_cast<int64_t>(kBytesShown)) detail += " ... (" + Number(count) + " bytes)";
     Fail(c, Moment(), detail);
   }
-  record_.ForgetPrinterBytes();
+  record_->ForgetPrinterBytes();
 }
 
 std::string TestRunner::Differences(const std::vector<Condition>& conditions) const {
@@ -245,14 +278,22 @@ std::string TestRunner::Differences(const std::vector<Condition>& conditions) co
 }
 
 std::string TestRunner::WriterOf(const Operand& operand) const {
-  const RunRecord::Writer w = record_.LastWriter(operand);
-  if (w.line == 0) return "not written since the test began";
-  if (w.scenario) {
-    return scenario_.path.empty() ? "last set from the command line"
-                                  : "last set by " + Printable(scenario_.path, true) + ":" + Number(w.line);
+  using Kind = RunRecord::Writer::Kind;
+  const RunRecord::Writer w = record_->LastWriter(operand);
+  switch (w.kind) {
+    case Kind::kNobody: break;
+    case Kind::kScenario:
+      // A scenario made from the command line has no lines to name.
+      if (scenario_.path.empty()) return "last set from the command line";
+      return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.at);
+    case Kind::kClock: return "last written by the clock at the start of pass " + Number(w.at);
+    case Kind::kBlockEnd: return "last written by the block end of pass " + Number(w.at);
+    case Kind::kList: {
+      const std::string text(syntax::WrittenForm(store_.AWL[w.at]).view());
+      return "last written by line " + Number(w.at) + " \"" + text + "\"";
+    }
   }
-  const std::string text(syntax::WrittenForm(store_.AWL[w.line]).view());
-  return "last written by line " + Number(w.line) + " \"" + text + "\"";
+  return "not written since the test began";
 }
 
 std::string TestRunner::Moment() const { return MomentOf(run_); }
@@ -266,14 +307,28 @@ std::string MomentOf(const HeadlessRun& run) {
 }
 
 void TestRunner::Fail(const Command& c, const std::string& moment, const std::string& detail) {
-  // A scenario made from the command line has no lines to name.
   const std::string where = scenario_.path.empty() ? "" : Printable(scenario_.path, true) + ":" + Number(c.line) + ": ";
   failures_.push_back(where + Printable(c.text, true) + " failed " + moment + ": " + detail);
+  // A chart is drawn where a check finds its failure, and that check's message is the next one.
+  if (drawn_ && !drawn_named_) {
+    drawn_->title = test_.name;
+    drawn_->settings = failures_.back();
+    drawn_named_ = true;
+  }
+}
+
+void TestRunner::Draw(const std::vector<Condition>& conditions) {
+  if (!recorded_ || drawn_) return;
+  std::vector<ChartOperand> failing;
+  for (const Condition& condition : conditions)
+    if (!Holds(condition, ValueOf(run_.controller().memory, condition.operand)))
+      failing.push_back({false, condition.operand});
+  drawn_ = recorded_->UpToNow(failing);
 }
 
 TestRun::TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-                 const TestTrace& trace, RunObserver* also)
-    : runner_(std::make_unique<TestRunner>(store, scenario, test, max_steps, trace, also)) {}
+                 const TestTrace& trace, const TestHooks& hooks)
+    : runner_(std::make_unique<TestRunner>(store, scenario, test, max_steps, trace, hooks)) {}
 
 TestRun::~TestRun() = default;
 
@@ -282,8 +337,8 @@ TestOutcome TestRun::Run() { return runner_->Run(); }
 const HeadlessRun& TestRun::headless() const { return runner_->headless(); }
 
 TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                    int64_t max_steps, const TestTrace& trace) {
-  return TestRun(store, scenario, test, max_steps, trace).Run();
+                    int64_t max_steps, const TestTrace& trace, const TestHooks& hooks) {
+  return TestRun(store, scenario, test, max_steps, trace, hooks).Run();
 }
 
 std::vector<Operand> OperandsOf(const ScenarioTest& test) {

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "chart/chart.h"
 #include "cli/scenario.h"
+#include "engine/tally.h"
 #include "syntax/store.h"
 
 namespace cli {
@@ -32,19 +35,32 @@ struct TestOutcome {
   // How the last command that ran the list ended: short of its goal when the list halted, had nothing
   // left to run or reached the step limit.
   HeadlessRun::End end = HeadlessRun::End::kReached;
+  // When failures are drawn: the chart of the test's first failed check of conditions, its rows the
+  // operands of the conditions that failed, over the passes up to the failure (at most the last 60). Its
+  // title is the test's name, its settings line the failure's message.
+  std::optional<chart::Chart> chart = std::nullopt;
   bool passed() const { return failures.empty(); }
 };
 
 class TestRunner;
 
+// What a host asks of a test's run beyond its checks, each off unless given.
+struct TestHooks {
+  RunObserver* also = nullptr;  // a listener to the run besides the test's own
+  // The test records the operands of its checks as it runs, so that a check that fails can be drawn (a test
+  // that is not drawn records nothing).
+  bool draw_failures = false;
+  engine::LineTally* tally = nullptr;  // where the run's steps are counted line by line (its coverage)
+};
+
 // One test run against the list of `store`, and the run as it ended, for a look at it once the test is
-// over. `max_steps` bounds the test: a command that would go beyond it fails, and the test ends there.
-// `also`: a listener to the run besides the test's own, or null. A test owns its controller: tests run
-// side by side on threads share nothing but the store and the scenario, which they only read.
+// over. `max_steps` bounds the test: a command that would go beyond it fails, and the test ends there. A
+// test owns its controller: tests run side by side on threads share nothing but the store and the
+// scenario, which they only read.
 class TestRun {
  public:
   TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-          const TestTrace& trace, RunObserver* also = nullptr);
+          const TestTrace& trace, const TestHooks& hooks = {});
   ~TestRun();
   TestOutcome Run();
   const HeadlessRun& headless() const;
@@ -55,7 +71,7 @@ class TestRun {
 
 // The test run, when nothing of the run is wanted after it.
 TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                    int64_t max_steps, const TestTrace& trace);
+                    int64_t max_steps, const TestTrace& trace, const TestHooks& hooks = {});
 
 // The moment a run stands at, as failure messages name it: "at the end of pass 2 (step 8)".
 std::string MomentOf(const HeadlessRun& run);

@@ -1,28 +1,38 @@
 // omrix test SCENARIO...: every test of every scenario file, each on a fresh controller, with a report.
+// The files are read and their lists checked first; then the tests run as jobs on a number of threads,
+// and what each test reports is printed in the order of the files and of their tests, so that the output,
+// the report and the traces are the same for any number of threads.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
+#include "cli/coverage.h"
 #include "cli/fault_text.h"
+#include "cli/headless_run.h"
 #include "cli/junit_report.h"
 #include "cli/options.h"
+#include "cli/ordered_jobs.h"
 #include "cli/paths.h"
+#include "cli/prove_block.h"
 #include "cli/prove_run.h"
 #include "cli/scenario.h"
 #include "cli/scenario_run.h"
 #include "cli/stop_signals.h"
 #include "files/atomic_file.h"
+#include "files/error_reason.h"
 #include "files/list_check.h"
 #include "omrix_version.h"
 
@@ -30,14 +40,23 @@ namespace cli {
 
 namespace {
 
+// More threads than this gain nothing on any machine omrix runs on.
+constexpr int64_t kMostThreads = 1024;
+
 struct TestRequest {
   std::vector<std::string> scenarios;
   std::string list;  // empty: the one each file names
   int64_t max_steps = RunSettings{}.max_steps;
   std::string junit;
   std::string vcd_dir;
+  bool chart = false;
+  std::string svg_dir;
+  std::string coverage;
+  unsigned threads = 0;  // 0: one for each core
   std::string counterexample_dir;
   bool stats = false;
+  int64_t max_states = ProveSettings{}.max_states;
+  std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
 
 constexpr Option<TestRequest> kOptions[] = {
@@ -45,52 +64,132 @@ constexpr Option<TestRequest> kOptions[] = {
      [](TestRequest& r, const Given& g) { r.list = NameOption(g); }},
     {"--max-steps", "N", "no test runs more than N steps (default 100000000); a command that would fails",
      [](TestRequest& r, const Given& g) { r.max_steps = NumberOption(g, 1, kMaxCount); }},
-    {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
-    {"--vcd-dir", "DIR", "write a trace of each test, DIR/BASENAME.N.vcd (DIR is made when missing)",
+    {"--junit", "FILE", "write a JUnit XML report; - for standard output, the lines of the tests\n"
+     "then going to standard error",
+     [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
+    {"--vcd-dir", "DIR",
+     "write a trace of each test, DIR/PATH.N.vcd, PATH the scenario file's path without\n"
+     "its extension (DIR and the directories below it are made when missing)",
      [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
+    {"--chart", "", "draw each failed test's chart also when standard output is not a terminal",
+     [](TestRequest& r, const Given&) { r.chart = true; }},
+    {"--svg-dir", "DIR",
+     "write the chart of each failed test, DIR/PATH.N.svg, PATH as for --vcd-dir (DIR and the\n"
+     "directories below it are made when missing)",
+     [](TestRequest& r, const Given& g) { r.svg_dir = NameOption(g, "a directory"); }},
+    {"--coverage", "FILE",
+     "write the coverage of the lists tested as an lcov tracefile, for genhtml, and a line\n"
+     "for each list on standard error",
+     [](TestRequest& r, const Given& g) { r.coverage = NameOption(g); }},
     {"--counterexample-dir", "DIR",
-     "write the run each prove block finds, DIR/BASENAME.N.test, a\n"
-     "scenario file that omrix test replays (DIR is made when missing)",
+     "write the run each prove block finds, DIR/PATH.N.test, PATH as for --vcd-dir, a\n"
+     "scenario file that omrix test replays (DIR and the directories below it are made)",
      [](TestRequest& r, const Given& g) { r.counterexample_dir = NameOption(g, "a directory"); }},
     {"--stats", "", "tell the states, transitions, seconds and peak memory of each prove block",
      [](TestRequest& r, const Given&) { r.stats = true; }},
+    {"--max-states", "N", "no prove block looks at more than N states (default 10000000)",
+     [](TestRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
+    {"--jobs", "N",
+     "run the tests on N threads (default: one for each core); the output, the report\n"
+     "and the traces are the same for any N",
+     [](TestRequest& r, const Given& g) { r.threads = static_cast<unsigned>(NumberOption(g, 1, kMostThreads)); },
+     nullptr, "-j"},
 };
 
 void Finish(TestRequest& r) {
   if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
-  // Traces and counterexamples are named after their scenario files, so two files of one name would
-  // overwrite each other's.
-  for (const auto& [dir, option, what] : {std::tuple{r.vcd_dir, "--vcd-dir", "traces"},
-                                          std::tuple{r.counterexample_dir, "--counterexample-dir", "counterexamples"}}) {
-    if (dir.empty()) continue;
-    std::map<std::string, std::string> by_stem;
+  // Traces, charts and counterexamples are named after the paths of their scenario files: a file given
+  // twice would overwrite its own.
+  for (const auto& [dir, option, what] : {std::tuple{&r.vcd_dir, "--vcd-dir", "traces"},
+                                          std::tuple{&r.svg_dir, "--svg-dir", "charts"},
+                                          std::tuple{&r.counterexample_dir, "--counterexample-dir", "counterexamples"}}) {
+    if (dir->empty()) continue;
+    std::map<std::string, std::string> by_place;
     for (const std::string& s : r.scenarios) {
-      const auto [at, fresh] = by_stem.emplace(StemOf(s), s);
-      if (!fresh) throw UsageError{std::string(option) + ": " + at->second + " and " + s + " would write the same " + what};
+      const auto [at, fresh] = by_place.emplace(PlaceBelow(s), s);
+      if (!fresh)
+        throw UsageError{std::string(option) + ": " + at->second + " and " + s + " would write the same " + what};
     }
   }
 }
 
 ExitStatus Run(const TestRequest& r);
 
+// The scenario files are read here, before anything runs, since the lists they name are inputs too and
+// the number of their tests decides the traces.
+CommandFiles FilesOf(TestRequest& r) {
+  CommandFiles files;
+  for (const std::string& path : r.scenarios) {
+    r.read.push_back(ReadScenarioFile(path, !r.list.empty()));
+    files.inputs.push_back({path, "the scenario file"});
+  }
+  if (!r.list.empty()) files.inputs.push_back({r.list, "the list being tested (--list)"});
+  // The list a scenario names is an input even when the scenario is faulty and is not run: the user meant
+  // it as one.
+  for (const Scenario& s : r.read) {
+    if (r.list.empty() && !s.list.empty()) files.inputs.push_back({BesideFile(s.path, s.list), "the list " + s.path + " tests"});
+  }
+  // Each test's trace, and its chart should it fail, below the directory of their kind.
+  for (const auto& [dir, option, what, extension] :
+       {std::tuple{&r.vcd_dir, "--vcd-dir", "trace", ".vcd"}, std::tuple{&r.svg_dir, "--svg-dir", "chart", ".svg"}}) {
+    if (dir->empty()) continue;
+    const std::string kind(what);
+    files.outputs.emplace_back(*dir, std::string(option) + " " + *dir, "the directory of the " + kind + "s (" + option + ")");
+    files.outputs.back().directory = true;
+    for (const Scenario& s : r.read) {
+      if (!s.usable()) continue;
+      for (size_t n = 1; n <= s.tests.size(); ++n) {
+        const std::string file = *dir + "/" + PlaceBelow(s.path) + "." + std::to_string(n) + extension;
+        const std::string of = " of test " + std::to_string(n) + " of " + s.path + " (" + option + ")";
+        files.outputs.emplace_back(file, "the " + kind + " " + file + of, "the " + kind + of);
+        files.outputs.back().within = *dir;
+      }
+    }
+  }
+  // The run each prove block finds.
+  if (!r.counterexample_dir.empty()) {
+    const std::string& dir = r.counterexample_dir;
+    files.outputs.emplace_back(dir, "--counterexample-dir " + dir, "the directory of the counterexamples (--counterexample-dir)");
+    files.outputs.back().directory = true;
+    for (const Scenario& s : r.read) {
+      if (!s.usable()) continue;
+      for (size_t n = 1; n <= s.tests.size(); ++n) {
+        if (s.tests[n - 1].prove == nullptr) continue;
+        const std::string file = dir + "/" + PlaceBelow(s.path) + "." + std::to_string(n) + ".test";
+        const std::string of = " of prove block " + std::to_string(n) + " of " + s.path + " (--counterexample-dir)";
+        files.outputs.emplace_back(file, "the counterexample " + file + of, "the counterexample" + of);
+        files.outputs.back().within = dir;
+      }
+    }
+  }
+  if (!r.junit.empty()) files.outputs.emplace_back(r.junit, "--junit " + r.junit, "the report (--junit)");
+  if (!r.coverage.empty()) files.outputs.emplace_back(r.coverage, "--coverage " + r.coverage, "the coverage (--coverage)");
+  return files;
+}
+
 const CommandSpec<TestRequest> kTest = {
     kTestCommand,
-    "Runs every test of every scenario file, in order, each on a fresh controller on virtual time, and\n"
-    "prints PASS NAME or FAIL NAME for each, the failure messages below it indented by two blanks, and as\n"
-    "the last line N passed, N failed. A prove block is run as a proof of its question for every\n"
-    "input sequence, as omrix prove runs one: it passes when proved or reached, and its answer is\n"
-    "printed below it. A scenario with a mistake is reported as FILE:LINE: what is wrong and its tests\n"
-    "are not run; the other files still run.\n",
+    "Runs every test of every scenario file, each on a fresh controller on virtual time, on as many\n"
+    "threads as --jobs says, and prints in the order of the files and their tests PASS NAME or FAIL NAME\n"
+    "for each (PASS FILE: NAME when several files are given) with its failures below it, each as\n"
+    "FILE:LINE: what failed, and as the last line N passed, N failed, with the files not run and why. A\n"
+    "scenario with a mistake is reported as FILE:LINE: what is wrong and its tests are not run; the other\n"
+    "files still run. Under a failed test's messages, when standard output is a terminal or with --chart,\n"
+    "comes the chart of its first failed expect, hold or until: the operands that failed, over the passes\n"
+    "up to the failure (at most the last 60); the JUnit report carries it in plain ASCII. A prove block is\n"
+    "run as a proof of its question for every input sequence, as omrix prove runs one: it passes when\n"
+    "proved or reached, and its answer is printed below it.\n",
     kOptions,
     [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
     Finish,
+    FilesOf,
     "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
-    "that is not usable (its faulty lines as check prints them), 4 a report, a trace or the output cannot be\n"
-    "written, 128+N ended by signal N. When several apply, the highest.",
+    "that is not usable (its faulty lines as check prints them), 4 a report, a trace, a chart, the coverage\n"
+    "or the output cannot be written, 128+N ended by signal N. When several apply, the highest.",
     Run,
 };
 
-// A directory for traces or counterexamples, made when missing.
+// The directory for the traces or the charts, made when missing.
 bool MakeOutputDirectory(const std::string& dir, std::string& error) {
   struct stat st;
   if (stat(dir.c_str(), &st) == 0) {
@@ -99,144 +198,342 @@ bool MakeOutputDirectory(const std::string& dir, std::string& error) {
     return false;
   }
   if (mkdir(dir.c_str(), 0777) == 0) return true;
-  error = dir + ": cannot be made (" + std::strerror(errno) + ")";
+  error = dir + ": cannot be made (" + files::ReasonOf(errno) + ")";
   return false;
 }
+
+// What is printed reaches a pipe or a file at least this often, so that a CI log shows the tests as they
+// pass, and not once for each test, which would cost a write for each.
+constexpr auto kFlushEvery = std::chrono::milliseconds(20);
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One command's run over its scenario files, with the worst status so far.
-class TestSession {
- public:
-  explicit TestSession(const TestRequest& r) : r_(r) {}
-  // The file's tests, or what keeps them from running; false when a stop signal ended it.
-  bool RunFile(const std::string& path);
-  void Worse(ExitStatus status) { status_ = cli::Worse(status_, status); }
-  ExitStatus status() const { return status_; }
-  int passed() const { return passed_; }
-  int failed() const { return failed_; }
-  const std::vector<SuiteResult>& suites() const { return suites_; }
-
- private:
-  // Test `index` of the scenario against the list of the store, with its trace when one is wanted; false
-  // when a stop signal ended it.
-  bool RunOne(const Scenario& scenario, size_t index, const std::string& list, const syntax::AWL_STORE& store,
-              SuiteResult& suite);
-  // The trace of test `number` of a scenario: DIR/BASENAME.N.vcd.
-  std::string TracePath(const std::string& scenario, size_t number) const;
-  // Reports a trace or a counterexample that cannot be written.
-  void TraceFailed(const files::WriteFailure& failure);
-  // Prove block `number` of the scenario, as RunOne runs a test; `traced`: the trace holds a run.
-  TestOutcome Prove(const Scenario& scenario, const ScenarioTest& block, size_t number, const std::string& list,
-                    const syntax::AWL_STORE& store, const TestTrace& trace, bool& traced);
-
-  const TestRequest& r_;
-  CheckedLists lists_;
-  std::vector<SuiteResult> suites_;
-  ExitStatus status_ = ExitStatus::kOk;
-  int passed_ = 0, failed_ = 0;
+// A scenario file and the list its tests run against, as read before any test runs.
+struct FilePlan {
+  enum class NotRun : uint8_t { kRun, kMalformed, kUnreadable, kListNotUsable };
+  const Scenario* scenario = nullptr;  // as the command read it, before anything ran
+  std::vector<ScenarioFault> faults;   // its own, and a list it names that cannot be read
+  std::string list;
+  const syntax::AWL_STORE* store = nullptr;  // the list, when it is usable
+  NotRun why = NotRun::kRun;
+  bool shows_list = false;  // the list's faults are printed with this file, the first to name it
+  std::string traces;       // DIR/PATH, before ".N.vcd"; empty: no traces
+  std::string charts;       // DIR/PATH, before ".N.svg"; empty: no charts
+  std::string counterexamples;  // DIR/PATH, before ".N.test"; empty: none written
+  size_t first_job = 0;
 };
 
-std::string TestSession::TracePath(const std::string& scenario, size_t number) const {
-  return r_.vcd_dir + "/" + StemOf(scenario) + "." + std::to_string(number) + ".vcd";
-}
+// One test of a file against the list of its plan, run on whichever thread is free. Every job only reads
+// the plans and the stores, and writes its own result.
+struct Job {
+  size_t plan;
+  size_t test;
+};
 
-void TestSession::TraceFailed(const files::WriteFailure& failure) {
-  std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(failure).c_str());
-  Worse(ExitStatus::kCannotWrite);
-}
+struct JobResult {
+  TestOutcome outcome;
+  std::unique_ptr<engine::LineTally> tally;  // the test's coverage, when it is wanted
+  double seconds = 0;
+  std::vector<std::string> write_failures;  // of its trace, for standard error
+};
 
-TestOutcome TestSession::Prove(const Scenario& scenario, const ScenarioTest& block, size_t number,
-                               const std::string& list, const syntax::AWL_STORE& store, const TestTrace& trace,
-                               bool& traced) {
-  ProveSettings settings;
-  settings.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  settings.stats = r_.stats;
-  ProveOutcome proved = RunProveBlock(store, scenario, block, settings, trace);
-  traced = proved.replay.has_value();
-  if (proved.replay && !r_.counterexample_dir.empty()) {
-    const std::string path = r_.counterexample_dir + "/" + StemOf(scenario.path) + "." + std::to_string(number) + ".test";
-    const std::string comment = "Made by omrix " + std::string(kOmrixVersion) + " test from prove \"" + block.name +
-                                "\", " + Printable(scenario.path, true) + ":" + std::to_string(block.line) + ".";
-    files::WriteFailure failure;
-    if (!WriteScenarioFile(path, ReplayFileText(proved, ListSeenFrom(path, list), comment), failure)) TraceFailed(failure);
-  }
-  return std::move(proved.outcome);
-}
+// One command's run over its scenario files: the plan, the jobs, and what is printed of them in order,
+// with the worst status so far.
+// What it says of the tests goes to `out`: standard output, unless the report goes there.
+class TestSession {
+ public:
+  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out) {}
+  // Reads every file and checks the lists they name, and makes the directories of the traces.
+  void Plan();
+  // Runs the jobs and prints what each file and test reports, in order; false when a stop signal ended it.
+  bool RunAll();
+  // "N passed, N failed", and the files that were not run.
+  std::string Summary() const;
+  void Worse(ExitStatus status) { status_ = cli::Worse(status_, status); }
+  ExitStatus status() const { return status_; }
+  const std::vector<SuiteResult>& suites() const { return suites_; }
+  const Coverage& coverage() const { return coverage_; }
 
-bool TestSession::RunOne(const Scenario& scenario, size_t index, const std::string& list,
-                         const syntax::AWL_STORE& store, SuiteResult& suite) {
-  const ScenarioTest& test = scenario.tests[index];
-  const auto started = std::chrono::steady_clock::now();
-  const size_t number = index + 1;
-  files::AtomicFile trace_file;
-  TestTrace trace;
-  if (!r_.vcd_dir.empty() && !trace_file.Open(TracePath(scenario.path, number), files::kOutputRules))
-    TraceFailed(trace_file.failure());
-  if (trace_file.stream() != nullptr) {
-    trace.file = trace_file.stream();
-    trace.scope = StemOf(list);
-    trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + std::to_string(number) + " of " +
-                    StemOf(scenario.path) + " at speed " + std::to_string(test.settings.speed);
-  }
-  bool traced = true;
-  const TestOutcome outcome = test.prove ? Prove(scenario, test, number, list, store, trace, traced)
-                                         : RunTest(store, scenario, test, r_.max_steps, trace);
-  if (outcome.interrupted) return false;
-  if (trace.file != nullptr && !traced) {
-    trace_file.Abandon();  // a proof that found no run has none to trace
-  } else if (trace.file != nullptr) {
-    if (outcome.trace_failed) trace_file.MarkIncomplete();
-    if (!trace_file.Commit()) TraceFailed(trace_file.failure());
-  }
+ private:
+  FilePlan PlanFile(const Scenario& scenario);
+  // The directories from `root` (the trace or the chart directory) down to the one `path` is in.
+  void MakeDirectoriesOf(const std::string& root, const std::string& path);
+  // Removes what was made of them, after a stop signal.
+  void RemoveDirectories();
+  JobResult RunJob(const Job& job) const;
+  // A prove block's job: its proof, and the trace and the file of the run it finds.
+  void Prove(const FilePlan& plan, const ScenarioTest& block, const std::string& number, bool draw,
+             files::AtomicFile& trace_file, const TestTrace& trace, JobResult& result) const;
+  void PrintNotRun(const FilePlan& plan, SuiteResult& suite);
+  void PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite);
+  // The chart of a failed test: under its messages, in its SVG, in the report.
+  void DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result);
+  void FlushNowAndThen();
 
-  std::printf("%s %s\n", outcome.passed() ? "PASS" : "FAIL", test.name.c_str());
-  for (const std::string& failure : outcome.failures) std::printf("  %s\n", failure.c_str());
-  for (const std::string& note : outcome.notes) std::printf("  %s\n", note.c_str());
-  std::fflush(stdout);
-  (outcome.passed() ? passed_ : failed_)++;
-  if (!outcome.passed()) Worse(ExitStatus::kFailed);
-  suite.cases.push_back({test.name, SecondsSince(started), outcome.failures});
-  return true;
-}
+  const TestRequest& r_;
+  std::FILE* out_;
+  CheckedLists lists_;
+  std::vector<FilePlan> plans_;
+  std::vector<Job> jobs_;
+  std::vector<JobResult> results_;
+  int prove_threads_ = 1;  // of each prove block: the threads the jobs leave
+  std::vector<std::string> made_;  // directories made for traces, in the order they were made
+  std::vector<SuiteResult> suites_;
+  Coverage coverage_;
+  ExitStatus status_ = ExitStatus::kOk;
+  int passed_ = 0, failed_ = 0;
+  std::chrono::steady_clock::time_point flushed_ = std::chrono::steady_clock::now();
+};
 
-bool TestSession::RunFile(const std::string& path) {
-  const auto started = std::chrono::steady_clock::now();
-  SuiteResult suite;
-  suite.name = path;
-  Scenario scenario = ReadScenarioFile(path, !r_.list.empty());
-  std::string list = r_.list;
-  if (scenario.usable() && list.empty()) {
-    list = BesideFile(path, scenario.list);
-    const files::CheckedList& checked = lists_.Checked(list);
+FilePlan TestSession::PlanFile(const Scenario& scenario) {
+  const std::string& path = scenario.path;
+  FilePlan plan;
+  plan.scenario = &scenario;
+  plan.faults = scenario.faults;
+  plan.list = r_.list;
+  if (scenario.usable() && plan.list.empty()) {
+    plan.list = BesideFile(path, scenario.list);
+    const files::CheckedList& checked = lists_.Checked(plan.list);
     // A list the file names and that cannot be read is a mistake of the file, at its line.
     if (checked.problem != files::ListFileProblem::kNone) {
-      scenario.faults.push_back(
-          {scenario.list_line, "list " + list + ": " + std::string(files::InPlainWords(checked.problem))});
+      plan.faults.push_back(
+          {scenario.list_line, "list " + Shortened(plan.list) + ": " + std::string(files::InPlainWords(checked.problem))});
     }
   }
-  if (!scenario.usable()) {
-    for (const ScenarioFault& fault : scenario.faults) {
-      const std::string message = FaultMessage(scenario, fault);
-      std::printf("%s\n", message.c_str());
-      suite.errors.push_back(message);
+  if (!plan.faults.empty()) {
+    const bool unreadable = plan.faults.size() == 1 && plan.faults[0].line == 0;
+    plan.why = unreadable ? FilePlan::NotRun::kUnreadable : FilePlan::NotRun::kMalformed;
+    return plan;
+  }
+  plan.store = lists_.Store(plan.list);
+  if (plan.store == nullptr) {
+    plan.why = FilePlan::NotRun::kListNotUsable;
+    plan.shows_list = lists_.FirstShowing(plan.list);
+    return plan;
+  }
+  if (!r_.vcd_dir.empty() && !scenario.tests.empty()) {
+    plan.traces = r_.vcd_dir + "/" + PlaceBelow(path);
+    MakeDirectoriesOf(r_.vcd_dir, plan.traces);
+  }
+  if (!r_.svg_dir.empty() && !scenario.tests.empty()) {
+    plan.charts = r_.svg_dir + "/" + PlaceBelow(path);
+    MakeDirectoriesOf(r_.svg_dir, plan.charts);
+  }
+  const bool proves = std::any_of(scenario.tests.begin(), scenario.tests.end(),
+                                  [](const ScenarioTest& t) { return t.prove != nullptr; });
+  if (!r_.counterexample_dir.empty() && proves) {
+    plan.counterexamples = r_.counterexample_dir + "/" + PlaceBelow(path);
+    MakeDirectoriesOf(r_.counterexample_dir, plan.counterexamples);
+  }
+  return plan;
+}
+
+void TestSession::MakeDirectoriesOf(const std::string& root, const std::string& path) {
+  // A directory that cannot be made shows as each file in it that cannot be written.
+  for (size_t slash = path.find('/', root.size() + 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string dir = path.substr(0, slash);
+    if (mkdir(dir.c_str(), 0777) == 0) made_.push_back(dir);
+  }
+}
+
+void TestSession::RemoveDirectories() {
+  for (auto dir = made_.rbegin(); dir != made_.rend(); ++dir) rmdir(dir->c_str());
+}
+
+void TestSession::Plan() {
+  for (const Scenario& scenario : r_.read) {
+    FilePlan plan = PlanFile(scenario);
+    plan.first_job = jobs_.size();
+    if (plan.store != nullptr)
+      for (size_t t = 0; t < scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
+    plans_.push_back(std::move(plan));
+  }
+  results_.resize(jobs_.size());
+  // A prove block shares the threads with the jobs beside it: alone, it has them all.
+  const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
+  prove_threads_ = static_cast<int>(std::max<size_t>(1, threads / std::max<size_t>(1, jobs_.size())));
+}
+
+JobResult TestSession::RunJob(const Job& job) const {
+  JobResult result;
+  if (StopRequested()) {
+    result.outcome.interrupted = true;
+    return result;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const FilePlan& plan = plans_[job.plan];
+  const ScenarioTest test = plan.scenario->tests[job.test];
+  const std::string number = std::to_string(job.test + 1);
+  files::AtomicFile trace_file;
+  TestTrace trace;
+  if (!plan.traces.empty()) {
+    if (trace_file.Open(plan.traces + "." + number + ".vcd", files::kOutputRules)) {
+      trace.file = trace_file.stream();
+      trace.scope = StemOf(plan.list);
+      trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + number + " of " + StemOf(plan.scenario->path) +
+                      " at speed " + std::to_string(test.settings.speed);
+    } else if (StopRequested()) {
+      // A FIFO's open waits for its reader, and a stop signal may end the wait.
+      result.outcome.interrupted = true;
+      return result;
+    } else {
+      result.write_failures.push_back(WriteFailureText(trace_file.failure()));
     }
-    Worse(ExitStatus::kUsage);
-  } else if (const syntax::AWL_STORE* store = lists_.Load(list); store == nullptr) {
+  }
+  // A failure is drawn wherever its chart is shown; otherwise nothing is recorded for it.
+  const bool draw = r_.chart || IsTerminal(out_) || !r_.svg_dir.empty() || !r_.junit.empty();
+  if (test.prove) {
+    Prove(plan, test, number, draw, trace_file, trace, result);
+    result.seconds = SecondsSince(started);
+    return result;
+  }
+  if (!r_.coverage.empty()) result.tally = std::make_unique<engine::LineTally>();
+  result.outcome =
+      RunTest(*plan.store, *plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
+  if (result.outcome.interrupted) return result;  // the trace file goes with trace_file
+  if (trace.file != nullptr) {
+    if (result.outcome.trace_failed) trace_file.MarkIncomplete();
+    if (!trace_file.Commit()) result.write_failures.push_back(WriteFailureText(trace_file.failure()));
+  }
+  result.seconds = SecondsSince(started);
+  return result;
+}
+
+void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const std::string& number, bool draw,
+                        files::AtomicFile& trace_file, const TestTrace& trace, JobResult& result) const {
+  ProveSettings settings;
+  settings.threads = prove_threads_;
+  settings.stats = r_.stats;
+  settings.max_states = r_.max_states;
+  ProveOutcome proved = RunProveBlock(*plan.store, *plan.scenario, block, settings, trace, draw);
+  result.outcome = std::move(proved.outcome);
+  if (result.outcome.interrupted) return;  // the files go with their writers
+  if (trace.file != nullptr && !proved.found()) {
+    trace_file.Abandon();  // a proof that found no run has none to trace
+  } else if (trace.file != nullptr) {
+    if (result.outcome.trace_failed) trace_file.MarkIncomplete();
+    if (!trace_file.Commit()) result.write_failures.push_back(WriteFailureText(trace_file.failure()));
+  }
+  if (proved.found() && !plan.counterexamples.empty()) {
+    const std::string path = plan.counterexamples + "." + number + ".test";
+    const std::string comment = "Made by omrix " + std::string(kOmrixVersion) + " test from prove \"" +
+                                std::string(block.name) + "\", " + Printable(plan.scenario->path, true) + ":" +
+                                std::to_string(block.line) + ".";
+    files::WriteFailure failure;
+    if (!WriteScenarioFile(path, ReplayFileText(proved, ListSeenFrom(path, plan.list), comment), failure))
+      result.write_failures.push_back(WriteFailureText(failure));
+  }
+}
+
+void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
+  const Scenario& scenario = *plan.scenario;
+  if (plan.why == FilePlan::NotRun::kListNotUsable) {
+    if (plan.shows_list) PrintFaults(out_, lists_.Checked(plan.list));
     // In the report each fault is one error, without the line shown below it.
-    for (std::string& line : FaultLines(lists_.Checked(list))) suite.errors.push_back(std::move(line));
+    for (std::string& line : FaultLines(lists_.Checked(plan.list))) suite.errors.push_back(std::move(line));
     Worse(ExitStatus::kListNotUsable);
-  } else {
-    for (size_t i = 0; i < scenario.tests.size(); ++i) {
-      if (StopRequested() || !RunOne(scenario, i, list, *store, suite)) return false;
-    }
+    return;
   }
-  std::fflush(stdout);
-  suite.seconds = SecondsSince(started);
-  suites_.push_back(std::move(suite));
-  return true;
+  // The reader kept the first few mistakes and counted the rest in one more.
+  for (const ScenarioFault& fault : plan.faults) suite.errors.push_back(FaultMessage(scenario, fault));
+  for (const std::string& message : suite.errors) std::fprintf(out_, "%s\n", message.c_str());
+  Worse(ExitStatus::kUsage);
+}
+
+void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite) {
+  for (const std::string& failure : result.write_failures) {
+    std::fprintf(stderr, "omrix test: %s\n", failure.c_str());
+    Worse(ExitStatus::kCannotWrite);
+  }
+  const ScenarioTest test = plan.scenario->tests[job.test];
+  const TestOutcome& outcome = result.outcome;
+  // With several files a name alone would not say which file's test it is.
+  const std::string file = r_.scenarios.size() > 1 ? Printable(plan.scenario->path, true) + ": " : "";
+  std::fprintf(out_, "%s %s%s\n", outcome.passed() ? "PASS" : "FAIL", file.c_str(), Printable(test.name, true).c_str());
+  for (const std::string& failure : outcome.failures) std::fprintf(out_, "%s\n", failure.c_str());
+  for (const std::string& note : outcome.notes) std::fprintf(out_, "  %s\n", note.c_str());
+  CaseResult case_result{std::string(test.name), result.seconds, outcome.failures};
+  if (outcome.chart) {
+    const std::string svg = plan.charts.empty() ? "" : plan.charts + "." + std::to_string(job.test + 1) + ".svg";
+    DrawFailure(*outcome.chart, svg, case_result);
+  }
+  // Added in the order of the tests, whichever thread ran them, so that the file is the same for any number.
+  if (result.tally) coverage_.Add(plan.list, *plan.store, *result.tally);
+  (outcome.passed() ? passed_ : failed_)++;
+  if (!outcome.passed()) Worse(ExitStatus::kFailed);
+  suite.seconds += result.seconds;
+  // Kept for the report alone: a file of a million tests costs no memory for a report nobody asked for.
+  if (!r_.junit.empty()) suite.cases.push_back(std::move(case_result));
+}
+
+void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result) {
+  if (r_.chart || IsTerminal(out_)) std::fputs(FailureChartText(drawn, TerminalStyle(out_)).c_str(), out_);
+  if (!svg.empty()) Worse(WriteSvg("test", svg, drawn));
+  if (!r_.junit.empty()) result.chart = FailureChartText(drawn, {80, false, false});
+}
+
+void TestSession::FlushNowAndThen() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - flushed_ < kFlushEvery) return;
+  std::fflush(out_);
+  flushed_ = now;
+}
+
+bool TestSession::RunAll() {
+  const bool stopped = [&] {
+    if (StopRequested()) return true;  // while the files were read
+    const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
+    // Its end waits for the jobs under way, which a stop signal ends soon, removing their files.
+    OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = RunJob(jobs_[i]); });
+    for (const FilePlan& plan : plans_) {
+      SuiteResult suite;
+      suite.name = plan.scenario->path;
+      if (plan.store == nullptr) PrintNotRun(plan, suite);
+      for (size_t i = plan.first_job; plan.store != nullptr && i < plan.first_job + plan.scenario->tests.size(); ++i) {
+        if (!jobs.Await(i) || results_[i].outcome.interrupted) {
+          jobs.Cancel();
+          return true;
+        }
+        PrintJob(plan, jobs_[i], results_[i], suite);
+        FlushNowAndThen();
+      }
+      suites_.push_back(std::move(suite));
+    }
+    return false;
+  }();
+  std::fflush(out_);
+  if (stopped) RemoveDirectories();
+  return !stopped;
+}
+
+std::string TestSession::Summary() const {
+  std::string summary = std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed";
+  constexpr struct {
+    FilePlan::NotRun why;
+    const char* what;
+  } kWhy[] = {
+      {FilePlan::NotRun::kMalformed, "malformed"},
+      {FilePlan::NotRun::kUnreadable, "cannot be read"},
+      {FilePlan::NotRun::kListNotUsable, "with an unusable list"},
+  };
+  size_t not_run = 0;
+  std::string why;
+  for (const auto& w : kWhy) {
+    size_t count = 0;
+    std::string names;
+    for (const FilePlan& plan : plans_) {
+      if (plan.why != w.why) continue;
+      names += (count++ == 0 ? "" : ", ") + Printable(plan.scenario->path, true);
+    }
+    if (count == 0) continue;
+    why += (why.empty() ? "" : "; ") + std::to_string(count) + " " + w.what + ": " + names;
+    not_run += count;
+  }
+  if (not_run == 0) return summary;
+  return summary + "; " + std::to_string(not_run) + (not_run == 1 ? " scenario file" : " scenario files") +
+         " not run (" + why + ")";
 }
 
 ExitStatus Run(const TestRequest& r) {
@@ -245,29 +542,41 @@ ExitStatus Run(const TestRequest& r) {
   // Whatever cannot be written is found before any test runs.
   files::AtomicFile report;
   if (!r.junit.empty() && !report.Open(r.junit, files::kOutputRules)) {
-    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    // A FIFO's open waits for its reader, and a stop signal may end the wait.
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kTestCommand.name, WriteFailureText(report.failure()));
+  }
+  files::AtomicFile coverage;
+  if (!r.coverage.empty() && !coverage.Open(r.coverage, files::kOutputRules)) {
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kTestCommand.name, WriteFailureText(coverage.failure()));
   }
   std::string error;
-  for (const std::string& dir : {r.vcd_dir, r.counterexample_dir}) {
-    if (!dir.empty() && !MakeOutputDirectory(dir, error)) {
+  for (const std::string* dir : {&r.vcd_dir, &r.svg_dir, &r.counterexample_dir}) {
+    if (!dir->empty() && !MakeOutputDirectory(*dir, error)) {
       std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
       return ExitStatus::kCannotWrite;
     }
   }
 
-  TestSession session(r);
-  for (const std::string& path : r.scenarios) {
-    if (!session.RunFile(path)) {
-      report.Abandon();
-      return signals.EndByStopSignal();
-    }
+  // With the report on standard output, the lines of the tests go to standard error, as the values at the
+  // end of omrix run do with its trace there.
+  std::FILE* out = report.to_standard_output() ? stderr : stdout;
+  TestSession session(r, out);
+  session.Plan();
+  if (!session.RunAll()) {
+    report.Abandon();
+    coverage.Abandon();
+    return signals.EndByStopSignal();
   }
-  std::printf("%d passed, %d failed\n", session.passed(), session.failed());
+  std::fprintf(out, "%s\n", session.Summary().c_str());
+  std::fflush(out);
   if (!r.junit.empty() && !(report.Write(JunitReport(session.suites())) && report.Commit())) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
     session.Worse(ExitStatus::kCannotWrite);
   }
+  if (!r.coverage.empty() && !WriteCoverage(session.coverage(), coverage, "omrix test"))
+    session.Worse(ExitStatus::kCannotWrite);
   return session.status();
 }
 
@@ -276,8 +585,9 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, ar
 }  // namespace
 
 const CommandEntry kTestCommand = {
-    "test", "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n"
-    "[--counterexample-dir DIR] [--stats]",
+    "test",
+    "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n[--chart] [--svg-dir DIR] "
+    "[--coverage FILE] [--counterexample-dir DIR] [--stats]\n[--max-states N] [-j N]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

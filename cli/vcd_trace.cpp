@@ -47,9 +47,13 @@ const BinaryTexts& Binary() {
   return table;
 }
 
-// The buffer is written out when it holds this much; a step adds far less than the room kept above it.
+// The buffer is written out when a time stamp has brought it to this much. Within one, each write makes
+// sure of the room for the most it touches: a stamp "#" and the 24 bytes of its digits' room, copied
+// whole, then an integer's value, "b", 16 digits, a blank and the 4 bytes of its identifier, copied whole.
 constexpr size_t kFlushAt = 1 << 20;
+constexpr size_t kMostAWrite = (1 + 24) + (1 + 16 + 1 + 4);
 constexpr size_t kRoom = 1 << 16;
+static_assert(kRoom >= kMostAWrite);
 
 }  // namespace
 
@@ -112,11 +116,12 @@ VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope,
     signals_[i].id_length = static_cast<uint8_t>(id.size() + 1);
   }
   is_dirty_.assign(signals_.size(), 0);
+  is_pending_.assign(signals_.size(), 0);
   buffer_.resize(kFlushAt + kRoom);
 }
 
 int VcdTrace::Add(std::string name, bool integer, Source source, int index) {
-  signals_.push_back({std::move(name), integer, source, static_cast<uint16_t>(index), nullptr, nullptr, -1, {}, 0});
+  signals_.push_back({.name = std::move(name), .integer = integer, .source = source, .index = static_cast<uint16_t>(index)});
   return static_cast<int>(signals_.size()) - 1;
 }
 
@@ -161,7 +166,10 @@ void VcdTrace::Begin(const engine::PlcMemory& memory, const std::string& comment
               " $end\n";
   header += "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
   Put(header);
-  for (Signal& s : signals_) WriteValue(s, ValueOf(s));
+  for (Signal& s : signals_) {
+    if (buffer_.size() - used_ < kMostAWrite) Flush();
+    WriteValue(s, ValueOf(s));
+  }
   Put("$end\n");
   last_time_ = 0;
   time_text_[0] = '0';
@@ -225,18 +233,68 @@ void VcdTrace::Stamp(int64_t time) {
   last_time_ = time;
 }
 
-inline bool VcdTrace::Changed(Signal& s, int64_t time) {
-  const int64_t value = ValueOf(s);
-  if (value == s.shown) return false;
+[[gnu::always_inline]] inline void VcdTrace::Write(Signal& s, int64_t value, int64_t time) {
+  if (value == s.shown) return;
+  if (buffer_.size() - used_ < kMostAWrite) Flush();
   if (time != last_time_) Stamp(time);
   WriteValue(s, value);
-  return true;
 }
 
-void VcdTrace::Touch(int signal) {
+[[gnu::always_inline]] inline void VcdTrace::Touch(int signal) {
   if (signal < 0 || is_dirty_[signal]) return;
   is_dirty_[signal] = 1;
   dirty_.push_back(signal);
+}
+
+[[gnu::always_inline]] inline void VcdTrace::Capture(int signal) {
+  Signal& s = signals_[signal];
+  s.pending = ValueOf(s);
+  if (is_pending_[signal]) return;
+  is_pending_[signal] = 1;
+  pending_.push_back(signal);
+}
+
+// A step's first report: what the step before it and the values set after that left is final, and is
+// written under its time stamp.
+[[gnu::always_inline]] inline void VcdTrace::StepBegins() {
+  if (in_step_) return;
+  WritePending();
+  in_step_ = true;
+}
+
+// The values the step changed, as they are when it ends, held for its time stamp until the next step
+// begins: values set from outside before then still join them, so that no signal changes twice under
+// one stamp. The line and the result are looked at after every step; the others only when a step
+// reported them.
+[[gnu::always_inline]] inline void VcdTrace::StepEnds(int64_t time) {
+  if (!begun_) return;  // nothing is written before Begin
+  Hold(time);
+  for (int i : dirty_) {
+    is_dirty_[i] = 0;
+    Capture(i);
+  }
+  dirty_.clear();
+  in_step_ = false;
+}
+
+[[gnu::always_inline]] inline void VcdTrace::Hold(int64_t time) {
+  has_pending_ = true;
+  pending_time_ = time;
+  pending_line_ = ValueOf(signals_[line_]);
+  pending_result_ = ValueOf(signals_[result_]);
+}
+
+void VcdTrace::WritePending() {
+  if (!has_pending_) return;
+  has_pending_ = false;
+  for (int i : pending_) {
+    is_pending_[i] = 0;
+    Write(signals_[i], signals_[i].pending, pending_time_);
+  }
+  pending_.clear();
+  Write(signals_[line_], pending_line_, pending_time_);
+  Write(signals_[result_], pending_result_, pending_time_);
+  if (used_ >= kFlushAt) Flush();
 }
 
 int VcdTrace::SignalOfCell(char area, int index) const {
@@ -249,11 +307,12 @@ int VcdTrace::SignalOfCell(char area, int index) const {
 }
 
 void VcdTrace::CellWritten(char area, int16_t segment, int16_t bit, bool, int16_t) {
+  StepBegins();
   Touch(SignalOfCell(area, segment * 8 + bit));
 }
 
 void VcdTrace::SetFromOutside(const Operand& operand, int64_t steps) {
-  if (last_time_ < 0) return;
+  if (!begun_) return;
   std::vector<int> set;
   switch (operand.kind) {
     case Operand::Kind::kBit: set.push_back(SignalOfCell(operand.area, operand.segment * 8 + operand.bit)); break;
@@ -263,34 +322,46 @@ void VcdTrace::SetFromOutside(const Operand& operand, int64_t steps) {
     case Operand::Kind::kTimer: set.push_back(of_timer_[operand.segment]); break;
     case Operand::Kind::kCounter: set.push_back(of_counter_[operand.segment]); break;
   }
-  for (int i : set)
-    if (i >= 0 && !is_dirty_[i]) Changed(signals_[i], steps * step_units_);
-  if (used_ >= kFlushAt) Flush();
+  // At the end of a pass the step under way has begun: the values join its changes. Otherwise they join
+  // those of the step before them, which are not written yet.
+  for (int i : set) {
+    if (i < 0) continue;
+    if (in_step_) {
+      Touch(i);
+    } else {
+      if (!has_pending_) Hold(steps * step_units_);
+      Capture(i);
+    }
+  }
 }
 
-void VcdTrace::TimerChanged(int16_t number, bool, int16_t) { Touch(of_timer_[number]); }
-void VcdTrace::CounterChanged(int16_t number, bool, int16_t) { Touch(of_counter_[number]); }
-void VcdTrace::AccumulatorChanged() { Touch(akku_); }
+void VcdTrace::TimerChanged(int16_t number, bool, int16_t) {
+  StepBegins();
+  Touch(of_timer_[number]);
+}
+void VcdTrace::CounterChanged(int16_t number, bool, int16_t) {
+  StepBegins();
+  Touch(of_counter_[number]);
+}
+void VcdTrace::AccumulatorChanged() {
+  StepBegins();
+  Touch(akku_);
+}
 
-void VcdTrace::LineExecuted(int16_t, bool, bool) { Emit(++steps_ * step_units_); }
-void VcdTrace::Halted() { Emit(++steps_ * step_units_); }
-
-// The signals whose values differ from the ones last written, under one time stamp. The line and the
-// result are looked at after every step; the others only when a step reported them.
-void VcdTrace::Emit(int64_t time) {
-  if (!begun_) return;  // nothing is written before Begin
-  for (int i : dirty_) {
-    is_dirty_[i] = 0;
-    Changed(signals_[i], time);
-  }
-  dirty_.clear();
-  Changed(signals_[line_], time);
-  Changed(signals_[result_], time);
-  if (used_ >= kFlushAt) Flush();
+void VcdTrace::LineExecuted(int16_t, bool, bool) {
+  StepBegins();
+  StepEnds(++steps_ * step_units_);
+}
+void VcdTrace::Halted() {
+  StepBegins();
+  StepEnds(++steps_ * step_units_);
 }
 
 void VcdTrace::Finish(int64_t steps) {
-  Emit(steps * step_units_);
+  // A run that stops at the end of a pass stops inside the step whose block end ended it: what the block
+  // end changed shows at that step's time, as it would had the run gone on.
+  if (in_step_) StepEnds((steps + 1) * step_units_);
+  WritePending();
   Flush();
 }
 

@@ -2,7 +2,10 @@
 // A run written as a Value Change Dump (IEEE 1364), in virtual time with a timescale of 100 us: the bits,
 // timers and counters the list names, the bits set from outside and the system markers that change, the
 // accumulator's value, the line about to execute and the result of the last step. Every signal has its
-// value at time 0; after that a step's changes (its block end's included) show at the end of the step.
+// value at time 0; after that a step's changes (its block end's included) show at the end of the step,
+// step k at k times its length, also when the run stops at the end of a pass inside step k. A value set
+// between steps shows with the changes of the step before it, or at the end of a pass with those of the
+// step under way; no signal changes twice under one time stamp.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -54,6 +57,7 @@ class VcdTrace final : public RunObserver {
     const uint8_t* bit = nullptr;    // from Begin on: a bit's byte in the run's memory
     const int16_t* value = nullptr;  // or an integer's value
     int64_t shown = -1;              // the value last written
+    int64_t pending = 0;             // the value held for the time stamp to come
     char id[4] = {};                 // its identifier, and a line end behind it
     uint8_t id_length = 0;           // with the line end
   };
@@ -63,10 +67,17 @@ class VcdTrace final : public RunObserver {
   static int64_t ValueOf(const Signal& s) { return s.integer ? *s.value : (*s.bit != 0); }
   int SignalOfCell(char area, int index) const;
   void AddBit(char area, int segment, int bit);
+  // A signal a step has changed, to be looked at when the step ends.
   void Touch(int signal);
-  void Emit(int64_t time);
-  // Writes the signal's value if it differs from the one written last; false when it does not.
-  bool Changed(Signal& s, int64_t time);
+  // A signal's value now, for the time stamp held.
+  void Capture(int signal);
+  void StepBegins();
+  void StepEnds(int64_t time);
+  // Holds the values of a time stamp, the line and the result among them, until the next step begins.
+  void Hold(int64_t time);
+  void WritePending();
+  // Writes the signal's value if it differs from the one written last.
+  void Write(Signal& s, int64_t value, int64_t time);
   void Stamp(int64_t time);
   void WriteValue(Signal& s, int64_t value);
   void Put(std::string_view text);
@@ -80,13 +91,20 @@ class VcdTrace final : public RunObserver {
   // The signal of each cell, timer and counter, -1 for none.
   std::vector<int> of_input_, of_output_, of_marker_, of_timer_, of_counter_;
   int akku_ = -1, line_ = -1, result_ = -1;
-  std::vector<int> dirty_;
+  std::vector<int> dirty_;  // changed by the step under way
   std::vector<uint8_t> is_dirty_;
+  bool in_step_ = false;    // a step has reported and not yet ended
+  // The values of the last time stamp, written when the next step begins or the trace ends.
+  bool has_pending_ = false;
+  int64_t pending_time_ = 0;
+  int64_t pending_line_ = 0, pending_result_ = 0;
+  std::vector<int> pending_;
+  std::vector<uint8_t> is_pending_;
   std::vector<char> buffer_;
   size_t used_ = 0;
   int64_t steps_ = 0;
   int64_t last_time_ = -1;
-  char time_text_[24] = {};
+  char time_text_[24] = {};  // 24: the room a stamp copies whole (vcd_trace.cpp)
   int time_digits_ = 0;
   bool failed_ = false;
 };

@@ -22,6 +22,7 @@
 #include "engine/observer.h"
 #include "engine/printer.h"
 #include "engine/random.h"
+#include "engine/tally.h"
 
 namespace engine {
 
@@ -77,7 +78,13 @@ class Controller {
   // instruction 1 (kPassEnded): that step is begun and not counted, and the next SIM_ANWEISUNG or Run
   // finishes it, for it finds line 1, where a block end never ends a pass. Between them every other pass
   // end runs on within the burst.
-  Burst Run(int64_t max_steps, int64_t max_passes, StepObserver* to = nullptr);
+  // `tally`, when given, has the burst's steps added to it line by line (tally.h); like the listener it is
+  // used for the call, never kept.
+  Burst Run(int64_t max_steps, int64_t max_passes, StepObserver* to = nullptr, LineTally* tally = nullptr);
+
+  // The step that runs next begins with a block end that takes effect: it ends the pass before it runs
+  // any instruction, so a run that stops at that pass end completes no step of it.
+  bool PassEndsNext() const;
 
   // Timer `number`: VALUE := VALUE + amount (add) or := amount (set), clamped to 0..999. Numbers outside
   // the table change nothing. `line` is the list line the change comes from, for the report.
@@ -101,7 +108,7 @@ class Controller {
     if (to) to->AccumulatorChanged();
   }
   // Reads the clock into the clock fields, and inverts the second marker when the second has changed.
-  void TIME_UPD(StepObserver* to = nullptr, int16_t line = 1) { ReadClock(micros_, to, line); }
+  void TIME_UPD(StepObserver* to = nullptr) { ReadClock(micros_, to); }
   // Output segment 0 packed into a byte, sent when it differs from the byte sent last.
   void OUTLPR_UPD(StepObserver* to = nullptr);
   // One byte for the printer channel, untranslated. With nobody listening it goes nowhere, but it counts
@@ -129,10 +136,12 @@ class Controller {
   uint64_t Hash() const;
 
  private:
-  template <bool kListening>
+  template <bool kListening, bool kCounting>
   class Stepper;
+  // Run with a tally.
+  Burst RunCounting(int64_t max_steps, int64_t max_passes, StepObserver* to, LineTally* tally);
 
-  void ReadClock(int64_t micros, StepObserver* to, int16_t line);
+  void ReadClock(int64_t micros, StepObserver* to);
   // The work of a block end that takes effect, whose line is `line`, with AKTAW, KLAMMERN and LASTAUSGANG
   // back at the start of a pass: the pass and random markers, then the halt, or the printer byte, the
   // alert and the end of the pass. kHalted or kPassEnded.

@@ -6,12 +6,17 @@
 
 namespace engine {
 
+// The line a report names when no instruction made the change: the clock, read at the start of a pass,
+// writes the second marker.
+inline constexpr int16_t kNoLine = 0;
+
 class StepObserver {
  public:
   virtual ~StepObserver() = default;
 
   // A cell of the process image was written (with its new state, which may equal the old one), by the
-  // instruction of list line `line`. Area "E", "A" or "M".
+  // instruction of list line `line` (a block end's among them), or by the clock (kNoLine). Area "E", "A"
+  // or "M".
   virtual void CellWritten(char /*area*/, int16_t /*segment*/, int16_t /*bit*/, bool /*state*/, int16_t /*line*/) {}
   // A timer's value changed; `set`: it was started or reset, so the value it starts from changed too.
   virtual void TimerChanged(int16_t /*number*/, bool /*set*/, int16_t /*line*/) {}

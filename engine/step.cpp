@@ -33,19 +33,21 @@ enum class Flow : uint8_t {
 // One burst. The state that every step reads and writes (AKTAW, KLAMMERN, LASTAUSGANG, JA) is held in
 // locals for the whole burst and goes back into the memory before anybody is told anything, and at the
 // end. With nobody listening (kListening false) nothing is told, and the locals go back at the end only.
+// Counting (kCounting) adds each step to a tally as the step goes; without it nothing of that is built in.
 //
-// A stepper lives in Controller::Run, and all of it is inlined there: so it is a set of locals the
-// compiler keeps in registers, which a write to a cell (a byte, which may alias anything reached through
-// a pointer) cannot force back into memory. What is rare (the end of a pass, the clock, the printer) is
-// the controller's own, out of line, and sees only the memory.
-template <bool kListening>
+// A stepper lives in Controller::Run (one that counts, in RunCounting), and all of it is inlined there: so
+// it is a set of locals the compiler keeps in registers, which a write to a cell (a byte, which may alias
+// anything reached through a pointer) cannot force back into memory. What is rare (the end of a pass, the
+// clock, the printer) is the controller's own, out of line, and sees only the memory.
+template <bool kListening, bool kCounting>
 class Controller::Stepper {
  public:
-  Stepper(Controller& controller, StepObserver* to)
+  Stepper(Controller& controller, StepObserver* to, LineTally* tally)
       : c_(controller),
         m_(controller.memory),
         code_(&controller.list_->at(0)),
         to_(to),
+        tally_(tally),
         line_(m_.AKTAW),
         level_(m_.KLAMMERN),
         last_(m_.LASTAUSGANG),
@@ -130,6 +132,7 @@ class Controller::Stepper {
   // A block end that takes effect: back to line 1 on level 1, then the end-of-pass work.
   [[gnu::always_inline]] Flow EndOfPass() {
     const int16_t line = line_;
+    if constexpr (kCounting) ++tally_->at[line].block_ends;
     line_ = 1;
     last_ = false;
     level_ = 1;  // an unbalanced list starts every pass outside all brackets
@@ -220,6 +223,12 @@ class Controller::Stepper {
     }
     last_ = result;
     ++line_;
+    if constexpr (kCounting) {
+      LineCounts& counts = tally_->at[line];
+      ++counts.executed;
+      counts.scanned += scan;
+      counts.results += result;
+    }
     // The line's indicators and the current instruction are the listener's to show.
     if (StepObserver* to = Listener()) to->LineExecuted(line, scan, result);
     return Flow::kDone;
@@ -237,12 +246,14 @@ class Controller::Stepper {
   }
 
   [[gnu::always_inline]] void WriteCell(const Instruction& in, bool state, int16_t line) {
+    // Against what the cell holds, whoever put it there: a host may have set it between bursts.
+    if constexpr (kCounting) tally_->at[line].changes += (m_.Cell(in.index) != 0) != state;
     m_.Cell(in.index) = state;
     if (StepObserver* to = Listener()) to->CellWritten(AreaOf(in.index), in.segment, in.bit, state, line);
   }
 
   // The clock at the start of the step now running, which begins after the steps completed so far.
-  [[gnu::always_inline]] void ReadClock() { c_.ReadClock(c_.micros_ + steps_ * c_.step_micros_, Listener(), 1); }
+  [[gnu::always_inline]] void ReadClock() { c_.ReadClock(c_.micros_ + steps_ * c_.step_micros_, Listener()); }
 
   // The listener to tell or to hand a routine that reports, with the memory up to date; null with nobody
   // to tell, which takes every report out of the burst.
@@ -271,6 +282,7 @@ class Controller::Stepper {
   PlcMemory& m_;
   const Instruction* const code_;
   StepObserver* const to_;
+  LineTally* const tally_;
   int16_t line_;
   int16_t level_;
   bool last_;
@@ -296,14 +308,34 @@ StepEnd Controller::EndOfPass(int16_t line, StepObserver* to) {
   return StepEnd::kPassEnded;
 }
 
-Burst Controller::Run(int64_t max_steps, int64_t max_passes, StepObserver* to) {
+Burst Controller::Run(int64_t max_steps, int64_t max_passes, StepObserver* to, LineTally* tally) {
   if (max_steps <= 0) return {0, 0, StepEnd::kStepped};
   if (memory.AKTAW < 1 || memory.AKTAW > list_->count()) return {0, 0, StepEnd::kIdle};
   // No list leaves the stack of levels, but a host that sets KLAMMERN could: then the burst starts outside
   // all brackets rather than reading beside the tables.
   if (memory.KLAMMERN < 1 || memory.KLAMMERN > kLevels) memory.KLAMMERN = 1;
-  if (to) return Stepper<true>(*this, to).Run(max_steps, max_passes);
-  return Stepper<false>(*this, nullptr).Run(max_steps, max_passes);
+  if (tally) return RunCounting(max_steps, max_passes, to, tally);
+  if (to) return Stepper<true, false>(*this, to, nullptr).Run(max_steps, max_passes);
+  return Stepper<false, false>(*this, nullptr, nullptr).Run(max_steps, max_passes);
+}
+
+// Apart from Run, so that the bursts that count leave the code of those that do not as it was.
+[[gnu::noinline]] Burst Controller::RunCounting(int64_t max_steps, int64_t max_passes, StepObserver* to,
+                                                LineTally* tally) {
+  if (to) return Stepper<true, true>(*this, to, tally).Run(max_steps, max_passes);
+  return Stepper<false, true>(*this, nullptr, tally).Run(max_steps, max_passes);
+}
+
+bool Controller::PassEndsNext() const {
+  if (memory.AKTAW < 1 || memory.AKTAW > list_->count()) return false;
+  switch (list_->at(memory.AKTAW).action()) {
+    case Action::kBlockEnd: return true;
+    case Action::kConditionalBlockEnd: {
+      const int level = memory.KLAMMERN < 1 || memory.KLAMMERN > kLevels ? 1 : memory.KLAMMERN;
+      return memory.LASTAUSGANG || memory.ODER_VON_UND[level];
+    }
+    default: return false;
+  }
 }
 
 StepEnd Controller::SIM_ANWEISUNG(StepObserver* to) {

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void Controller::ReadClock(int64_t micros, StepObserver* to, int16_t line) {
+void Controller::ReadClock(int64_t micros, StepObserver* to) {
   // The date and the time of day from one reading, so that a pass that starts at midnight never pairs the
   // old day's time with the new day's date.
   const LocalTime t = outside_clock_ ? outside_clock_->Now() : virtual_clock_.At(micros);
@@ -13,7 +13,7 @@ void Controller::ReadClock(int64_t micros, StepObserver* to, int16_t line) {
   if (m.DS != m.OLD_DS) {
     m.M_[M_SECOND] = !m.M_[M_SECOND];
     m.OLD_DS = m.DS;
-    if (to) to->CellWritten('M', M_SECOND / 8, M_SECOND % 8, m.M_[M_SECOND] != 0, line);
+    if (to) to->CellWritten('M', M_SECOND / 8, M_SECOND % 8, m.M_[M_SECOND] != 0, kNoLine);
   }
   m.YY = static_cast<uint16_t>(t.year);
   m.YM = static_cast<uint16_t>(t.month);

@@ -78,6 +78,54 @@ TEST(HeadlessRunTest, TheStepLimitAndTheHalt) {
   EXPECT_EQ(halting.steps(), 4);
 }
 
+// The step limit counts the steps that ran: the block end that ends the last pass asked for completes no
+// step when the run stops there, so a run that does what was asked within the limit is never cut. The halt
+// completes its step, and it ends its pass: passes or steps that end with it are done, and only a run that
+// needs a step after it falls short.
+TEST(HeadlessRunTest, TheStepLimitCountsWhatRanAndTheHaltEndsAPass) {
+  const syntax::AWL_STORE latch = Load({"UE0.0", "SA0.0", "UE0.1", "RA0.0", "BE"});  // 4 steps a pass
+  // With E0.0 off the "BEB" does not take effect and is a step of its own; with it on, it ends the pass.
+  const syntax::AWL_STORE beb = Load({"UE0.0", "BEB", "=A0.0", "BE"});
+  const syntax::AWL_STORE halts = Load({"ONE0.0", "SM127.2", "BE"});  // halts in step 3
+  const struct {
+    const syntax::AWL_STORE* list;
+    bool e0;
+    int64_t max_steps;
+    bool by_steps;
+    int64_t count;
+    End end;
+    int64_t steps, passes;
+  } cases[] = {
+      {&latch, false, 4, false, 1, End::kReached, 4, 1},
+      {&latch, false, 3, false, 1, End::kStepLimit, 3, 0},
+      {&latch, false, 4, false, 2, End::kStepLimit, 4, 0},
+      {&latch, false, 8, false, 2, End::kReached, 8, 2},
+      {&latch, false, 4, true, 5, End::kStepLimit, 4, 0},
+      {&beb, true, 1, false, 1, End::kReached, 1, 1},
+      {&beb, false, 3, false, 1, End::kReached, 3, 1},
+      {&beb, false, 2, false, 1, End::kStepLimit, 2, 0},
+      {&halts, false, 2, false, 1, End::kStepLimit, 2, 0},
+      {&halts, false, 3, false, 1, End::kReached, 3, 1},
+      {&halts, false, 100, false, 2, End::kHalted, 3, 1},
+      {&halts, false, 100, true, 3, End::kReached, 3, 1},
+      {&halts, false, 100, true, 4, End::kHalted, 3, 1},
+  };
+  for (const auto& c : cases) {
+    cli::RunSettings settings;
+    settings.max_steps = c.max_steps;
+    cli::HeadlessRun run(*c.list, settings, nullptr);
+    run.Start();
+    run.controller().memory.E_[0] = c.e0;
+    const std::string shown = (c.list == &latch ? "latch" : c.list == &beb ? "beb" : "halts") +
+                              std::string(c.by_steps ? " steps " : " passes ") + std::to_string(c.count) +
+                              ", limit " + std::to_string(c.max_steps);
+    EXPECT_EQ(c.by_steps ? run.Steps(c.count) : run.Passes(c.count), c.end) << shown;
+    EXPECT_EQ(run.steps(), c.steps) << shown;
+    EXPECT_EQ(run.passes(), c.passes) << shown;
+    EXPECT_EQ(run.halted(), c.list == &halts && c.steps == 3) << shown;
+  }
+}
+
 // Each step lasts (101 - speed) units of 100 us; the clock read at the start of a pass is the time its
 // step starts.
 TEST(HeadlessRunTest, VirtualTimeFollowsTheSpeed) {

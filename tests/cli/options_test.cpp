@@ -18,6 +18,10 @@ constexpr cli::Option<Request> kOptions[] = {
      [](Request& r, const cli::Given& g) { r.values += "count=" + std::to_string(cli::NumberOption(g, 1, 9)) + " "; }},
     {"--name", "FILE", "", [](Request& r, const cli::Given& g) { r.values += "name=" + std::string(g.value) + " "; }},
     {"--flag", "", "", [](Request& r, const cli::Given&) { r.values += "flag "; }},
+    // A value that may be left out: the next argument is one when it begins with "r".
+    {"--rows", "[ROWS]", "", [](Request& r, const cli::Given& g) { r.values += "rows=" + std::string(g.value) + " "; },
+     [](std::string_view next) { return next.substr(0, 1) == "r"; }},
+    {"--jobs", "N", "", [](Request& r, const cli::Given& g) { r.values += "jobs=" + std::string(g.value) + " "; }, nullptr, "-j"},
 };
 
 void Operand(Request& r, std::string_view operand) { r.values += "[" + std::string(operand) + "] "; }
@@ -45,10 +49,20 @@ TEST(OptionsTest, OneParserForEveryCommand) {
       {{"-x"}, "", "unknown option -x"},
       {{"--nmae=a"}, "", "unknown option --nmae (did you mean --name?)"},
       {{"--fast"}, "", "unknown option --fast"},
+      // A short name takes its value as the next argument or joined to it; its mistakes name the long one.
+      {{"-j", "4", "-j5", "--jobs=6", "-j", "-x"}, "jobs=4 jobs=5 jobs=6 jobs=-x ", ""},
+      {{"-j"}, "", "--jobs needs a value"},
+      {{"-k4"}, "", "unknown option -k4"},
       // --help and -h win over every mistake, wherever they stand before the end of the options.
       {{"--count", "0", "--bogus", "--help"}, "", "", true},
       {{"--name", "-h"}, "", "", true},
       {{"--", "--help"}, "[--help] ", ""},
+      // An optional value: the next argument when the option says it is one, whatever follows "=".
+      {{"--rows", "r1", "a"}, "rows=r1 [a] ", ""},
+      {{"--rows", "a", "--rows"}, "rows= [a] rows= ", ""},
+      {{"--rows=a"}, "rows=a ", ""},
+      {{"--rows", "--", "r1"}, "rows= [r1] ", ""},
+      {{"--rows", "-h"}, "", "", true},
   };
   for (const auto& c : cases) {
     std::string shown;

@@ -32,12 +32,14 @@ TEST(ProveBlockTest, ReadsABlock) {
   ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
   ASSERT_EQ(s.tests.size(), 2u);
   EXPECT_EQ(s.tests[0].prove, nullptr);
-  const cli::ScenarioTest& t = s.tests[1];
+  const cli::ScenarioTest t = s.tests[1];
   ASSERT_NE(t.prove, nullptr);
   EXPECT_EQ(t.name, "the latch");
   EXPECT_EQ(t.settings.speed, 51);
-  ASSERT_EQ(t.commands.size(), 1u);  // the set, which the runs start from
-  EXPECT_EQ(t.commands[0].sets.size(), 2u);
+  // The set, which the runs start from, is its one command.
+  std::vector<cli::Command> commands(t.commands.begin(), t.commands.end());
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].sets.size(), 2u);
   const cli::ProveBlock& b = *t.prove;
   EXPECT_EQ(b.goal, cli::ProveBlock::Goal::kNever);
   EXPECT_EQ(b.goal_text, "never A0.0=1 AB0!=5 Z2>=4 each step");

@@ -33,7 +33,7 @@ Answer Prove(const std::vector<std::string>& list, const std::string& block, boo
   settings.stats = stats;
   const cli::ProveOutcome o = cli::RunProveBlock(store, s, s.tests[0], settings, {});
   Answer a{o.outcome.failures, o.outcome.notes, ""};
-  if (o.replay) a.file = cli::ReplayFileText(o, "l.awl", "A comment.");
+  if (o.found()) a.file = cli::ReplayFileText(o, "l.awl", "A comment.");
   return a;
 }
 

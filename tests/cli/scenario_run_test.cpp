@@ -27,7 +27,7 @@ std::vector<std::string> Outcomes(const std::vector<std::string>& list, const st
   std::vector<std::string> out;
   for (const cli::ScenarioTest& t : s.tests) {
     const cli::TestOutcome o = cli::RunTest(store, s, t, max_steps, {});
-    out.push_back((o.passed() ? "PASS " : "FAIL ") + t.name);
+    out.push_back((o.passed() ? "PASS " : "FAIL ") + std::string(t.name));
     for (const std::string& f : o.failures) out.push_back("  " + f);
   }
   return out;
@@ -60,7 +60,22 @@ TEST(ScenarioRunTest, AFailureNamesTheLineThatLastWroteTheValue) {
             std::vector<std::string>{
                 "s.test:4: expect E0.1=1 AB0=0 MB127=0 T5=1 failed at the end of pass 1 (step 6): E0.1 is 0, not "
                 "written since the test began; AB0 is 1, last written by line 6 \"=A0.7\"; MB127 is 129, last written "
-                "by line 7 \"BE\"; T5 is 0, not written since the test began"});
+                "by the block end of pass 1; T5 is 0, not written since the test began"});
+  // The markers that change by themselves name what changed them: at speed 1 a pass of two steps lasts
+  // 20 ms, and the second first changes when pass 51 starts, a second in.
+  EXPECT_EQ(Failures({"UE0.0", "=A0.0", "BE"}, "speed 1\nhold M127.6=0 for 60 passes\nexpect M127.7=1 M127.6=0\n"),
+            (std::vector<std::string>{
+                "s.test:3: hold M127.6=0 failed at the end of pass 51 (step 102): M127.6 is 1, last written by the "
+                "clock at the start of pass 51",
+                "s.test:4: expect M127.7=1 M127.6=0 failed at the end of pass 60 (step 120): M127.7 is 0, last written "
+                "by the block end of pass 60; M127.6 is 1, last written by the clock at the start of pass 51"}));
+  // A list that writes them itself is named as any writer, until the block end writes them again.
+  EXPECT_EQ(Failures({"ONE0.0", "=M127.7", "BE"}, "step 2\nexpect M127.7=0\npass\nexpect M127.7=1\n"),
+            (std::vector<std::string>{
+                "s.test:3: expect M127.7=0 failed after step 2 (in pass 1): M127.7 is 1, last written by line 2 "
+                "\"=M127.7\"",
+                "s.test:5: expect M127.7=1 failed at the end of pass 1 (step 2): M127.7 is 0, last written by the block "
+                "end of pass 1"}));
 }
 
 // Where a test stands after each kind of run: the moment its next check names.
@@ -128,24 +143,54 @@ TEST(ScenarioRunTest, AnUntilStopsAtTheFirstMomentItsConditionsHold) {
   EXPECT_EQ(Failures(kHalting, "set E0.0=1\nuntil M127.2=1 within 3 passes\nexpect halted\n"), std::vector<std::string>{});
 }
 
-// No count can hang a test: the step limit ends the command that reaches it, and the test with it.
+// No count can hang a test: the step limit ends the command that reaches it, and the test with it. The
+// limit counts the steps that ran: a command that looks at every pass end still sees the end of pass 250,
+// whose block end completes no step.
 TEST(ScenarioRunTest, TheStepLimitEndsTheTest) {
   const struct {
     const char* command;
     const char* shown;
+    const char* moment;
   } cases[] = {
-      {"pass 4000000000", "pass 4000000000"},
-      {"step 4000000000", "step 4000000000"},
-      {"hold A0.0=0 for 4000000000 passes", "hold A0.0=0"},
-      {"until A0.0=1 within 4611686018427387904 steps", "until A0.0=1"},
+      {"pass 4000000000", "pass 4000000000", "after step 1000 (in pass 250)"},
+      {"step 4000000000", "step 4000000000", "after step 1000 (in pass 250)"},
+      {"hold A0.0=0 for 4000000000 passes", "hold A0.0=0", "at the end of pass 250 (step 1000)"},
+      {"until A0.0=1 within 4611686018427387904 steps", "until A0.0=1", "at the end of pass 250 (step 1000)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Failures(kLatch, std::string(c.command) + "\nexpect A7.7=1\n", 1000),
-              std::vector<std::string>{"s.test:2: " + std::string(c.shown) +
-                                       " failed after step 1000 (in pass 250): the test reached the step limit of "
-                                       "1000 steps (--max-steps)"})
+              std::vector<std::string>{"s.test:2: " + std::string(c.shown) + " failed " + c.moment +
+                                       ": the test reached the step limit of 1000 steps (--max-steps)"})
         << c.command;
   }
+  // A run that does what it was asked within the limit is never cut.
+  EXPECT_EQ(Failures(kLatch, "pass 250\nexpect M127.7=0\n", 1000), std::vector<std::string>{});
+}
+
+// The halt ends its pass at the block end: a command whose last pass or step ends there is complete, and
+// only a command that needs a step after the halt fails.
+TEST(ScenarioRunTest, APassThatEndsInTheHaltIsComplete) {
+  const std::vector<std::string> halts = {"UE0.0", "=M127.2", "BE"};  // halts in step 3
+  const struct {
+    const char* commands;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"pass\nexpect halted\nexpect M127.2=1\n", {}},
+      {"step 3\nexpect halted\n", {}},
+      {"step 2\nstep\nexpect halted\n", {}},
+      {"hold M127.2=0 for 1 pass\n",
+       {"s.test:3: hold M127.2=0 failed after the halt at the end of pass 1 (step 3): M127.2 is 1, last written by line "
+        "2 \"=M127.2\""}},
+      {"hold E0.0=1 for 3 steps\nexpect halted\n", {}},
+      {"until M127.2=1 within 1 pass\n", {}},
+      {"step 4\n", {"s.test:3: step 4 failed after the halt at the end of pass 1 (step 3): the list has halted"}},
+      {"pass 2\n", {"s.test:3: pass 2 failed after the halt at the end of pass 1 (step 3): the list has halted"}},
+      {"hold E0.0=1 for 2 passes\n",
+       {"s.test:3: hold E0.0=1 failed after the halt at the end of pass 1 (step 3): the list has halted"}},
+      {"pass\nstep\n", {"s.test:4: step failed after the halt at the end of pass 1 (step 3): the list has halted"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Failures(halts, std::string("set E0.0=1\n") + c.commands), c.failures) << c.commands;
 }
 
 // After the halt nothing more runs, and every command that would run fails; checks still look.

@@ -149,6 +149,11 @@ TEST(CommandLineE2e, CheckPrintsEachFaultWhereAnEditorJumpsTo) {
                        "bad.awl:8: error: the list does not end with BE",
                    }));
   EXPECT_EQ(r.err, "");
+  // A year is four digits: a segment under the least of its kind is said to be so.
+  dir.Write("year.awl", "UYY999\nUYY10000\nBE\n");
+  r = RunCommand(Omrix({"check", "year.awl"}), dir.path());
+  EXPECT_EQ(r.out, Lines({"year.awl:1: error 10: Segment under Minimum", "  UYY999",
+                          "year.awl:2: error 10: Segment/BitNo over Maximum", "  UYY10000"}));
   r = RunCommand(Omrix({"check", "good.awl", kExamples + "traffic.awl"}), dir.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
@@ -189,6 +194,8 @@ TEST(CommandLineE2e, UsageErrorsSayWhyAndGiveAHint) {
       {{"run", "latch.awl", "--speed=101"}, "omrix run: --speed: 101 is too big (at most 100)"},
       {{"run", "latch.awl", "--speed"}, "omrix run: --speed needs a value"},
       {{"run", "latch.awl", "--passes", "-3"}, "omrix run: --passes: '-3' is not a whole number"},
+      {{"run", "latch.awl", "--passes", "0"}, "omrix run: --passes: 0 is too small (at least 1)"},
+      {{"run", "latch.awl", "--steps=0"}, "omrix run: --steps: 0 is too small (at least 1)"},
       {{"run", "latch.awl", "--passes", "2", "--steps", "4"}, "omrix run: --passes and --steps cannot be given together"},
       {{"run", "latch.awl", "--steps", "99999999999999999999"},
        "omrix run: --steps: 99999999999999999999 is too big (at most 4611686018427387904)"},
@@ -242,7 +249,6 @@ TEST(CommandLineE2e, RunPrintsWhatIsNotZeroAtTheEnd) {
       {{"run", kExamples + "latch.awl"}, {"M127.7=1", "passes=1 steps=4"}},
       {{"run", kExamples + "latch.awl", "--set", "E0.0=1", "--passes", "2"}, {"A0.0=1", "M127.5=1", "passes=2 steps=8"}},
       {{"run", kExamples + "latch.awl", "--set", "E0.0=1", "--steps", "9"}, {"A0.0=1", "M127.5=1", "passes=2 steps=9"}},
-      {{"run", kExamples + "latch.awl", "--passes", "0"}, {"passes=0 steps=0"}},
       // At the end of a pass the next pass has not started: the timer shows its start value of this pass.
       {{"run", "count.awl", "--set", "EB0=3", "--passes", "7"}, {"M127.5=1", "M127.7=1", "T2=5", "Z3=7", "passes=7 steps=35"}},
       // Without E0.1 nothing is loaded and nothing started: the timer only counts down, once a pass.
@@ -300,14 +306,34 @@ TEST(CommandLineE2e, RunExitStatuses) {
   dir.Write("halt.awl", "ONE0.0\nSM127.2\nBE\n");
   dir.Write("alone.awl", "BE\n");
   dir.Write("bad.awl", "UE0.0\nUX0.0\nBE\n");
-  auto r = RunCommand(Omrix({"run", "halt.awl", "--passes", "10"}), dir.path());
-  EXPECT_EQ(r.status, 0) << "the halt marker ends the run";
-  EXPECT_EQ(r.out, Lines({"M127.2=1", "M127.7=1", "passes=1 steps=3"}));
+  // The halt marker ends the run at the block end of pass 1: what was asked beyond it is said to be cut.
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } halts[] = {
+      {{"--passes", "10"}, "omrix run: halt.awl: halted at the end of pass 1 of 10\n"},
+      {{"--steps", "5"}, "omrix run: halt.awl: halted at the end of pass 1, step 3 of 5\n"},
+      {{"--passes", "1"}, ""},
+      {{"--steps", "3", "--max-steps", "3"}, ""},
+  };
+  for (const auto& h : halts) {
+    std::vector<std::string> args = {"run", "halt.awl"};
+    args.insert(args.end(), h.args.begin(), h.args.end());
+    const auto r = RunCommand(Omrix(args), dir.path());
+    EXPECT_EQ(r.status, 0) << h.args[0] << " " << h.args[1];
+    EXPECT_EQ(r.out, Lines({"M127.2=1", "M127.7=1", "passes=1 steps=3"})) << h.args[0];
+    EXPECT_EQ(r.err, h.err);
+  }
 
-  r = RunCommand(Omrix({"run", kExamples + "latch.awl", "--steps", "10", "--max-steps", "5"}));
+  auto r = RunCommand(Omrix({"run", kExamples + "latch.awl", "--steps", "10", "--max-steps", "5"}));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, Lines({"M127.7=1", "passes=1 steps=5"}));
   EXPECT_NE(r.err.find("stopped at the step limit of 5 steps (--max-steps)"), std::string::npos) << r.err;
+  // The limit counts the steps that ran: one pass of the latch is 4 steps, its block end in the fifth.
+  r = RunCommand(Omrix({"run", kExamples + "latch.awl", "--passes", "1", "--max-steps", "4"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Lines({"M127.7=1", "passes=1 steps=4"}));
+  EXPECT_EQ(r.err, "");
 
   r = RunCommand(Omrix({"run", "alone.awl"}), dir.path());
   EXPECT_EQ(r.status, 1);
@@ -355,11 +381,10 @@ TEST(CommandLineE2e, OutputThatCannotBeWrittenIsSaid) {
 TEST(CommandLineE2e, RunEndsByAStopSignalAndLeavesNothingBehind) {
   e2e::TempDir dir;
   dir.Write("loop.awl", "UE0.0\n=A0.0\nBE\n");
-  // The shell waits for the trace's temporary file to appear, so the run is surely under way.
+  // The shell waits until the run has written a good part of its trace, so the run is surely under way.
   const std::string script = e2e::ShellQuote(kOmrix) +
-                             " run loop.awl --steps 100000000000 --max-steps 100000000000 --vcd t.vcd & pid=$!; "
-                             "while ! ls -A | grep -q '^\\.t\\.vcd'; do sleep 0.01; done; "
-                             "kill -TERM $pid; wait $pid; echo $?";
+                             " run loop.awl --steps 100000000000 --max-steps 100000000000 --vcd t.vcd & pid=$!; " +
+                             e2e::WaitUntilWritten("$pid", 1000000) + "kill -TERM $pid; wait $pid; echo $?";
   const auto r = RunCommand({"sh", "-c", script}, dir.path());
   EXPECT_EQ(r.out, "143\n");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"loop.awl"});
@@ -395,6 +420,39 @@ TEST(CommandLineE2e, RunTraceReadsBackThroughTheStandardConverters) {
   r = RunCommand(Omrix({"run", kExamples + "latch.awl", "--set", "E0.0=1", "--steps", "12", "--speed", "51"}));
   EXPECT_EQ(r.out.find("M127.5=1") != std::string::npos, trace.At("M127_5", 12 * kStep) == "1");
   EXPECT_EQ(r.out.find("M127.7=1") != std::string::npos, trace.At("M127_7", 12 * kStep) == "1");
+}
+
+// A step k is at time k x (101 - speed) in every trace, whether the run stops at the end of its pass or
+// goes on: the first pass of a run of one pass is the first pass of a run of three, read back through the
+// converters the common viewers use, and no signal changes twice under one time stamp.
+TEST(CommandLineE2e, TheLastPassOfATraceEndsAtItsTrueTime) {
+  e2e::TempDir dir;
+  for (const char* passes : {"1", "3"}) {
+    const std::string vcd = std::string("p") + passes + ".vcd", fst = std::string("p") + passes + ".fst";
+    ASSERT_EQ(RunCommand(Omrix({"run", kExamples + "latch.awl", "--set", "E0.0=1", "--passes", passes, "--speed", "91",
+                                "--vcd", vcd}),
+                         dir.path())
+                  .status,
+              0);
+    ASSERT_EQ(RunCommand({"vcd2fst", vcd, fst}, dir.path()).status, 0);
+    EXPECT_EQ(e2e::ChangedTwiceAtOnce(ReadFile(dir.File(vcd))), std::vector<std::string>{}) << vcd;
+  }
+  const Trace one = ReadTrace(RunCommand({"fst2vcd", "p1.fst"}, dir.path()).out);
+  const Trace three = ReadTrace(RunCommand({"fst2vcd", "p3.fst"}, dir.path()).out);
+  // Speed 91: a step lasts 10 units. The block end of pass 1 runs in step 5, at 50, in both.
+  constexpr long kStep = 10;
+  EXPECT_EQ(one.TimesOf("M127_7"), (std::vector<long>{0, 5 * kStep}));
+  EXPECT_EQ(one.TimesOf("line").back(), 5 * kStep);
+  for (const auto& [name, id] : one.id_of) {
+    for (long t = 0; t < 5 * kStep; t += kStep) EXPECT_EQ(one.At(name, t), three.At(name, t)) << name << " at " << t;
+  }
+  // At the end of pass 1 the block end's work is done: its markers as in the longer run, and line 1 about
+  // to run, where the longer run has run it.
+  for (const char* name : {"M127_5", "M127_6", "M127_7", "A0_0"})
+    EXPECT_EQ(one.At(name, 5 * kStep), three.At(name, 5 * kStep)) << name;
+  EXPECT_EQ(one.At("line", 4 * kStep), "5");
+  EXPECT_EQ(one.At("line", 5 * kStep), "1");
+  EXPECT_EQ(three.At("line", 5 * kStep), "2");
 }
 
 // "omrix LIST.awl": the list is loaded at start with the loader's messages, then the menu, and "2" starts

@@ -46,7 +46,7 @@ TEST(ProveE2e, ACounterexampleWrittenAndReplayed) {
   EXPECT_EQ(r.status, 1);
   const std::vector<std::string> expected = {
       "FAIL never A0.0=1 E0.1=1",
-      "  cex.test:8: expect A0.0!=1 E0.1!=1 failed at the end of pass 1 (step 4): A0.0 is 1, last written by line 4 "
+      "cex.test:8: expect A0.0!=1 E0.1!=1 failed at the end of pass 1 (step 4): A0.0 is 1, last written by line 4 "
       "\"SA0.0\"; E0.1 is 1, last set by cex.test:6",
       "0 passed, 1 failed"};
   EXPECT_EQ(r.out, Lines(expected));
@@ -118,7 +118,7 @@ TEST(ProveE2e, ProveBlocksInOmrixTest) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, Lines({"PASS sets",
                           "FAIL never on while reset",
-                          "  latch.test:7: never A0.0=1 E0.1=1 failed at the end of pass 1 (step 4): A0.0 is 1, last "
+                          "latch.test:7: never A0.0=1 E0.1=1 failed at the end of pass 1 (step 4): A0.0 is 1, last "
                           "written by line 4 \"SA0.0\"; E0.1 is 1, last set by latch.test:6; inputs from pass 1: E0.0=1 "
                           "E0.1=1",
                           "PASS can be set",
@@ -129,11 +129,11 @@ TEST(ProveE2e, ProveBlocksInOmrixTest) {
   // Each found run replays: the counterexample fails, the witness passes; the list is named from there.
   r = RunCommand(Omrix({"test", "found/latch.2.test", "found/latch.3.test"}), dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("FAIL never on while reset\n  found/latch.2.test:8: expect A0.0!=1 E0.1!=1 failed at the end of "
+  EXPECT_NE(r.out.find("FAIL found/latch.2.test: never on while reset\nfound/latch.2.test:8: expect A0.0!=1 E0.1!=1 failed at the end of "
                        "pass 1 (step 4): A0.0 is 1, last written by line 4 \"SA0.0\""),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("PASS can be set\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("PASS found/latch.3.test: can be set\n"), std::string::npos) << r.out;
   EXPECT_NE(dir.Read("found/latch.2.test").find("\nlist ../latch.awl\n"), std::string::npos);
 
   // The report holds the blocks as test cases, the failed one with its counterexample.
@@ -174,7 +174,7 @@ TEST(ProveE2e, Mistakes) {
       {{"prove", "latch.awl", "--never", "A0.0=1", "--free", "E0.0", "--set", "E0.0=1"},
        "omrix prove: --set E0.0: the input is free, so it takes either value in every pass (fix holds an input at one)"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "--within", "0"}, "omrix prove: --within: 0 is too small (at least 1)"},
-      {{"prove", "latch.awl", "--never", "A0.0=1", "-j", "0"}, "omrix prove: -j: 0 is too small (at least 1)"},
+      {{"prove", "latch.awl", "--never", "A0.0=1", "-j", "0"}, "omrix prove: --jobs: 0 is too small (at least 1)"},
   };
   for (const auto& c : usage) {
     const auto r = RunCommand(Omrix(c.args), dir.path());

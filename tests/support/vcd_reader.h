@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +57,25 @@ inline Trace ReadTrace(const std::string& text) {
     }
   }
   return trace;
+}
+
+// The identifiers that change twice under one time stamp of a trace as omrix writes it, "#T id".
+inline std::vector<std::string> ChangedTwiceAtOnce(const std::string& vcd) {
+  std::vector<std::string> twice;
+  std::set<std::string> seen;
+  std::string time = "#0", line;
+  std::istringstream in(vcd.substr(vcd.find("$end\n", vcd.find("$dumpvars")) + 5));
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (line[0] == '#') {
+      time = line;
+      seen.clear();
+      continue;
+    }
+    const std::string id = line[0] == 'b' ? line.substr(line.find(' ') + 1) : line.substr(1);
+    if (!seen.insert(id).second) twice.push_back(time + " " + id);
+  }
+  return twice;
 }
 
 inline std::string ReadFile(const std::string& path) {

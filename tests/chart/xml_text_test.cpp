@@ -1,6 +1,7 @@
-// Text in a JUnit report: what XML gives a meaning escaped, what it does not allow replaced, so that any
-// name or message makes a well-formed report (the end-to-end tests read whole reports with xmllint).
-#include "cli/junit_report.h"
+// Text in an SVG chart or a JUnit report: what XML gives a meaning escaped, what it does not allow
+// replaced, so that any name or message makes a well-formed document (the end-to-end tests read whole
+// documents with xmllint).
+#include "chart/xml_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-TEST(JunitReportTest, TextIsEscapedAndWhatXmlDoesNotAllowIsReplaced) {
+TEST(XmlTextTest, TextIsEscapedAndWhatXmlDoesNotAllowIsReplaced) {
   const std::string r = "\xEF\xBF\xBD";  // U+FFFD
   const struct {
     std::string in, text, attribute;
@@ -30,8 +31,8 @@ TEST(JunitReportTest, TextIsEscapedAndWhatXmlDoesNotAllowIsReplaced) {
       {"\xF4\x90\x80\x80", r + r + r + r, r + r + r + r},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cli::XmlEscaped(c.in, false), c.text) << c.in;
-    EXPECT_EQ(cli::XmlEscaped(c.in, true), c.attribute) << c.in;
+    EXPECT_EQ(chart::XmlEscaped(c.in, false), c.text) << c.in;
+    EXPECT_EQ(chart::XmlEscaped(c.in, true), c.attribute) << c.in;
   }
 }
 

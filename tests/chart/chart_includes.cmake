@@ -1,0 +1,18 @@
+# Fails when a file of chart/ includes a header of this repository from outside chart/: the charts stand
+# apart from the simulator, so that any host (a run, a test, a trace read back) can draw with them.
+cmake_minimum_required(VERSION 3.20)
+file(GLOB chart_files ${SOURCE_DIR}/chart/*.h ${SOURCE_DIR}/chart/*.cpp)
+set(faults "")
+foreach(path ${chart_files})
+  file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    if(NOT header MATCHES "^chart/")
+      list(APPEND faults "${path}: ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  string(REPLACE ";" "\n  " shown "${faults}")
+  message(FATAL_ERROR "chart/ includes headers from outside it:\n  ${shown}")
+endif()
