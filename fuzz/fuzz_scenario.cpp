@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,9 +60,9 @@ void Scenario(const syntax::AWL_STORE& store, std::string_view text) {
     if (test.prove) {
       // A proof bounded as the step limit bounds a test: a few passes, a few states.
       cli::ScenarioTest bounded = test;
-      auto block = std::make_shared<cli::ProveBlock>(*test.prove);
-      block->within = std::min<int64_t>(block->within, 20);
-      bounded.prove = block;
+      cli::ProveBlock block = *test.prove;
+      block.within = std::min<int64_t>(block.within, 20);
+      bounded.prove = &block;
       cli::ProveSettings settings;
       settings.max_states = 2000;
       const cli::ProveOutcome proved = cli::RunProveBlock(store, s, bounded, settings, {});

@@ -175,6 +175,10 @@ TEST(ProveE2e, Mistakes) {
        "omrix prove: --set E0.0: the input is free, so it takes either value in every pass (fix holds an input at one)"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "--within", "0"}, "omrix prove: --within: 0 is too small (at least 1)"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "-j", "0"}, "omrix prove: --jobs: 0 is too small (at least 1)"},
+      // Its files are checked before it runs, as every command's.
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--vcd", "latch.awl"}, "omrix prove: --vcd latch.awl is the list being proved"},
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--vcd", "c.test", "--counterexample", "c.test"},
+       "omrix prove: --counterexample c.test is also the trace (--vcd)"},
   };
   for (const auto& c : usage) {
     const auto r = RunCommand(Omrix(c.args), dir.path());
