@@ -93,6 +93,11 @@ TEST(ProveRunTest, EachAnswerInWords) {
        {"s.test:2: never Z1>10 Z2>10: not decided within 5 passes: 36 states explored, and runs of more passes reach "
         "more"},
        {}},
+      // E0.0 sets the halt marker, and the halt ends the run at the first block end: the moment after it is
+      // looked at, and the replay's pass that halts is a whole pass (4 steps, and the halting one).
+      {{"UE0.0", "=M127.2", "UE0.1", "=A0.0", "BE"}, "  reach A0.0=1 M127.2=1\n", {},
+       {"s.test:2: reach A0.0=1 M127.2=1: reached after the halt at the end of pass 1 (step 5); inputs from pass 1: "
+        "E0.0=1 E0.1=1"}},
       // The random marker is 1 at the end of pass 1, so A0.0 is on at the end of pass 2; then it is chosen 0
       // first, which changes nothing of A0.0.
       {{"UM127.5", "=A0.0", "BE"}, "  reach A0.0=1\n", {},
