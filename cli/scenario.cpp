@@ -6,20 +6,13 @@
 
 #include "cli/fault_text.h"
 #include "cli/options.h"
+#include "cli/prove_block.h"
 #include "files/list_file.h"
 
 namespace cli {
 
 bool Holds(const Condition& condition, int64_t value) {
-  switch (condition.comparison) {
-    case Comparison::kEqual: return value == condition.value;
-    case Comparison::kNotEqual: return value != condition.value;
-    case Comparison::kLess: return value < condition.value;
-    case Comparison::kLessOrEqual: return value <= condition.value;
-    case Comparison::kGreater: return value > condition.value;
-    case Comparison::kGreaterOrEqual: return value >= condition.value;
-  }
-  return false;
+  return prove::Compare(condition.comparison, value, condition.value);
 }
 
 namespace {
@@ -98,7 +91,8 @@ std::string Joined(const Words& words, size_t from, size_t to) {
   return s;
 }
 
-// A condition of the command `command`; a mistake comes back whole, as "expect A0.0: the value ...".
+}  // namespace
+
 bool ParseCondition(std::string_view word, std::string_view command, Condition& out, std::string& error) {
   const size_t at = word.find_first_of("=!<>");
   const std::string not_one =
@@ -136,6 +130,15 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
   return true;
 }
 
+std::string ConditionText(const Condition& c) {
+  std::string text = NameOf(c.operand);
+  for (const auto& k : kComparisons)
+    if (k.comparison == c.comparison) text += k.sign;
+  return text + std::to_string(c.value);
+}
+
+namespace {
+
 // A count of passes or steps: 1 or more.
 bool ParseRunCount(std::string_view word, int64_t& out, std::string& error) {
   if (!ParseCount(word, kMaxCount, out, error)) return false;
@@ -164,6 +167,8 @@ class Faults {
     kept_.back() = std::move(fault);
     std::push_heap(kept_.begin(), kept_.end());
   }
+  // How many were added, kept or not.
+  uint64_t count() const { return next_; }
   std::vector<ScenarioFault> Sorted() {
     std::sort_heap(kept_.begin(), kept_.end());
     std::vector<ScenarioFault> out;
@@ -192,14 +197,6 @@ class Faults {
   int first_dropped_ = 0;
 };
 
-// The text of a condition as its values write it: "A0.0=1", "T1<5".
-std::string ConditionText(const Condition& c) {
-  std::string text = NameOf(c.operand);
-  for (const auto& k : kComparisons)
-    if (k.comparison == c.comparison) text += k.sign;
-  return text + std::to_string(c.value);
-}
-
 // Whether a word spells a condition as its values write it, so that the command's text need not be kept.
 bool Canonical(std::string_view word, const Condition& c) { return word == ConditionText(c); }
 
@@ -219,7 +216,11 @@ class Reader {
   enum Which { kList, kSpeed, kClock, kSeed, kSettings };
 
   void Setting(Which which, const Words& words, std::string_view rest);
-  void Test(std::string_view rest);
+  // A test, or with `kind` "prove" a prove block.
+  void Test(std::string_view kind, std::string_view rest);
+  void ProveLine(const Words& words);
+  // The end of the current test or block: what is wrong with a block as a whole.
+  void EndTest();
   void Set(const Words& words);
   void Run(Command::Kind kind, const Words& words);
   void Expect(const Words& words);
@@ -248,6 +249,8 @@ class Reader {
   bool test_begun_ = false;  // the current test has a command other than a setting
   bool test_kept_ = false;   // the current test's header is good, so its commands are kept
   bool coding_ = false;      // a command is being coded
+  std::shared_ptr<ProveBlock> prove_;  // the current test's question, when it is a prove block
+  uint64_t faults_before_ = 0;         // the mistakes of the file before the current test
 };
 
 constexpr std::string_view kSettingNames[] = {"list", "speed", "clock", "seed"};
@@ -266,7 +269,11 @@ void Reader::Line(int number, std::string_view raw) {
   if (command == "speed") return Setting(kSpeed, words, rest);
   if (command == "clock") return Setting(kClock, words, rest);
   if (command == "seed") return Setting(kSeed, words, rest);
-  if (command == "test") return Test(rest);
+  if (command == "test" || command == "prove") return Test(command, rest);
+  if (IsProveCommand(command)) return ProveLine(words);
+  if (prove_ && (command == "pass" || command == "step" || command == "expect" || command == "hold" || command == "until"))
+    return Fault(std::string(command) + " stands in a prove block, which runs every input sequence itself: the block " +
+                 "takes set, free, fix, within and its goal");
   if (command == "set") return Set(words);
   if (command == "pass") return Run(Command::Kind::kPass, words);
   if (command == "step") return Run(Command::Kind::kStep, words);
@@ -274,7 +281,8 @@ void Reader::Line(int number, std::string_view raw) {
   if (command == "hold") return HoldOrUntil(Command::Kind::kHold, words);
   if (command == "until") return HoldOrUntil(Command::Kind::kUntil, words);
   Fault("unknown command " + Quoted(command) +
-        " (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)");
+        " (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, " +
+        std::string(kProveCommands) + ")");
 }
 
 void Reader::Setting(Which which, const Words& words, std::string_view rest) {
@@ -316,29 +324,58 @@ void Reader::Setting(Which which, const Words& words, std::string_view rest) {
   if (in_test_ && test_kept_) out_.tests.SetSettings(test_settings_);
 }
 
-void Reader::Test(std::string_view rest) {
+void Reader::Test(std::string_view kind, std::string_view rest) {
+  EndTest();
   // From here on the commands belong to a test, also when its header is faulty, so that one mistake is
   // reported once and not again for every command below it; the commands of such a test are not kept.
+  const bool prove = kind == "prove";
+  const std::string k(kind), what = prove ? "prove block" : "test";
   in_test_ = true;
+  faults_before_ = faults_.count();
+  if (prove) prove_ = std::make_shared<ProveBlock>();
   if (first_test_line_ == 0) first_test_line_ = number_;
   test_begun_ = false;
   test_kept_ = false;
   std::fill(std::begin(test_given_), std::end(test_given_), 0);
   test_settings_ = file_settings_;
 
-  if (rest.empty() || rest[0] != '"') return Fault("test needs a name in double quotes: test \"NAME\"");
+  if (rest.empty() || rest[0] != '"') return Fault(k + " needs a name in double quotes: " + k + " \"NAME\"");
   const size_t close = rest.find('"', 1);
-  if (close == std::string_view::npos) return Fault("the name of the test has no closing quote");
+  if (close == std::string_view::npos) return Fault("the name of the " + what + " has no closing quote");
   const std::string_view name = rest.substr(1, close - 1);
   const std::string_view after = Trimmed(rest.substr(close + 1));
-  if (!after.empty()) return Fault("unexpected " + Quoted(after) + " after the name of the test");
-  if (name.empty()) return Fault("the name of the test is empty");
+  if (!after.empty()) return Fault("unexpected " + Quoted(after) + " after the name of the " + what);
+  if (name.empty()) return Fault("the name of the " + what + " is empty");
   for (char c : name)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) return Fault("the name of the test holds a control character");
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return Fault("the name of the " + what + " holds a control character");
   // A name used before is found once the whole file is read (Finish), by sorting rather than by looking
   // back at every test.
-  out_.tests.Begin(name, number_, file_settings_);
+  out_.tests.Begin(name, number_, file_settings_, prove_);
   test_kept_ = true;
+}
+
+void Reader::ProveLine(const Words& words) {
+  if (!prove_) return Fault(std::string(words[0]) + " stands outside a prove block: begin one with prove \"NAME\"");
+  std::vector<std::string_view> all;
+  for (size_t i = 0; i < words.size(); ++i) all.push_back(words[i]);
+  std::string error;
+  if (!ReadProveLine(*prove_, all, number_, error)) Fault(error);
+}
+
+void Reader::EndTest() {
+  // A block with a faulty line is reported for that line alone: what is missing may be that line. A block
+  // whose header is faulty is reported for its header.
+  if (prove_ && test_kept_ && faults_.count() == faults_before_) {
+    const ScenarioTest block = out_.tests[out_.tests.size() - 1];
+    if (prove_->goal == ProveBlock::Goal::kNone) faults_.Add(block.line, std::string(kNoGoal));
+    for (const Command& set : block.commands) {
+      const ScenarioFault fault = CheckSet(*prove_, set);
+      if (fault.what.empty()) continue;
+      faults_.Add(fault.line, fault.what);
+      break;
+    }
+  }
+  prove_.reset();
 }
 
 bool Reader::Begin(std::string_view word, Command::Kind kind) {
@@ -364,6 +401,8 @@ void Reader::Drop() {
 // Outside a test a command's own mistakes come first, and then that it stands outside a test.
 void Reader::Set(const Words& words) {
   if (words.size() == 1) return Fault("set needs OPERAND=VALUE, such as set E0.0=1");
+  if (prove_ && prove_->goal != ProveBlock::Goal::kNone)
+    return Fault("set stands before the goal of a prove block, whose runs start from what it sets");
   if (in_test_) Begin("set", Command::Kind::kSet);
   for (size_t i = 1; i < words.size(); ++i) {
     std::pair<Operand, int64_t> set;
@@ -478,6 +517,7 @@ void Reader::HoldOrUntil(Command::Kind kind, const Words& words) {
 }
 
 Scenario Reader::Finish(int last_line) {
+  EndTest();
   if (first_test_line_ == 0) faults_.Add(last_line, "the scenario has no test");
   if (out_.list.empty() && !list_given_) {
     faults_.Add(first_test_line_ == 0 ? 1 : first_test_line_,
@@ -497,7 +537,8 @@ Scenario Reader::Finish(int last_line) {
       continue;
     }
     number_ = again.line;
-    Fault("test \"" + Shortened(again.name) + "\" is named already on line " + std::to_string(named.line));
+    Fault(std::string(again.prove ? "prove" : "test") + " \"" + Shortened(again.name) + "\" is named already on line " +
+          std::to_string(named.line));
   }
   out_.faults = faults_.Sorted();
   return std::move(out_);
@@ -707,17 +748,21 @@ void TestList::Reserve(size_t bytes) {
   starts_.reserve(bytes / 9 + 1);
 }
 
-void TestList::PutHeader(std::string_view name, int line, size_t settings) {
+void TestList::PutHeader(std::string_view name, int line, size_t settings, size_t prove) {
   PutNumber(code_, static_cast<uint64_t>(line));
   PutNumber(code_, settings);
+  PutNumber(code_, prove);
   PutNumber(code_, name.size());
   code_.append(name);
 }
 
-void TestList::Begin(std::string_view name, int line, const RunSettings& settings) {
+void TestList::Begin(std::string_view name, int line, const RunSettings& settings,
+                     std::shared_ptr<const ProveBlock> prove) {
   starts_.push_back(static_cast<uint32_t>(code_.size()));
   if (settings_.empty()) settings_.push_back(settings);
-  PutHeader(name, line, 0);
+  const size_t number = prove ? proves_.size() + 1 : 0;
+  if (prove) proves_.push_back(std::move(prove));
+  PutHeader(name, line, 0, number);
   own_settings_ = false;
   last_line_ = line;
 }
@@ -730,10 +775,11 @@ void TestList::SetSettings(const RunSettings& settings) {
   std::string_view header(code_.data() + starts_.back(), code_.size() - starts_.back());
   const int line = static_cast<int>(TakeNumber(header));
   TakeNumber(header);
+  const size_t prove = TakeNumber(header);
   const size_t size = TakeNumber(header);
   const std::string name(header.substr(0, size));
   code_.resize(starts_.back());
-  PutHeader(name, line, settings_.size() - 1);
+  PutHeader(name, line, settings_.size() - 1, prove);
 }
 
 void TestList::BeginCommand(Command::Kind kind, int line) {
@@ -807,6 +853,7 @@ ScenarioTest TestList::operator[](size_t index) const {
   ScenarioTest test;
   test.line = static_cast<int>(TakeNumber(code));
   test.settings = settings_[TakeNumber(code)];
+  if (const size_t prove = TakeNumber(code); prove > 0) test.prove = proves_[prove - 1].get();
   const size_t size = TakeNumber(code);
   test.name = code.substr(0, size);
   code.remove_prefix(std::min(size, code.size()));

@@ -14,9 +14,11 @@
 //   expect halted                   the halt marker ended the list
 //   hold COND... for N passes [each step] | for N steps
 //   until COND... within N passes | within N steps
+//   prove "NAME"                    a question about every input sequence instead (prove_block.h)
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,10 +26,12 @@
 
 #include "cli/headless_run.h"
 #include "cli/operand.h"
+#include "prove/goal.h"
 
 namespace cli {
 
-enum class Comparison : uint8_t { kEqual, kNotEqual, kLess, kLessOrEqual, kGreater, kGreaterOrEqual };
+// The comparisons of conditions, the same in a test's checks and in a proof's goal.
+using Comparison = prove::Comparison;
 
 // OPERAND OP NUMBER, as "A0.0=1" or "T1<5".
 struct Condition {
@@ -36,6 +40,10 @@ struct Condition {
   int64_t value = 0;
 };
 bool Holds(const Condition& condition, int64_t value);
+// A condition of the command `command`; a mistake comes back whole, as "expect A0.0: the value ...".
+bool ParseCondition(std::string_view word, std::string_view command, Condition& out, std::string& error);
+// The text of a condition as its values write it: "A0.0=1", "T1<5".
+std::string ConditionText(const Condition& condition);
 
 struct Command {
   enum class Kind : uint8_t { kSet, kPass, kStep, kExpect, kExpectPrinter, kExpectHalted, kHold, kUntil };
@@ -90,12 +98,17 @@ class CommandList {
   int line_ = 0;  // the test's, which the lines of its commands are counted from
 };
 
+struct ProveBlock;
+
 // One test, as a view of its scenario.
 struct ScenarioTest {
   std::string_view name;
   int line = 0;
   RunSettings settings;  // the file's, with the test's own in place; max_steps is the command's
   CommandList commands;
+  // A prove block: its question, which a proof answers (prove_run.h); its commands are the sets it
+  // starts from.
+  const ProveBlock* prove = nullptr;
 };
 
 // The tests of a scenario file in one compact store, in the order of the file: each test a name, a line,
@@ -132,15 +145,19 @@ class TestList {
 
   // Room for the tests of a file of `bytes` bytes, taken from the system only as it is used.
   void Reserve(size_t bytes);
-  // Begins a test, which the commands added after it belong to.
-  void Begin(std::string_view name, int line, const RunSettings& settings);
+  // Begins a test, which the commands added after it belong to; a prove block with its question, which
+  // the list keeps.
+  void Begin(std::string_view name, int line, const RunSettings& settings,
+             std::shared_ptr<const ProveBlock> prove = nullptr);
   // The settings of the test begun last, before its first command.
   void SetSettings(const RunSettings& settings);
   // A whole command, into the test begun last.
   void Add(const Command& command);
 
   // A command coded as its line is read: begun, given its values one by one, and ended; or dropped when
-  // its line turns out faulty, leaving nothing of it. Its line must come after the lines added before.
+  // its line turns out faulty, leaving nothing of it. A command read from a file has a line after those
+  // added before, which codes in a byte or two; one made otherwise (a proof's replay) may go back to an
+  // earlier line, which codes in ten.
   void BeginCommand(Command::Kind kind, int line);
   void AddValue(const Operand& operand, int64_t value);  // set
   void AddCondition(const Condition& condition);         // expect, hold, until
@@ -151,11 +168,13 @@ class TestList {
   void DropCommand();
 
  private:
-  void PutHeader(std::string_view name, int line, size_t settings);
+  void PutHeader(std::string_view name, int line, size_t settings, size_t prove);
 
   std::string code_;
   std::vector<uint32_t> starts_;       // where each test begins in code_
   std::vector<RunSettings> settings_;  // the file's, and each set a test gives itself
+  // The questions of the prove blocks; a test's header holds the number of its own, from 1 (0: a test).
+  std::vector<std::shared_ptr<const ProveBlock>> proves_;
   bool own_settings_ = false;          // the test begun last has its own
   int last_line_ = 0;                  // of the test or command added last
   // The command being coded: where it begins, where the number of its values stands, and that number.

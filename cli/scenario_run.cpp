@@ -126,10 +126,10 @@ TestOutcome TestRunner::Run() {
   run_.Start();
   for (const Command& c : test_.commands) {
     Do(c);
-    if (interrupted_) return {{}, true, false, End::kInterrupted};
+    if (interrupted_) return {{}, {}, true, false, End::kInterrupted};
     if (at_limit_) break;
   }
-  TestOutcome outcome{std::move(failures_), false, false, last_end_};
+  TestOutcome outcome{std::move(failures_), {}, false, false, last_end_};
   outcome.chart = std::move(drawn_);
   if (trace_) {
     BeginTrace();
@@ -282,7 +282,10 @@ std::string TestRunner::WriterOf(const Operand& operand) const {
   const RunRecord::Writer w = record_->LastWriter(operand);
   switch (w.kind) {
     case Kind::kNobody: break;
-    case Kind::kScenario: return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.at);
+    case Kind::kScenario:
+      // A scenario made from the command line has no lines to name.
+      if (scenario_.path.empty()) return "last set from the command line";
+      return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.at);
     case Kind::kClock: return "last written by the clock at the start of pass " + Number(w.at);
     case Kind::kBlockEnd: return "last written by the block end of pass " + Number(w.at);
     case Kind::kList: {
@@ -293,17 +296,19 @@ std::string TestRunner::WriterOf(const Operand& operand) const {
   return "not written since the test began";
 }
 
-std::string TestRunner::Moment() const {
-  const std::string pass = Number(run_.passes()), step = Number(run_.steps());
-  if (run_.halted()) return "after the halt at the end of pass " + pass + " (step " + step + ")";
-  if (run_.at_pass_end()) return "at the end of pass " + pass + " (step " + step + ")";
-  if (run_.steps() == 0) return "at the start";
-  return "after step " + step + " (in pass " + Number(run_.passes() + 1) + ")";
+std::string TestRunner::Moment() const { return MomentOf(run_); }
+
+std::string MomentOf(const HeadlessRun& run) {
+  const std::string pass = Number(run.passes()), step = Number(run.steps());
+  if (run.halted()) return "after the halt at the end of pass " + pass + " (step " + step + ")";
+  if (run.at_pass_end()) return "at the end of pass " + pass + " (step " + step + ")";
+  if (run.steps() == 0) return "at the start";
+  return "after step " + step + " (in pass " + Number(run.passes() + 1) + ")";
 }
 
 void TestRunner::Fail(const Command& c, const std::string& moment, const std::string& detail) {
-  failures_.push_back(Printable(scenario_.path, true) + ":" + Number(c.line) + ": " + Printable(c.text, true) +
-                      " failed " + moment + ": " + detail);
+  const std::string where = scenario_.path.empty() ? "" : Printable(scenario_.path, true) + ":" + Number(c.line) + ": ";
+  failures_.push_back(where + Printable(c.text, true) + " failed " + moment + ": " + detail);
   // A chart is drawn where a check finds its failure, and that check's message is the next one.
   if (drawn_ && !drawn_named_) {
     drawn_->title = test_.name;

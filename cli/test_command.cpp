@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,8 @@
 #include "cli/options.h"
 #include "cli/ordered_jobs.h"
 #include "cli/paths.h"
+#include "cli/prove_block.h"
+#include "cli/prove_run.h"
 #include "cli/scenario.h"
 #include "cli/scenario_run.h"
 #include "cli/stop_signals.h"
@@ -50,6 +53,9 @@ struct TestRequest {
   std::string svg_dir;
   std::string coverage;
   unsigned threads = 0;  // 0: one for each core
+  std::string counterexample_dir;
+  bool stats = false;
+  int64_t max_states = ProveSettings{}.max_states;
   std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
 
@@ -75,6 +81,14 @@ constexpr Option<TestRequest> kOptions[] = {
      "write the coverage of the lists tested as an lcov tracefile, for genhtml, and a line\n"
      "for each list on standard error",
      [](TestRequest& r, const Given& g) { r.coverage = NameOption(g); }},
+    {"--counterexample-dir", "DIR",
+     "write the run each prove block finds, DIR/PATH.N.test, PATH as for --vcd-dir, a\n"
+     "scenario file that omrix test replays (DIR and the directories below it are made)",
+     [](TestRequest& r, const Given& g) { r.counterexample_dir = NameOption(g, "a directory"); }},
+    {"--stats", "", "tell the states, transitions, seconds and peak memory of each prove block",
+     [](TestRequest& r, const Given&) { r.stats = true; }},
+    {"--max-states", "N", "no prove block looks at more than N states (default 10000000)",
+     [](TestRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
     {"--jobs", "N",
      "run the tests on N threads (default: one for each core); the output, the report\n"
      "and the traces are the same for any N",
@@ -84,10 +98,11 @@ constexpr Option<TestRequest> kOptions[] = {
 
 void Finish(TestRequest& r) {
   if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
-  // Traces and charts are named after the paths of their scenario files: a file given twice would
-  // overwrite its own.
+  // Traces, charts and counterexamples are named after the paths of their scenario files: a file given
+  // twice would overwrite its own.
   for (const auto& [dir, option, what] : {std::tuple{&r.vcd_dir, "--vcd-dir", "traces"},
-                                          std::tuple{&r.svg_dir, "--svg-dir", "charts"}}) {
+                                          std::tuple{&r.svg_dir, "--svg-dir", "charts"},
+                                          std::tuple{&r.counterexample_dir, "--counterexample-dir", "counterexamples"}}) {
     if (dir->empty()) continue;
     std::map<std::string, std::string> by_place;
     for (const std::string& s : r.scenarios) {
@@ -131,6 +146,22 @@ CommandFiles FilesOf(TestRequest& r) {
       }
     }
   }
+  // The run each prove block finds.
+  if (!r.counterexample_dir.empty()) {
+    const std::string& dir = r.counterexample_dir;
+    files.outputs.emplace_back(dir, "--counterexample-dir " + dir, "the directory of the counterexamples (--counterexample-dir)");
+    files.outputs.back().directory = true;
+    for (const Scenario& s : r.read) {
+      if (!s.usable()) continue;
+      for (size_t n = 1; n <= s.tests.size(); ++n) {
+        if (s.tests[n - 1].prove == nullptr) continue;
+        const std::string file = dir + "/" + PlaceBelow(s.path) + "." + std::to_string(n) + ".test";
+        const std::string of = " of prove block " + std::to_string(n) + " of " + s.path + " (--counterexample-dir)";
+        files.outputs.emplace_back(file, "the counterexample " + file + of, "the counterexample" + of);
+        files.outputs.back().within = dir;
+      }
+    }
+  }
   if (!r.junit.empty()) files.outputs.emplace_back(r.junit, "--junit " + r.junit, "the report (--junit)");
   if (!r.coverage.empty()) files.outputs.emplace_back(r.coverage, "--coverage " + r.coverage, "the coverage (--coverage)");
   return files;
@@ -145,7 +176,9 @@ const CommandSpec<TestRequest> kTest = {
     "scenario with a mistake is reported as FILE:LINE: what is wrong and its tests are not run; the other\n"
     "files still run. Under a failed test's messages, when standard output is a terminal or with --chart,\n"
     "comes the chart of its first failed expect, hold or until: the operands that failed, over the passes\n"
-    "up to the failure (at most the last 60); the JUnit report carries it in plain ASCII.\n",
+    "up to the failure (at most the last 60); the JUnit report carries it in plain ASCII. A prove block is\n"
+    "run as a proof of its question for every input sequence, as omrix prove runs one: it passes when\n"
+    "proved or reached, and its answer is printed below it.\n",
     kOptions,
     [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
     Finish,
@@ -188,6 +221,7 @@ struct FilePlan {
   bool shows_list = false;  // the list's faults are printed with this file, the first to name it
   std::string traces;       // DIR/PATH, before ".N.vcd"; empty: no traces
   std::string charts;       // DIR/PATH, before ".N.svg"; empty: no charts
+  std::string counterexamples;  // DIR/PATH, before ".N.test"; empty: none written
   size_t first_job = 0;
 };
 
@@ -229,6 +263,9 @@ class TestSession {
   // Removes what was made of them, after a stop signal.
   void RemoveDirectories();
   JobResult RunJob(const Job& job) const;
+  // A prove block's job: its proof, and the trace and the file of the run it finds.
+  void Prove(const FilePlan& plan, const ScenarioTest& block, const std::string& number, bool draw,
+             files::AtomicFile& trace_file, const TestTrace& trace, JobResult& result) const;
   void PrintNotRun(const FilePlan& plan, SuiteResult& suite);
   void PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite);
   // The chart of a failed test: under its messages, in its SVG, in the report.
@@ -241,6 +278,7 @@ class TestSession {
   std::vector<FilePlan> plans_;
   std::vector<Job> jobs_;
   std::vector<JobResult> results_;
+  int prove_threads_ = 1;  // of each prove block: the threads the jobs leave
   std::vector<std::string> made_;  // directories made for traces, in the order they were made
   std::vector<SuiteResult> suites_;
   Coverage coverage_;
@@ -283,6 +321,12 @@ FilePlan TestSession::PlanFile(const Scenario& scenario) {
     plan.charts = r_.svg_dir + "/" + PlaceBelow(path);
     MakeDirectoriesOf(r_.svg_dir, plan.charts);
   }
+  const bool proves = std::any_of(scenario.tests.begin(), scenario.tests.end(),
+                                  [](const ScenarioTest& t) { return t.prove != nullptr; });
+  if (!r_.counterexample_dir.empty() && proves) {
+    plan.counterexamples = r_.counterexample_dir + "/" + PlaceBelow(path);
+    MakeDirectoriesOf(r_.counterexample_dir, plan.counterexamples);
+  }
   return plan;
 }
 
@@ -307,6 +351,9 @@ void TestSession::Plan() {
     plans_.push_back(std::move(plan));
   }
   results_.resize(jobs_.size());
+  // A prove block shares the threads with the jobs beside it: alone, it has them all.
+  const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
+  prove_threads_ = static_cast<int>(std::max<size_t>(1, threads / std::max<size_t>(1, jobs_.size())));
 }
 
 JobResult TestSession::RunJob(const Job& job) const {
@@ -337,6 +384,11 @@ JobResult TestSession::RunJob(const Job& job) const {
   }
   // A failure is drawn wherever its chart is shown; otherwise nothing is recorded for it.
   const bool draw = r_.chart || IsTerminal(out_) || !r_.svg_dir.empty() || !r_.junit.empty();
+  if (test.prove) {
+    Prove(plan, test, number, draw, trace_file, trace, result);
+    result.seconds = SecondsSince(started);
+    return result;
+  }
   if (!r_.coverage.empty()) result.tally = std::make_unique<engine::LineTally>();
   result.outcome =
       RunTest(*plan.store, *plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
@@ -347,6 +399,32 @@ JobResult TestSession::RunJob(const Job& job) const {
   }
   result.seconds = SecondsSince(started);
   return result;
+}
+
+void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const std::string& number, bool draw,
+                        files::AtomicFile& trace_file, const TestTrace& trace, JobResult& result) const {
+  ProveSettings settings;
+  settings.threads = prove_threads_;
+  settings.stats = r_.stats;
+  settings.max_states = r_.max_states;
+  ProveOutcome proved = RunProveBlock(*plan.store, *plan.scenario, block, settings, trace, draw);
+  result.outcome = std::move(proved.outcome);
+  if (result.outcome.interrupted) return;  // the files go with their writers
+  if (trace.file != nullptr && !proved.found()) {
+    trace_file.Abandon();  // a proof that found no run has none to trace
+  } else if (trace.file != nullptr) {
+    if (result.outcome.trace_failed) trace_file.MarkIncomplete();
+    if (!trace_file.Commit()) result.write_failures.push_back(WriteFailureText(trace_file.failure()));
+  }
+  if (proved.found() && !plan.counterexamples.empty()) {
+    const std::string path = plan.counterexamples + "." + number + ".test";
+    const std::string comment = "Made by omrix " + std::string(kOmrixVersion) + " test from prove \"" +
+                                std::string(block.name) + "\", " + Printable(plan.scenario->path, true) + ":" +
+                                std::to_string(block.line) + ".";
+    files::WriteFailure failure;
+    if (!WriteScenarioFile(path, ReplayFileText(proved, ListSeenFrom(path, plan.list), comment), failure))
+      result.write_failures.push_back(WriteFailureText(failure));
+  }
 }
 
 void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
@@ -375,6 +453,7 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
   const std::string file = r_.scenarios.size() > 1 ? Printable(plan.scenario->path, true) + ": " : "";
   std::fprintf(out_, "%s %s%s\n", outcome.passed() ? "PASS" : "FAIL", file.c_str(), Printable(test.name, true).c_str());
   for (const std::string& failure : outcome.failures) std::fprintf(out_, "%s\n", failure.c_str());
+  for (const std::string& note : outcome.notes) std::fprintf(out_, "  %s\n", note.c_str());
   CaseResult case_result{std::string(test.name), result.seconds, outcome.failures};
   if (outcome.chart) {
     const std::string svg = plan.charts.empty() ? "" : plan.charts + "." + std::to_string(job.test + 1) + ".svg";
@@ -473,7 +552,7 @@ ExitStatus Run(const TestRequest& r) {
     return CannotWrite(kTestCommand.name, WriteFailureText(coverage.failure()));
   }
   std::string error;
-  for (const std::string* dir : {&r.vcd_dir, &r.svg_dir}) {
+  for (const std::string* dir : {&r.vcd_dir, &r.svg_dir, &r.counterexample_dir}) {
     if (!dir->empty() && !MakeOutputDirectory(*dir, error)) {
       std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
       return ExitStatus::kCannotWrite;
@@ -508,7 +587,7 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, ar
 const CommandEntry kTestCommand = {
     "test",
     "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n[--chart] [--svg-dir DIR] "
-    "[--coverage FILE] [-j N]",
+    "[--coverage FILE] [--counterexample-dir DIR] [--stats]\n[--max-states N] [-j N]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

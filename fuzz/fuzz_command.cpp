@@ -6,8 +6,8 @@
 //
 // Every name a command is given stays inside the scratch directory and is no hidden name, which a
 // temporary file left behind would have: fuzzed bytes have their "/" and a leading "." replaced.
-// Numbers in the arguments have at most four digits, and every run and test has a step limit, so that no
-// input runs for long. Standard output goes to /dev/null; run with -close_fd_mask=2 to drop the commands'
+// Numbers in the arguments have at most four digits, and every run and test has a step limit (every prove
+// block a limit of states), so that no input runs for long. Standard output goes to /dev/null; run with -close_fd_mask=2 to drop the commands'
 // messages on standard error as well.
 #include <dirent.h>
 #include <fcntl.h>
@@ -241,6 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!command.empty()) args.push_back(command);
   // First, so that no "--" of the fuzzed arguments can make it a file's name.
   if (command == "run" || command == "test") args.insert(args.end(), {"--max-steps", "5000"});
+  // A scenario's prove blocks are bounded by their states, as its tests are by their steps.
+  if (command == "test") args.insert(args.end(), {"--max-states", "2000"});
   const int count = in.ConsumeIntegralInRange(0, 8);
   for (int i = 0; i < count; ++i) args.push_back(Argument(in));
   for (const std::string& arg : args) {

@@ -108,8 +108,8 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
     const char* line;
     const char* message;
   } cases[] = {
-      {"frob", "unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
-      {"Pass", "unknown command 'Pass' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
+      {"frob", "unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
+      {"Pass", "unknown command 'Pass' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
       {"set", "set needs OPERAND=VALUE, such as set E0.0=1"},
       {"set E0.0", "set: 'E0.0' is not OPERAND=VALUE"},
       {"set E0.0=2", "set E0.0: the value 2 is too big (at most 1)"},
@@ -154,12 +154,12 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"test \"u\" v", "unexpected 'v' after the name of the test"},
       {"test \"a\tb\"", "the name of the test holds a control character"},
       // A byte a terminal would act on is shown, not sent.
-      {"\x1b[2J", "unknown command '\\x1b[2J' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
+      {"\x1b[2J", "unknown command '\\x1b[2J' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
       {"set E0.0=1 \xc2\x9b" "2J\xff", "set: '\\xc2\\x9b" "2J\\xff' is not OPERAND=VALUE"},
       // What a message quotes of the file is cut to 80 characters.
       {"frob" "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789",
        "unknown command 'frob0123456789012345678901234567890123456789012345678901234567890123456789012...' (one of "
-       "list, speed, clock, seed, test, set, pass, step, expect, hold, until)"},
+       "list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
       {"set E0.0=1 E0.1=1 E0.2=1 E0.3=1 E0.4=1 E0.5=1 E0.6=1 E0.7=1 E1.0=1 E1.1=1 E1.2=1 E1.3=1 E1.4=1 E1.5=1 E1.6=1 "
        "E1.7=1 E2.0=1 E2.1",
        "set: 'E2.1' is not OPERAND=VALUE"},

@@ -91,7 +91,7 @@ TEST(ScenarioE2e, MalformedScenariosAndListsThatAreNotUsable) {
       "bad.test:3: pass: 0 is too small (at least 1)",
       "bad.test:4: expect: 'A0.0' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != "
       "< <= > >=",
-      "bad.test:5: unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until)",
+      "bad.test:5: unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)",
       "lost.test:1: list missing.awl: not found",
   };
   // With several files a test's name comes with its file's; the summary counts the files not run.
@@ -147,7 +147,8 @@ TEST(ScenarioE2e, UsageErrors) {
   EXPECT_EQ(r.out.rfind("usage: omrix test SCENARIO...", 0), 0u) << r.out;
   r = RunCommand(Omrix({"--help"}));
   EXPECT_NE(r.out.find("\n       omrix test SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n"
-                       "                  [--chart] [--svg-dir DIR] [--coverage FILE] [-j N]\n"),
+                       "                  [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR] [--stats]\n"
+                    "                  [--max-states N] [-j N]\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a"}) << "a usage error writes nothing";
@@ -295,7 +296,7 @@ TEST(ScenarioE2e, TheJunitReport) {
                 Lines({"  A0.0 -_", "       +-", "  pass 1", "  s    0.0005"}));
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[2]/testcase/error/@message)"),
             "bad.test:3: unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, "
-            "until)");
+            "until, prove, free, fix, always, never, reach, within)");
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[2]/@errors)"), "1");
   // What the names hold comes back, a byte that is no UTF-8 as U+FFFD.
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[3]/@name)"), "odd & <\"name\"> \xef\xbf\xbd.test");
