@@ -57,11 +57,14 @@ bench: all
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # The figures seen from outside: in tmux start time, steps per second, terminal bytes, memory; from the
-# command line the headless run, the trace, the check and the scenario tests, start to exit.
+# command line the headless run, the trace, the check, the scenario tests and the proofs, start to exit,
+# and the memory a scenario file takes.
 figures: all
 	bench/terminal_figures.sh
 	bench/command_line_figures.sh
 	bench/scenario_figures.sh
+	bench/memory_figures.sh
+	bench/prove_figures.sh
 
 # The pictures of the README, drawn by omrix: the traffic example's chart as text and as SVG, in pictures/.
 pictures: all
@@ -108,4 +111,4 @@ package:
 	packaging/build_package.sh . $(call quote,$(PACKAGE_BUILD)) $(call quote,$(PACKAGE_DIR)) $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) build-fuzz-coverage

@@ -40,6 +40,13 @@ constexpr Option<ChartRequest> kOptions[] = {
 
 ExitStatus Draw(const ChartRequest& r);
 
+CommandFiles FilesOf(ChartRequest& r) {
+  CommandFiles files;
+  files.inputs.push_back({r.trace, "the trace being drawn"});
+  if (!r.svg.empty()) files.outputs.emplace_back(r.svg, "--svg " + r.svg, "the chart (--svg)");
+  return files;
+}
+
 const CommandSpec<ChartRequest> kChart = {
     kChartCommand,
     "Draws a trace as a timing chart: a row a signal, a bit low or high, a number in segments labelled\n"
@@ -62,6 +69,7 @@ const CommandSpec<ChartRequest> kChart = {
       if (r.to_given && r.from > r.to)
         throw UsageError{"--from " + std::to_string(r.from) + " lies after --to " + std::to_string(r.to)};
     },
+    FilesOf,
     "Exit status: 0 the chart was drawn, 2 a usage error, a trace that cannot be read or a mistake in it\n"
     "(FILE:LINE: what is wrong), 4 the SVG or the output cannot be written.",
     Draw,

@@ -39,6 +39,7 @@ const CommandSpec<CheckRequest> kCheck = {
     [](CheckRequest& r) {
       if (r.files.empty()) throw UsageError{"no list to check"};
     },
+    nullptr,  // it writes no file
     "Exit status: 0 every file is a usable list, 1 one is not, 2 a usage error, 4 the output cannot be\n"
     "written.",
     Check,

@@ -20,9 +20,9 @@ const syntax::AWL_STORE* CheckedLists::Store(const std::string& path) {
   return &at->second;
 }
 
-const syntax::AWL_STORE* CheckedLists::Load(const std::string& path) {
+const syntax::AWL_STORE* CheckedLists::Load(const std::string& path, std::FILE* out) {
   const syntax::AWL_STORE* store = Store(path);
-  if (store == nullptr && FirstShowing(path)) PrintFaults(stdout, Checked(path));
+  if (store == nullptr && FirstShowing(path)) PrintFaults(out, Checked(path));
   return store;
 }
 

@@ -57,4 +57,9 @@ ExitStatus UsageMistake(std::string_view command, const UsageError& mistake) {
   return ExitStatus::kUsage;
 }
 
+ExitStatus CannotWrite(std::string_view command, const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", ProgramName(command).c_str(), what.c_str());
+  return ExitStatus::kCannotWrite;
+}
+
 }  // namespace cli

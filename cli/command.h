@@ -1,15 +1,17 @@
 #pragma once
 // One mechanism for every command of the command line. A command declares what it is (its entry: name,
-// synopsis, the line omrix --help gives it), its table of options, what becomes of its operands, its usage
-// text and its exit statuses; Execute reads the arguments by that table, answers --help with the usage made
-// from it, reports the first mistake as one line of reason and one hint with status 2, and otherwise runs
-// the command on the request read.
+// synopsis, the line omrix --help gives it), its table of options, what becomes of its operands, the files
+// it reads and writes, its usage text and its exit statuses; Execute reads the arguments by that table,
+// answers --help with the usage made from it, reports the first mistake as one line of reason and one hint
+// with status 2, checks the files (no output is an input or another output, each can be written), and
+// otherwise runs the command on the request read.
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
 
@@ -33,6 +35,10 @@ struct CommandSpec {
   // The request as a whole once every argument is read (operands missing, options that exclude each
   // other); throws a UsageError.
   void (*finish)(Request& request);
+  // The files it reads and writes, for the check before it runs (CheckFiles); null for a command that
+  // writes none. It may read what names further inputs (a scenario file its list) and keep what it read
+  // in the request, for the run.
+  CommandFiles (*files)(Request& request);
   std::string_view statuses;  // its exit statuses, for its usage
   ExitStatus (*run)(const Request& request);
 };
@@ -54,6 +60,8 @@ std::string UsageText(const CommandEntry& entry, std::string_view about, const s
 ExitStatus PrintUsage(const std::string& usage);
 // Prints the reason and a hint at the usage on standard error; the status is that of a usage error.
 ExitStatus UsageMistake(std::string_view command, const UsageError& mistake);
+// Prints "omrix run: " and what cannot be written on standard error; the status says so.
+ExitStatus CannotWrite(std::string_view command, const std::string& what);
 
 // What the arguments ask for: the usage, or the request read; and the first mistake, which counts only
 // when no usage was asked for.
@@ -133,6 +141,11 @@ ExitStatus Execute(const CommandSpec<Request>& command, const std::vector<std::s
     }
   }
   if (p.mistake) return UsageMistake(command.entry.name, *p.mistake);
+  if (command.files != nullptr) {
+    const FilesProblem problem = CheckFiles(command.files(p.request));
+    if (problem.status == ExitStatus::kUsage) return UsageMistake(command.entry.name, UsageError{problem.message});
+    if (problem.status != ExitStatus::kOk) return CannotWrite(command.entry.name, problem.message);
+  }
   return command.run(p.request);
 }
 

@@ -11,7 +11,8 @@
 namespace cli {
 namespace {
 
-const CommandEntry* const kCommands[] = {&kCheckCommand, &kRunCommand, &kTestCommand, &kChartCommand};
+const CommandEntry* const kCommands[] = {&kCheckCommand, &kRunCommand, &kTestCommand, &kProveCommand,
+                                         &kChartCommand};
 
 // omrix itself: the interactive program and the list it loads at start.
 struct ProgramRequest {

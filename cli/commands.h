@@ -7,6 +7,7 @@ namespace cli {
 extern const CommandEntry kCheckCommand;
 extern const CommandEntry kRunCommand;
 extern const CommandEntry kTestCommand;
+extern const CommandEntry kProveCommand;
 extern const CommandEntry kChartCommand;
 
 }  // namespace cli

@@ -31,6 +31,12 @@ bool IsDuration(std::string_view word) {
   return false;
 }
 
+bool IsTimeUnit(std::string_view word) {
+  for (const auto& u : kUnits)
+    if (u.name == word) return true;
+  return false;
+}
+
 bool ParseDuration(std::string_view word, int64_t& micros, std::string& error) {
   const std::string shown = "'" + Shortened(word) + "'";
   size_t at = 0;
@@ -114,6 +120,21 @@ bool ParseCountOrDuration(std::string_view word, int64_t& count, int64_t& micros
   if (micros > 0) return true;
   error = Shortened(word) + " is too short (more than 0)";
   return false;
+}
+
+std::string DurationText(int64_t micros) {
+  const auto& [ms, s, min, h] = kUnits;
+  for (const auto& u : {h, min})
+    if (micros >= u.micros && micros % u.micros == 0) return std::to_string(micros / u.micros) + std::string(u.name);
+  // Seconds or milliseconds, with as many decimals as the microseconds need.
+  const auto& u = micros >= s.micros ? s : ms;
+  std::string text = std::to_string(micros / u.micros);
+  if (const int64_t rest = micros % u.micros; rest > 0) {
+    std::string fraction = std::to_string(rest + u.micros).substr(1);  // its leading zeros kept
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text + std::string(u.name);
 }
 
 std::string SecondsText(int64_t micros) {

@@ -26,9 +26,18 @@ bool ParseDuration(std::string_view word, int64_t& micros, std::string& error);
 // whole number.
 bool IsDuration(std::string_view word);
 
+// Whether the word is a unit of time alone, as "10 s" leaves it: a reader can then say to write it as one
+// word with its number.
+bool IsTimeUnit(std::string_view word);
+
 // How long a command runs, as its word says: a count of 1 or more ("3"), or a time of more than 0
 // ("2.5s"), the other left 0. On a mistake returns false with the reason in `error`.
 bool ParseCountOrDuration(std::string_view word, int64_t& count, int64_t& micros, std::string& error);
+
+// A time as it is most plainly written: in hours or minutes when it is a whole number of them, else in
+// seconds from a second on and in milliseconds below, with no zeros that change nothing: "2h", "1min",
+// "90s", "2.5s", "300ms", "0.1ms". ParseDuration reads it back to the same time.
+std::string DurationText(int64_t micros);
 
 // A moment of virtual time in seconds to the tenth of a millisecond, the length of the shortest step, as
 // messages give it: "1.2345".

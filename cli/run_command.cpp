@@ -93,7 +93,8 @@ constexpr Option<RunRequest> kOptions[] = {
      [](RunRequest& r, const Given& g) { r.settings.seed = static_cast<uint64_t>(NumberOption(g, 0, INT64_MAX)); }},
     {"--max-steps", "N", "no run goes beyond N steps (default 100000000)",
      [](RunRequest& r, const Given& g) { r.settings.max_steps = NumberOption(g, 1, kMaxCount); }},
-    {"--vcd", "FILE", "write the run as a Value Change Dump, timescale 100 us",
+    {"--vcd", "FILE", "write the run as a Value Change Dump, timescale 100 us; - for standard\n"
+     "output, what is not 0 at the end then going to standard error",
      [](RunRequest& r, const Given& g) { r.vcd = NameOption(g); }},
     {"--coverage", "FILE",
      "write the coverage of the list as an lcov tracefile, for genhtml, and a line of it on\n"
@@ -123,6 +124,17 @@ constexpr Option<RunRequest> kOptions[] = {
 
 ExitStatus Run(const RunRequest& r);
 
+CommandFiles FilesOf(RunRequest& r) {
+  CommandFiles files;
+  files.inputs.push_back({r.list, "the list being run"});
+  if (r.print)
+    files.outputs.emplace_back("-", "--print", "standard output, where --print writes the printer bytes");
+  if (!r.vcd.empty()) files.outputs.emplace_back(r.vcd, "--vcd " + r.vcd, "the trace (--vcd)");
+  if (!r.svg.empty()) files.outputs.emplace_back(r.svg, "--svg " + r.svg, "the chart (--svg)");
+  if (!r.coverage.empty()) files.outputs.emplace_back(r.coverage, "--coverage " + r.coverage, "the coverage (--coverage)");
+  return files;
+}
+
 const CommandSpec<RunRequest> kRun = {
     kRunCommand,
     "Runs the list from a fresh controller, without a terminal, on virtual time: each step lasts\n"
@@ -145,6 +157,7 @@ const CommandSpec<RunRequest> kRun = {
       if (r.chart_steps && !r.chart && r.svg.empty())
         throw UsageError{"--chart-steps draws the chart of --chart or --svg: give one of them"};
     },
+    FilesOf,
     "Exit status: 0 the run ended, 1 it reached --max-steps or the list had nothing left to run, 2 a usage\n"
     "error, 3 the list is not usable (its faulty lines as check prints them), 4 a trace, the SVG, the coverage\n"
     "or the output cannot be written, 128+N ended by signal N.",
@@ -174,22 +187,24 @@ void PrintState(std::FILE* out, const HeadlessRun& run) {
                static_cast<long long>(run.steps()));
 }
 
-// The run as a test of one scenario with no checks: the sets, then the passes or steps asked for. What it
+// The run as a scenario of one test with no checks: the sets, then the passes or steps asked for. What it
 // did is judged here, by how it ended, not by the checks a scenario would make.
-ScenarioTest AsTest(const RunRequest& r) {
-  ScenarioTest test;
-  test.settings = r.settings;
+Scenario AsScenario(const RunRequest& r) {
+  Scenario scenario;
+  scenario.path = r.list;
+  scenario.tests.Begin("", 0, r.settings);
   Command set;
   set.kind = Command::Kind::kSet;
+  set.text = "set";
   set.sets = r.sets;
-  test.commands.push_back(set);
+  scenario.tests.Add(set);
   Command run;
   run.kind = r.by_steps ? Command::Kind::kStep : Command::Kind::kPass;
   run.count = r.count;
   run.micros = r.micros;
   run.time_text = r.time_text;
-  test.commands.push_back(run);
-  return test;
+  scenario.tests.Add(run);
+  return scenario;
 }
 
 ExitStatus Run(const RunRequest& r) {
@@ -200,14 +215,17 @@ ExitStatus Run(const RunRequest& r) {
   StopSignals signals;
   files::AtomicFile trace_file;
   if (!r.vcd.empty() && !trace_file.Open(r.vcd, files::kOutputRules)) {
-    std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    // A FIFO's open waits for its reader, and a stop signal may end the wait.
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kRunCommand.name, WriteFailureText(trace_file.failure()));
   }
   files::AtomicFile coverage_file;
   if (!r.coverage.empty() && !coverage_file.Open(r.coverage, files::kOutputRules)) {
-    std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(coverage_file.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kRunCommand.name, WriteFailureText(coverage_file.failure()));
   }
+  // Standard output then holds the printer bytes or the trace alone, so that it can be piped.
+  std::FILE* state_out = r.print || trace_file.to_standard_output() ? stderr : stdout;
   // What was run and how, as the trace's comment and the chart's title say it.
   const std::string what = "run of " + StemOf(r.list) + " at speed " + std::to_string(r.settings.speed);
   TestTrace trace;
@@ -216,9 +234,8 @@ ExitStatus Run(const RunRequest& r) {
     trace.scope = StemOf(r.list);
     trace.comment = "omrix " + std::string(kOmrixVersion) + " " + what;
   }
-  Scenario scenario;
-  scenario.path = r.list;
-  const ScenarioTest test = AsTest(r);
+  const Scenario scenario = AsScenario(r);
+  const ScenarioTest test = scenario.tests[0];
   PrinterToOutput printer;
   // With no chart asked for nothing more listens, and the run goes on at full speed.
   const bool charted = r.chart || !r.svg.empty();
@@ -243,14 +260,13 @@ ExitStatus Run(const RunRequest& r) {
   if (!r.vcd.empty()) {
     if (outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) {
-      std::fprintf(stderr, "omrix run: %s\n", WriteFailureText(trace_file.failure()).c_str());
-      return ExitStatus::kCannotWrite;
+      return CannotWrite(kRunCommand.name, WriteFailureText(trace_file.failure()));
     }
   }
 
   if (!r.svg.empty() && WriteSvg("run", r.svg, chart.chart()) != ExitStatus::kOk) return ExitStatus::kCannotWrite;
 
-  std::FILE* const out = r.print ? stderr : stdout;
+  std::FILE* const out = state_out;
   PrintState(out, run.headless());
   if (r.chart) {
     if (chart.chart().rows().empty())

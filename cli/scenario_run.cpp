@@ -142,10 +142,10 @@ TestOutcome TestRunner::Run() {
   run_.Start();
   for (const Command& c : test_.commands) {
     Do(c);
-    if (interrupted_) return {{}, true, false, End::kInterrupted};
+    if (interrupted_) return {{}, {}, true, false, End::kInterrupted};
     if (at_limit_) break;
   }
-  TestOutcome outcome{std::move(failures_), false, false, last_end_};
+  TestOutcome outcome{std::move(failures_), {}, false, false, last_end_};
   outcome.chart = std::move(drawn_);
   if (trace_) {
     BeginTrace();
@@ -372,7 +372,10 @@ std::string TestRunner::WriterOf(const Operand& operand) const {
   const std::string place = Printable(scenario_.path, true) + ":" + Number(w.at);  // of the scenario, when it set it
   switch (w.kind) {
     case Kind::kNobody: break;
-    case Kind::kScenario: return "last set by " + place;
+    case Kind::kScenario:
+      // A scenario made from the command line has no lines to name.
+      if (scenario_.path.empty()) return "last set from the command line";
+      return "last set by " + place;
     case Kind::kTimedSet: return "last set by " + place + " at " + SecondsText(w.micros) + " s";
     case Kind::kPulse: return "last set by the pulse of " + place;
     case Kind::kPulseEnd: return "last set by the end of the pulse of " + place + " at " + SecondsText(w.micros) + " s";
@@ -386,20 +389,22 @@ std::string TestRunner::WriterOf(const Operand& operand) const {
   return "not written since the test began";
 }
 
+std::string TestRunner::Moment() const { return MomentOf(run_); }
+
 // The virtual time first, then where the run stands in its passes and steps: at a pass end the time is
 // that of the steps completed, which is when the clock is read for the next pass.
-std::string TestRunner::Moment() const {
-  const std::string pass = Number(run_.passes()), step = Number(run_.steps());
-  const std::string at = "at " + SecondsText(run_.Micros()) + " s, ";
-  if (run_.halted()) return at + "after the halt at the end of pass " + pass + " (step " + step + ")";
-  if (run_.at_pass_end()) return at + "the end of pass " + pass + " (step " + step + ")";
-  if (run_.steps() == 0) return at + "the start";
-  return at + "after step " + step + " (in pass " + Number(run_.passes() + 1) + ")";
+std::string MomentOf(const HeadlessRun& run) {
+  const std::string pass = Number(run.passes()), step = Number(run.steps());
+  const std::string at = "at " + SecondsText(run.Micros()) + " s, ";
+  if (run.halted()) return at + "after the halt at the end of pass " + pass + " (step " + step + ")";
+  if (run.at_pass_end()) return at + "the end of pass " + pass + " (step " + step + ")";
+  if (run.steps() == 0) return at + "the start";
+  return at + "after step " + step + " (in pass " + Number(run.passes() + 1) + ")";
 }
 
 void TestRunner::Fail(const Command& c, const std::string& moment, const std::string& detail) {
-  failures_.push_back(Printable(scenario_.path, true) + ":" + Number(c.line) + ": " + Printable(c.text, true) +
-                      " failed " + moment + ": " + detail);
+  const std::string where = scenario_.path.empty() ? "" : Printable(scenario_.path, true) + ":" + Number(c.line) + ": ";
+  failures_.push_back(where + Printable(c.text, true) + " failed " + moment + ": " + detail);
   // A chart is drawn where a check finds its failure, and that check's message is the next one.
   if (drawn_ && !drawn_named_) {
     drawn_->title = test_.name;

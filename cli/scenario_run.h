@@ -38,6 +38,7 @@ struct TestTrace {
 
 struct TestOutcome {
   std::vector<std::string> failures;  // in the order they came
+  std::vector<std::string> notes;     // what else the test has to say, passed or not: a proof's answer
   bool interrupted = false;           // a stop signal ended the test; nothing else about it counts
   bool trace_failed = false;          // the trace could not be written
   // How the last command that ran the list ended: short of its goal when the list halted, had nothing
@@ -80,6 +81,9 @@ class TestRun {
 // The test run, when nothing of the run is wanted after it.
 TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
                     int64_t max_steps, const TestTrace& trace, const TestHooks& hooks = {});
+
+// The moment a run stands at, as failure messages name it: "at 0.0008 s, the end of pass 2 (step 8)".
+std::string MomentOf(const HeadlessRun& run);
 
 // Every operand the test sets or checks, for the trace to show although the list may not name it.
 std::vector<Operand> OperandsOf(const ScenarioTest& test);

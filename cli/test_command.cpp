@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -23,14 +24,18 @@
 #include "cli/commands.h"
 #include "cli/coverage.h"
 #include "cli/fault_text.h"
+#include "cli/headless_run.h"
 #include "cli/junit_report.h"
 #include "cli/options.h"
 #include "cli/ordered_jobs.h"
 #include "cli/paths.h"
+#include "cli/prove_block.h"
+#include "cli/prove_run.h"
 #include "cli/scenario.h"
 #include "cli/scenario_run.h"
 #include "cli/stop_signals.h"
 #include "files/atomic_file.h"
+#include "files/error_reason.h"
 #include "files/list_check.h"
 #include "omrix_version.h"
 
@@ -55,6 +60,11 @@ struct TestRequest {
   std::string svg_dir;
   std::string coverage;
   unsigned threads = 0;  // 0: one for each core
+  std::string counterexample_dir;
+  bool stats = false;
+  int64_t max_states = ProveSettings{}.max_states;
+  std::vector<std::string> class_lists;  // the lists of a class, once every argument is read; empty: no class
+  std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
 
 // A class: more than one list, a directory of them, or its matrix asked for. One list alone is a test of
@@ -72,14 +82,18 @@ constexpr Option<TestRequest> kOptions[] = {
      }},
     {"--lists", "DIR", "a class: every .awl file below DIR, in the order of their paths",
      [](TestRequest& r, const Given& g) { r.lists_dir = NameOption(g, "a directory"); }},
-    {"--csv", "FILE", "write the matrix of a class for a spreadsheet (CSV, RFC 4180)",
+    {"--csv", "FILE", "write the matrix of a class for a spreadsheet (CSV, RFC 4180); - for standard\n"
+     "output, the lines of the tests then going to standard error",
      [](TestRequest& r, const Given& g) { r.csv = NameOption(g); }},
     {"--max-steps", "N", "no test runs more than N steps (default 100000000); a command that would fails",
      [](TestRequest& r, const Given& g) { r.max_steps = NumberOption(g, 1, kMaxCount); }},
-    {"--junit", "FILE", "write a JUnit XML report", [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
+    {"--junit", "FILE", "write a JUnit XML report; - for standard output, the lines of the tests\n"
+     "then going to standard error",
+     [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
     {"--vcd-dir", "DIR",
      "write a trace of each test, DIR/PATH.N.vcd, PATH the scenario file's path without\n"
-     "its extension (DIR and the directories below it are made when missing)",
+     "its extension (DIR and the directories below it are made when missing); of a\n"
+     "class, DIR/LIST/PATH.N.vcd, LIST the list's path without its extension",
      [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
     {"--chart", "", "draw each failed test's chart also when standard output is not a terminal",
      [](TestRequest& r, const Given&) { r.chart = true; }},
@@ -91,6 +105,14 @@ constexpr Option<TestRequest> kOptions[] = {
      "write the coverage of the lists tested as an lcov tracefile, for genhtml, and a line\n"
      "for each list on standard error",
      [](TestRequest& r, const Given& g) { r.coverage = NameOption(g); }},
+    {"--counterexample-dir", "DIR",
+     "write the run each prove block finds, DIR/PATH.N.test, PATH as for --vcd-dir, a\n"
+     "scenario file that omrix test replays (DIR and the directories below it are made)",
+     [](TestRequest& r, const Given& g) { r.counterexample_dir = NameOption(g, "a directory"); }},
+    {"--stats", "", "tell the states, transitions, seconds and peak memory of each prove block",
+     [](TestRequest& r, const Given&) { r.stats = true; }},
+    {"--max-states", "N", "no prove block looks at more than N states (default 10000000)",
+     [](TestRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
     {"--jobs", "N",
      "run the tests on N threads (default: one for each core); the output, the report\n"
      "and the traces are the same for any N",
@@ -105,25 +127,111 @@ void Operand(TestRequest& r, std::string_view operand) {
     r.scenarios.emplace_back(operand);
 }
 
-void Finish(TestRequest& r) {
-  if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
-  if (!r.csv.empty() && r.lists.empty() && r.lists_dir.empty())
-    throw UsageError{"--csv writes the matrix of a class: name its lists with --list or --lists"};
-  // Traces and charts are named after the paths of their scenario files: a file given twice would
-  // overwrite its own.
-  for (const auto& [dir, option, what] : {std::tuple{&r.vcd_dir, "--vcd-dir", "traces"},
-                                          std::tuple{&r.svg_dir, "--svg-dir", "charts"}}) {
+// The directories of traces, charts and counterexamples, each with its option and what it holds.
+std::vector<std::tuple<const std::string*, const char*, const char*>> OutputDirectories(const TestRequest& r) {
+  return {{&r.vcd_dir, "--vcd-dir", "traces"},
+          {&r.svg_dir, "--svg-dir", "charts"},
+          {&r.counterexample_dir, "--counterexample-dir", "counterexamples"}};
+}
+
+// Each of `paths` in a place of its own below every output directory given, as PlaceBelow names it:
+// else two of them would write the same files.
+void OwnPlaces(const TestRequest& r, const std::vector<std::string>& paths) {
+  for (const auto& [dir, option, what] : OutputDirectories(r)) {
     if (dir->empty()) continue;
     std::map<std::string, std::string> by_place;
-    for (const std::string& s : r.scenarios) {
-      const auto [at, fresh] = by_place.emplace(PlaceBelow(s), s);
+    for (const std::string& path : paths) {
+      const auto [at, fresh] = by_place.emplace(PlaceBelow(path), path);
       if (!fresh)
-        throw UsageError{std::string(option) + ": " + at->second + " and " + s + " would write the same " + what};
+        throw UsageError{std::string(option) + ": " + at->second + " and " + path + " would write the same " + what};
     }
   }
 }
 
+void Finish(TestRequest& r) {
+  if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
+  if (!r.csv.empty() && r.lists.empty() && r.lists_dir.empty())
+    throw UsageError{"--csv writes the matrix of a class: name its lists with --list or --lists"};
+  // Traces, charts and counterexamples are named after the paths of their scenario files, and in a class
+  // below those of its lists.
+  OwnPlaces(r, r.scenarios);
+  if (!IsClass(r)) return;
+  std::string error;
+  if (!ClassLists(r.lists, r.lists_dir, r.class_lists, error)) throw UsageError{error};
+  OwnPlaces(r, r.class_lists);
+}
+
 ExitStatus Run(const TestRequest& r);
+
+// The scenario files are read here, before anything runs, since the lists they name are inputs too and
+// the number of their tests decides the traces.
+CommandFiles FilesOf(TestRequest& r) {
+  CommandFiles files;
+  const bool list_given = !r.lists.empty() || !r.lists_dir.empty();
+  for (const std::string& path : r.scenarios) {
+    r.read.push_back(ReadScenarioFile(path, list_given));
+    files.inputs.push_back({path, "the scenario file"});
+  }
+  const bool of_class = !r.class_lists.empty();
+  if (of_class) {
+    for (const std::string& list : r.class_lists) files.inputs.push_back({list, "a list of the class"});
+  } else if (!r.lists.empty()) {
+    files.inputs.push_back({r.lists[0], "the list being tested (--list)"});
+  }
+  // The list a scenario names is an input even when the scenario is faulty and is not run: the user meant
+  // it as one.
+  for (const Scenario& s : r.read) {
+    if (!list_given && !s.list.empty()) files.inputs.push_back({BesideFile(s.path, s.list), "the list " + s.path + " tests"});
+  }
+  // The files of a test go below the directory of their kind, and in a class below the place of each list.
+  std::vector<std::string> places = {""};
+  if (of_class) {
+    places.clear();
+    for (const std::string& list : r.class_lists) places.push_back(PlaceBelow(list) + "/");
+  }
+  const auto against = [&](size_t place) { return of_class ? " against " + r.class_lists[place] : std::string(); };
+  for (const auto& [dir, option, what, extension] :
+       {std::tuple{&r.vcd_dir, "--vcd-dir", "trace", ".vcd"}, std::tuple{&r.svg_dir, "--svg-dir", "chart", ".svg"}}) {
+    if (dir->empty()) continue;
+    const std::string kind(what);
+    files.outputs.emplace_back(*dir, std::string(option) + " " + *dir, "the directory of the " + kind + "s (" + option + ")");
+    files.outputs.back().directory = true;
+    for (size_t p = 0; p < places.size(); ++p) {
+      for (const Scenario& s : r.read) {
+        if (!s.usable()) continue;
+        for (size_t n = 1; n <= s.tests.size(); ++n) {
+          const std::string file = *dir + "/" + places[p] + PlaceBelow(s.path) + "." + std::to_string(n) + extension;
+          const std::string of = " of test " + std::to_string(n) + " of " + s.path + against(p) + " (" + option + ")";
+          files.outputs.emplace_back(file, "the " + kind + " " + file + of, "the " + kind + of);
+          files.outputs.back().within = *dir;
+        }
+      }
+    }
+  }
+  // The run each prove block finds.
+  if (!r.counterexample_dir.empty()) {
+    const std::string& dir = r.counterexample_dir;
+    files.outputs.emplace_back(dir, "--counterexample-dir " + dir, "the directory of the counterexamples (--counterexample-dir)");
+    files.outputs.back().directory = true;
+    for (size_t p = 0; p < places.size(); ++p) {
+      for (const Scenario& s : r.read) {
+        if (!s.usable()) continue;
+        for (size_t n = 1; n <= s.tests.size(); ++n) {
+          if (s.tests[n - 1].prove == nullptr) continue;
+          const std::string file = dir + "/" + places[p] + PlaceBelow(s.path) + "." + std::to_string(n) + ".test";
+          const std::string of =
+              " of prove block " + std::to_string(n) + " of " + s.path + against(p) + " (--counterexample-dir)";
+          files.outputs.emplace_back(file, "the counterexample " + file + of, "the counterexample" + of);
+          files.outputs.back().within = dir;
+        }
+      }
+    }
+  }
+  if (!r.junit.empty()) files.outputs.emplace_back(r.junit, "--junit " + r.junit, "the report (--junit)");
+  if (!r.csv.empty()) files.outputs.emplace_back(r.csv, "--csv " + r.csv, "the matrix (--csv)");
+  if (!r.coverage.empty()) files.outputs.emplace_back(r.coverage, "--coverage " + r.coverage, "the coverage (--coverage)");
+  return files;
+}
 
 const CommandSpec<TestRequest> kTest = {
     kTestCommand,
@@ -134,17 +242,21 @@ const CommandSpec<TestRequest> kTest = {
     "scenario with a mistake is reported as FILE:LINE: what is wrong and its tests are not run; the other\n"
     "files still run. Under a failed test's messages, when standard output is a terminal or with --chart,\n"
     "comes the chart of its first failed expect, hold or until: the operands that failed, over the passes\n"
-    "up to the failure (at most the last 60); the JUnit report carries it in plain ASCII.\n"
+    "up to the failure (at most the last 60); the JUnit report carries it in plain ASCII. A prove block is\n"
+    "run as a proof of its question for every input sequence, as omrix prove runs one: it passes when\n"
+    "proved or reached, and its answer is printed below it.\n"
     "\n"
-    "Against a class (several --list, or --lists DIR) every test of the files runs against each list in\n"
-    "turn: under LIST PATH the lines of that list, and at the end the tests by number and a matrix, a row\n"
-    "a list, PASS or FAIL a test, N of M passed, or why the list is not usable. When the cells do not fit\n"
-    "the width COLUMNS gives (else 80), each is one character, . passed and F failed, in blocks of as many\n"
-    "tests as fit. The JUnit report then has a testsuite a list, the coverage a record a list, and the\n"
-    "traces and charts go below DIR/LIST/, LIST the list's path without its extension.\n",
+    "Against a class (several --list, or --lists DIR) every test and prove block of the files runs against\n"
+    "each list in turn: under LIST PATH the lines of that list, and at the end the tests by number and a\n"
+    "matrix, a row a list, PASS or FAIL a test, N of M passed, or why the list is not usable. When the\n"
+    "cells do not fit the width COLUMNS gives (else 80), each is one character, . passed and F failed, in\n"
+    "blocks of as many tests as fit. The JUnit report then has a testsuite a list, the coverage a record a\n"
+    "list, and the traces, charts and counterexamples go below DIR/LIST/, LIST the list's path without its\n"
+    "extension.\n",
     kOptions,
     Operand,
     Finish,
+    FilesOf,
     "Exit status: 0 every test passed, 1 a test failed, 2 a usage error, a malformed scenario or a class\n"
     "whose lists cannot be found, 3 a list that is not usable (its faulty lines as check prints them), 4 a\n"
     "report, a trace, a chart, the coverage, the matrix or the output cannot be written, 128+N ended by\n"
@@ -161,12 +273,9 @@ bool MakeOutputDirectory(const std::string& dir, std::string& error) {
     return false;
   }
   if (mkdir(dir.c_str(), 0777) == 0) return true;
-  error = dir + ": cannot be made (" + std::strerror(errno) + ")";
+  error = dir + ": cannot be made (" + files::ReasonOf(errno) + ")";
   return false;
 }
-
-// How many mistakes of one scenario file are shown.
-constexpr size_t kMistakesShown = 10;
 
 // What is printed reaches a pipe or a file at least this often, so that a CI log shows the tests as they
 // pass, and not once for each test, which would cost a write for each.
@@ -180,13 +289,15 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // cannot run is a plan without a store.
 struct FilePlan {
   enum class NotRun : uint8_t { kRun, kMalformed, kUnreadable, kListNotUsable };
-  size_t file = 0;  // of the scenario files, in the order given
+  const Scenario* scenario = nullptr;  // as the command read it, before anything ran
+  std::vector<ScenarioFault> faults;   // its own, and a list it names that cannot be read
   std::string list;
   const syntax::AWL_STORE* store = nullptr;  // the list, when it is usable
   NotRun why = NotRun::kRun;
   bool shows_list = false;  // the list's faults are printed with this file, the first to name it
   std::string traces;       // DIR/PATH, before ".N.vcd"; empty: no traces
   std::string charts;       // DIR/PATH, before ".N.svg"; empty: no charts
+  std::string counterexamples;  // DIR/PATH, before ".N.test"; empty: none written
   size_t first_job = 0;
 };
 
@@ -213,10 +324,10 @@ struct JobResult {
 
 // One command's run over its scenario files: the plan, the jobs, and what is printed of them in order,
 // with the worst status so far.
+// What it says of the tests goes to `out`: standard output, unless the report goes there.
 class TestSession {
  public:
-  // `lists`: those of a class, empty for none.
-  TestSession(const TestRequest& r, std::vector<std::string> lists) : r_(r), class_lists_(std::move(lists)) {}
+  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out) {}
   // Reads every file and checks the lists they name, and makes the directories of the traces.
   void Plan();
   // Runs the jobs and prints what each file and test reports, in order; false when a stop signal ended it.
@@ -230,35 +341,38 @@ class TestSession {
   const ClassMatrix& matrix() const { return matrix_; }
 
  private:
-  bool of_class() const { return !class_lists_.empty(); }
-  const Scenario& ScenarioOf(const FilePlan& plan) const { return files_[plan.file]; }
-  FilePlan PlanFile(size_t file);
+  bool of_class() const { return !r_.class_lists.empty(); }
+  FilePlan PlanFile(const Scenario& scenario);
   void PlanClass();
-  // Where a plan's traces and charts go, below DIR as PATH, its directories made.
+  // Where a plan's traces, charts and counterexamples go, below DIR as PATH (of a class, as LIST/PATH),
+  // their directories made.
   void PlaceOutputs(FilePlan& plan);
   // The directories from `root` (the trace or the chart directory) down to the one `path` is in.
   void MakeDirectoriesOf(const std::string& root, const std::string& path);
   // Removes what was made of them, after a stop signal.
   void RemoveDirectories();
   JobResult RunJob(const Job& job) const;
+  // A prove block's job: its proof, and the trace and the file of the run it finds.
+  void Prove(const FilePlan& plan, const ScenarioTest& block, const std::string& number, bool draw,
+             files::AtomicFile& trace_file, const TestTrace& trace, JobResult& result) const;
   void PrintNotRun(const FilePlan& plan, SuiteResult& suite);
   void PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite);
   // The jobs of a plan in order, printed as they are done; false when a stop signal ended them.
   bool PrintPlan(OrderedJobs& jobs, const FilePlan& plan, SuiteResult& suite, std::vector<bool>* passed);
-  // A class: the files that cannot run, once, then each list under its heading.
+  // A class: the files that cannot run, once, then each list under its heading, then the matrix.
   bool PrintClass(OrderedJobs& jobs);
   // The chart of a failed test: under its messages, in its SVG, in the report.
   void DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result);
   void FlushNowAndThen();
 
   const TestRequest& r_;
-  std::vector<std::string> class_lists_;
+  std::FILE* out_;
   CheckedLists lists_;
-  std::vector<Scenario> files_;
   std::vector<FilePlan> plans_;
   std::vector<ClassRow> rows_;
   std::vector<Job> jobs_;
   std::vector<JobResult> results_;
+  int prove_threads_ = 1;  // of each prove block: the threads the jobs leave
   std::vector<std::string> made_;  // directories made for traces, in the order they were made
   std::vector<SuiteResult> suites_;
   Coverage coverage_;
@@ -268,23 +382,23 @@ class TestSession {
   std::chrono::steady_clock::time_point flushed_ = std::chrono::steady_clock::now();
 };
 
-FilePlan TestSession::PlanFile(size_t file) {
+FilePlan TestSession::PlanFile(const Scenario& scenario) {
+  const std::string& path = scenario.path;
   FilePlan plan;
-  plan.file = file;
-  Scenario& scenario = files_[file];
-  const std::string& path = r_.scenarios[file];
+  plan.scenario = &scenario;
+  plan.faults = scenario.faults;
   plan.list = r_.lists.empty() ? "" : r_.lists[0];
   if (scenario.usable() && plan.list.empty()) {
     plan.list = BesideFile(path, scenario.list);
     const files::CheckedList& checked = lists_.Checked(plan.list);
     // A list the file names and that cannot be read is a mistake of the file, at its line.
     if (checked.problem != files::ListFileProblem::kNone) {
-      scenario.faults.push_back(
+      plan.faults.push_back(
           {scenario.list_line, "list " + Shortened(plan.list) + ": " + std::string(files::InPlainWords(checked.problem))});
     }
   }
-  if (!scenario.usable()) {
-    const bool unreadable = scenario.faults.size() == 1 && scenario.faults[0].line == 0;
+  if (!plan.faults.empty()) {
+    const bool unreadable = plan.faults.size() == 1 && plan.faults[0].line == 0;
     plan.why = unreadable ? FilePlan::NotRun::kUnreadable : FilePlan::NotRun::kMalformed;
     return plan;
   }
@@ -299,7 +413,7 @@ FilePlan TestSession::PlanFile(size_t file) {
 }
 
 void TestSession::PlaceOutputs(FilePlan& plan) {
-  const Scenario& scenario = ScenarioOf(plan);
+  const Scenario& scenario = *plan.scenario;
   if (scenario.tests.empty()) return;
   // A class's lists each have a directory of their own, so that the same test of two lists does not clash.
   const std::string place = (of_class() ? PlaceBelow(plan.list) + "/" : "") + PlaceBelow(scenario.path);
@@ -310,6 +424,12 @@ void TestSession::PlaceOutputs(FilePlan& plan) {
   if (!r_.svg_dir.empty()) {
     plan.charts = r_.svg_dir + "/" + place;
     MakeDirectoriesOf(r_.svg_dir, plan.charts);
+  }
+  const bool proves = std::any_of(scenario.tests.begin(), scenario.tests.end(),
+                                  [](const ScenarioTest& t) { return t.prove != nullptr; });
+  if (!r_.counterexample_dir.empty() && proves) {
+    plan.counterexamples = r_.counterexample_dir + "/" + place;
+    MakeDirectoriesOf(r_.counterexample_dir, plan.counterexamples);
   }
 }
 
@@ -326,52 +446,56 @@ void TestSession::RemoveDirectories() {
 }
 
 void TestSession::Plan() {
-  for (const std::string& path : r_.scenarios)
-    files_.push_back(ReadScenarioFile(path, !r_.lists.empty() || of_class()));
-  if (of_class()) return PlanClass();
-  for (size_t file = 0; file < files_.size(); ++file) {
-    FilePlan plan = PlanFile(file);
-    plan.first_job = jobs_.size();
-    if (plan.store != nullptr)
-      for (size_t t = 0; t < ScenarioOf(plan).tests.size(); ++t) jobs_.push_back({plans_.size(), t});
-    plans_.push_back(std::move(plan));
+  if (of_class()) {
+    PlanClass();
+  } else {
+    for (const Scenario& scenario : r_.read) {
+      FilePlan plan = PlanFile(scenario);
+      plan.first_job = jobs_.size();
+      if (plan.store != nullptr)
+        for (size_t t = 0; t < scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
+      plans_.push_back(std::move(plan));
+    }
   }
   results_.resize(jobs_.size());
+  // A prove block shares the threads with the jobs beside it: alone, it has them all.
+  const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
+  prove_threads_ = static_cast<int>(std::max<size_t>(1, threads / std::max<size_t>(1, jobs_.size())));
 }
 
 // The files that cannot run come first, a plan each; then the plans of each list, one for each usable
-// file, the jobs list by list.
+// file, the jobs list by list. The list a file names has no part in it.
 void TestSession::PlanClass() {
-  for (size_t file = 0; file < files_.size(); ++file) {
-    const Scenario& scenario = files_[file];
+  for (const Scenario& scenario : r_.read) {
     if (scenario.usable()) {
       const std::string shown = r_.scenarios.size() > 1 ? scenario.path + ": " : "";
-      for (const ScenarioTest& test : scenario.tests) matrix_.tests.push_back(shown + test.name);
+      for (const ScenarioTest& test : scenario.tests) matrix_.tests.push_back(shown + std::string(test.name));
       continue;
     }
     FilePlan plan;
-    plan.file = file;
-    const bool unreadable = scenario.faults.size() == 1 && scenario.faults[0].line == 0;
+    plan.scenario = &scenario;
+    plan.faults = scenario.faults;
+    const bool unreadable = plan.faults.size() == 1 && plan.faults[0].line == 0;
     plan.why = unreadable ? FilePlan::NotRun::kUnreadable : FilePlan::NotRun::kMalformed;
     plans_.push_back(std::move(plan));
   }
-  for (const std::string& list : class_lists_) {
+  for (const std::string& list : r_.class_lists) {
     ClassRow row{list, lists_.Store(list), plans_.size(), 0};
-    for (size_t file = 0; row.store != nullptr && file < files_.size(); ++file) {
-      if (!files_[file].usable()) continue;
+    for (const Scenario& scenario : r_.read) {
+      if (row.store == nullptr) break;
+      if (!scenario.usable()) continue;
       FilePlan plan;
-      plan.file = file;
+      plan.scenario = &scenario;
       plan.list = list;
       plan.store = row.store;
       PlaceOutputs(plan);
       plan.first_job = jobs_.size();
-      for (size_t t = 0; t < files_[file].tests.size(); ++t) jobs_.push_back({plans_.size(), t});
+      for (size_t t = 0; t < scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
       plans_.push_back(std::move(plan));
     }
     row.plans = plans_.size() - row.first_plan;
     rows_.push_back(std::move(row));
   }
-  results_.resize(jobs_.size());
 }
 
 JobResult TestSession::RunJob(const Job& job) const {
@@ -382,8 +506,7 @@ JobResult TestSession::RunJob(const Job& job) const {
   }
   const auto started = std::chrono::steady_clock::now();
   const FilePlan& plan = plans_[job.plan];
-  const Scenario& scenario = ScenarioOf(plan);
-  const ScenarioTest& test = scenario.tests[job.test];
+  const ScenarioTest test = plan.scenario->tests[job.test];
   const std::string number = std::to_string(job.test + 1);
   files::AtomicFile trace_file;
   TestTrace trace;
@@ -391,16 +514,26 @@ JobResult TestSession::RunJob(const Job& job) const {
     if (trace_file.Open(plan.traces + "." + number + ".vcd", files::kOutputRules)) {
       trace.file = trace_file.stream();
       trace.scope = StemOf(plan.list);
-      trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + number + " of " + StemOf(scenario.path) +
+      trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + number + " of " + StemOf(plan.scenario->path) +
                       " at speed " + std::to_string(test.settings.speed);
+    } else if (StopRequested()) {
+      // A FIFO's open waits for its reader, and a stop signal may end the wait.
+      result.outcome.interrupted = true;
+      return result;
     } else {
       result.write_failures.push_back(WriteFailureText(trace_file.failure()));
     }
   }
   // A failure is drawn wherever its chart is shown; otherwise nothing is recorded for it.
-  const bool draw = r_.chart || IsTerminal(stdout) || !r_.svg_dir.empty() || !r_.junit.empty();
+  const bool draw = r_.chart || IsTerminal(out_) || !r_.svg_dir.empty() || !r_.junit.empty();
+  if (test.prove) {
+    Prove(plan, test, number, draw, trace_file, trace, result);
+    result.seconds = SecondsSince(started);
+    return result;
+  }
   if (!r_.coverage.empty()) result.tally = std::make_unique<engine::LineTally>();
-  result.outcome = RunTest(*plan.store, scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
+  result.outcome =
+      RunTest(*plan.store, *plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
   if (result.outcome.interrupted) return result;  // the trace file goes with trace_file
   if (trace.file != nullptr) {
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
@@ -410,23 +543,44 @@ JobResult TestSession::RunJob(const Job& job) const {
   return result;
 }
 
+void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const std::string& number, bool draw,
+                        files::AtomicFile& trace_file, const TestTrace& trace, JobResult& result) const {
+  ProveSettings settings;
+  settings.threads = prove_threads_;
+  settings.stats = r_.stats;
+  settings.max_states = r_.max_states;
+  ProveOutcome proved = RunProveBlock(*plan.store, *plan.scenario, block, settings, trace, draw);
+  result.outcome = std::move(proved.outcome);
+  if (result.outcome.interrupted) return;  // the files go with their writers
+  if (trace.file != nullptr && !proved.found()) {
+    trace_file.Abandon();  // a proof that found no run has none to trace
+  } else if (trace.file != nullptr) {
+    if (result.outcome.trace_failed) trace_file.MarkIncomplete();
+    if (!trace_file.Commit()) result.write_failures.push_back(WriteFailureText(trace_file.failure()));
+  }
+  if (proved.found() && !plan.counterexamples.empty()) {
+    const std::string path = plan.counterexamples + "." + number + ".test";
+    const std::string comment = "Made by omrix " + std::string(kOmrixVersion) + " test from prove \"" +
+                                std::string(block.name) + "\", " + Printable(plan.scenario->path, true) + ":" +
+                                std::to_string(block.line) + ".";
+    files::WriteFailure failure;
+    if (!WriteScenarioFile(path, ReplayFileText(proved, ListSeenFrom(path, plan.list), comment), failure))
+      result.write_failures.push_back(WriteFailureText(failure));
+  }
+}
+
 void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
-  const Scenario& scenario = ScenarioOf(plan);
+  const Scenario& scenario = *plan.scenario;
   if (plan.why == FilePlan::NotRun::kListNotUsable) {
-    if (plan.shows_list) PrintFaults(stdout, lists_.Checked(plan.list));
+    if (plan.shows_list) PrintFaults(out_, lists_.Checked(plan.list));
     // In the report each fault is one error, without the line shown below it.
     for (std::string& line : FaultLines(lists_.Checked(plan.list))) suite.errors.push_back(std::move(line));
     Worse(ExitStatus::kListNotUsable);
     return;
   }
-  // The first few mistakes: a file that is no scenario at all would otherwise give one for each line.
-  for (size_t i = 0; i < scenario.faults.size() && i < kMistakesShown; ++i)
-    suite.errors.push_back(FaultMessage(scenario, scenario.faults[i]));
-  if (scenario.faults.size() > kMistakesShown) {
-    suite.errors.push_back(Printable(scenario.path, true) + ": " +
-                           std::to_string(scenario.faults.size() - kMistakesShown) + " more mistakes not shown");
-  }
-  for (const std::string& message : suite.errors) std::printf("%s\n", message.c_str());
+  // The reader kept the first few mistakes and counted the rest in one more.
+  for (const ScenarioFault& fault : plan.faults) suite.errors.push_back(FaultMessage(scenario, fault));
+  for (const std::string& message : suite.errors) std::fprintf(out_, "%s\n", message.c_str());
   Worse(ExitStatus::kUsage);
 }
 
@@ -435,14 +589,14 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
     std::fprintf(stderr, "omrix test: %s\n", failure.c_str());
     Worse(ExitStatus::kCannotWrite);
   }
-  const Scenario& scenario = ScenarioOf(plan);
-  const ScenarioTest& test = scenario.tests[job.test];
+  const ScenarioTest test = plan.scenario->tests[job.test];
   const TestOutcome& outcome = result.outcome;
   // With several files a name alone would not say which file's test it is.
-  const std::string file = r_.scenarios.size() > 1 ? Printable(scenario.path, true) + ": " : "";
-  std::printf("%s %s%s\n", outcome.passed() ? "PASS" : "FAIL", file.c_str(), Printable(test.name, true).c_str());
-  for (const std::string& failure : outcome.failures) std::printf("%s\n", failure.c_str());
-  CaseResult case_result{test.name, scenario.path, result.seconds, outcome.failures};
+  const std::string file = r_.scenarios.size() > 1 ? Printable(plan.scenario->path, true) + ": " : "";
+  std::fprintf(out_, "%s %s%s\n", outcome.passed() ? "PASS" : "FAIL", file.c_str(), Printable(test.name, true).c_str());
+  for (const std::string& failure : outcome.failures) std::fprintf(out_, "%s\n", failure.c_str());
+  for (const std::string& note : outcome.notes) std::fprintf(out_, "  %s\n", note.c_str());
+  CaseResult case_result{std::string(test.name), plan.scenario->path, result.seconds, outcome.failures};
   if (outcome.chart) {
     const std::string svg = plan.charts.empty() ? "" : plan.charts + "." + std::to_string(job.test + 1) + ".svg";
     DrawFailure(*outcome.chart, svg, case_result);
@@ -452,11 +606,12 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
   (outcome.passed() ? passed_ : failed_)++;
   if (!outcome.passed()) Worse(ExitStatus::kFailed);
   suite.seconds += result.seconds;
-  suite.cases.push_back(std::move(case_result));
+  // Kept for the report alone: a file of a million tests costs no memory for a report nobody asked for.
+  if (!r_.junit.empty()) suite.cases.push_back(std::move(case_result));
 }
 
 void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result) {
-  if (r_.chart || IsTerminal(stdout)) std::fputs(FailureChartText(drawn, TerminalStyle()).c_str(), stdout);
+  if (r_.chart || IsTerminal(out_)) std::fputs(FailureChartText(drawn, TerminalStyle(out_)).c_str(), out_);
   if (!svg.empty()) Worse(WriteSvg("test", svg, drawn));
   if (!r_.junit.empty()) result.chart = FailureChartText(drawn, {80, false, false});
 }
@@ -464,12 +619,12 @@ void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& svg,
 void TestSession::FlushNowAndThen() {
   const auto now = std::chrono::steady_clock::now();
   if (now - flushed_ < kFlushEvery) return;
-  std::fflush(stdout);
+  std::fflush(out_);
   flushed_ = now;
 }
 
 bool TestSession::PrintPlan(OrderedJobs& jobs, const FilePlan& plan, SuiteResult& suite, std::vector<bool>* passed) {
-  for (size_t i = plan.first_job; i < plan.first_job + ScenarioOf(plan).tests.size(); ++i) {
+  for (size_t i = plan.first_job; i < plan.first_job + plan.scenario->tests.size(); ++i) {
     if (!jobs.Await(i) || results_[i].outcome.interrupted) {
       jobs.Cancel();
       return false;
@@ -485,12 +640,12 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
   const size_t files_not_run = rows_.empty() ? plans_.size() : rows_.front().first_plan;
   for (size_t p = 0; p < files_not_run; ++p) {
     SuiteResult suite;
-    suite.name = ScenarioOf(plans_[p]).path;
+    suite.name = plans_[p].scenario->path;
     PrintNotRun(plans_[p], suite);
     suites_.push_back(std::move(suite));
   }
   for (const ClassRow& row : rows_) {
-    std::printf("LIST %s\n", Printable(row.list, true).c_str());
+    std::fprintf(out_, "LIST %s\n", Printable(row.list, true).c_str());
     SuiteResult suite;
     suite.name = row.list;
     suite.of_list = true;
@@ -498,7 +653,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     if (row.store == nullptr) {
       // A list that is not usable is a row of its own: its faults, as check prints them, and the first.
       const files::CheckedList& checked = lists_.Checked(row.list);
-      PrintFaults(stdout, checked);
+      PrintFaults(out_, checked);
       suite.errors = FaultLines(checked);
       cells.not_usable = FirstFault(checked);
       Worse(ExitStatus::kListNotUsable);
@@ -508,7 +663,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     matrix_.rows.push_back(std::move(cells));
     suites_.push_back(std::move(suite));
   }
-  std::printf("\n%s", MatrixText(matrix_, static_cast<size_t>(std::max(TerminalStyle().width, 1))).c_str());
+  std::fprintf(out_, "\n%s", MatrixText(matrix_, static_cast<size_t>(std::max(TerminalStyle(out_).width, 1))).c_str());
   return true;
 }
 
@@ -521,14 +676,14 @@ bool TestSession::RunAll() {
     if (of_class()) return !PrintClass(jobs);
     for (const FilePlan& plan : plans_) {
       SuiteResult suite;
-      suite.name = ScenarioOf(plan).path;
+      suite.name = plan.scenario->path;
       if (plan.store == nullptr) PrintNotRun(plan, suite);
       if (plan.store != nullptr && !PrintPlan(jobs, plan, suite, nullptr)) return true;
       suites_.push_back(std::move(suite));
     }
     return false;
   }();
-  std::fflush(stdout);
+  std::fflush(out_);
   if (stopped) RemoveDirectories();
   return !stopped;
 }
@@ -564,7 +719,7 @@ std::string TestSession::Summary() const {
     std::string names;
     for (const FilePlan& plan : plans_) {
       if (plan.why != w.why) continue;
-      names += (count++ == 0 ? "" : ", ") + Printable(ScenarioOf(plan).path, true);
+      names += (count++ == 0 ? "" : ", ") + Printable(plan.scenario->path, true);
     }
     if (count == 0) continue;
     why += (why.empty() ? "" : "; ") + std::to_string(count) + " " + w.what + ": " + names;
@@ -575,61 +730,38 @@ std::string TestSession::Summary() const {
          " not run (" + why + ")";
 }
 
-// The lists of a class, gathered and checked before anything is made; false when that is a mistake of the
-// command (status 2), said as a usage error is.
-bool GatherClass(const TestRequest& r, std::vector<std::string>& lists) {
-  std::string error;
-  if (ClassLists(r.lists, r.lists_dir, lists, error)) {
-    // Traces and charts go below the places of the lists: two lists of one place would write the same.
-    for (const auto& [dir, option, what] : {std::tuple{&r.vcd_dir, "--vcd-dir", "traces"},
-                                            std::tuple{&r.svg_dir, "--svg-dir", "charts"}}) {
-      if (dir->empty()) continue;
-      std::map<std::string, std::string> by_place;
-      for (const std::string& list : lists) {
-        const auto [at, fresh] = by_place.emplace(PlaceBelow(list), list);
-        if (!fresh) {
-          error = std::string(option) + ": " + at->second + " and " + list + " would write the same " + what;
-          break;
-        }
-      }
-      if (!error.empty()) break;
-    }
-    if (error.empty()) return true;
-  }
-  std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
-  return false;
-}
-
 ExitStatus Run(const TestRequest& r) {
-  std::vector<std::string> class_lists;
-  if (IsClass(r) && !GatherClass(r, class_lists)) return ExitStatus::kUsage;
   // From before the first file is made, so that a stop signal always finds them to remove.
   StopSignals signals;
   // Whatever cannot be written is found before any test runs.
   files::AtomicFile report;
   if (!r.junit.empty() && !report.Open(r.junit, files::kOutputRules)) {
-    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    // A FIFO's open waits for its reader, and a stop signal may end the wait.
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kTestCommand.name, WriteFailureText(report.failure()));
   }
   files::AtomicFile coverage;
   if (!r.coverage.empty() && !coverage.Open(r.coverage, files::kOutputRules)) {
-    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(coverage.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kTestCommand.name, WriteFailureText(coverage.failure()));
   }
   files::AtomicFile csv;
   if (!r.csv.empty() && !csv.Open(r.csv, files::kOutputRules)) {
-    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(csv.failure()).c_str());
-    return ExitStatus::kCannotWrite;
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kTestCommand.name, WriteFailureText(csv.failure()));
   }
   std::string error;
-  for (const std::string* dir : {&r.vcd_dir, &r.svg_dir}) {
+  for (const std::string* dir : {&r.vcd_dir, &r.svg_dir, &r.counterexample_dir}) {
     if (!dir->empty() && !MakeOutputDirectory(*dir, error)) {
       std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
       return ExitStatus::kCannotWrite;
     }
   }
 
-  TestSession session(r, std::move(class_lists));
+  // With the report or the matrix on standard output, the lines of the tests go to standard error, as the
+  // values at the end of omrix run do with its trace there.
+  std::FILE* out = report.to_standard_output() || csv.to_standard_output() ? stderr : stdout;
+  TestSession session(r, out);
   session.Plan();
   if (!session.RunAll()) {
     report.Abandon();
@@ -637,7 +769,8 @@ ExitStatus Run(const TestRequest& r) {
     csv.Abandon();
     return signals.EndByStopSignal();
   }
-  std::printf("%s\n", session.Summary().c_str());
+  std::fprintf(out, "%s\n", session.Summary().c_str());
+  std::fflush(out);
   if (!r.junit.empty() && !(report.Write(JunitReport(session.suites())) && report.Commit())) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
     session.Worse(ExitStatus::kCannotWrite);
@@ -658,7 +791,8 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, ar
 const CommandEntry kTestCommand = {
     "test",
     "SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
-    "[--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [-j N]",
+    "[--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
+    "[--stats] [--max-states N] [-j N]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

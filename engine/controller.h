@@ -63,6 +63,9 @@ class Controller {
   void UseClock(ClockSource& clock);
   // The virtual time of the step that runs next, in microseconds since the clock's start.
   int64_t virtual_micros() const { return micros_; }
+  // Puts the virtual clock at a time it stood at before, as a proof does when it takes up again a state it
+  // kept without the rest of the controller.
+  void SetVirtualMicros(int64_t micros) { micros_ = micros; }
 
   // One step: the instruction at AKTAW, or, when that is a block end that takes effect, the end-of-pass
   // work and then instruction 1. kIdle when AKTAW is outside the list.

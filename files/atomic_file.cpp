@@ -4,61 +4,87 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
+#include <random>
+
+#include "files/error_reason.h"
 
 namespace files {
 namespace {
 
-// The permission bits any new file gets, which the file of mkostemp (its owner's alone) does not have.
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+std::atomic<bool> g_named_temporaries{false};
+
+constexpr int kTries = 100;  // names to try for a hidden file before giving up
+
+// A hidden name beside the file that no other file has yet: ".NAME.XXXXXX", the name cut so that the
+// whole stays within what a directory entry holds.
+std::string HiddenName(const std::string& name) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::string hidden = "." + name.substr(0, 64) + ".";
+  for (int i = 0; i < 6; ++i) hidden += kLetters[random() % (sizeof kLetters - 1)];
+  return hidden;
 }
 
-// The place of a file that has gone: the name followed through its symbolic links, which may still be
-// there, dangling, into a directory that must still be there. False when there is no such place.
-bool PlaceOfMissing(const std::string& name, std::string& place) {
-  std::string path = name;
-  for (int hops = 0; hops < 40; ++hops) {  // as many as the system follows before it gives up
-    char to[PATH_MAX];
-    const ssize_t n = readlink(path.c_str(), to, sizeof to);
-    if (n <= 0 || n == static_cast<ssize_t>(sizeof to)) break;
-    const std::string link(to, static_cast<size_t>(n));
-    path = link[0] == '/' ? link : path.substr(0, path.rfind('/') + 1) + link;
+// The errors by which a file system says it has no unnamed files; any other is a real refusal.
+bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// Makes an unnamed file in the directory, or a hidden named one, and removes it: can files be made there?
+// 0, or the errno of the refusal.
+int ProbeDirectory(int dir) {
+  if (!g_named_temporaries) {
+    const int fd = openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      close(fd);
+      return 0;
+    }
+    if (!NoUnnamedFiles(errno)) return errno;
   }
-  const size_t slash = path.rfind('/');
-  const std::string file = path.substr(slash + 1);
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (file.empty() || file == "." || file == "..") return false;
-  char* resolved = realpath(dir.c_str(), nullptr);
-  if (resolved == nullptr) return false;
-  place = resolved;
-  std::free(resolved);
-  if (place.back() != '/') place += '/';
-  place += file;
-  return true;
+  for (int i = 0; i < kTries; ++i) {
+    const std::string hidden = HiddenName("probe");
+    const int fd = openat(dir, hidden.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+      close(fd);
+      unlinkat(dir, hidden.c_str(), 0);
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
 }
 
-std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+// Gives the unnamed file `fd` the name `name` in `dir`: 0, or the errno of the refusal (EEXIST when the
+// name is taken). Through /proc, which every user may use; a privileged process has a direct way.
+int LinkUnnamed(int fd, int dir, const std::string& name) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, proc.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  const int error = errno;
+  if (error == EEXIST) return error;
+  if (linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  return error == ENOENT ? errno : error;
+}
 
 }  // namespace
 
-std::string InPlainWords(const WriteFailure& failure) {
+void UseNamedTemporaryFiles(bool named) { g_named_temporaries = named; }
+
+std::string Reason(const WriteFailure& failure) {
   using Why = WriteFailure::Why;
   switch (failure.why) {
     case Why::kNone: return "";
-    case Why::kNamesADirectory: return "names a directory, not a file";
-    case Why::kNotAPlainFile: return "is not a plain file";
-    case Why::kNoPlace: return "cannot be written (its directory has gone)";
-    case Why::kSystem:
-    case Why::kIncomplete: break;
+    case Why::kSystem: return ReasonOf(failure.error);
+    case Why::kKind: return "is " + std::string(failure.kind);
+    case Why::kChanged: return "changed on disk since it was read";
+    case Why::kIncomplete: return failure.error != 0 ? ReasonOf(failure.error) : "its content is incomplete";
   }
-  if (failure.error == 0) return "cannot be written";
-  return "cannot be written (" + std::string(std::strerror(failure.error)) + ")";
+  return "";
+}
+
+std::string InPlainWords(const WriteFailure& failure) {
+  if (failure.why == WriteFailure::Why::kNone) return "";
+  return "cannot be written (" + Reason(failure) + ")";
 }
 
 AtomicFile::~AtomicFile() { Abandon(); }
@@ -69,129 +95,368 @@ bool AtomicFile::Fail(WriteFailure::Why why, int error) {
   return false;
 }
 
-bool AtomicFile::Open(const std::string& path, const WriteRules& rules) {
-  Abandon();
-  rules_ = rules;
-  incomplete_ = false;
-  write_error_ = 0;
-  failure_ = WriteFailure{};
-  failure_.path = path;
-  mode_t mode = NewFileMode();
-  struct stat existing {};
-  if (!rules.keep_existing) {
-    target_ = path;
-    if (path.empty() || path.back() == '/') return Fail(WriteFailure::Why::kNamesADirectory, 0);
-  } else if (char* resolved = realpath(path.c_str(), nullptr)) {
-    target_ = resolved;
-    std::free(resolved);
-    failure_.existed = true;
-    if (stat(target_.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
-      return Fail(WriteFailure::Why::kNotAPlainFile, 0);
-    // The rename needs only the directory's permission; the file's own must allow writing too, or a file
-    // the user protected against writing would be replaced all the same.
-    const int probe = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (probe < 0) return Fail(WriteFailure::Why::kSystem, errno);
-    close(probe);
-    mode = existing.st_mode & 07777;
-  } else {
-    // Nothing was touched whatever the reason, so only a file that is not there at all counts as gone.
-    failure_.existed = errno != ENOENT;
-    if (failure_.existed) return Fail(WriteFailure::Why::kSystem, errno);
-    // Removed since it was read: the new content is the only copy now, and becomes a new file where the
-    // old one was.
-    if (!PlaceOfMissing(path, target_)) return Fail(WriteFailure::Why::kNoPlace, 0);
+bool AtomicFile::Open(const std::string& path, const WriteRules& rules, const Expect& expect) {
+  if (!Begin(path, rules, expect, false)) {
+    Abandon();
+    return false;
   }
-
-  const std::string base = target_.substr(target_.rfind('/') + 1);
-  temp_ = DirectoryOf(target_) +
-          (rules.temp_stem.empty() ? "." + base.substr(0, 64) + "." : std::string(rules.temp_stem)) + "XXXXXX";
-  const int fd = mkostemp(temp_.data(), O_CLOEXEC);
-  if (fd < 0) {
-    temp_.clear();
-    return Fail(WriteFailure::Why::kSystem, errno);
-  }
-  struct stat mine;
-  if (rules.keep_existing && failure_.existed && fstat(fd, &mine) == 0 &&
-      (mine.st_uid != existing.st_uid || mine.st_gid != existing.st_gid)) {
-    // Keeping the owner is possible only with the rights to do so; the permission bits are kept anyway.
-    if (fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-    }
-  }
-  // Bits that are to be kept must be; the bits of a new file are only what is usual, and a file system
-  // that cannot hold them (a memory stick's) still takes the file.
-  if (fchmod(fd, mode) != 0 && rules.keep_existing) {
+  static const cookie_io_functions_t kStream = {nullptr, StreamWrite, nullptr, nullptr};
+  stream_ = fopencookie(this, "w", kStream);
+  if (stream_ == nullptr) {
     const int error = errno;
-    close(fd);
     Abandon();
     return Fail(WriteFailure::Why::kSystem, error);
   }
-  file_ = fdopen(fd, "wb");
-  if (file_ == nullptr) {
-    const int error = errno;
-    close(fd);
-    Abandon();
-    return Fail(WriteFailure::Why::kSystem, error);
-  }
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  std::setvbuf(stream_, nullptr, _IONBF, 0);
   return true;
 }
 
+bool AtomicFile::Begin(const std::string& path, const WriteRules& rules, const Expect& expect, bool probe) {
+  using Why = WriteFailure::Why;
+  Abandon();
+  rules_ = rules;
+  expect_ = expect;
+  incomplete_ = false;
+  write_error_ = 0;
+  written_ = 0;
+  failure_ = WriteFailure{};
+  failure_.path = path;
+  if (path.empty()) return Fail(Why::kSystem, ENOENT);
+  if (rules.standard_output && path == "-") return ToStandardOutput(probe);
+  if (expect.kind == Expect::Kind::kNoFile) return BeginNew(path, true) && (probe || Stage(0666));
+
+  struct stat found;
+  if (stat(path.c_str(), &found) != 0) {
+    const int error = errno;
+    // Nothing was touched whatever the reason, so only a name that leads to nothing at all counts as free.
+    failure_.existed = error != ENOENT;
+    if (error != ENOENT) return Fail(Why::kSystem, error);
+    if (expect.kind == Expect::Kind::kTheFileRead) return Fail(Why::kChanged, 0);
+    // Through a symbolic link that dangles, the file is made where the link points, as a redirection makes
+    // it.
+    return BeginNew(FollowLinks(path), false) && (probe || Stage(0666));
+  }
+  failure_.existed = true;
+  const bool regular = S_ISREG(found.st_mode);
+  if (expect.kind == Expect::Kind::kTheFileRead && !regular) return Fail(Why::kChanged, 0);
+  if (rules.standard_output && IsStandardOutput(found)) return ToStandardOutput(probe);
+  if (S_ISDIR(found.st_mode)) return Fail(Why::kSystem, EISDIR);
+  if (S_ISCHR(found.st_mode) || S_ISFIFO(found.st_mode)) return InPlace(path, probe);
+  if (!regular) {
+    failure_.kind = S_ISBLK(found.st_mode) ? "a block device" : S_ISSOCK(found.st_mode) ? "a socket" : "not a file";
+    return Fail(Why::kKind, 0);
+  }
+  return BeginReplace(path, found, probe);
+}
+
+bool AtomicFile::ToStandardOutput(bool probe) {
+  route_ = Route::kStandardOutput;
+  if (probe) return true;
+  // What was printed before goes first.
+  std::fflush(stdout);
+  fd_ = STDOUT_FILENO;
+  return true;
+}
+
+bool AtomicFile::InPlace(const std::string& path, bool probe) {
+  route_ = Route::kInPlace;
+  if (probe) {
+    // Opening a device can do something, and a FIFO's open waits for its reader: only the permission.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Fail(WriteFailure::Why::kSystem, errno);
+    return true;
+  }
+  fd_ = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) return Fail(WriteFailure::Why::kSystem, errno);
+  return true;
+}
+
+bool AtomicFile::OpenDirectory(const std::string& directory) {
+  dir_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  dir_synced_ = dir_ >= 0;
+  // A directory the user may enter but not list: names can still be made in it.
+  if (dir_ < 0 && errno == EACCES) dir_ = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir_ < 0) return Fail(WriteFailure::Why::kSystem, errno);
+  return true;
+}
+
+bool AtomicFile::BeginNew(const std::string& path, bool only) {
+  const PlaceInDirectory at = SplitName(path);
+  if (at.name.empty() || at.name == "." || at.name == "..") return Fail(WriteFailure::Why::kSystem, EISDIR);
+  if (!OpenDirectory(at.directory)) return false;
+  name_ = at.name;
+  route_ = only ? Route::kNewOnly : Route::kNew;
+  struct stat there;
+  if (only && fstatat(dir_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+    failure_.existed = true;
+    return Fail(WriteFailure::Why::kSystem, EEXIST);
+  }
+  return true;
+}
+
+bool AtomicFile::BeginReplace(const std::string& path, const struct stat& found, bool probe) {
+  using Why = WriteFailure::Why;
+  // The file's own directory and name, so that every step below works on this file, whatever becomes of
+  // the symbolic links and directories on the way.
+  const PlaceInDirectory at = SplitName(FollowLinks(path));
+  if (!OpenDirectory(at.directory)) return false;
+  name_ = at.name;
+  struct stat here;
+  if (fstatat(dir_, name_.c_str(), &here, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(here.st_mode) ||
+      here.st_dev != found.st_dev || here.st_ino != found.st_ino)
+    return Fail(Why::kChanged, 0);
+  if (expect_.kind == Expect::Kind::kTheFileRead && !FileIdentity::Of(here).Unchanged(expect_.read))
+    return Fail(Why::kChanged, 0);
+  const int writable = openat(dir_, name_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (writable < 0) return Fail(Why::kSystem, errno);
+  if (here.st_nlink > 1) {
+    route_ = Route::kRewriteInPlace;
+    target_ = writable;
+    return probe || Stage(0600);
+  }
+  close(writable);
+  route_ = Route::kReplace;
+  if (probe) {
+    if (const int error = ProbeDirectory(dir_)) return Fail(Why::kSystem, error);
+    return true;
+  }
+  if (!Stage(0600)) return false;
+  // Keeping the owner needs the rights to give a file away; the group may still be one of the user's.
+  if (fchown(fd_, here.st_uid, here.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), here.st_gid) != 0) {
+  }
+  if (fchmod(fd_, here.st_mode & 07777) != 0) return Fail(Why::kSystem, errno);
+  return true;
+}
+
+bool AtomicFile::Stage(unsigned mode) {
+  if (const int error = StageIn(dir_, mode)) {
+    // Content that is copied into a file in place may wait anywhere, also where the file's own directory
+    // allows no new file.
+    const char* elsewhere = std::getenv("TMPDIR");
+    const int other = route_ == Route::kRewriteInPlace
+                          ? open(elsewhere != nullptr && *elsewhere != '\0' ? elsewhere : "/tmp",
+                                 O_PATH | O_DIRECTORY | O_CLOEXEC)
+                          : -1;
+    const int again = other >= 0 ? StageIn(other, mode) : error;
+    if (other >= 0) close(other);
+    if (again != 0) return Fail(WriteFailure::Why::kSystem, error);
+  }
+  return true;
+}
+
+int AtomicFile::StageIn(int dir, unsigned mode) {
+  // Readable too: content copied into a file in place is read back from here.
+  if (!g_named_temporaries) {
+    fd_ = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      unnamed_ = true;
+      return 0;
+    }
+    if (!NoUnnamedFiles(errno)) return errno;
+  }
+  for (int i = 0; i < kTries; ++i) {
+    temp_ = HiddenName(name_);
+    fd_ = openat(dir, temp_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ >= 0) break;
+    temp_.clear();
+    if (errno != EEXIST) return errno;
+  }
+  if (fd_ < 0) return EEXIST;
+  // Content that is copied into a file in place needs no name: without one nothing can be left behind.
+  if (route_ == Route::kRewriteInPlace) {
+    unlinkat(dir, temp_.c_str(), 0);
+    temp_.clear();
+  }
+  return 0;
+}
+
+ssize_t AtomicFile::StreamWrite(void* cookie, const char* data, size_t size) {
+  return static_cast<AtomicFile*>(cookie)->Write({data, size}) ? static_cast<ssize_t>(size) : -1;
+}
+
 bool AtomicFile::Write(std::string_view bytes) {
-  if (file_ == nullptr || write_error_ != 0) return false;
+  if (fd_ < 0 || write_error_ != 0) return false;
   while (!bytes.empty()) {
-    const ssize_t n = write(fileno(file_), bytes.data(), bytes.size());
+    const ssize_t n = write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       write_error_ = n < 0 ? errno : EIO;
-      return false;
+      return Fail(WriteFailure::Why::kSystem, write_error_);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
+    written_ += static_cast<uint64_t>(n);
   }
+  return true;
+}
+
+bool AtomicFile::StillTheFileRead() const {
+  if (expect_.kind != Expect::Kind::kTheFileRead) return true;
+  struct stat here;
+  return fstatat(dir_, name_.c_str(), &here, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(here.st_mode) &&
+         FileIdentity::Of(here).Unchanged(expect_.read);
+}
+
+bool AtomicFile::PutInPlace(int& error) {
+  if (rules_.synced && fsync(fd_) != 0) return (error = errno), false;
+  if (!StillTheFileRead()) return false;
+  if (unnamed_) {
+    // A new file takes its name directly; linking cannot replace a file, so a file that is there (or one
+    // that came meanwhile) is replaced from a hidden name by a rename.
+    if (route_ != Route::kReplace) {
+      error = LinkUnnamed(fd_, dir_, name_);
+      if (error == 0 || error != EEXIST || route_ == Route::kNewOnly) return error == 0;
+    }
+    std::string hidden;
+    for (int i = 0; i < kTries; ++i) {
+      hidden = HiddenName(name_);
+      error = LinkUnnamed(fd_, dir_, hidden);
+      if (error != EEXIST) break;
+    }
+    if (error != 0) return false;
+    if (renameat(dir_, hidden.c_str(), dir_, name_.c_str()) != 0) {
+      error = errno;
+      unlinkat(dir_, hidden.c_str(), 0);
+      return false;
+    }
+  } else if (route_ == Route::kNewOnly) {
+    if (linkat(dir_, temp_.c_str(), dir_, name_.c_str(), 0) != 0) return (error = errno), false;
+    unlinkat(dir_, temp_.c_str(), 0);
+    temp_.clear();
+  } else {
+    if (renameat(dir_, temp_.c_str(), dir_, name_.c_str()) != 0) return (error = errno), false;
+    temp_.clear();
+  }
+  // The new name reaches the disk with its directory.
+  if (rules_.synced && dir_synced_) fsync(dir_);
+  return true;
+}
+
+bool AtomicFile::CopyIntoTarget(int& error) {
+  if (!StillTheFileRead()) return false;
+  struct stat target;
+  if (expect_.kind == Expect::Kind::kTheFileRead &&
+      (fstat(target_, &target) != 0 || !FileIdentity::Of(target).Unchanged(expect_.read)))
+    return false;
+  // The room first, so that a full disk is found before a byte of the old content is overwritten.
+  const off_t size = static_cast<off_t>(written_);
+  if (size > 0 && fallocate(target_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    return (error = errno), false;
+  char buffer[65536];
+  for (off_t at = 0; at < size;) {
+    const ssize_t got = pread(fd_, buffer, sizeof buffer, at);
+    if (got <= 0) return (error = got < 0 ? errno : EIO), false;
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t n = pwrite(target_, buffer + put, static_cast<size_t>(got - put), at + put);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failure_.damaged = true;
+        return (error = n < 0 ? errno : EIO), false;
+      }
+      put += n;
+    }
+    at += got;
+  }
+  if (ftruncate(target_, size) != 0) {
+    failure_.damaged = true;
+    return (error = errno), false;
+  }
+  if (rules_.synced && fsync(target_) != 0) return (error = errno), false;
   return true;
 }
 
 bool AtomicFile::Commit() {
-  if (file_ == nullptr) return Fail(WriteFailure::Why::kIncomplete, 0);
-  if (incomplete_) {
+  using Why = WriteFailure::Why;
+  if (route_ == Route::kNone) return Fail(Why::kIncomplete, 0);
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+  if (write_error_ != 0 || incomplete_) {
+    const int error = write_error_;
     Abandon();
-    return Fail(WriteFailure::Why::kIncomplete, 0);
+    return Fail(error != 0 ? Why::kSystem : Why::kIncomplete, error);
   }
-  bool ok = write_error_ == 0 && std::fflush(file_) == 0 && std::ferror(file_) == 0;
-  int error = write_error_ != 0 ? write_error_ : ok ? 0 : errno;
-  if (ok && rules_.synced && fsync(fileno(file_)) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (std::fclose(file_) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  file_ = nullptr;
-  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    ok = false;
-    error = errno;
+  int error = 0;
+  bool ok = true;
+  switch (route_) {
+    case Route::kNone:
+    case Route::kStandardOutput: break;
+    case Route::kInPlace:
+      // A device may not sync; what it was given has been passed on.
+      if (rules_.synced && fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) ok = false, error = errno;
+      break;
+    case Route::kReplace:
+    case Route::kNew:
+    case Route::kNewOnly: ok = PutInPlace(error); break;
+    case Route::kRewriteInPlace: ok = CopyIntoTarget(error); break;
   }
   if (!ok) {
+    const bool damaged = failure_.damaged;
     Abandon();
-    return Fail(WriteFailure::Why::kSystem, error);
+    failure_.damaged = damaged;
+    return Fail(error != 0 ? Why::kSystem : Why::kChanged, error);
   }
-  temp_.clear();
-  if (rules_.synced) {
-    // The new name reaches the disk with the directory.
-    const int dir = open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      fsync(dir);
-      close(dir);
-    }
-  }
+  Release();
   return true;
 }
 
-void AtomicFile::Abandon() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
-  if (!temp_.empty()) unlink(temp_.c_str());
+void AtomicFile::Release() {
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+  if (fd_ >= 0 && route_ != Route::kStandardOutput) close(fd_);
+  if (!temp_.empty() && dir_ >= 0) unlinkat(dir_, temp_.c_str(), 0);
+  if (target_ >= 0) close(target_);
+  if (dir_ >= 0) close(dir_);
+  fd_ = target_ = dir_ = -1;
   temp_.clear();
+  name_.clear();
+  unnamed_ = false;
+  route_ = Route::kNone;
+}
+
+void AtomicFile::Abandon() { Release(); }
+
+WriteFailure CheckWritable(const std::string& path, const WriteRules& rules, const Expect& expect) {
+  AtomicFile probe;
+  if (!probe.Begin(path, rules, expect, true)) return probe.failure();
+  if (probe.route_ == AtomicFile::Route::kNew || probe.route_ == AtomicFile::Route::kNewOnly ||
+      probe.route_ == AtomicFile::Route::kRewriteInPlace) {
+    if (const int error = ProbeDirectory(probe.dir_)) {
+      // A file with several names is written in place; its content may wait in a file elsewhere.
+      if (probe.route_ != AtomicFile::Route::kRewriteInPlace) {
+        probe.Fail(WriteFailure::Why::kSystem, error);
+        return probe.failure();
+      }
+    }
+  }
+  return {};
+}
+
+WriteFailure CheckDirectoryWritable(const std::string& path) {
+  WriteFailure failure;
+  failure.path = path;
+  auto fail = [&](int error) {
+    failure.why = WriteFailure::Why::kSystem;
+    failure.error = error;
+    return failure;
+  };
+  std::string where = path;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+  } else if (errno != ENOENT) {
+    return fail(errno);
+  } else {
+    // Made when missing: in the directory above it, which must be there.
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    where = SplitName(trimmed).directory;
+    if (stat(where.c_str(), &st) != 0) return fail(errno);
+    if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+  }
+  const int dir = open(where.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return fail(errno);
+  const int error = ProbeDirectory(dir);
+  close(dir);
+  if (error != 0) return fail(error);
+  return failure;
 }
 
 }  // namespace files

@@ -1,56 +1,82 @@
 #pragma once
-// A file that appears whole or not at all: it is written under a temporary name in the same directory and
-// renamed over the real name only once it is complete, so a write that fails or is interrupted never
-// leaves half a file behind, and the file it replaces stays as it was until then.
+// The one writer of every file omrix writes, so that no file is ever lost and none is written two ways.
+// Where a name leads decides how:
 //
-// Every file omrix writes is written here. What differs between kinds of file (what becomes of the file
-// replaced, how sure its arrival on the disk must be) is a set of rules named below, so that how a file is
-// written is decided in this one place.
+// - Standard output: "-", where the rules allow it, and a name that leads to the very file or pipe
+//   standard output goes to (/dev/stdout, or the file the shell redirected it to). The content is written
+//   there as it comes.
+// - A character device, a FIFO or a terminal: opened and written in place, never replaced (a FIFO waits
+//   for its reader, as a shell's redirection does). A directory, a block device or a socket is refused.
+// - A plain file appears whole or not at all. The content goes to an unnamed file in the same directory,
+//   which takes the name only once it is complete, so a write that fails or is interrupted, even by
+//   SIGKILL, leaves nothing behind and the old file as it was. Where the file system has no unnamed files,
+//   a hidden one (.NAME.XXXXXX) stands in, which only a SIGKILL can leave behind. The new file keeps the
+//   old one's permission bits and, where the user may set them, its owner and group. A symbolic link is
+//   followed and the file it leads to is replaced, the link stays. A file with more than one name (hard
+//   links) is rewritten in place once its whole new content is ready, so that every name sees it. A file
+//   the user may not write is refused ("Permission denied") as a redirection refuses it, although
+//   replacing it would need only the directory's permission.
+//
+// What differs between kinds of file (whether the disk must have it before the commit ends, whether "-"
+// is standard output) is a set of rules, and what the name must lead to is said by the caller.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "files/file_identity.h"
+
 namespace files {
 
 struct WriteRules {
-  // The name is followed through its symbolic links and the file it leads to is replaced, keeping its
-  // permission bits and, where the user may set them, its owner and group; it must be a plain file that
-  // the user may write. A file that has gone is written anew where it was. Without this the name itself
-  // is replaced, by a file with the permissions any new file of the user gets.
-  bool keep_existing;
-  // The content and the new name reach the disk before the commit ends.
+  // The content and its name reach the disk before the commit ends.
   bool synced;
-  // How the temporary file's name begins, before its random part; empty: "." and the file's own name.
-  std::string_view temp_stem;
+  // "-" is standard output; without this it is a file of that name.
+  bool standard_output;
 };
 
-// A trace or a report: made again by running again, so a run does not wait for the disk.
-inline constexpr WriteRules kOutputRules{false, false, ""};
-// A list rewritten after corrections, which may be the only copy of the user's work. A short temporary
-// name of its own, so that a long file name cannot make it too long.
-inline constexpr WriteRules kListRules{true, true, ".awl-"};
+// A trace, a report, a chart: made again by running again, so a run does not wait for the disk.
+inline constexpr WriteRules kOutputRules{false, true};
+// A list rewritten after corrections, which may be the only copy of the user's work.
+inline constexpr WriteRules kListRules{true, false};
+
+// What the name must lead to: checked when the file is opened, and again just before the new content
+// takes the old content's place.
+struct Expect {
+  enum class Kind : uint8_t {
+    kAnything,     // whatever it leads to
+    kTheFileRead,  // the plain file that was read, not written since (`read`)
+    kNoFile,       // nothing, not even a symbolic link: the file is made there and replaces nothing
+  };
+  Kind kind = Kind::kAnything;
+  FileIdentity read;
+
+  static Expect TheFileRead(const FileIdentity& read) { return {Kind::kTheFileRead, read}; }
+  static Expect NoFile() { return {Kind::kNoFile, {}}; }
+};
 
 // Why a write failed, as data: each host says it in its own words.
 struct WriteFailure {
   enum class Why : uint8_t {
     kNone,
-    kNamesADirectory,  // the name ends in "/"
-    kNotAPlainFile,    // what the name leads to is not a plain file
-    kNoPlace,          // the file has gone, and so has the directory it was in
-    kSystem,           // the system refused: `error` says why
-    kIncomplete,       // the content could not be written whole
+    kSystem,      // the system refused: `error` says why
+    kKind,        // a kind of file that is not written (`kind`: "a block device", "a socket")
+    kChanged,     // the name no longer leads to the file that was read
+    kIncomplete,  // whoever wrote the content could not make it whole
   };
   std::string path;  // as given
   Why why = Why::kNone;
   int error = 0;  // the system's errno, when it gave one
-  // A file was found under the name, and is left as it was. Known under the rules that keep what they
-  // replace.
+  const char* kind = "";
+  // A file was found under the name and is left as it was.
   bool existed = false;
+  // A file rewritten in place was partly overwritten before the failure.
+  bool damaged = false;
 };
 
-// The failure in plain words, as the command line says it after the file's name: "cannot be written (No
-// space left on device)".
+// The reason alone: "No space left on device", "is a block device", "changed on disk since it was read".
+std::string Reason(const WriteFailure& failure);
+// As the command line says it after the file's name: "cannot be written (No space left on device)".
 std::string InPlainWords(const WriteFailure& failure);
 
 class AtomicFile {
@@ -60,33 +86,71 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
   ~AtomicFile();  // abandons a file not committed
 
-  // Makes the temporary file. False when it cannot be made; failure() says why.
-  bool Open(const std::string& path, const WriteRules& rules);
-  // The temporary file as a stream, null when none is open. Unbuffered: the writers here gather their
-  // output in large blocks of their own, and the stream passes them straight on.
-  std::FILE* stream() const { return file_; }
-  // False when the bytes cannot be written; the commit then fails.
+  // Gets ready to write the file. False when it cannot be written there; failure() says why.
+  bool Open(const std::string& path, const WriteRules& rules, const Expect& expect = {});
+  // Where the content goes, as a stream, null when nothing is open. Unbuffered: the writers here gather
+  // their output in large blocks of their own, and the stream passes them straight on.
+  std::FILE* stream() const { return stream_; }
+  // False when the bytes cannot be written; the commit then fails, with the reason of this failure.
   bool Write(std::string_view bytes);
   // The content could not be made whole by whoever wrote the stream: the commit then fails.
   void MarkIncomplete() { incomplete_ = true; }
-  // Puts the file in place. False when that fails; the temporary file is then removed, nothing is left,
-  // and failure() says why.
+  // Puts the file in place. False when that fails; nothing is then left behind, and failure() says why.
   bool Commit();
-  // Removes the temporary file.
+  // Drops what was written to a file not yet in place. What went to standard output or a device stays.
   void Abandon();
 
   const WriteFailure& failure() const { return failure_; }
+  // The content goes to standard output, so whatever else would go there must go elsewhere.
+  bool to_standard_output() const { return route_ == Route::kStandardOutput; }
 
  private:
+  enum class Route : uint8_t { kNone, kStandardOutput, kInPlace, kReplace, kNew, kNewOnly, kRewriteInPlace };
+  friend WriteFailure CheckWritable(const std::string& path, const WriteRules& rules, const Expect& expect);
+
+  // Open, or with `probe` only the checks of Open, making nothing that is left or that waits.
+  bool Begin(const std::string& path, const WriteRules& rules, const Expect& expect, bool probe);
+  bool ToStandardOutput(bool probe);
+  bool InPlace(const std::string& path, bool probe);
+  bool BeginReplace(const std::string& path, const struct stat& found, bool probe);
+  bool BeginNew(const std::string& path, bool only);
+  bool OpenDirectory(const std::string& directory);
+  // Makes the file the content goes to before it takes its name, with these permission bits.
+  bool Stage(unsigned mode);
+  // The same in the directory `dir`: 0, or the errno of the refusal.
+  int StageIn(int dir, unsigned mode);
+  bool PutInPlace(int& error);
+  bool CopyIntoTarget(int& error);
+  bool StillTheFileRead() const;
+  void Release();
   bool Fail(WriteFailure::Why why, int error);
+  static ssize_t StreamWrite(void* cookie, const char* data, size_t size);
 
   WriteRules rules_{};
-  std::string target_;  // the file that the temporary one replaces
-  std::string temp_;
-  std::FILE* file_ = nullptr;
+  Expect expect_{};
+  Route route_ = Route::kNone;
+  int dir_ = -1;       // the file's directory, which every name below is made in
+  bool dir_synced_ = false;  // it can be synced (it was opened for reading)
+  std::string name_;   // the file's name in it
+  int fd_ = -1;        // where the content is written
+  int target_ = -1;    // a file rewritten in place
+  bool unnamed_ = false;  // fd_ is an unnamed file, to be linked into the directory
+  std::string temp_;   // otherwise fd_'s hidden name in the directory, when it has one
+  std::FILE* stream_ = nullptr;
+  uint64_t written_ = 0;
   bool incomplete_ = false;
   int write_error_ = 0;  // of the first Write that failed
   WriteFailure failure_;
 };
+
+// Whether Open would succeed, without making anything that is left behind, opening a device or waiting
+// for a FIFO's reader: the check of every output before a command runs. `why` is kNone when it would.
+WriteFailure CheckWritable(const std::string& path, const WriteRules& rules, const Expect& expect = {});
+
+// Whether files can be made in the directory, or, when it is missing, whether it can be made.
+WriteFailure CheckDirectoryWritable(const std::string& path);
+
+// For tests: the way taken where the file system has no unnamed files, with a hidden named file instead.
+void UseNamedTemporaryFiles(bool named);
 
 }  // namespace files

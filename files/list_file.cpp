@@ -40,6 +40,7 @@ ListFileProblem OpenListFile(const std::string& path, ListReader& reader) {
   else if (!S_ISREG(st.st_mode))
     problem = ListFileProblem::kNotPlain;
   if (problem == ListFileProblem::kNone) {
+    reader.identity = FileIdentity::Of(st);
     reader.file = fdopen(fd, "rb");
     if (reader.file == nullptr) problem = ListFileProblem::kCannotOpen;
   }

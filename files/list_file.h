@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_identity.h"
 #include "syntax/awl.h"
 
 namespace files {
@@ -27,6 +28,7 @@ enum class ListFileProblem {
 struct ListReader {
   std::FILE* file = nullptr;
   bool ended = false;  // a Ctrl-Z was read: the file ends there
+  FileIdentity identity;  // of the file opened, as it was then
 };
 
 // Opens the file as the file system spells its name.

@@ -1,8 +1,9 @@
 // Arbitrary bytes as a scenario file against a fixed list: read, and when they read as a scenario, every
-// test run. Nothing may crash or hang (each test is bounded by a small step limit, as --max-steps bounds
+// test run and every prove block proved. Nothing may crash or hang (each test is bounded by a small step limit, as --max-steps bounds
 // it), and every mistake and every failure must name its line. The same bytes go through the readers of
 // operands, of times and of the clock, which the command line and the scenario files share.
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "cli/duration.h"
 #include "cli/operand.h"
 #include "cli/options.h"
+#include "cli/prove_block.h"
+#include "cli/prove_run.h"
 #include "cli/scenario.h"
 #include "cli/scenario_run.h"
 #include "syntax/check.h"
@@ -55,6 +58,22 @@ void Scenario(const syntax::AWL_STORE& store, std::string_view text) {
   for (const cli::ScenarioFault& fault : s.faults) RequireLine(cli::FaultMessage(s, fault), lines);
   if (!s.usable()) return;
   for (const cli::ScenarioTest& test : s.tests) {
+    if (test.prove) {
+      // A proof bounded as the step limit bounds a test: a few passes, a few states.
+      cli::ScenarioTest bounded = test;
+      cli::ProveBlock block = *test.prove;
+      block.within = std::min<int64_t>(block.within, 20);
+      bounded.prove = &block;
+      cli::ProveSettings settings;
+      settings.max_states = 2000;
+      const cli::ProveOutcome proved = cli::RunProveBlock(store, s, bounded, settings, {});
+      Require(!proved.outcome.interrupted);
+      // Every answer, failing or not, names the line of the block's goal.
+      Require(!proved.outcome.failures.empty() || !proved.outcome.notes.empty());
+      for (const std::string& failure : proved.outcome.failures) RequireLine(failure, lines);
+      for (const std::string& note : proved.outcome.notes) RequireLine(note, lines);
+      continue;
+    }
     const cli::TestOutcome outcome = cli::RunTest(store, s, test, 2000, {});
     Require(!outcome.interrupted);
     for (const std::string& failure : outcome.failures) RequireLine(failure, lines);
@@ -83,6 +102,7 @@ void OperandAndClock(std::string_view text) {
     Require(cli::ParseDuration(std::to_string(micros / 1000) + "." + std::to_string(1000 + micros % 1000).substr(1) + "ms",
                                again, error) &&
             again == micros);
+    Require(cli::ParseDuration(cli::DurationText(micros), again, error) && again == micros);
   } else {
     Require(!error.empty());
   }

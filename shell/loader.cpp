@@ -1,5 +1,9 @@
 #include "shell/loader.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cwchar>
 #include <string>
@@ -82,21 +86,92 @@ con::Line ShownName(const std::string& path) {
   return shown;
 }
 
-// Writes entries 1 to ANZAW over the file in their written form, by the rules of a list file: the text
-// reaches the disk before it takes the place of the old file, so that a full disk or a crash on the way
-// leaves the user's file as it was; through a symbolic link the file it points to is rewritten and the
-// link stays; a file removed while the dialog waited is written anew. Returns the message of a failure, or
-// nothing.
-const char* Rewrite(const syntax::AWL_STORE& store) {
+// Row 25 holds a message of at most 79 characters: a long name keeps its end, the part that tells it.
+std::string Fitted(std::string_view before, std::string name, std::string_view after) {
+  const size_t room = 79 - std::min<size_t>(79, before.size() + after.size());
+  if (name.size() > room) name = room > 3 ? "..." + name.substr(name.size() - (room - 3)) : "";
+  return std::string(before) + name + std::string(after);
+}
+
+// A rewrite's outcome: the message on row 25, and whether the corrected list is on the disk.
+struct Rewritten {
+  std::string message;
+  bool saved;
+};
+
+// What became of the list's file while the dialog waited.
+enum class OnDisk : uint8_t {
+  kAsRead,   // the name leads to the file read, unchanged
+  kRemoved,  // the file is gone and nothing took its name: the name, or the symbolic link it was reached by, is free
+  kChanged,  // the name leads elsewhere (another file, a link, a directory) or the file was written since
+};
+
+OnDisk WhatBecameOfTheList() {
+  struct stat name;
+  if (lstat(Reading.path.c_str(), &name) != 0) return errno == ENOENT ? OnDisk::kRemoved : OnDisk::kChanged;
+  if (!files::FileIdentity::Of(name).SameFile(Reading.name)) return OnDisk::kChanged;
+  struct stat file;
+  if (stat(Reading.path.c_str(), &file) != 0)
+    return errno == ENOENT && S_ISLNK(name.st_mode) ? OnDisk::kRemoved : OnDisk::kChanged;
+  return files::FileIdentity::Of(file).Unchanged(Reading.read) ? OnDisk::kAsRead : OnDisk::kChanged;
+}
+
+bool WriteList(const std::string& path, const files::Expect& expect, const std::string& text,
+               files::WriteFailure& failure) {
+  files::AtomicFile file;
+  const bool ok = file.Open(path, files::kListRules, expect) && file.Write(text) && file.Commit();
+  failure = file.failure();
+  return ok;
+}
+
+bool Taken(const files::WriteFailure& failure) {
+  return failure.why == files::WriteFailure::Why::kSystem && failure.error == EEXIST;
+}
+
+// The name no longer leads to the file read, so nothing is written through it: the corrected list, the
+// only copy of the corrections, becomes a new file beside it, NAME.corrected (NAME.corrected.2 and on when
+// taken), made where no file is, never replacing one.
+Rewritten SaveBeside(const std::string& text) {
+  const std::string shown(Loading.FILENAME.view().substr(Loading.FILENAME.view().rfind('/') + 1));
+  files::WriteFailure failure;
+  for (int n = 1; n <= 100; ++n) {
+    const std::string suffix = ".corrected" + (n > 1 ? "." + std::to_string(n) : "");
+    if (WriteList(Reading.path + suffix, files::Expect::NoFile(), text, failure))
+      return {Fitted(" List changed on disk, corrections saved as ", shown + suffix, "..."), true};
+    if (!Taken(failure)) break;
+  }
+  return {Fitted(" List changed on disk, corrections not saved (", files::Reason(failure), ")..."), false};
+}
+
+// Writes entries 1 to ANZAW in their written form by the rules of a list file, to the file that was read
+// and to nothing else: the text reaches the disk before it takes the place of the old content, so that a
+// full disk or a crash on the way leaves the user's file as it was; through a symbolic link the file it
+// points to is rewritten and the link stays. A file removed while the dialog waited is written anew
+// where it was, as long as nothing took its place; when the name leads elsewhere now, the list is saved
+// beside it.
+Rewritten Rewrite(const syntax::AWL_STORE& store) {
   std::string text;
   for (int i = 1; i <= store.ANZAW && i <= syntax::kAwlSize; ++i) {
     text.append(syntax::WrittenForm(store.AWL[i]).view());
     text.append("\r\n");
   }
-  files::AtomicFile file;
-  if (file.Open(Reading.path, files::kListRules) && file.Write(text) && file.Commit()) return nullptr;
-  // Either the old file is there as it was, or the corrected list, the only copy, is lost.
-  return file.failure().existed ? kNotRewritten : kNotWritten;
+  files::WriteFailure failure;
+  switch (WhatBecameOfTheList()) {
+    case OnDisk::kAsRead:
+      if (WriteList(Reading.path, files::Expect::TheFileRead(Reading.read), text, failure))
+        return {kListProcessed, true};
+      if (failure.why == files::WriteFailure::Why::kChanged) return SaveBeside(text);
+      return {Fitted(" File could not be rewritten (", files::Reason(failure),
+                     failure.damaged ? "), it is damaged..." : "), it is unchanged..."),
+              false};
+    case OnDisk::kRemoved:
+      if (WriteList(files::FollowLinks(Reading.path), files::Expect::NoFile(), text, failure))
+        return {kListProcessed, true};
+      if (Taken(failure)) return SaveBeside(text);
+      return {Fitted(" File could not be written (", files::Reason(failure), "), it is gone..."), false};
+    case OnDisk::kChanged: break;
+  }
+  return SaveBeside(text);
 }
 
 }  // namespace
@@ -151,6 +226,9 @@ void ReadNamedFile(syntax::AWL_STORE& store) {
     MESSAGE(refusal);
     return;
   }
+  Reading.read = Reading.INFILE.identity;
+  struct stat name;
+  if (lstat(Reading.path.c_str(), &name) == 0) Reading.name = files::FileIdentity::Of(name);
   if (files::CountListLines(Reading.INFILE, syntax::kAwlSize) > syntax::kAwlSize) {
     files::CloseListFile(Reading.INFILE);
     MESSAGE(kTooManyLines);
@@ -174,11 +252,10 @@ void ReadNamedFile(syntax::AWL_STORE& store) {
     return;
   }
   if (L.KORREKTUR) {
-    if (const char* failure = Rewrite(store)) {
-      L.STATUS = syntax::kAccepted;
-      MESSAGE(failure);
-      return;
-    }
+    const Rewritten rewritten = Rewrite(store);
+    if (!rewritten.saved) L.STATUS = syntax::kAccepted;
+    MESSAGE(rewritten.message);
+    return;
   }
   MESSAGE(kListProcessed);
 }

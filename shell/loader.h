@@ -23,6 +23,10 @@ struct LoaderState {
   files::ListReader INFILE;  // the file being read
   std::string path;          // its name as the file system spells it
   bool too_long = false;     // the file has more lines than the store holds
+  // The file read, as it was when it was opened, and what the name itself was then (the file, or the
+  // symbolic link to it): a rewrite goes only to that same file, unchanged since.
+  files::FileIdentity read;
+  files::FileIdentity name;
 };
 extern LoaderState Reading;
 // Forgets the file (without closing it) and the outcome of the last read.
@@ -40,7 +44,5 @@ inline constexpr const char* kNotPlainFile = " Not a plain file...";
 inline constexpr const char* kCannotOpen = " File cannot be opened...";
 inline constexpr const char* kCannotRead = " File cannot be read...";
 inline constexpr const char* kTooManyLines = " List has more than 512 lines...";
-inline constexpr const char* kNotRewritten = " File could not be rewritten, it is unchanged...";
-inline constexpr const char* kNotWritten = " File could not be written, it is gone...";
 
 }  // namespace shell

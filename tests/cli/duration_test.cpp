@@ -83,4 +83,25 @@ TEST(DurationTest, ACountOrATime) {
   EXPECT_EQ(cli::SecondsText(3'600'000'000), "3600.0000");
 }
 
+// A time written back plainly, in the largest unit that takes it whole, and read back as the same time: the
+// compact store of a scenario keeps the text of a time only where the file wrote it otherwise.
+TEST(DurationTest, WrittenPlainlyAndReadBack) {
+  const struct {
+    int64_t micros;
+    const char* text;
+  } cases[] = {
+      {7'200'000'000, "2h"},     {5'400'000'000, "90min"}, {60'000'000, "1min"}, {90'000'000, "90s"},
+      {2'500'000, "2.5s"},       {1'000'001, "1.000001s"}, {1'000'000, "1s"},    {999'999, "999.999ms"},
+      {300'000, "300ms"},        {100, "0.1ms"},           {1, "0.001ms"},       {0, "0ms"},
+      {3'600'000'000'000'000, "1000000h"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cli::DurationText(c.micros), c.text);
+    int64_t micros = -1;
+    std::string error;
+    EXPECT_TRUE(cli::ParseDuration(c.text, micros, error)) << error;
+    EXPECT_EQ(micros, c.micros) << c.text;
+  }
+}
+
 }  // namespace

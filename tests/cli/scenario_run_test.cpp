@@ -27,7 +27,7 @@ std::vector<std::string> Outcomes(const std::vector<std::string>& list, const st
   std::vector<std::string> out;
   for (const cli::ScenarioTest& t : s.tests) {
     const cli::TestOutcome o = cli::RunTest(store, s, t, max_steps, {});
-    out.push_back((o.passed() ? "PASS " : "FAIL ") + t.name);
+    out.push_back((o.passed() ? "PASS " : "FAIL ") + std::string(t.name));
     for (const std::string& f : o.failures) out.push_back("  " + f);
   }
   return out;

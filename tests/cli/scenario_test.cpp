@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "tests/support/tmux.h"
 
 namespace {
+
+std::vector<cli::Command> CommandsOf(const cli::ScenarioTest& test) { return {test.commands.begin(), test.commands.end()}; }
 
 std::vector<std::string> Faults(const std::string& text, bool list_given = false) {
   const cli::Scenario s = cli::ParseScenario(text, "x.test", list_given);
@@ -63,15 +66,16 @@ TEST(ScenarioTest, ReadsTheExample) {
   using Kind = cli::Command::Kind;
   std::vector<Kind> kinds;
   for (const auto& c : first.commands) kinds.push_back(c.kind);
+  const std::vector<cli::Command> commands = CommandsOf(first);
   EXPECT_EQ(kinds, (std::vector<Kind>{Kind::kSet, Kind::kPass, Kind::kStep, Kind::kExpect, Kind::kHold, Kind::kUntil,
                                       Kind::kExpectPrinter, Kind::kExpectHalted}));
-  EXPECT_EQ(first.commands[2].count, 3);
-  EXPECT_EQ(first.commands[3].text, "expect A0.0=1 T1<5 Z2>=1");
-  EXPECT_EQ(first.commands[3].conditions.size(), 3u);
-  EXPECT_EQ(first.commands[3].conditions[2].comparison, cli::Comparison::kGreaterOrEqual);
-  EXPECT_EQ(first.commands[4].text, "hold A0.0=1") << "messages name the check without its count";
-  EXPECT_EQ(first.commands[4].line, 11);
-  EXPECT_EQ(first.commands[6].bytes, (std::vector<uint8_t>{129, 1}));
+  EXPECT_EQ(commands[2].count, 3);
+  EXPECT_EQ(commands[3].text, "expect A0.0=1 T1<5 Z2>=1");
+  EXPECT_EQ(commands[3].conditions.size(), 3u);
+  EXPECT_EQ(commands[3].conditions[2].comparison, cli::Comparison::kGreaterOrEqual);
+  EXPECT_EQ(commands[4].text, "hold A0.0=1") << "messages name the check without its count";
+  EXPECT_EQ(commands[4].line, 11);
+  EXPECT_EQ(commands[6].bytes, (std::vector<uint8_t>{129, 1}));
 
   // The file's settings, and a test's own in their place for that test alone.
   EXPECT_EQ(first.settings.speed, 100);
@@ -81,38 +85,39 @@ TEST(ScenarioTest, ReadsTheExample) {
   EXPECT_EQ(second.settings.speed, 51);
   EXPECT_EQ(second.settings.seed, 7u);
   EXPECT_EQ(second.settings.clock_start, first.settings.clock_start);
-  EXPECT_EQ(second.commands[0].count, 4000000000);
+  const std::vector<cli::Command> seconds = CommandsOf(second);
+  EXPECT_EQ(seconds[0].count, 4000000000);
   // How each hold and until is looked at.
-  const auto& each = second.commands[1];
+  const auto& each = seconds[1];
   EXPECT_TRUE(each.every_step && !each.in_steps);
   EXPECT_EQ(each.count, 2);
-  EXPECT_TRUE(second.commands[2].in_steps);
-  EXPECT_TRUE(second.commands[3].in_steps);
-  EXPECT_EQ(second.commands[3].kind, Kind::kUntil);
+  EXPECT_TRUE(seconds[2].in_steps);
+  EXPECT_TRUE(seconds[3].in_steps);
+  EXPECT_EQ(seconds[3].kind, Kind::kUntil);
 
   // A time in place of a count, in microseconds: a set at one, and a pulse of bits that lasts one.
-  const cli::ScenarioTest& third = s.tests[2];
-  EXPECT_EQ(third.commands[0].at, 1'500'000);
-  EXPECT_EQ(third.commands[0].sets.size(), 2u);
-  EXPECT_EQ(third.commands[0].text, "set E0.0=1 EB1=3 at 1.5s");
-  EXPECT_EQ(first.commands[0].at, -1) << "a set without at is made at once";
-  const auto& pulse = third.commands[1];
+  const std::vector<cli::Command> thirds = CommandsOf(s.tests[2]);
+  EXPECT_EQ(thirds[0].at, 1'500'000);
+  EXPECT_EQ(thirds[0].sets.size(), 2u);
+  EXPECT_EQ(thirds[0].text, "set E0.0=1 EB1=3 at 1.5s");
+  EXPECT_EQ(commands[0].at, -1) << "a set without at is made at once";
+  const auto& pulse = thirds[1];
   EXPECT_EQ(pulse.kind, Kind::kPulse);
   EXPECT_EQ(pulse.micros, 200'000);
   ASSERT_EQ(pulse.sets.size(), 2u);
   EXPECT_EQ(cli::NameOf(pulse.sets[1].first) + "=" + std::to_string(pulse.sets[1].second), "E0.2=0");
   EXPECT_EQ(pulse.sets[0].second, 1) << "a pulse turns a bit on unless told otherwise";
   std::vector<int64_t> micros;
-  for (const auto& c : third.commands) micros.push_back(c.micros);
+  for (const auto& c : thirds) micros.push_back(c.micros);
   EXPECT_EQ(micros, (std::vector<int64_t>{0, 200'000, 2'500'000, 300'000, 60'000'000, 7'200'000'000}));
-  EXPECT_TRUE(third.commands[4].every_step && !third.commands[4].in_steps);
-  EXPECT_EQ(third.commands[5].time_text, "2h") << "an until that fails names its time as written";
+  EXPECT_TRUE(thirds[4].every_step && !thirds[4].in_steps);
+  EXPECT_EQ(thirds[5].time_text, "2h") << "an until that fails names its time as written";
 }
 
 TEST(ScenarioTest, ConditionsCompareAsTheySay) {
   const cli::Scenario s = cli::ParseScenario("list l.awl\ntest \"t\"\nexpect Z1=5 Z1!=5 Z1<5 Z1<=5 Z1>5 Z1>=5\n", "x", false);
   ASSERT_TRUE(s.usable());
-  const auto& conditions = s.tests[0].commands[0].conditions;
+  const auto conditions = CommandsOf(s.tests[0])[0].conditions;
   // Each condition at the values 4, 5 and 6.
   const char* expected[] = {"010", "101", "100", "110", "001", "011"};
   for (size_t i = 0; i < conditions.size(); ++i) {
@@ -129,8 +134,8 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
     const char* line;
     const char* message;
   } cases[] = {
-      {"frob", "unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until)"},
-      {"Pass", "unknown command 'Pass' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until)"},
+      {"frob", "unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
+      {"Pass", "unknown command 'Pass' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
       {"set", "set needs OPERAND=VALUE, such as set E0.0=1"},
       {"set E0.0", "set: 'E0.0' is not OPERAND=VALUE"},
       {"set E0.0=2", "set E0.0: the value 2 is too big (at most 1)"},
@@ -198,12 +203,12 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"test \"u\" v", "unexpected 'v' after the name of the test"},
       {"test \"a\tb\"", "the name of the test holds a control character"},
       // A byte a terminal would act on is shown, not sent.
-      {"\x1b[2J", "unknown command '\\x1b[2J' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until)"},
+      {"\x1b[2J", "unknown command '\\x1b[2J' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
       {"set E0.0=1 \xc2\x9b" "2J\xff", "set: '\\xc2\\x9b" "2J\\xff' is not OPERAND=VALUE"},
       // What a message quotes of the file is cut to 80 characters.
       {"frob" "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789",
        "unknown command 'frob0123456789012345678901234567890123456789012345678901234567890123456789012...' (one of "
-       "list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until)"},
+       "list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
       {"set E0.0=1 E0.1=1 E0.2=1 E0.3=1 E0.4=1 E0.5=1 E0.6=1 E0.7=1 E1.0=1 E1.1=1 E1.2=1 E1.3=1 E1.4=1 E1.5=1 E1.6=1 "
        "E1.7=1 E2.0=1 E2.1",
        "set: 'E2.1' is not OPERAND=VALUE"},
@@ -274,14 +279,160 @@ TEST(ScenarioTest, ACommandIsNamedShortly) {
   for (int i = 0; i < 32; ++i) conditions += " M" + std::to_string(i) + ".0=0";
   const cli::Scenario s = cli::ParseScenario("list l.awl\ntest \"t\"\nexpect" + conditions + "\n", "x", false);
   ASSERT_TRUE(s.usable());
-  EXPECT_EQ(s.tests[0].commands[0].text, "expect" + conditions.substr(0, 71) + "...");
-  EXPECT_EQ(s.tests[0].commands[0].conditions.size(), 32u);
+  const std::vector<cli::Command> c = CommandsOf(s.tests[0]);
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].text, "expect" + conditions.substr(0, 71) + "...");
+  EXPECT_EQ(c[0].conditions.size(), 32u);
 }
 
 // A file that holds a NUL byte is no text: one mistake at the line of the first, whatever else it holds.
 TEST(ScenarioTest, AFileWithANulByteIsNoText) {
   EXPECT_EQ(Faults(std::string("list l.awl\ntest \"t\"\nfrob\npa\0ss\n\x7f" "ELF\0\0\n", 31)),
             std::vector<std::string>{"x.test:4: a NUL byte: this is no text file"});
+}
+
+// Each command is kept in a few bytes and read back as it was given: its values, its count, its line, and
+// its text for messages as written where its values would spell it otherwise.
+TEST(ScenarioTest, CommandsComeBackAsTheyWereGiven) {
+  std::string many = "set";
+  for (int i = 0; i < 200; ++i) many += " M" + std::to_string(i % 128) + "." + std::to_string(i % 8) + "=" + std::to_string(i % 2);
+  const std::string text = "list l.awl\ntest \"t\"\n"
+                           "  expect A00.0=01 T1<5\n"
+                           "  pass 03\n"
+                           "  pass 1\n"
+                           "  step\n"
+                           "  hold\tA0.0=1   T2>=7 for 4000000000 steps\n"
+                           "  until Z01=1 within 2 passes\n"
+                           "  expect printer 007 255\n" +
+                           many + "\n" + std::string(100000, '\n') + "  expect halted\n";
+  const cli::Scenario s = cli::ParseScenario(text, "x.test", false);
+  ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
+  const std::vector<cli::Command> c = CommandsOf(s.tests[0]);
+  ASSERT_EQ(c.size(), 9u);
+  const struct {
+    int line;
+    const char* text;
+    int64_t count;
+  } expected[] = {
+      {3, "expect A00.0=01 T1<5", 1}, {4, "pass 03", 3},   {5, "pass 1", 1},
+      {6, "step", 1},                 {7, "hold A0.0=1 T2>=7", 4000000000}, {8, "until Z01=1", 2},
+      {9, "expect printer 007 255", 1}, {10, "set", 1},    {100011, "expect halted", 1},
+  };
+  for (size_t i = 0; i < c.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(c[i].line, expected[i].line);
+    EXPECT_EQ(c[i].text, expected[i].text);
+    EXPECT_EQ(c[i].count, expected[i].count);
+  }
+  EXPECT_EQ(c[0].conditions[0].operand.area, 'A');
+  EXPECT_EQ(c[0].conditions[1].comparison, cli::Comparison::kLess);
+  EXPECT_TRUE(c[4].in_steps);
+  EXPECT_EQ(c[4].conditions[1].value, 7);
+  EXPECT_EQ(c[6].bytes, (std::vector<uint8_t>{7, 255}));
+  ASSERT_EQ(c[7].sets.size(), 200u);
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(c[7].sets[i].first.area, 'M');
+    EXPECT_EQ(c[7].sets[i].first.segment, i % 128);
+    EXPECT_EQ(c[7].sets[i].first.bit, i % 8);
+    EXPECT_EQ(c[7].sets[i].second, i % 2);
+  }
+}
+
+// A time is kept in microseconds, and its text for messages as the file wrote it, where that is not how the
+// time would be written plainly; a command without a time after one with a time has none of it.
+TEST(ScenarioTest, TimesComeBackAsTheyWereWritten) {
+  const cli::Scenario s = cli::ParseScenario("list l.awl\ntest \"t\"\n"
+                                             "  pass 2.5s\n"
+                                             "  pass 2500ms\n"
+                                             "  step 0.50s\n"
+                                             "  hold A0.0=1 for 60s each step\n"
+                                             "  until A00.0=1 within 1min\n"
+                                             "  set E0.0=1 at 0s\n"
+                                             "  set E0.0=01 EB1=3 at 1.5s\n"
+                                             "  pulse E0.0 E0.1=0 for 200ms\n"
+                                             "  pulse E0.0=1 for 0.2s\n"
+                                             "  pass 3\n"
+                                             "  set E0.0=1\n",
+                                             "x.test", false);
+  ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
+  const std::vector<cli::Command> c = CommandsOf(s.tests[0]);
+  const struct {
+    const char* text;
+    const char* time_text;
+    int64_t micros, at;
+  } expected[] = {
+      {"pass 2.5s", "2.5s", 2'500'000, -1},
+      {"pass 2500ms", "2500ms", 2'500'000, -1},
+      {"step 0.50s", "0.50s", 500'000, -1},
+      {"hold A0.0=1", "60s", 60'000'000, -1},
+      {"until A00.0=1", "1min", 60'000'000, -1},
+      {"set E0.0=1 at 0s", "0s", 0, 0},
+      {"set E0.0=01 EB1=3 at 1.5s", "1.5s", 0, 1'500'000},
+      {"pulse E0.0 E0.1=0 for 200ms", "200ms", 200'000, -1},
+      {"pulse E0.0=1 for 0.2s", "0.2s", 200'000, -1},
+      {"pass 3", "", 0, -1},
+      {"set", "", 0, -1},
+  };
+  ASSERT_EQ(c.size(), std::size(expected));
+  for (size_t i = 0; i < c.size(); ++i) {
+    SCOPED_TRACE(expected[i].text);
+    EXPECT_EQ(c[i].text, expected[i].text);
+    EXPECT_EQ(c[i].time_text, expected[i].time_text);
+    EXPECT_EQ(c[i].micros, expected[i].micros);
+    EXPECT_EQ(c[i].at, expected[i].at);
+  }
+  EXPECT_TRUE(c[3].every_step);
+  EXPECT_EQ(c[9].count, 3);
+  EXPECT_EQ(c[7].sets.size(), 2u);
+}
+
+// A file of nonsense gets its first mistakes by line and a count of the rest, so that neither its report
+// nor the memory of the reader grows with it.
+TEST(ScenarioTest, MistakesBeyondTheFirstFewAreCounted) {
+  std::string text = "list l.awl\ntest \"t\"\n";
+  for (int i = 0; i < 150; ++i) text += "frob\n";
+  text += "test \"t\"\n";  // on line 153, found when the whole file is read
+  const std::vector<std::string> faults = Faults(text);
+  ASSERT_EQ(faults.size(), cli::kMaxFaultsShown + 1);
+  EXPECT_EQ(faults.front().substr(0, 26), "x.test:3: unknown command ");
+  EXPECT_EQ(faults[cli::kMaxFaultsShown - 1].substr(0, 27), "x.test:12: unknown command ");
+  EXPECT_EQ(faults.back(), "x.test:13: 141 more mistakes from this line on, not shown");
+}
+
+// A file is read in pieces as it comes, and reads as the same text read whole: a byte order mark, lines
+// across the pieces, a CR LF split between two of them.
+TEST(ScenarioTest, AFileReadInPiecesIsTheTextReadWhole) {
+  e2e::TempDir dir;
+  std::string text = "\xEF\xBB\xBFlist l.awl\r\ntest \"t\"\r\n";
+  for (int i = 0; text.size() < 65536 * 3; ++i) text += "  expect A0.0=0" + std::string(i % 7, ' ') + "\r\n";
+  // The piece ends between a CR and its LF, and a faulty line stands across the end of the next one.
+  const size_t cr = text.find('\r', 65535 - 20);
+  text.insert(cr, std::string(65535 - cr, ' '));
+  const size_t next = text.rfind('\n', 2 * 65536 - 4) + 1;
+  text.insert(next, "  frob\r\n");
+  dir.Write("x.test", text);
+  ASSERT_EQ(text[65535], '\r');
+  const cli::Scenario read = cli::ReadScenarioFile(dir.File("x.test"), false);
+  const cli::Scenario whole = cli::ParseScenario(text, dir.File("x.test"), false);
+  ASSERT_EQ(read.faults.size(), 1u);
+  ASSERT_EQ(whole.faults.size(), 1u);
+  EXPECT_EQ(cli::FaultMessage(read, read.faults[0]), cli::FaultMessage(whole, whole.faults[0]));
+  ASSERT_EQ(read.tests.size(), 1u);
+  const std::vector<cli::Command> a = CommandsOf(read.tests[0]), b = CommandsOf(whole.tests[0]);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].line, b[i].line);
+}
+
+// A file bigger than the limit is refused before it is read, with its size and the limit.
+TEST(ScenarioTest, AFileTooBigIsRefused) {
+  e2e::TempDir dir;
+  dir.Write("x.test", "list l.awl\ntest \"t\"\n  pass\n");
+  const cli::Scenario fits = cli::ReadScenarioFile(dir.File("x.test"), false, 27);
+  EXPECT_TRUE(fits.usable());
+  const cli::Scenario s = cli::ReadScenarioFile(dir.File("x.test"), false, 26);
+  ASSERT_EQ(s.faults.size(), 1u);
+  EXPECT_EQ(cli::FaultMessage(s, s.faults[0]), dir.File("x.test") + ": too big (27 bytes, at most 26)");
+  EXPECT_TRUE(s.tests.empty());
 }
 
 TEST(ScenarioTest, AFileThatCannotBeRead) {

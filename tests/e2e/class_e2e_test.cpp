@@ -127,7 +127,7 @@ TEST(ClassE2e, SeveralScenarioFilesAndAMalformedOne) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out.substr(0, r.out.find("LIST class/dora.awl")),
             Lines({"bad.test:2: unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, "
-                   "expect, hold, until)",
+                   "expect, hold, until, prove, free, fix, always, never, reach, within)",
                    "LIST class/anna.awl", "PASS latch.test: E0.0 sets A0.0, and it stays", "PASS latch.test: E0.1 resets it",
                    "PASS on.test: on"}));
   EXPECT_NE(r.out.find("  3  on.test: on\nList            1    2    3     Passed\n"), std::string::npos) << r.out;
@@ -221,24 +221,75 @@ TEST(ClassE2e, TheSameOnAnyNumberOfThreads) {
   }
 }
 
+// A prove block of a class is proved against each list, a job beside the tests: a column of the matrix like
+// any test, and the run a counterexample replays written below the list's place, naming that list, so that
+// omrix test fails it again.
+TEST(ClassE2e, AProveBlockAgainstEachList) {
+  e2e::TempDir dir;
+  WriteClass(dir);
+  dir.Write("reset.test",
+            "prove \"the reset wins at the end of every pass\"\n"
+            "  free E0.0 E0.1\n"
+            "  never A0.0=1 E0.1=1\n"
+            "  within 1s\n");
+  const auto r = RunCommand(Omrix({"test", "latch.test", "reset.test", "--lists", "class", "--counterexample-dir", "found"}),
+                            dir.path());
+  EXPECT_EQ(r.status, 3);
+  const std::string dora = "reset.test:3: never A0.0=1 E0.1=1 failed at 0.0002 s, the end of pass 1 (step 2): A0.0 is 1, "
+                           "last written by line 2 \"SA0.0\"; E0.1 is 1, last set by reset.test:2; inputs from pass 1: "
+                           "E0.0=1 E0.1=1";
+  EXPECT_NE(r.out.find("LIST class/anna.awl\nPASS latch.test: E0.0 sets A0.0, and it stays\nPASS latch.test: E0.1 resets "
+                       "it\nPASS reset.test: the reset wins at the end of every pass\n  reset.test:3: never A0.0=1 "
+                       "E0.1=1: proved for every input sequence (2 states, all reached within 1 pass)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("FAIL reset.test: the reset wins at the end of every pass\n" + dora + "\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  3  reset.test: the reset wins at the end of every pass\n"
+                       "List                    1    2    3     Passed\n"
+                       "class/anna.awl          PASS PASS PASS  3 of 3\n"
+                       "class/bert.awl          not usable: line 2: error 4: Operation unknown\n"
+                       "class/dora.awl          PASS FAIL FAIL  1 of 3\n"
+                       "class/empty.awl         not usable: line 1: error: the list does not end with BE\n"
+                       "class/group b/carl.awl  FAIL PASS FAIL  1 of 3\n"
+                       "5 passed, 4 failed; 5 lists: 1 passed, 2 failed, 2 not usable\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(RunCommand({"sh", "-c", "find found -type f | sort"}, dir.path()).out,
+            Lines({"found/class/dora/reset.1.test", "found/class/group b/carl/reset.1.test"}));
+  EXPECT_NE(dir.Read("found/class/dora/reset.1.test").find("\nlist ../../../class/dora.awl\n"), std::string::npos);
+  const auto replayed = RunCommand(Omrix({"test", "found/class/dora/reset.1.test"}), dir.path());
+  EXPECT_EQ(replayed.status, 1);
+  EXPECT_NE(replayed.out.find("found/class/dora/reset.1.test:8: expect A0.0!=1 E0.1!=1 failed at 0.0002 s, the end of "
+                              "pass 1 (step 2): A0.0 is 1, last written by line 2 \"SA0.0\""),
+            std::string::npos)
+      << replayed.out;
+}
+
 TEST(ClassE2e, MistakesOfTheCommand) {
   e2e::TempDir dir;
   WriteClass(dir);
   mkdir(dir.File("none").c_str(), 0755);
+  // Each is said as a usage error is, with where to look for the usage.
+  const std::string usage = "Try 'omrix test --help'.\n";
   const struct {
     std::vector<std::string> args;
-    const char* err;
+    std::string err;
   } cases[] = {
-      {{"--csv", "m.csv"}, "omrix test: --csv writes the matrix of a class: name its lists with --list or --lists\n"
-                           "Try 'omrix test --help'.\n"},
-      {{"--lists="}, "omrix test: --lists needs a directory\nTry 'omrix test --help'.\n"},
-      {{"--lists", "missing"}, "omrix test: missing: not found\n"},
-      {{"--lists", "latch.test"}, "omrix test: latch.test: is not a directory\n"},
-      {{"--lists", "none"}, "omrix test: none: holds no list (no file whose name ends in .awl)\n"},
-      {{"--list", "class/anna.awl", "--lists", "class"}, "omrix test: class/anna.awl is given twice\n"},
-      {{"--list", "class/anna.awl", "./class//anna.awl"}, "omrix test: class/anna.awl and ./class//anna.awl are one list\n"},
+      {{"--csv", "m.csv"}, "omrix test: --csv writes the matrix of a class: name its lists with --list or --lists\n" + usage},
+      {{"--lists="}, "omrix test: --lists needs a directory\n" + usage},
+      {{"--lists", "missing"}, "omrix test: missing: not found\n" + usage},
+      {{"--lists", "latch.test"}, "omrix test: latch.test: is not a directory\n" + usage},
+      {{"--lists", "none"}, "omrix test: none: holds no list (no file whose name ends in .awl)\n" + usage},
+      {{"--list", "class/anna.awl", "--lists", "class"}, "omrix test: class/anna.awl is given twice\n" + usage},
+      {{"--list", "class/anna.awl", "./class//anna.awl"},
+       "omrix test: class/anna.awl and ./class//anna.awl are one list\n" + usage},
       {{"--list", "class/anna.awl", "--list", "class/anna", "--vcd-dir", "t"},
-       "omrix test: --vcd-dir: class/anna.awl and class/anna would write the same traces\n"},
+       "omrix test: --vcd-dir: class/anna.awl and class/anna would write the same traces\n" + usage},
+      // An output is no list of the class, nor any other input, found before anything runs.
+      {{"--lists", "class", "--csv", "class/dora.awl"}, "omrix test: --csv class/dora.awl is a list of the class\n" + usage},
+      {{"--list", "class/anna.awl", "class/dora.awl", "--junit", "./class/anna.awl"},
+       "omrix test: --junit ./class/anna.awl is a list of the class (class/anna.awl)\n" + usage},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"test", "latch.test"};
@@ -249,6 +300,8 @@ TEST(ClassE2e, MistakesOfTheCommand) {
     EXPECT_EQ(r.err, c.err);
   }
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"class", "elsewhere", "latch.test", "none"})) << "nothing written";
+  EXPECT_EQ(dir.Read("class/dora.awl"), "UE0.0\nSA0.0\nBE\n");
+  EXPECT_EQ(dir.Read("class/anna.awl"), "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
 }
 
 }  // namespace

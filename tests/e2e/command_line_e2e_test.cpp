@@ -392,11 +392,10 @@ TEST(CommandLineE2e, OutputThatCannotBeWrittenIsSaid) {
 TEST(CommandLineE2e, RunEndsByAStopSignalAndLeavesNothingBehind) {
   e2e::TempDir dir;
   dir.Write("loop.awl", "UE0.0\n=A0.0\nBE\n");
-  // The shell waits for the trace's temporary file to appear, so the run is surely under way.
+  // The shell waits until the run has written a good part of its trace, so the run is surely under way.
   const std::string script = e2e::ShellQuote(kOmrix) +
-                             " run loop.awl --steps 100000000000 --max-steps 100000000000 --vcd t.vcd & pid=$!; "
-                             "while ! ls -A | grep -q '^\\.t\\.vcd'; do sleep 0.01; done; "
-                             "kill -TERM $pid; wait $pid; echo $?";
+                             " run loop.awl --steps 100000000000 --max-steps 100000000000 --vcd t.vcd & pid=$!; " +
+                             e2e::WaitUntilWritten("$pid", 1000000) + "kill -TERM $pid; wait $pid; echo $?";
   const auto r = RunCommand({"sh", "-c", script}, dir.path());
   EXPECT_EQ(r.out, "143\n");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"loop.awl"});

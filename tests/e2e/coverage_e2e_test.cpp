@@ -195,9 +195,8 @@ TEST(CoverageE2e, FilesThatCannotBeWrittenAndStopSignals) {
   }
 
   const std::string script = e2e::ShellQuote(kOmrix) +
-                             " test long.test --max-steps 100000000000 --coverage c.info & pid=$!; "
-                             "while ! ls -A | grep -q '^\\.c\\.info'; do sleep 0.01; done; "
-                             "kill -TERM $pid; wait $pid; echo $?";
+                             " test long.test --max-steps 100000000000 --coverage c.info & pid=$!; " +
+                             e2e::WaitUntilBusy("$pid", 5) + "kill -TERM $pid; wait $pid; echo $?";
   const auto r = RunCommand({"sh", "-c", script}, dir.path());
   EXPECT_EQ(r.out, "143\n");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"l.awl", "long.test"}));

@@ -171,6 +171,7 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
     std::function<bool(const e2e::TempDir&)> prepare;  // false: not possible here
     std::string command;
     std::function<void(const e2e::TempDir&)> undo;
+    std::string message;
   };
   std::string nobody_command;
   for (const auto& a : as_nobody) nobody_command += a + " ";
@@ -187,7 +188,8 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
          }
          return holds;
        },
-       kOmrix, [](const e2e::TempDir& d) { e2e::Run({"chattr", "-i", d.File("ro")}); }},
+       kOmrix, [](const e2e::TempDir& d) { e2e::Run({"chattr", "-i", d.File("ro")}); },
+       " File could not be rewritten (Operation not permitted), it is unchanged..."},
       {"directory without write permission",
        [&](const e2e::TempDir& d) {
          if (chmod(d.path().c_str(), 0755) != 0 || chmod(d.File("ro").c_str(), 0555) != 0) return false;
@@ -197,7 +199,8 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
                                     d.File("ro/a.awl"), d.File("ro")});
          return e2e::Run(probe).status == 0;
        },
-       root ? nobody_command : kOmrix, [](const e2e::TempDir& d) { chmod(d.File("ro").c_str(), 0755); }},
+       root ? nobody_command : kOmrix, [](const e2e::TempDir& d) { chmod(d.File("ro").c_str(), 0755); },
+       " File could not be rewritten (Permission denied), it is unchanged..."},
   };
   int tried = 0;
   for (const Way& way : ways) {
@@ -215,7 +218,7 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
         EXPECT_TRUE(t.WaitForRow(8, " New Instruction:")) << t.Screen();
         t.Type("UE1.0");
         t.Keys({"Enter"});
-        PassMessages(t, {{" File could not be rewritten, it is unchanged...", 1}});
+        PassMessages(t, {{way.message, 1}});
         if (!HasFatalFailure()) MenuBackAndExit(t);
       }
     }
@@ -226,6 +229,43 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
   }
   if (tried == 0) GTEST_SKIP() << "no way to make a directory unwritable here: chattr does not hold and "
                                   "omrix cannot run as user nobody";
+}
+
+// The rewrite on a full disk and on a read-only file system says why it could not happen, on file systems
+// of the test's own in a mount namespace of its own.
+TEST(HostileFilesE2e, ARewriteOnAFullOrReadOnlyDiskSaysWhy) {
+  const struct Case {
+    const char* what;
+    std::string prepare;  // for sh, in the directory d, once the list is there
+    std::string message;
+  } cases[] = {
+      {"a full disk", "head -c 1000000 /dev/zero > d/fill 2>/dev/null; ",
+       " File could not be rewritten (No space left on device), it is unchanged..."},
+      {"a read-only file system", "mount -o remount,ro d && ",
+       " File could not be rewritten (Read-only file system), it is unchanged..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    mkdir(dir.File("d").c_str(), 0755);
+    const std::string script = "mount -t tmpfs -o size=64k tmpfs d || { echo no namespace; sleep 60; }; "
+                               "printf 'XX\\nBE\\n' > d/a.awl && " +
+                               c.prepare + "exec " + e2e::ShellQuote(kOmrix);
+    e2e::Tmux t("unshare --mount sh -c " + e2e::ShellQuote(script), dir.path());
+    if (!t.WaitFor("1=Read AWL", 5000)) {
+      if (t.Screen().find("no namespace") != std::string::npos || t.Screen().find("unshare") != std::string::npos)
+        GTEST_SKIP() << "no mount namespace of its own here: " << t.Screen();
+      FAIL() << t.Screen();
+    }
+    StartLoad(t, "d/a.awl");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(t.WaitForRow(8, " New Instruction:")) << t.Screen();
+    t.Type("UE1.0");
+    t.Keys({"Enter"});
+    PassMessages(t, {{c.message, 1}});
+    if (HasFatalFailure()) return;
+    MenuBackAndExit(t);
+  }
 }
 
 }  // namespace

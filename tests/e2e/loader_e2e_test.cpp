@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ TEST(LoaderE2e, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
     std::string message;
   } cases[] = {
       {"the file", false, " Instruction list was processed..."},
-      {"the file and its directory", true, " File could not be written, it is gone..."},
+      {"the file and its directory", true, " File could not be written (No such file or directory), it is gone..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,6 +79,55 @@ TEST(LoaderE2e, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
     tmux.Type("3");
     tmux.Keys({"Enter"});
     EXPECT_EQ(tmux.WaitExit(), 0);
+  }
+}
+
+// While the dialog waits, someone who may write in the directory puts a symbolic link to another file in
+// the list's place, or a directory: the other file is never written, and the corrections are saved beside
+// the list as a new file, which row 25 names.
+TEST(LoaderE2e, AListWhoseNameLeadsElsewhereIsNotWrittenThrough) {
+  const struct Case {
+    const char* what;
+    std::function<void(const e2e::TempDir&)> meanwhile;
+  } cases[] = {
+      {"a symbolic link to another file",
+       [](const e2e::TempDir& d) {
+         unlink(d.File("list.awl").c_str());
+         symlink("victim", d.File("list.awl").c_str());
+       }},
+      {"a directory",
+       [](const e2e::TempDir& d) {
+         unlink(d.File("list.awl").c_str());
+         mkdir(d.File("list.awl").c_str(), 0755);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    dir.Write("list.awl", "UE1.0\nXX1.0\nUE01.1\nBE\n");
+    dir.Write("victim", "precious\n");
+    e2e::Tmux tmux(OMRIX_BIN, dir.path());
+    std::string seen;
+    ASSERT_TRUE(e2e::ChooseAndName(tmux, "1", "list.awl", &seen)) << seen;
+    ASSERT_TRUE(tmux.WaitFor("New Instruction:")) << tmux.Screen();
+    c.meanwhile(dir);
+    tmux.Type("=A1.0");
+    tmux.Keys({"Enter"});
+
+    const std::string message = " List changed on disk, corrections saved as list.awl.corrected...";
+    ASSERT_TRUE(tmux.WaitForRow(25, message)) << tmux.Screen();
+    EXPECT_EQ(tmux.Row(25), message);
+    EXPECT_EQ(dir.Read("victim"), "precious\n");
+    EXPECT_EQ(dir.Read("list.awl.corrected"), "UE1.0\r\n=A1.0\r\nUE1.1\r\nBE\r\n");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"PRN", "list.awl", "list.awl.corrected", "victim"}));
+    // The corrected list is the one loaded: the simulation runs it.
+    tmux.Type("x");
+    ASSERT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();
+    tmux.Type("2");
+    tmux.Keys({"Enter"});
+    ASSERT_TRUE(tmux.WaitFor("   E=Single Step")) << tmux.Screen();
+    e2e::QuitSimulationAndProgram(tmux, &seen);
+    EXPECT_EQ(tmux.WaitExit(), 0) << seen;
   }
 }
 

@@ -91,7 +91,7 @@ TEST(ScenarioE2e, MalformedScenariosAndListsThatAreNotUsable) {
       "bad.test:3: pass: 0 is too small (at least 1)",
       "bad.test:4: expect: 'A0.0' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != "
       "< <= > >=",
-      "bad.test:5: unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until)",
+      "bad.test:5: unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)",
       "lost.test:1: list missing.awl: not found",
   };
   // With several files a test's name comes with its file's; the summary counts the files not run.
@@ -147,7 +147,8 @@ TEST(ScenarioE2e, UsageErrors) {
   EXPECT_EQ(r.out.rfind("usage: omrix test SCENARIO...", 0), 0u) << r.out;
   r = RunCommand(Omrix({"--help"}));
   EXPECT_NE(r.out.find("\n       omrix test SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
-                       "                  [--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [-j N]\n"),
+                       "                  [--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
+                       "                  [--stats] [--max-states N] [-j N]\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a"}) << "a usage error writes nothing";
@@ -220,7 +221,8 @@ TEST(ScenarioE2e, MessagesAreBoundedAndSafe) {
     for (char c : line) EXPECT_TRUE(static_cast<unsigned char>(c) >= 32 && c != 127) << line;
   }
   const std::string& more = lines[lines.size() - 2];
-  EXPECT_EQ(more.substr(0, 12) + more.substr(more.find(' ', 12)), "noise.test:  more mistakes not shown") << r.out;
+  EXPECT_EQ(more.rfind("noise.test:", 0), 0u) << r.out;
+  EXPECT_NE(more.find(" more mistakes from this line on, not shown"), std::string::npos) << r.out;
 }
 
 // No count can hang a test: the step limit fails the command that reaches it and ends its test.
@@ -294,7 +296,7 @@ TEST(ScenarioE2e, TheJunitReport) {
                 Lines({"  A0.0 -_", "       +-", "  pass 1", "  s    0.0005"}));
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[2]/testcase/error/@message)"),
             "bad.test:3: unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, "
-            "until)");
+            "until, prove, free, fix, always, never, reach, within)");
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[2]/@errors)"), "1");
   // What the names hold comes back, a byte that is no UTF-8 as U+FFFD.
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[3]/@name)"), "odd & <\"name\"> \xef\xbf\xbd.test");
@@ -451,7 +453,7 @@ TEST(ScenarioE2e, ReportsThatCannotBeWrittenAndStopSignals) {
   EXPECT_EQ(r.out, "") << "nothing runs when the report cannot be written";
   r = RunCommand(Omrix({"test", "latch.test", "--vcd-dir", "file"}), dir.path());
   EXPECT_EQ(r.status, 4);
-  EXPECT_EQ(r.err, "omrix test: file: is not a directory\n");
+  EXPECT_EQ(r.err, "omrix test: file: cannot be written (Not a directory)\n");
 
   // Long tests on two threads, one of them in a directory whose traces go to a directory of their own:
   // a stop signal removes what they were writing, and the directory made for them.
@@ -461,9 +463,8 @@ TEST(ScenarioE2e, ReportsThatCannotBeWrittenAndStopSignals) {
   dir.Write("sub/long.test", "list latch.awl\ntest \"long\"\n  pass 4000000000\ntest \"longer\"\n  step 4000000000\n");
   const std::string script = e2e::ShellQuote(kOmrix) +
                              " test long.test sub/long.test -j 2 --max-steps 100000000000 --junit r.xml --vcd-dir traces "
-                             "& pid=$!; "
-                             "while ! ls -A traces/sub 2>/dev/null | grep -q '^\\.long'; do sleep 0.01; done; "
-                             "kill -TERM $pid; wait $pid; echo $?";
+                             "& pid=$!; " +
+                             e2e::WaitUntilWritten("$pid", 1000000) + "kill -TERM $pid; wait $pid; echo $?";
   r = RunCommand({"sh", "-c", script}, dir.path());
   EXPECT_EQ(r.out, "143\n");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"file", "latch.awl", "latch.test", "long.test", "sub", "traces"}));

@@ -19,7 +19,7 @@ mkdir lists
 # The words on the line, the last one being completed ("" for a new word; bash makes "--vcd=x" the
 # three words "--vcd", "=", "x") | what is offered, sorted, joined by blanks.
 cases=(
-  "omrix ''|chart check latch.awl lists/ my\\ list.awl run test"
+  "omrix ''|chart check latch.awl lists/ my\\ list.awl prove run test"
   "omrix te|test"
   "omrix --|--help --version"
   "omrix run latch.awl --s|--seed --set --speed --steps --svg"
@@ -31,6 +31,7 @@ cases=(
   "omrix run latch.awl --vcd ''|latch.awl latch.test lists/ my\\ list.awl notes.txt"
   "omrix run latch.awl --vcd = n|notes.txt"
   "omrix run latch.awl --passes ''|"
+  "omrix prove latch.awl --counterexample ''|latch.test lists/"
   # A value that may be left out ("--chart [OPERANDS]") is no value to complete: what follows is offered.
   "omrix run --chart ''|latch.awl lists/ my\\ list.awl"
   "omrix latch.awl ''|"

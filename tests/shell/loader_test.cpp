@@ -27,9 +27,11 @@
 #include "syntax/store.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmux.h"
+#include "tests/support/unprivileged.h"
 
 using testing_support::Cells;
 using testing_support::RowText;
+using testing_support::WithoutRootRights;
 
 namespace {
 
@@ -319,32 +321,10 @@ TEST_F(LoaderTest, ANameBeyondAsciiIsSpelledAsTheLocaleSpellsIt) {
   }
 }
 
-// Permissions do not bind root: under root the body runs in a child process that has given up its rights
-// (user and group "nobody"), and the child's verdict is the test's.
-template <typename Body>
-void WithoutRootRights(const e2e::TempDir& dir, Body body) {
-  if (geteuid() != 0) {
-    body();
-    return;
-  }
-  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    body();
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks in the child failed (2: it could not give up root)";
-}
-
 TEST_F(LoaderTest, AFileWithoutReadPermissionIsRefused) {
   dir.Write("a.awl", "BE\n");
   chmod(dir.File("a.awl").c_str(), 0200);
-  WithoutRootRights(dir, [&] {
+  WithoutRootRights(dir.path(), [&] {
     EXPECT_EQ(Load(dir.File("a.awl")), 1);
     EXPECT_EQ(RowText(25), " No permission to read the file...");
     EXPECT_EQ(shell::Loading.STATUS, 0);
@@ -446,7 +426,7 @@ TEST_F(LoaderTest, AFailedRewriteLeavesTheOriginalAsItWas) {
   signal(SIGXFSZ, old);
 
   EXPECT_EQ(taken, 1);
-  EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+  EXPECT_EQ(RowText(25), " File could not be rewritten (File too large), it is unchanged...");
   EXPECT_EQ(shell::Loading.STATUS, 0);
   EXPECT_EQ(dir.Read("a.awl"), contents);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.awl"});
@@ -457,9 +437,9 @@ TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
   dir.Write("ro/a.awl", "XX\nBE\n");
   chmod(dir.File("ro/a.awl").c_str(), 0666);  // the file itself could be written over in place
   chmod(dir.File("ro").c_str(), 0555);
-  WithoutRootRights(dir, [&] {
+  WithoutRootRights(dir.path(), [&] {
     EXPECT_EQ(Load(dir.File("ro/a.awl"), "UE1.0\r"), 1);
-    EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+    EXPECT_EQ(RowText(25), " File could not be rewritten (Permission denied), it is unchanged...");
     EXPECT_EQ(shell::Loading.STATUS, 0);
   });
   chmod(dir.File("ro").c_str(), 0755);
@@ -473,13 +453,13 @@ TEST_F(LoaderTest, AWriteProtectedFileIsNotReplaced) {
   dir.Write("a.awl", "XX\nBE\n");
   chmod(dir.File("a.awl").c_str(), 0444);
   ASSERT_EQ(symlink("a.awl", dir.File("link.awl").c_str()), 0);
-  WithoutRootRights(dir, [&] {
+  WithoutRootRights(dir.path(), [&] {
     for (const char* name : {"a.awl", "link.awl"}) {
       SCOPED_TRACE(name);
       con::Attach(keys);
       store = syntax::AWL_STORE{};
       EXPECT_EQ(Load(dir.File(name), "UE1.0\r"), 1);
-      EXPECT_EQ(RowText(25), " File could not be rewritten, it is unchanged...");
+      EXPECT_EQ(RowText(25), " File could not be rewritten (Permission denied), it is unchanged...");
       EXPECT_EQ(shell::Loading.STATUS, 0);
     }
   });
@@ -491,7 +471,7 @@ TEST_F(LoaderTest, AWriteProtectedFileIsNotReplaced) {
 }
 
 // The file is removed while the dialog waits for its correction: the corrected list is the only copy
-// now, and is written under the name as a new file, through the same new file and rename.
+// now, and is written under the name as a new file, made where nothing has taken the file's place.
 TEST_F(LoaderTest, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
   constexpr int64_t kAnswered = 5000000;
   const std::string processed = " Instruction list was processed...";
@@ -513,7 +493,7 @@ TEST_F(LoaderTest, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
          unlink(d.File("sub/list.awl").c_str());
          rmdir(d.File("sub").c_str());
        },
-       " File could not be written, it is gone...", nullptr, {"a.awl", "link.awl"}, {}},
+       " File could not be written (No such file or directory), it is gone...", nullptr, {"a.awl", "link.awl"}, {}},
   };
   const mode_t saved_mask = umask(027);
   for (const Case& c : cases) {
@@ -561,9 +541,92 @@ TEST_F(LoaderTest, AFileRemovedThatCannotBeWrittenAgainSaysItIsGone) {
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, old);
   EXPECT_EQ(taken, 1);
-  EXPECT_EQ(RowText(25), " File could not be written, it is gone...");
+  EXPECT_EQ(RowText(25), " File could not be written (File too large), it is gone...");
   EXPECT_EQ(shell::Loading.STATUS, 0);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+}
+
+// While the dialog waits, the name comes to lead elsewhere: to a file someone wants overwritten, through a
+// symbolic link put in the list's place; to a directory; to another version of the list; or the list is
+// written in place. Nothing is ever written through the name then: the corrections are saved beside it
+// as a new file, NAME.corrected, or the next free NAME.corrected.N, and everything else stays as it was.
+TEST_F(LoaderTest, TheRewriteGoesOnlyToTheFileThatWasRead) {
+  constexpr int64_t kAnswered = 5000000;
+  const std::string corrected = "UE1.0\r\nUE1.1\r\nBE\r\n";
+  const std::string read = "XX\nUE01.1\nBE\n";
+  const struct Case {
+    const char* what;
+    const char* name;                                    // typed at "Filename : "
+    std::function<void(const e2e::TempDir&)> meanwhile;  // done while the dialog waits
+    const char* saved_as;                                // where the corrections are
+    std::vector<std::pair<std::string, std::string>> untouched;  // files and what they hold at the end
+  } cases[] = {
+      {"a symbolic link to another file in its place", "a.awl",
+       [](const e2e::TempDir& d) {
+         unlink(d.File("a.awl").c_str());
+         symlink("victim", d.File("a.awl").c_str());
+       },
+       "a.awl.corrected", {{"victim", "precious"}}},
+      {"a directory in its place", "a.awl",
+       [](const e2e::TempDir& d) {
+         unlink(d.File("a.awl").c_str());
+         mkdir(d.File("a.awl").c_str(), 0755);
+       },
+       "a.awl.corrected", {{"victim", "precious"}}},
+      {"another version saved by an editor", "a.awl",
+       [](const e2e::TempDir& d) {
+         d.Write("a.new", "BE\n");
+         rename(d.File("a.new").c_str(), d.File("a.awl").c_str());
+       },
+       "a.awl.corrected", {{"a.awl", "BE\n"}}},
+      {"the list written in place", "a.awl", [](const e2e::TempDir& d) { d.Write("a.awl", "UE2.0\nBE\n"); },
+       "a.awl.corrected", {{"a.awl", "UE2.0\nBE\n"}}},
+      {"the file behind a link swapped for a link to another file", "link.awl",
+       [](const e2e::TempDir& d) {
+         unlink(d.File("sub/list.awl").c_str());
+         symlink("../victim", d.File("sub/list.awl").c_str());
+       },
+       "link.awl.corrected", {{"victim", "precious"}}},
+      {"the first names for the corrections taken, one by a link that dangles", "a.awl",
+       [](const e2e::TempDir& d) {
+         mkdir(d.File("a.awl.corrected").c_str(), 0755);
+         symlink("planted", d.File("a.awl.corrected.2").c_str());
+         unlink(d.File("a.awl").c_str());
+         mkdir(d.File("a.awl").c_str(), 0755);
+       },
+       "a.awl.corrected.3", {{"victim", "precious"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir here;
+    mkdir(here.File("sub").c_str(), 0755);
+    here.Write("a.awl", read);
+    here.Write("sub/list.awl", read);
+    here.Write("victim", "precious");
+    ASSERT_EQ(symlink("sub/list.awl", here.File("link.awl").c_str()), 0);
+    con::Attach(keys);
+    store = syntax::AWL_STORE{};
+    const int64_t answered = keys.now() + kAnswered;
+    keys.ActAt(answered, [&] { c.meanwhile(here); });
+    EXPECT_EQ(Load(here.File(c.name), "UE1.0\r", answered), 1);
+    EXPECT_EQ(RowText(25), " List changed on disk, corrections saved as " + std::string(c.saved_as) + "...");
+    EXPECT_EQ(shell::Loading.STATUS, 1) << "the corrected list is loaded, and on the disk";
+    EXPECT_EQ(here.Read(c.saved_as), corrected);
+    for (const auto& [file, holds] : c.untouched) EXPECT_EQ(here.Read(file), holds) << file;
+    EXPECT_EQ(access(here.File("planted").c_str(), F_OK), -1);
+    for (const std::string& entry : here.Entries()) EXPECT_NE(entry[0], '.') << "left over: " << entry;
+  }
+}
+
+// A list of several names is rewritten in place, so that each of its names has the corrections.
+TEST_F(LoaderTest, AListOfSeveralNamesIsRewrittenUnderEach) {
+  dir.Write("a.awl", "XX\nBE\n");
+  ASSERT_EQ(link(dir.File("a.awl").c_str(), dir.File("b.awl").c_str()), 0);
+  EXPECT_EQ(Load(dir.File("a.awl"), "UE1.0\r"), 1);
+  EXPECT_EQ(RowText(25), " Instruction list was processed...");
+  EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\nBE\r\n");
+  EXPECT_EQ(dir.Read("b.awl"), "UE1.0\r\nBE\r\n");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.awl", "b.awl"}));
 }
 
 int g_simulations = 0;

@@ -61,6 +61,17 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::string
   return result;
 }
 
+std::string WaitUntilWritten(const std::string& pid, long bytes) {
+  return "while kill -0 " + pid + " 2>/dev/null && [ \"$(sed -n 's/^wchar: //p' /proc/" + pid +
+         "/io 2>/dev/null || echo 0)\" -lt " + std::to_string(bytes) + " ]; do sleep 0.01; done; ";
+}
+
+std::string WaitUntilBusy(const std::string& pid, long ticks) {
+  // Fields 14 and 15 of /proc/PID/stat, the user and system time; the name in field 2 holds no blank here.
+  return "while kill -0 " + pid + " 2>/dev/null && [ \"$(awk '{ print $14 + $15 }' /proc/" + pid +
+         "/stat 2>/dev/null || echo 0)\" -lt " + std::to_string(ticks) + " ]; do sleep 0.01; done; ";
+}
+
 std::vector<std::string> Omrix(std::vector<std::string> args) {
   std::vector<std::string> all{std::string(OMRIX_BIN)};
   all.insert(all.end(), args.begin(), args.end());

@@ -1,0 +1,110 @@
+// The proof's work: passes from copied states, each with its inputs. The "transition" counter is the
+// time of one pass run to its end from one state with the inputs it read, the search's unit of work,
+// on one thread and on several; "state" the time per distinct state. Then as many one-thread proofs side
+// by side as there are cores, which share nothing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/compiled.h"
+#include "engine/controller.h"
+#include "prove/explore.h"
+#include "prove/footprint.h"
+#include "syntax/store.h"
+#include "tests/support/list_lines.h"
+
+namespace {
+
+// 15 lines: three counters, each counted up by one input and down by another; A0.0 shows Z1 at 0. Within
+// 100 passes the counts reach every triple of counts up to 100: 101^3 = 1030301 states, (d + 1)^3 - d^3
+// of them at pass d, each with the passes of the 64 combinations of its six inputs that the list tells
+// apart.
+const std::vector<std::string> kCounters = {"UE0.0", "ZVZ1", "UE0.1", "ZRZ1", "UE0.2", "ZVZ2",  "UE0.3", "ZRZ2",
+                                            "UE0.4", "ZVZ3", "UE0.5", "ZRZ3", "UZ1",   "=A0.0", "BE"};
+
+struct Proof {
+  explicit Proof(const std::vector<std::string>& lines) {
+    testing_support::LoadLines(lines, store);
+    list = engine::CompiledList(store);
+    start.UseVirtualClock(engine::kDefaultStartSeconds, 100);
+    start.Start(list);
+    problem.start = &start;
+    problem.free_inputs = prove::InputsNamed(list);
+  }
+  syntax::AWL_STORE store;
+  engine::CompiledList list;
+  engine::Controller start;
+  prove::Problem problem;
+};
+
+// A0.0 and a count above 0 never at once; all three counts read, so all three are kept.
+prove::Goal Goal() {
+  return {prove::GoalKind::kNever,
+          {{prove::Atom::Kind::kCell, static_cast<uint16_t>(engine::CellIndex('A', 0, 0)), prove::Comparison::kEqual, 1},
+           {prove::Atom::Kind::kCounter, 1, prove::Comparison::kGreater, 0},
+           {prove::Atom::Kind::kCounter, 2, prove::Comparison::kLess, 1000},
+           {prove::Atom::Kind::kCounter, 3, prove::Comparison::kLess, 1000}},
+          false};
+}
+
+void Search(benchmark::State& state, const std::vector<std::string>* lines) {
+  Proof p(*lines);
+  p.problem.goal = Goal();
+  p.problem.max_passes = 100;
+  p.problem.threads = static_cast<int>(state.range(0));
+  int64_t transitions = 0, states = 0;
+  for (auto _ : state) {
+    const prove::Result r = prove::Explore(p.problem);
+    transitions += r.stats.transitions;
+    states += r.stats.states;
+    state.counters["peak_MiB"] = static_cast<double>(r.stats.peak_bytes) / (1024.0 * 1024.0);
+  }
+  state.counters["transition"] =
+      benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["transitions_per_s"] = benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kIsRate);
+  state.counters["state"] =
+      benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// As many proofs as cores side by side, each on one thread of its own: what the machine gives threads that
+// share nothing, to hold the proof on all threads against.
+void SideBySide(benchmark::State& state, const std::vector<std::string>* lines) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<Proof>> proofs;
+  for (int i = 0; i < n; ++i) {
+    proofs.push_back(std::make_unique<Proof>(*lines));
+    proofs.back()->problem.goal = Goal();
+    proofs.back()->problem.max_passes = 100;
+  }
+  int64_t transitions = 0;
+  for (auto _ : state) {
+    std::vector<std::thread> threads;
+    std::vector<int64_t> counted(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+      threads.emplace_back([&, i] { counted[static_cast<size_t>(i)] = prove::Explore(proofs[static_cast<size_t>(i)]->problem).stats.transitions; });
+    for (std::thread& t : threads) t.join();
+    for (const int64_t c : counted) transitions += c;
+  }
+  state.counters["transitions_per_s"] = benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kIsRate);
+}
+
+void Threads(benchmark::internal::Benchmark* b) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  b->Arg(1)->Arg(4);
+  if (cores != 1 && cores != 4) b->Arg(cores);
+}
+
+BENCHMARK_CAPTURE(Search, counters15, &kCounters)->Apply(Threads)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SideBySide, counters15, &kCounters)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The memory omrix test takes for a scenario file, as peak resident memory per byte of the file: files of
+# 60 MiB, just under the limit of 64 MiB, of several shapes, read and run, or read alone where running
+# would only repeat the same test (their list is missing, so the reading is all they cost); and a file of
+# 100 MB, which is refused by its size. Peak memory is GNU time's maximum resident set size.
+#
+#   bench/memory_figures.sh        (after make; BUILD=dir picks another build tree)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+OMRIX=$PWD/$BUILD/omrix
+command -v /usr/bin/time >/dev/null || { echo "memory figures need GNU time (Debian package time)"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp examples/latch.awl "$work/"
+size=$((60 * 1024 * 1024))
+
+# FILE LIST: the file of `size` bytes, its first line naming LIST, then one line repeated (from stdin).
+make_file() {
+  local file=$1 list=$2 line
+  IFS= read -r line
+  { printf 'list %s\ntest "t"\n' "$list"; yes "$line" | head -c "$size" || true; } > "$work/$file"
+}
+# The same, the lines of a test (on stdin, @ standing for its number) repeated for test after test.
+make_tests() {
+  local file=$1
+  { echo "list latch.awl"; awk -v size="$size" 'BEGIN { RS = "^$" } { n = split($0, part, "@")
+      for (i = 0; total < size; i++) { for (p = 1; p < n; p++) { printf "%s%d", part[p], i; total += length(part[p]) + 6 }
+        printf "%s\n", part[n]; total += length(part[n]) + 1 } }'; } > "$work/$file"
+}
+
+measure() {
+  local what=$1 file=$2
+  local bytes kib
+  bytes=$(stat -c %s "$work/$file")
+  kib=$( { /usr/bin/time -f %M "$OMRIX" test "$work/$file" 2>&1 >/dev/null || true; } | tail -1)
+  awk -v w="$what" -v b="$bytes" -v k="$kib" 'BEGIN { printf "%-62s %5.1f MiB, peak %6.1f MiB, %.2f bytes a byte\n", w, b / 1048576, k / 1024, k * 1024 / b }'
+}
+
+printf 'test "latch @"\n  set E0.0=1\n  pass\n  expect A0.0=1\n  set E0.0=0 E0.1=1\n  hold A0.0=0 for 3 passes' | make_tests mixed.test
+measure "tests of five commands each, read and run" mixed.test
+echo "  pass" | make_file pass.test latch.awl
+measure "one test of a pass a line, read and run" pass.test
+printf 'test "t@"' | make_tests tests.test
+sed -i '1s/.*/list missing.awl/' "$work/tests.test"
+measure "a test a line, read" tests.test
+echo "  expect A00.0=01 T01<5" | make_file odd.test missing.awl
+measure "checks written with leading zeros, kept as written, read" odd.test
+{ printf 'list missing.awl\ntest "t"\nexpect'; { yes ' A0.0=0' || true; } | head -c "$size" | tr -d '\n'; echo; } > "$work/line.test"
+measure "one line of 9 million conditions, read" line.test
+echo "frob" | make_file mistakes.test missing.awl
+measure "a mistake a line, read" mistakes.test
+head -c 100000000 /dev/zero | tr '\0' '\n' > "$work/big.test"
+measure "100 MB, refused by its size" big.test

@@ -1,0 +1,56 @@
+#pragma once
+// The files a command reads and writes, declared before it runs, so that one check protects every
+// command alike: no output may be one of the command's inputs (a list, a scenario file, a list a
+// scenario names) or another of its outputs, and every output must be writable where it will go. Inputs
+// and outputs are compared as files, by device and inode, so that a hard link, a symbolic link or
+// "./" is found out too, and by place for names that lead to no file yet.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "files/atomic_file.h"
+
+namespace cli {
+
+struct InputFile {
+  std::string path;
+  std::string what;  // what it is to the command: "the list being run", "the scenario file"
+};
+
+struct OutputFile {
+  OutputFile(std::string path, std::string shown, std::string what)
+      : path(std::move(path)), shown(std::move(shown)), what(std::move(what)) {}
+
+  std::string path;
+  // How a message names it as the subject ("--vcd latch.awl", "the trace t/latch.1.vcd of test 1 of
+  // latch.test (--vcd-dir)"), and as what another output would be ("the report (--junit)").
+  std::string shown;
+  std::string what;
+  files::WriteRules rules = files::kOutputRules;
+  // A directory the command writes its files in, made when missing.
+  bool directory = false;
+  // The output directory this file is written in (its path), when it is one of them: while that
+  // directory is missing, the directory's check stands for the file's.
+  std::string within;
+};
+
+struct CommandFiles {
+  std::vector<InputFile> inputs;
+  std::vector<OutputFile> outputs;  // an output is compared with the inputs and with the outputs before it
+};
+
+// What keeps a command from running, as data: a clash is a usage error (status 2: "--vcd latch.awl is the
+// list being run"), an output that cannot be written is status 4 with its reason ("out: cannot be written
+// (Is a directory)"); kOk and no message when the command may run.
+struct FilesProblem {
+  ExitStatus status = ExitStatus::kOk;
+  std::string message;
+};
+
+// Compares every output with every input and every earlier output, then checks that each output can be
+// written, making nothing that stays, and gives the first problem.
+FilesProblem CheckFiles(const CommandFiles& files);
+
+}  // namespace cli

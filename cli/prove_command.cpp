@@ -1,0 +1,261 @@
+// omrix prove LIST.awl --always|--never|--reach "...": a prove block from the command line, for one-offs.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/checked_lists.h"
+#include "cli/commands.h"
+#include "cli/fault_text.h"
+#include "cli/operand.h"
+#include "cli/options.h"
+#include "cli/ordered_jobs.h"
+#include "cli/paths.h"
+#include "cli/prove_block.h"
+#include "cli/prove_run.h"
+#include "cli/stop_signals.h"
+#include "files/atomic_file.h"
+#include "omrix_version.h"
+
+namespace cli {
+namespace {
+
+struct ProveRequest {
+  std::string list;
+  ProveBlock block;
+  ProveBlock::Goal goal = ProveBlock::Goal::kNone;
+  std::string goal_name, goal_value;
+  int goals = 0;
+  bool each_step = false;
+  std::vector<std::pair<Operand, int64_t>> sets;
+  RunSettings settings;
+  int64_t max_states = ProveSettings{}.max_states;
+  std::string counterexample;
+  std::string vcd;
+  bool stats = false;
+  int threads = 0;  // 0: one for each core
+};
+
+// The words of an option's value, apart at blanks and commas.
+std::vector<std::string_view> WordsOf(std::string_view value) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < value.size()) {
+    while (i < value.size() && (value[i] == ' ' || value[i] == '\t' || value[i] == ',')) ++i;
+    const size_t start = i;
+    while (i < value.size() && value[i] != ' ' && value[i] != '\t' && value[i] != ',') ++i;
+    if (i > start) words.push_back(value.substr(start, i - start));
+  }
+  return words;
+}
+
+void TakeGoal(ProveRequest& r, const Given& g, ProveBlock::Goal goal) {
+  ++r.goals;
+  r.goal = goal;
+  r.goal_name = std::string(g.name.substr(2));
+  r.goal_value = g.value;
+}
+
+// A mistake of a block's own words ("free: ..."), said as the option's ("--free: ...").
+[[noreturn]] void Refuse(const std::string& error) { throw UsageError{"--" + error}; }
+
+constexpr Option<ProveRequest> kOptions[] = {
+    {"--always", "\"COND...\"", "every condition holds at the end of every pass (A0.0=0 AB0!=5 T1<3 Z2>=4)",
+     [](ProveRequest& r, const Given& g) { TakeGoal(r, g, ProveBlock::Goal::kAlways); }},
+    {"--never", "\"COND...\"", "the conditions never hold together",
+     [](ProveRequest& r, const Given& g) { TakeGoal(r, g, ProveBlock::Goal::kNever); }},
+    {"--reach", "\"COND...\"", "some input sequence makes the conditions hold together",
+     [](ProveRequest& r, const Given& g) { TakeGoal(r, g, ProveBlock::Goal::kReach); }},
+    {"--each-step", "", "look after every step, not only at the end of every pass",
+     [](ProveRequest& r, const Given&) { r.each_step = true; }},
+    {"--free", "\"INPUT...\"",
+     "the inputs that take either value in every pass (E0.0, EB1; default:\n"
+     "every input the list names that is not held or set); repeatable",
+     [](ProveRequest& r, const Given& g) {
+       std::string error;
+       if (WordsOf(g.value).empty()) throw UsageError{"--free needs inputs, such as --free \"E0.0 E0.1\""};
+       for (const std::string_view word : WordsOf(g.value))
+         if (!AddFree(r.block, word, 0, error)) Refuse(error);
+     }},
+    {"--fix", "INPUT=VALUE", "an input held at a value for the whole run; repeatable",
+     [](ProveRequest& r, const Given& g) {
+       std::string error;
+       if (WordsOf(g.value).empty()) throw UsageError{"--fix needs INPUT=VALUE, such as --fix E0.2=1"};
+       for (const std::string_view word : WordsOf(g.value))
+         if (!AddFix(r.block, word, 0, error)) Refuse(error);
+     }},
+    {"--set", "OP=VALUE", "a value at the start, as omrix run --set; repeatable",
+     [](ProveRequest& r, const Given& g) {
+       std::pair<Operand, int64_t> set;
+       std::string error;
+       if (WordsOf(g.value).empty()) throw UsageError{"--set needs OPERAND=VALUE, such as --set M0.0=1"};
+       for (const std::string_view word : WordsOf(g.value)) {
+         if (!ParseAssignment(word, g.name, set, error)) throw UsageError{error};
+         r.sets.push_back(set);
+       }
+     }},
+    {"--within", "N|TIME",
+     "look at runs of up to N passes (default 10000), or of whole passes until at least\n"
+     "TIME of virtual time has passed, a number and its unit in one word: 2.5s, 300ms",
+     [](ProveRequest& r, const Given& g) {
+       std::string error;
+       if (!SetWithin(r.block, g.value, error)) Refuse(error);
+       r.block.within_line = 0;
+     }},
+    {"--max-states", "N", "look at no more than N states (default 10000000)",
+     [](ProveRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
+    {"--speed", "N", "1 to 100 (default 100: 100 us a step), for a list that reads the clock",
+     [](ProveRequest& r, const Given& g) { r.settings.speed = static_cast<int>(NumberOption(g, 1, 100)); }},
+    {"--clock", "\"...\"", "the virtual clock at the start (default \"2026-01-05 08:00:00\", a Monday)",
+     [](ProveRequest& r, const Given& g) { r.settings.clock_start = ClockOption(g); }},
+    {"--counterexample", "FILE.test",
+     "write the run found, a counterexample or a witness, as a scenario\n"
+     "file that omrix test replays",
+     [](ProveRequest& r, const Given& g) { r.counterexample = NameOption(g); }},
+    {"--vcd", "FILE", "write the trace of the run found; - for standard output, the answer then going to\n"
+     "standard error",
+     [](ProveRequest& r, const Given& g) { r.vcd = NameOption(g); }},
+    {"--stats", "", "tell the states, transitions, seconds and peak memory of the proof",
+     [](ProveRequest& r, const Given&) { r.stats = true; }},
+    {"--jobs", "N",
+     "explore on N threads (default: one for each core); the answer, its numbers and the run\n"
+     "found are the same for any N",
+     [](ProveRequest& r, const Given& g) { r.threads = static_cast<int>(NumberOption(g, 1, 1024)); }, nullptr, "-j"},
+};
+
+void Finish(ProveRequest& r) {
+  if (r.list.empty()) throw UsageError{"no list to prove"};
+  if (r.goals == 0) throw UsageError{"no goal: give one of --always, --never and --reach"};
+  if (r.goals > 1) throw UsageError{"one goal at a time: give one of --always, --never and --reach"};
+  std::vector<std::string_view> words = WordsOf(r.goal_value);
+  if (r.each_step) words.insert(words.end(), {"each", "step"});
+  std::string error;
+  if (!ReadGoal(r.block, r.goal, words, 0, error)) Refuse(error);
+  Command set;
+  set.kind = Command::Kind::kSet;
+  set.sets = r.sets;
+  const ScenarioFault fault = CheckSet(r.block, set);
+  if (!fault.what.empty()) Refuse(fault.what);
+}
+
+ExitStatus Run(const ProveRequest& r);
+
+CommandFiles FilesOf(ProveRequest& r) {
+  CommandFiles files;
+  files.inputs.push_back({r.list, "the list being proved"});
+  if (!r.vcd.empty()) files.outputs.emplace_back(r.vcd, "--vcd " + r.vcd, "the trace (--vcd)");
+  if (!r.counterexample.empty())
+    files.outputs.emplace_back(r.counterexample, "--counterexample " + r.counterexample, "the counterexample (--counterexample)");
+  return files;
+}
+
+const CommandSpec<ProveRequest> kProve = {
+    kProveCommand,
+    "Answers a question about every input sequence: runs the list from a fresh controller, with every\n"
+    "combination of the free inputs in every pass and either value of the random marker M127.5 at every\n"
+    "block end, breadth first over the distinct states at the ends of passes, and prints one line: proved\n"
+    "(with the number of states), a counterexample (for --reach a witness) of the fewest passes, replayed\n"
+    "as omrix test replays it, with its values, their writers and the inputs of each pass, or why it\n"
+    "could not decide. A list that reads the clock or M127.6 is proved only up to --within passes\n"
+    "or time.\n",
+    kOptions,
+    [](ProveRequest& r, std::string_view list) {
+      if (!r.list.empty()) throw UsageError{"one list at a time: " + r.list + " and " + std::string(list)};
+      r.list = list;
+    },
+    Finish,
+    FilesOf,
+    "Exit status: 0 proved, reached, or held up to --within by a list on the clock, 1 a\n"
+    "counterexample, an unreachable goal or no decision, 2 a usage error, 3 the list is not usable (its\n"
+    "faulty lines as check prints them), 4 a file or the output cannot be written, 128+N ended by signal N.",
+    Run,
+};
+
+ExitStatus CannotWrite(const files::WriteFailure& failure) {
+  return cli::CannotWrite(kProveCommand.name, WriteFailureText(failure));
+}
+
+ExitStatus Run(const ProveRequest& r) {
+  CheckedLists lists;
+  const syntax::AWL_STORE* store = lists.Load(r.list);
+  if (store == nullptr) return ExitStatus::kListNotUsable;
+
+  StopSignals signals;
+  // Whatever cannot be written is found before the proof runs.
+  files::AtomicFile trace_file, counterexample_file;
+  for (const auto& [file, path] : {std::pair{&trace_file, &r.vcd}, std::pair{&counterexample_file, &r.counterexample}}) {
+    if (path->empty() || file->Open(*path, files::kOutputRules)) continue;
+    // A FIFO's open waits for its reader, and a stop signal may end the wait.
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(file->failure());
+  }
+  // With the trace on standard output, the answer goes to standard error.
+  std::FILE* out = trace_file.to_standard_output() ? stderr : stdout;
+  TestTrace trace;
+  if (!r.vcd.empty()) {
+    trace.file = trace_file.stream();
+    trace.scope = StemOf(r.list);
+    trace.comment = "omrix " + std::string(kOmrixVersion) + " prove of " + StemOf(r.list) + ": the run found for " +
+                    r.block.goal_text;
+  }
+
+  // A scenario of the command line, of one block: no path, and its lines 1.
+  Scenario scenario;
+  scenario.tests.Begin(r.block.goal_text, 1, r.settings, std::make_shared<ProveBlock>(r.block));
+  if (!r.sets.empty()) {
+    Command set;
+    set.kind = Command::Kind::kSet;
+    set.line = 1;
+    set.sets = r.sets;
+    scenario.tests.Add(set);
+  }
+  const ScenarioTest block = scenario.tests[0];
+  ProveSettings settings;
+  settings.threads = r.threads > 0 ? r.threads : static_cast<int>(CoreCount());
+  settings.max_states = r.max_states;
+  settings.stats = r.stats;
+  const ProveOutcome proved = RunProveBlock(*store, scenario, block, settings, trace);
+  if (proved.outcome.interrupted) {
+    trace_file.Abandon();
+    counterexample_file.Abandon();
+    return signals.EndByStopSignal();
+  }
+  const std::string name = Printable(r.list, true);
+  for (const std::string& line : proved.outcome.failures) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());
+  for (const std::string& line : proved.outcome.notes) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());
+  ExitStatus status = proved.outcome.failures.empty() ? ExitStatus::kOk : ExitStatus::kFailed;
+
+  // Without a run found there is nothing to write, and no file is left.
+  if (!proved.found()) {
+    trace_file.Abandon();
+    counterexample_file.Abandon();
+    return status;
+  }
+  if (!r.vcd.empty()) {
+    if (proved.outcome.trace_failed) trace_file.MarkIncomplete();
+    if (!trace_file.Commit()) status = Worse(status, CannotWrite(trace_file.failure()));
+  }
+  if (!r.counterexample.empty()) {
+    const std::string text =
+        ReplayFileText(proved, ListSeenFrom(r.counterexample, r.list),
+                       "Made by omrix " + std::string(kOmrixVersion) + " prove of " + Printable(r.list, true) + ".");
+    if (!counterexample_file.Write(text) || !counterexample_file.Commit())
+      status = Worse(status, CannotWrite(counterexample_file.failure()));
+  }
+  return status;
+}
+
+ExitStatus Main(const std::vector<std::string>& args) { return Execute(kProve, args); }
+
+}  // namespace
+
+const CommandEntry kProveCommand = {
+    "prove",
+    "LIST.awl --always \"COND...\" | --never \"COND...\" | --reach \"COND...\" [--each-step]\n"
+    "[--free \"INPUT...\"]... [--fix INPUT=VALUE]... [--set OPERAND=VALUE]... [--within N|TIME]\n"
+    "[--max-states N] [--speed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "[--counterexample FILE.test] [--vcd FILE] [--stats] [-j N]",
+    "proves a property of a list for every input sequence, or gives the shortest counterexample", Main};
+
+}  // namespace cli

@@ -1,0 +1,478 @@
+#include "cli/prove_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/fault_text.h"
+#include "cli/headless_run.h"
+#include "cli/operand.h"
+#include "cli/prove_block.h"
+#include "engine/clock.h"
+#include "prove/explore.h"
+#include "prove/footprint.h"
+#include "syntax/check.h"
+
+namespace cli {
+namespace {
+
+using Kind = ProveBlock::Goal;
+
+std::string Number(int64_t n) { return std::to_string(n); }
+std::string Plural(int64_t n, const std::string& word) {
+  return Number(n) + " " + word + (n == 1 ? "" : word.back() == 's' ? "es" : "s");
+}
+std::string InputName(int cell) { return "E" + Number(cell / 8) + "." + Number(cell % 8); }
+
+// The flat cell indices of the input bits an operand names.
+std::vector<uint16_t> CellsOf(const Operand& o) {
+  std::vector<uint16_t> cells;
+  const int bits = o.kind == Operand::Kind::kByte ? 8 : 1;
+  for (int b = 0; b < bits; ++b)
+    cells.push_back(static_cast<uint16_t>(engine::CellIndex(o.area, o.segment, bits == 8 ? b : o.bit)));
+  return cells;
+}
+
+prove::Atom AtomOf(const Condition& c) {
+  prove::Atom a;
+  a.comparison = c.comparison;
+  a.value = static_cast<int32_t>(c.value);
+  switch (c.operand.kind) {
+    case Operand::Kind::kBit:
+      a.kind = prove::Atom::Kind::kCell;
+      a.index = static_cast<uint16_t>(engine::CellIndex(c.operand.area, c.operand.segment, c.operand.bit));
+      break;
+    case Operand::Kind::kByte:
+      a.kind = prove::Atom::Kind::kByte;
+      a.index = static_cast<uint16_t>(engine::CellIndex(c.operand.area, c.operand.segment, 0));
+      break;
+    case Operand::Kind::kTimer:
+      a.kind = prove::Atom::Kind::kTimer;
+      a.index = static_cast<uint16_t>(c.operand.segment);
+      break;
+    case Operand::Kind::kCounter:
+      a.kind = prove::Atom::Kind::kCounter;
+      a.index = static_cast<uint16_t>(c.operand.segment);
+      break;
+  }
+  return a;
+}
+
+prove::Goal GoalOf(const ProveBlock& b) {
+  prove::Goal g;
+  g.kind = b.goal == Kind::kAlways ? prove::GoalKind::kAlways
+           : b.goal == Kind::kNever ? prove::GoalKind::kNever
+                                    : prove::GoalKind::kReach;
+  for (const Condition& c : b.conditions) g.atoms.push_back(AtomOf(c));
+  g.each_step = b.each_step;
+  return g;
+}
+
+// Whether a line of the list writes one of the cells.
+bool ListWrites(const engine::CompiledList& list, const std::vector<uint16_t>& cells) {
+  for (int line = 1; line <= list.count(); ++line) {
+    const engine::Instruction& in = list.at(line);
+    const engine::Action a = in.action();
+    if (in.addressing() != engine::Addressing::kCell) continue;
+    if (a != engine::Action::kAssign && a != engine::Action::kSet && a != engine::Action::kReset) continue;
+    for (const uint16_t cell : cells)
+      if (in.index == cell) return true;
+  }
+  return false;
+}
+
+Operand InputBit(int cell) {
+  Operand o;
+  o.kind = Operand::Kind::kBit;
+  o.area = 'E';
+  o.segment = cell / 8;
+  o.bit = cell % 8;
+  return o;
+}
+
+Command SetCommand(int line, std::vector<std::pair<Operand, int64_t>> sets) {
+  Command c;
+  c.kind = Command::Kind::kSet;
+  c.line = line;
+  c.text = "set";
+  c.sets = std::move(sets);
+  return c;
+}
+
+// The fewest steps a pass of the list can take: those before its first block end, which may be a
+// conditional one. A pass runs from line 1 down, with nothing to jump over.
+int64_t ShortestPass(const engine::CompiledList& list) {
+  for (int line = 2; line <= list.count(); ++line) {
+    const engine::Action a = list.at(line).action();
+    if (a == engine::Action::kBlockEnd || a == engine::Action::kConditionalBlockEnd) return line - 1;
+  }
+  return std::max<int64_t>(1, list.count());
+}
+
+// How deep a bound in virtual time looks: as many passes as every run of that much time takes, to its
+// first pass end at or after it, however short its passes. Where no conditional block end comes before
+// the last, every pass is that short, and the bound is exact.
+int64_t PassesWithin(int64_t micros, const engine::CompiledList& list, int speed) {
+  const int64_t pass = ShortestPass(list) * StepUnits(speed) * kMicrosPerUnit;
+  return (micros + pass - 1) / pass;
+}
+
+// The problem a block asks, and what the run of its path needs to know.
+struct Question {
+  prove::Problem problem;
+  std::vector<uint16_t> free, fixed;
+  std::vector<std::pair<Operand, int64_t>> fixed_values;
+  int free_line;  // the line its free inputs are given on: a scenario line for the replay's sets
+  bool list_writes_inputs;
+};
+
+class BlockRun {
+ public:
+  BlockRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& block,
+           const ProveSettings& settings)
+      : store_(store),
+        scenario_(scenario),
+        block_(block),
+        b_(*block.prove),
+        settings_(settings),
+        start_(store, StartSettings(block), nullptr) {}
+
+  ProveOutcome Run(const TestTrace& trace, bool draw_failures);
+
+ private:
+  static RunSettings StartSettings(const ScenarioTest& block) {
+    RunSettings s = block.settings;
+    s.max_steps = kMaxCount;
+    return s;
+  }
+  std::string Where(int line) const {
+    return scenario_.path.empty() ? "" : Printable(scenario_.path, true) + ":" + Number(line) + ": ";
+  }
+  std::string Goal() const { return Where(b_.goal_line) + Printable(b_.goal_text, true); }
+  void Ask();
+  // The path as a test, and the inputs it gives as messages name them.
+  void Replay(const prove::Path& path, ProveOutcome& out) const;
+  std::string InputsOf(const prove::Path& path) const;
+  std::string ClockReason(const prove::Result& r) const;
+  // The bound as the block gives it: "5000 passes", or "2s (5000 passes)".
+  std::string Bound() const;
+  std::string Verdict(const prove::Result& r, bool& passed) const;
+
+  const syntax::AWL_STORE& store_;
+  const Scenario& scenario_;
+  const ScenarioTest& block_;
+  const ProveBlock& b_;
+  const ProveSettings& settings_;
+  HeadlessRun start_;  // its controller is the start of every run the proof makes
+  Question q_;
+};
+
+void BlockRun::Ask() {
+  start_.Start();
+  engine::Controller& start = start_.controller();
+  std::vector<uint16_t> set_inputs;
+  for (const Command& c : block_.commands) {
+    for (const auto& [operand, value] : c.sets) {
+      SetValue(start.memory, operand, value);
+      if (operand.area == 'E' && (operand.kind == Operand::Kind::kBit || operand.kind == Operand::Kind::kByte))
+        for (const uint16_t cell : CellsOf(operand)) set_inputs.push_back(cell);
+    }
+  }
+  for (const ProveBlock::Held& h : b_.fix) {
+    SetValue(start.memory, h.operand, h.value);
+    for (const uint16_t cell : CellsOf(h.operand)) {
+      q_.fixed.push_back(cell);
+      q_.fixed_values.push_back({InputBit(cell), start.memory.Cell(cell)});
+    }
+  }
+  if (b_.free.empty()) {
+    // Every input the list names, but those held or set.
+    for (const uint16_t cell : prove::InputsNamed(start.list())) {
+      const bool taken = std::find(q_.fixed.begin(), q_.fixed.end(), cell) != q_.fixed.end() ||
+                         std::find(set_inputs.begin(), set_inputs.end(), cell) != set_inputs.end();
+      if (!taken) q_.free.push_back(cell);
+    }
+  } else {
+    for (const ProveBlock::Input& i : b_.free)
+      for (const uint16_t cell : CellsOf(i.operand)) q_.free.push_back(cell);
+  }
+  q_.free_line = b_.free_line != 0 ? b_.free_line : block_.line;
+  std::vector<uint16_t> inputs = q_.free;
+  inputs.insert(inputs.end(), q_.fixed.begin(), q_.fixed.end());
+  q_.list_writes_inputs = ListWrites(start.list(), inputs);
+
+  prove::Problem& p = q_.problem;
+  p.start = &start;
+  p.free_inputs = q_.free;
+  p.fixed_inputs = q_.fixed;
+  p.goal = GoalOf(b_);
+  p.max_passes = b_.within_micros > 0 ? PassesWithin(b_.within_micros, start.list(), block_.settings.speed) : b_.within;
+  p.max_states = settings_.max_states;
+  p.threads = settings_.threads;
+  p.stop = &StopRequested;
+}
+
+void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
+  // The commands are gathered first: a run of passes with nothing between them becomes one command.
+  std::vector<Command> commands;
+  std::vector<std::string>& comments = out.replay_comments;
+  const auto add = [&](Command c, std::string comment) {
+    commands.push_back(std::move(c));
+    comments.push_back(std::move(comment));
+  };
+  for (const Command& c : block_.commands) add(c, "");
+  if (!q_.fixed_values.empty()) add(SetCommand(b_.fix.front().line, q_.fixed_values), "held");
+  const engine::PlcMemory& start = start_.controller().memory;
+  const size_t passes = path.inputs.size();
+  for (size_t pass = 0; pass < passes; ++pass) {
+    const bool last = pass + 1 == passes;
+    std::vector<std::pair<Operand, int64_t>> sets;
+    for (size_t i = 0; i < q_.free.size(); ++i) {
+      const int before = pass == 0 ? start.Cell(q_.free[i]) : path.inputs[pass - 1][i];
+      if (pass == 0 || q_.list_writes_inputs || path.inputs[pass][i] != before)
+        sets.push_back({InputBit(q_.free[i]), path.inputs[pass][i]});
+    }
+    if (q_.list_writes_inputs && pass > 0)
+      sets.insert(sets.end(), q_.fixed_values.begin(), q_.fixed_values.end());
+    if (!sets.empty()) add(SetCommand(q_.free_line, std::move(sets)), "the inputs of pass " + Number(pass + 1));
+    Command run;
+    if (last && path.steps >= 0) {
+      run.kind = Command::Kind::kStep;
+      run.count = path.steps;
+      run.text = "step " + Number(path.steps);
+      add(run, "into pass " + Number(pass + 1));
+    } else if (!commands.empty() && commands.back().kind == Command::Kind::kPass) {
+      // Passes with nothing set between them run as one command.
+      ++commands.back().count;
+      commands.back().text = "pass " + Number(commands.back().count);
+    } else {
+      run.kind = Command::Kind::kPass;
+      run.text = "pass";
+      add(run, "");
+    }
+    if (path.random[pass] >= 0 && !(last && path.steps >= 0))
+      add(SetCommand(block_.line, {{Operand{Operand::Kind::kBit, 'M', 127, 5}, path.random[pass]}}),
+          "the random marker at the end of pass " + Number(pass + 1));
+  }
+  Command expect;
+  expect.kind = Command::Kind::kExpect;
+  expect.line = b_.goal_line;
+  expect.text = b_.goal_text;
+  for (const Condition& c : b_.conditions) expect.conditions.push_back(b_.goal == Kind::kNever ? Negated(c) : c);
+  add(expect, b_.goal_text);
+  out.replay.Begin(block_.name, block_.line, block_.settings);
+  for (Command& c : commands) {
+    if (c.line == 0) c.line = block_.line;
+    out.replay.Add(c);
+  }
+}
+
+std::string BlockRun::InputsOf(const prove::Path& path) const {
+  std::string inputs, random;
+  for (size_t pass = 0; pass < path.inputs.size(); ++pass) {
+    std::string changed;
+    for (size_t i = 0; i < q_.free.size(); ++i) {
+      if (pass > 0 && path.inputs[pass][i] == path.inputs[pass - 1][i]) continue;
+      changed += (changed.empty() ? "" : " ") + InputName(q_.free[i]) + "=" + Number(path.inputs[pass][i]);
+    }
+    if (!changed.empty()) inputs += (inputs.empty() ? "; inputs from pass " : ", from pass ") + Number(pass + 1) + ": " + changed;
+    const int r = path.random[pass];
+    if (r >= 0 && (pass == 0 || path.random[pass - 1] != r))
+      random += (random.empty() ? "; M127.5 from the end of pass " : ", from the end of pass ") + Number(pass + 1) + ": " +
+                Number(r);
+  }
+  return inputs + random;
+}
+
+std::string BlockRun::ClockReason(const prove::Result& r) const {
+  if (r.clock_line == 0) return "the second marker M127.6 is read";
+  const std::string line(syntax::WrittenForm(store_.AWL[r.clock_line]).view());
+  return "the list reads the clock at line " + Number(r.clock_line) + " \"" + Printable(line, false) + "\"";
+}
+
+std::string BlockRun::Bound() const {
+  const std::string passes = Plural(q_.problem.max_passes, "pass");
+  return b_.within_micros > 0 ? b_.within_text + " (" + passes + ")" : passes;
+}
+
+// The answer of a search that found no path.
+std::string BlockRun::Verdict(const prove::Result& r, bool& passed) const {
+  const prove::Stats& s = r.stats;
+  const bool reach = b_.goal == Kind::kReach;
+  const std::string seen = s.passes == 0 ? "1 state, the start alone"
+                                         : Plural(s.states, "state") + ", all reached within " + Plural(s.passes, "pass");
+  switch (r.answer) {
+    case prove::Answer::kNeverHit:
+      passed = !reach;
+      return reach ? ": unreachable, no input sequence gets there (" + seen + ")"
+                   : ": proved for every input sequence (" + seen + ")";
+    case prove::Answer::kBounded:
+      passed = !reach;
+      return std::string(reach ? ": not reached by any input sequence of up to " : ": holds for every input sequence of up to ") +
+             Bound() + ", not " + (reach ? "unreachable" : "proved") + ": " + ClockReason(r) +
+             ", so virtual time is part of every state and no state comes again (" + Plural(s.states, "state") + ")";
+    case prove::Answer::kOutOfPasses:
+      passed = false;
+      return ": not decided within " + Bound() + ": " + Plural(s.states, "state") +
+             " explored, and runs of more passes reach more";
+    case prove::Answer::kOutOfStates:
+      passed = false;
+      return ": not decided within the limit of " + Plural(settings_.max_states, "state") + ": explored to pass " +
+             Number(s.passes);
+    default: break;
+  }
+  passed = false;
+  return "";
+}
+
+ProveOutcome BlockRun::Run(const TestTrace& trace, bool draw_failures) {
+  ProveOutcome out;
+  Ask();
+  const auto started = std::chrono::steady_clock::now();
+  const prove::Result r = prove::Explore(q_.problem);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  TestOutcome& o = out.outcome;
+  if (r.answer == prove::Answer::kInterrupted) {
+    o.interrupted = true;
+    return out;
+  }
+  if (r.answer == prove::Answer::kHit) {
+    Replay(r.path, out);
+    TestHooks hooks;
+    hooks.draw_failures = draw_failures && b_.goal != Kind::kReach;
+    const ScenarioTest replay = out.replay[0];  // the run holds it while it runs
+    TestRun run(store_, scenario_, replay, kMaxCount, trace, hooks);
+    TestOutcome replayed = run.Run();
+    if (replayed.interrupted) {
+      o.interrupted = true;
+      return out;
+    }
+    o.trace_failed = replayed.trace_failed;
+    // The replay is the proof of the path: it must end where the search said the goal is hit. A
+    // counterexample's expect fails there, and its failure, the last, is the block's.
+    const bool hit = q_.problem.goal.Hit(run.headless().controller().memory);
+    const std::string moment = MomentOf(run.headless());
+    const bool reach = b_.goal == Kind::kReach;
+    if (!hit || (!reach && replayed.failures.empty())) {
+      o.failures.push_back(Goal() + ": the run the proof found does not replay as found (a fault of omrix): " +
+                           (replayed.failures.empty() ? "it ends " + moment : replayed.failures.back()));
+    } else if (reach) {
+      o.notes.push_back(Goal() + ": reached " + moment + InputsOf(r.path));
+      out.summary = b_.goal_text + " is reached " + moment;
+    } else {
+      // The replay's failure is the block's, and so is its chart.
+      o.failures.push_back(replayed.failures.back() + InputsOf(r.path));
+      o.chart = std::move(replayed.chart);
+      out.summary = b_.goal_text + " fails " + moment;
+    }
+  } else {
+    bool passed = false;
+    const std::string verdict = Goal() + Verdict(r, passed);
+    (passed ? o.notes : o.failures).push_back(verdict);
+  }
+  if (settings_.stats) {
+    const prove::Stats& s = r.stats;
+    char figures[160];
+    std::snprintf(figures, sizeof figures, seconds < 0.1 ? "%.2f ms, peak memory %.1f MiB" : "%.3f s, peak memory %.1f MiB",
+                  seconds < 0.1 ? seconds * 1000 : seconds, static_cast<double>(s.peak_bytes) / (1024.0 * 1024.0));
+    o.notes.push_back(Where(b_.goal_line) + "statistics: " + Plural(s.states, "state") + ", " +
+                      Plural(s.transitions, "transition") + ", " + Plural(s.passes, "pass") + " deep, " + figures +
+                      ", " + Plural(s.threads, "thread") + ", keys of " + Plural(s.key_bytes, "byte") +
+                      (s.fingerprints ? " kept as 128-bit fingerprints" : " kept whole"));
+  }
+  return out;
+}
+
+std::string ClockText(int64_t seconds) {
+  const engine::LocalTime t = engine::CalendarTime(seconds);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return text;
+}
+
+std::vector<std::string> PartsOf(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= path.size()) {
+    const size_t slash = path.find('/', at);
+    const std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    if (!part.empty()) parts.push_back(part);
+    if (slash == std::string::npos) break;
+    at = slash + 1;
+  }
+  return parts;
+}
+
+bool RealPath(const std::string& path, std::string& real) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  real = resolved;
+  std::free(resolved);
+  return true;
+}
+
+}  // namespace
+
+ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& block,
+                           const ProveSettings& settings, const TestTrace& trace, bool draw_failures) {
+  return BlockRun(store, scenario, block, settings).Run(trace, draw_failures);
+}
+
+std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, const std::string& comment) {
+  const ScenarioTest t = proved.replay[0];
+  std::string s = "# " + comment + "\n# " + proved.summary + ".\n";
+  s += "list " + list + "\n";
+  const RunSettings defaults;
+  if (t.settings.speed != defaults.speed) s += "speed " + Number(t.settings.speed) + "\n";
+  if (t.settings.clock_start != defaults.clock_start) s += "clock " + ClockText(t.settings.clock_start) + "\n";
+  if (t.settings.seed != defaults.seed) s += "seed " + std::to_string(t.settings.seed) + "\n";
+  s += "\ntest \"" + std::string(t.name) + "\"\n";
+  size_t i = 0;
+  for (const Command& c : t.commands) {
+    std::string line;
+    switch (c.kind) {
+      case Command::Kind::kSet:
+        line = "set";
+        for (const auto& [operand, value] : c.sets) line += " " + NameOf(operand) + "=" + Number(value);
+        break;
+      case Command::Kind::kExpect:
+        line = "expect";
+        for (const Condition& condition : c.conditions) line += " " + ConditionText(condition);
+        break;
+      default: line = c.text; break;
+    }
+    const std::string& note = proved.replay_comments[i++];
+    if (!note.empty()) line.resize(std::max<size_t>(line.size() + 2, 30), ' ');
+    s += "  " + line + (note.empty() ? "" : "# " + note) + "\n";
+  }
+  return s;
+}
+
+std::string ListSeenFrom(const std::string& file, const std::string& list) {
+  const size_t slash = file.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  std::string from, to;
+  if (!RealPath(dir, from) || !RealPath(list, to)) return list;
+  const std::vector<std::string> a = PartsOf(from), b = PartsOf(to);
+  size_t common = 0;
+  while (common < a.size() && common + 1 < b.size() && a[common] == b[common]) ++common;
+  // Up to the root and down again is no shorter than the name from the root.
+  if (common == 0) return to;
+  std::string relative;
+  for (size_t i = common; i < a.size(); ++i) relative += "../";
+  for (size_t i = common; i < b.size(); ++i) relative += b[i] + (i + 1 < b.size() ? "/" : "");
+  return relative;
+}
+
+bool WriteScenarioFile(const std::string& path, const std::string& text, files::WriteFailure& failure) {
+  files::AtomicFile file;
+  if (!file.Open(path, files::kOutputRules) || !file.Write(text) || !file.Commit()) {
+    failure = file.failure();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cli

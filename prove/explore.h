@@ -1,0 +1,72 @@
+#pragma once
+// The proof of a list: every input sequence explored, breadth first over the distinct states at the ends
+// of passes, by the real engine. From each state every pass is run with every combination of the free
+// inputs and, where it is read, of the random marker at the block end (pass_tree.h); a state seen before
+// is not explored again. The first level at which the goal is hit gives a shortest path in passes to it.
+//
+// The answer does not depend on the number of threads nor on their timing: the levels are explored one
+// after the other, the states of a level are numbered by their parents' numbers and their places among
+// their parents' passes, and of the parents that reach the same new state the first in that order is its
+// parent. The path reported is that of the least parent at whose pass the goal is hit.
+//
+// No I/O: the caller gives the start and reads the answer.
+#include <cstdint>
+#include <vector>
+
+#include "engine/controller.h"
+#include "prove/goal.h"
+
+namespace prove {
+
+struct Problem {
+  // The controller at the start of the first pass, on the list to explore: fresh, with the values set
+  // that the run starts from, the held inputs among them. Held inputs keep these values at the start of
+  // every pass.
+  const engine::Controller* start = nullptr;
+  std::vector<uint16_t> free_inputs;   // flat cell indices of the inputs that take either value
+  std::vector<uint16_t> fixed_inputs;  // flat cell indices of the held inputs
+  Goal goal;
+  int64_t max_passes = 10000;     // how deep: runs of at most this many passes
+  int64_t max_states = 10000000;  // at most this many states
+  int threads = 1;
+  bool (*stop)() = nullptr;  // asked now and then; true ends the search
+};
+
+enum class Answer : uint8_t {
+  kHit,          // the path leads to a moment where the goal is hit
+  kNeverHit,     // every state was explored, and at no moment of any pass is the goal hit
+  kBounded,      // virtual time is part of the state, so states never repeat: explored to max_passes
+  kOutOfPasses,  // explored to max_passes with states left to explore
+  kOutOfStates,  // max_states states seen with states left to explore
+  kInterrupted,  // stop() said so
+};
+
+// A run that hits the goal: the values of the free inputs in each pass, the random marker at the end of
+// each pass, and the moment in the last pass.
+struct Path {
+  std::vector<std::vector<uint8_t>> inputs;  // per pass, per free input (in the order of Problem::free_inputs)
+  std::vector<int8_t> random;                // per pass: M127.5 at its block end, 0 or 1; -1 where it is no choice
+  int64_t steps = -1;                        // the goal is hit this many steps into the last pass; -1: at its end
+};
+
+struct Stats {
+  int64_t states = 0;       // distinct states at the ends of passes, the start among them
+  int64_t transitions = 0;  // passes run to their end: one from one state with the inputs it read
+  int64_t passes = 0;       // the deepest pass any state was reached at
+  int64_t peak_bytes = 0;   // of the search's own tables, buffers and runs
+  int key_bytes = 0;        // of a state's key
+  bool fingerprints = false;  // seen states kept as 128-bit fingerprints of their keys, not the keys
+  int threads = 1;
+};
+
+struct Result {
+  Answer answer = Answer::kNeverHit;
+  Path path;  // for kHit
+  Stats stats;
+  bool clock = false;      // virtual time is part of the state
+  int16_t clock_line = 0;  // the first line whose reading of the clock counts; 0: only the second marker
+};
+
+Result Explore(const Problem& problem);
+
+}  // namespace prove

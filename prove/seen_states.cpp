@@ -1,0 +1,196 @@
+#include "prove/seen_states.h"
+
+#include <algorithm>
+#include <cstring>
+#include <queue>
+
+#include "prove/hashing.h"
+
+namespace prove {
+
+SeenStates::SeenStates(int key_words)
+    : key_words_(key_words), print_words_(key_words <= kMaxKeptWords ? key_words : 2), shards_(kShards) {}
+
+uint64_t SeenStates::Print(const uint64_t* key, uint64_t* print) const {
+  if (key_words_ <= kMaxKeptWords) {
+    std::memcpy(print, key, static_cast<size_t>(key_words_) * 8);
+    return HashWords(key, key_words_, 0);
+  }
+  const Fingerprint f = FingerprintOf(key, key_words_);
+  print[0] = f.low;
+  print[1] = f.high;
+  return f.low;
+}
+
+uint64_t SeenStates::HashOfPrint(const uint64_t* print) const {
+  return key_words_ <= kMaxKeptWords ? HashWords(print, key_words_, 0) : print[0];
+}
+
+bool SeenStates::Same(const uint64_t* a, const uint64_t* b) const {
+  return std::memcmp(a, b, static_cast<size_t>(print_words_) * 8) == 0;
+}
+
+bool SeenStates::Contains(const uint64_t* print, uint64_t hash) const {
+  const Shard& s = shards_[static_cast<size_t>(ShardOf(hash))];
+  if (s.slots.empty()) return false;
+  const size_t mask = s.slots.size() - 1;
+  const uint64_t tag = hash >> 32;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const uint64_t slot = s.slots[i];
+    if (slot == 0) return false;
+    if (slot >> 32 != tag) continue;
+    const auto value = static_cast<uint32_t>(slot);
+    if ((value & kPending) == 0 && Same(this->print(value - 1), print)) return true;
+  }
+}
+
+void SeenStates::Grow(Shard& s) {
+  std::vector<uint64_t> old;
+  old.swap(s.slots);
+  s.slots.assign(std::max<size_t>(16, old.size() * 2), 0);
+  const size_t mask = s.slots.size() - 1;
+  for (const uint64_t slot : old) {
+    if (slot == 0) continue;
+    const auto value = static_cast<uint32_t>(slot);
+    if (value == kDropped) continue;
+    const uint64_t hash = value & kPending ? s.pending[value & ~kPending].candidate[1] : HashOfPrint(print(value - 1));
+    size_t i = hash & mask;
+    while (s.slots[i] != 0) i = (i + 1) & mask;
+    s.slots[i] = slot;
+    if (value & kPending) s.pending[value & ~kPending].slot = static_cast<uint32_t>(i);
+  }
+}
+
+void SeenStates::BeginLevel(int shard) {
+  Shard& s = shards_[static_cast<size_t>(shard)];
+  s.pending.clear();
+  s.order.clear();
+}
+
+void SeenStates::Offer(int shard, const uint64_t* candidate) {
+  Shard& s = shards_[static_cast<size_t>(shard)];
+  if ((s.used + 1) * 5 > static_cast<int64_t>(s.slots.size()) * 3) Grow(s);
+  const uint64_t hash = candidate[1];
+  const uint64_t* print = candidate + 2;
+  const size_t mask = s.slots.size() - 1;
+  const uint64_t tag = hash >> 32;
+  size_t i = hash & mask;
+  for (; s.slots[i] != 0; i = (i + 1) & mask) {
+    const uint64_t slot = s.slots[i];
+    if (slot >> 32 != tag) continue;
+    const auto value = static_cast<uint32_t>(slot);
+    if (value == kDropped) continue;
+    if (value & kPending) {
+      Pending& p = s.pending[value & ~kPending];
+      if (!Same(p.candidate + 2, print)) continue;
+      if (candidate[0] < p.priority) {
+        p.priority = candidate[0];
+        p.candidate = candidate;
+      }
+      return;
+    }
+    if (Same(this->print(value - 1), print)) return;
+  }
+  s.slots[i] = (tag << 32) | (kPending | static_cast<uint32_t>(s.pending.size()));
+  s.pending.push_back({candidate[0], candidate, kNotAdded, static_cast<uint32_t>(i)});
+  ++s.used;
+}
+
+void SeenStates::Sort(int shard) {
+  Shard& s = shards_[static_cast<size_t>(shard)];
+  // An order of their own, so that the table's references to pending states stay as they are.
+  s.order.resize(s.pending.size());
+  for (size_t i = 0; i < s.pending.size(); ++i) s.order[i] = static_cast<uint32_t>(i);
+  std::sort(s.order.begin(), s.order.end(),
+            [&](uint32_t a, uint32_t b) { return s.pending[a].priority < s.pending[b].priority; });
+}
+
+void SeenStates::Reserve(int64_t size) {
+  while (static_cast<int64_t>(prints_.size()) << kBlockBits < size) {
+    prints_.emplace_back(new uint64_t[static_cast<size_t>((kBlockMask + 1) * print_words_)]);
+    parents_.emplace_back(new uint32_t[static_cast<size_t>(kBlockMask + 1)]);
+  }
+}
+
+void SeenStates::Put(int64_t id, const uint64_t* print, uint32_t parent) {
+  const size_t block = static_cast<size_t>(id >> kBlockBits);
+  std::memcpy(prints_[block].get() + (id & kBlockMask) * print_words_, print, static_cast<size_t>(print_words_) * 8);
+  parents_[block][id & kBlockMask] = parent;
+}
+
+int64_t SeenStates::PlanCommit(int64_t budget, uint64_t low, uint64_t high, int slices) {
+  const auto cut = [&](int k) {
+    return low + static_cast<uint64_t>((static_cast<unsigned __int128>(high - low) * static_cast<unsigned>(k)) /
+                                       static_cast<unsigned>(slices));
+  };
+  slice_parts_.assign(static_cast<size_t>(slices), std::vector<std::pair<size_t, size_t>>(shards_.size()));
+  slice_first_.assign(static_cast<size_t>(slices) + 1, 0);
+  for (size_t s = 0; s < shards_.size(); ++s) {
+    const Shard& shard = shards_[s];
+    size_t from = 0;
+    for (int k = 0; k < slices; ++k) {
+      const uint64_t end = cut(k + 1);
+      const size_t to = k + 1 == slices ? shard.order.size()
+                                        : static_cast<size_t>(std::partition_point(shard.order.begin() + static_cast<long>(from),
+                                                                                   shard.order.end(),
+                                                                                   [&](uint32_t i) { return shard.pending[i].priority < end; }) -
+                                                              shard.order.begin());
+      slice_parts_[static_cast<size_t>(k)][s] = {from, to};
+      slice_first_[static_cast<size_t>(k) + 1] += static_cast<int64_t>(to - from);
+      from = to;
+    }
+  }
+  for (size_t k = 1; k < slice_first_.size(); ++k) slice_first_[k] += slice_first_[k - 1];
+  const int64_t count = std::min(budget, slice_first_.back());
+  for (int64_t& first : slice_first_) first += size_;
+  commit_end_ = size_ + count;
+  Reserve(commit_end_);
+  return count;
+}
+
+void SeenStates::CommitSlice(int slice, const std::function<void(int64_t, const uint64_t*)>& added) {
+  // The shards' sorted parts merged by priority.
+  using Head = std::pair<uint64_t, size_t>;
+  std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+  std::vector<std::pair<size_t, size_t>> parts = slice_parts_[static_cast<size_t>(slice)];
+  const auto pending_at = [&](size_t s, size_t k) -> Pending& { return shards_[s].pending[shards_[s].order[k]]; };
+  for (size_t s = 0; s < shards_.size(); ++s)
+    if (parts[s].first < parts[s].second) heads.emplace(pending_at(s, parts[s].first).priority, s);
+  for (int64_t id = slice_first_[static_cast<size_t>(slice)]; !heads.empty() && id < commit_end_; ++id) {
+    const size_t s = heads.top().second;
+    heads.pop();
+    Pending& p = pending_at(s, parts[s].first++);
+    p.id = static_cast<uint32_t>(id);
+    Put(id, p.candidate + 2, static_cast<uint32_t>(p.priority >> 32));
+    // Each slot is written by the one slice that numbers its state, and nothing reads the tables now.
+    shards_[s].slots[p.slot] = (p.candidate[1] >> 32 << 32) | (p.id + 1);
+    added(id, p.candidate);
+    if (parts[s].first < parts[s].second) heads.emplace(pending_at(s, parts[s].first).priority, s);
+  }
+}
+
+void SeenStates::FinishCommit() { size_ = commit_end_; }
+
+int64_t SeenStates::pending() const {
+  int64_t n = 0;
+  for (const Shard& s : shards_) n += static_cast<int64_t>(s.pending.size());
+  return n;
+}
+
+void SeenStates::Drop(int shard) {
+  Shard& s = shards_[static_cast<size_t>(shard)];
+  // One that did not become a state (the search ends) keeps its slot, so that probes past it still find
+  // what lies beyond.
+  for (const Pending& p : s.pending)
+    if (p.id == kNotAdded) s.slots[p.slot] = (p.candidate[1] >> 32 << 32) | kDropped;
+}
+
+int64_t SeenStates::bytes() const {
+  int64_t b = static_cast<int64_t>(prints_.size()) * (kBlockMask + 1) * (print_words_ * 8 + 4);
+  for (const Shard& s : shards_)
+    b += static_cast<int64_t>(s.slots.capacity() * sizeof(uint64_t) + s.pending.capacity() * sizeof(Pending) +
+                              s.order.capacity() * sizeof(uint32_t));
+  return b;
+}
+
+}  // namespace prove

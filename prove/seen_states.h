@@ -1,0 +1,109 @@
+#pragma once
+// The states a search has seen, each once, in the order they were found: its print (the key itself when
+// it is short, otherwise its 128-bit fingerprint), its parent, and a table to find it by. The table is cut
+// into shards by hash, so that the new states of a level are entered by as many threads as there are
+// shards, each shard by one; states found by several parents are decided by the least priority, so that
+// the same ones win whatever the threads did first.
+//
+// A seen state costs its print, four bytes for its parent and a slot of eight bytes in a table filled to
+// between 30 % and 60 %: at most 32 + 4 + 27 = 63 bytes for a key kept whole, 16 + 4 + 27 = 47 for a
+// fingerprint.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace prove {
+
+class SeenStates {
+ public:
+  // Keys of this many words are kept whole up to this length; longer ones as fingerprints.
+  static constexpr int kMaxKeptWords = 4;
+  static constexpr int kShards = 64;
+  static constexpr uint32_t kNoParent = UINT32_MAX;
+
+  explicit SeenStates(int key_words);
+  SeenStates(const SeenStates&) = delete;
+  SeenStates& operator=(const SeenStates&) = delete;
+
+  int key_words() const { return key_words_; }
+  int print_words() const { return print_words_; }
+  bool fingerprinted() const { return print_words_ != key_words_ || key_words_ > kMaxKeptWords; }
+
+  // The print of a key, print_words() words at `print`, and the hash that places it.
+  uint64_t Print(const uint64_t* key, uint64_t* print) const;
+  static int ShardOf(uint64_t hash) { return static_cast<int>(hash >> 58); }
+
+  // Whether a state has this print. Any number of threads may ask while nothing is added.
+  bool Contains(const uint64_t* print, uint64_t hash) const;
+
+  // A candidate is [priority, hash, print...], in memory that lives until the commit is done; its
+  // priority is its parent's id times 2^32 plus its place among its parent's passes. Offer enters one into
+  // the shard its hash names, keeping of equal prints the least priority; one thread per shard at a time,
+  // and first BeginLevel, which forgets the new states of the level before.
+  void BeginLevel(int shard);
+  void Offer(int shard, const uint64_t* candidate);
+  // The shard's new states in the order of their priorities; one thread per shard at a time.
+  void Sort(int shard);
+  // The new states of every shard, in the order of their priorities, become states numbered on from the
+  // last one: at most `budget` of them. Their priorities lie in [low, high); the range is cut into
+  // `slices` slices of equal width, each numbered by one thread (CommitSlice), which also puts the numbers
+  // into the tables. Returns how many become states.
+  int64_t PlanCommit(int64_t budget, uint64_t low, uint64_t high, int slices);
+  // Numbers the new states of one slice: `added` is told each state's number and candidate.
+  void CommitSlice(int slice, const std::function<void(int64_t, const uint64_t*)>& added);
+  // Once every slice is numbered: the states are there.
+  void FinishCommit();
+  // How many new states the shards hold, once every candidate is offered.
+  int64_t pending() const;
+  // Marks in its table the shard's new states that did not fit the budget; one thread per shard at a time.
+  void Drop(int shard);
+
+  int64_t size() const { return size_; }
+  const uint64_t* print(int64_t id) const {
+    return prints_[static_cast<size_t>(id >> kBlockBits)].get() + (id & kBlockMask) * print_words_;
+  }
+  uint32_t parent(int64_t id) const { return parents_[static_cast<size_t>(id >> kBlockBits)][id & kBlockMask]; }
+  int64_t bytes() const;
+
+ private:
+  static constexpr int kBlockBits = 16;
+  static constexpr int64_t kBlockMask = (int64_t{1} << kBlockBits) - 1;
+  static constexpr uint32_t kPending = 0x80000000u;
+  static constexpr uint32_t kDropped = 0xFFFFFFFFu;  // a slot of a state that was not added
+  static constexpr uint32_t kNotAdded = UINT32_MAX;
+
+  struct Pending {
+    uint64_t priority;
+    const uint64_t* candidate;
+    uint32_t id;
+    uint32_t slot;  // where the table names it
+  };
+  struct Shard {
+    std::vector<uint64_t> slots;  // (hash >> 32) << 32 | value; value: id + 1, or kPending | pending index
+    std::vector<Pending> pending;
+    std::vector<uint32_t> order;  // of `pending`, by priority
+    int64_t used = 0;
+  };
+
+  uint64_t HashOfPrint(const uint64_t* print) const;
+  bool Same(const uint64_t* a, const uint64_t* b) const;
+  void Grow(Shard& shard);
+  // Room for states up to `size`, which Put fills in.
+  void Reserve(int64_t size);
+  void Put(int64_t id, const uint64_t* print, uint32_t parent);
+
+  int key_words_;
+  int print_words_;
+  std::vector<Shard> shards_;
+  std::vector<std::unique_ptr<uint64_t[]>> prints_;
+  std::vector<std::unique_ptr<uint32_t[]>> parents_;
+  int64_t size_ = 0;
+  // The commit under way: for each slice and shard the part of the shard's order it numbers, and where
+  // each slice's numbers begin.
+  std::vector<std::vector<std::pair<size_t, size_t>>> slice_parts_;
+  std::vector<int64_t> slice_first_;
+  int64_t commit_end_ = 0;
+};
+
+}  // namespace prove

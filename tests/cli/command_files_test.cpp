@@ -1,0 +1,102 @@
+// The check of a command's files before it runs: an output that is an input or another output, by
+// whatever name, is a usage error; one that cannot be written is refused with its reason; and the check
+// makes nothing.
+#include "cli/command_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/tmux.h"
+
+namespace {
+
+using cli::ExitStatus;
+
+TEST(CommandFilesTest, AnOutputMayBeNoInputAndNoOtherOutput) {
+  e2e::TempDir dir;
+  dir.Write("latch.awl", "BE\n");
+  dir.Write("latch.test", "list latch.awl\n");
+  ASSERT_EQ(link(dir.File("latch.awl").c_str(), dir.File("hard.awl").c_str()), 0);
+  ASSERT_EQ(symlink("latch.awl", dir.File("soft.awl").c_str()), 0);
+  ASSERT_EQ(symlink("made.vcd", dir.File("dangling.vcd").c_str()), 0);
+  mkdir(dir.File("sub").c_str(), 0755);
+  const std::string d = dir.path() + "/";
+  const cli::InputFile list{d + "latch.awl", "the list being run"};
+  const cli::InputFile scenario{d + "latch.test", "the scenario file"};
+  const struct Case {
+    const char* what;
+    std::vector<std::string> outputs;  // paths, each shown as "--o PATH" and known as "output N"
+    ExitStatus status;
+    std::string message;
+  } cases[] = {
+      {"the list itself", {d + "latch.awl"}, ExitStatus::kUsage, "--o " + d + "latch.awl is the list being run"},
+      {"a hard link to it", {d + "hard.awl"}, ExitStatus::kUsage,
+       "--o " + d + "hard.awl is the list being run (" + d + "latch.awl)"},
+      {"a symbolic link to it", {d + "soft.awl"}, ExitStatus::kUsage,
+       "--o " + d + "soft.awl is the list being run (" + d + "latch.awl)"},
+      {"the list by a longer way", {d + "sub/../latch.awl"}, ExitStatus::kUsage,
+       "--o " + d + "sub/../latch.awl is the list being run (" + d + "latch.awl)"},
+      {"the scenario", {d + "./latch.test"}, ExitStatus::kUsage,
+       "--o " + d + "./latch.test is the scenario file (" + d + "latch.test)"},
+      {"two outputs of one name", {d + "a.vcd", d + "sub/../a.vcd"}, ExitStatus::kUsage,
+       "--o " + d + "sub/../a.vcd is also output 1"},
+      {"a link that dangles and the file it would make", {d + "dangling.vcd", d + "made.vcd"}, ExitStatus::kUsage,
+       "--o " + d + "made.vcd is also output 1"},
+      {"two outputs in a directory not made yet", {d + "new/a.vcd", d + "new/./a.vcd"}, ExitStatus::kUsage,
+       "--o " + d + "new/./a.vcd is also output 1"},
+      {"standard output twice", {"-", "-"}, ExitStatus::kUsage, "--o - is also output 1"},
+      {"a device twice", {"/dev/null", "/dev/null"}, ExitStatus::kOk, ""},
+      {"different files", {d + "a.vcd", d + "b.vcd", "-"}, ExitStatus::kOk, ""},
+      {"a directory", {d + "sub"}, ExitStatus::kCannotWrite, d + "sub: cannot be written (Is a directory)"},
+      {"a missing directory", {d + "no/a.vcd"}, ExitStatus::kCannotWrite,
+       d + "no/a.vcd: cannot be written (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cli::CommandFiles files;
+    files.inputs = {list, scenario};
+    for (size_t i = 0; i < c.outputs.size(); ++i)
+      files.outputs.emplace_back(c.outputs[i], "--o " + c.outputs[i], "output " + std::to_string(i + 1));
+    const cli::FilesProblem problem = cli::CheckFiles(files);
+    EXPECT_EQ(problem.status, c.status);
+    EXPECT_EQ(problem.message, c.message);
+  }
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"dangling.vcd", "hard.awl", "latch.awl", "latch.test",
+                                                     "soft.awl", "sub"}))
+      << "the check makes nothing";
+}
+
+// An output directory made when missing: it must be makeable, and while it is missing the files in it are
+// compared by place and not checked one by one.
+TEST(CommandFilesTest, AnOutputDirectoryIsCheckedForTheFilesInIt) {
+  e2e::TempDir dir;
+  dir.Write("file", "");
+  const std::string d = dir.path() + "/";
+  const struct Case {
+    std::string directory;
+    ExitStatus status;
+    std::string message;
+  } cases[] = {
+      {d + "traces", ExitStatus::kOk, ""},
+      {d + "file", ExitStatus::kCannotWrite, d + "file: cannot be written (Not a directory)"},
+      {d + "no/traces", ExitStatus::kCannotWrite, d + "no/traces: cannot be written (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory);
+    cli::CommandFiles files;
+    files.outputs.emplace_back(c.directory, "--dir " + c.directory, "the directory");
+    files.outputs.back().directory = true;
+    files.outputs.emplace_back(c.directory + "/t.1.vcd", "the trace", "the trace");
+    files.outputs.back().within = c.directory;
+    const cli::FilesProblem problem = cli::CheckFiles(files);
+    EXPECT_EQ(problem.status, c.status);
+    EXPECT_EQ(problem.message, c.message);
+  }
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"file"});
+}
+
+}  // namespace
