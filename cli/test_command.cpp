@@ -371,7 +371,9 @@ class TestSession {
   std::vector<FilePlan> plans_;
   std::vector<ClassRow> rows_;
   std::vector<Job> jobs_;
-  std::vector<JobResult> results_;
+  // Each job's result from when it is done until it is printed: a slot a job, so that a file of a million
+  // tests costs a pointer for each, not a result.
+  std::vector<std::unique_ptr<JobResult>> results_;
   int prove_threads_ = 1;  // of each prove block: the threads the jobs leave
   std::vector<std::string> made_;  // directories made for traces, in the order they were made
   std::vector<SuiteResult> suites_;
@@ -625,12 +627,13 @@ void TestSession::FlushNowAndThen() {
 
 bool TestSession::PrintPlan(OrderedJobs& jobs, const FilePlan& plan, SuiteResult& suite, std::vector<bool>* passed) {
   for (size_t i = plan.first_job; i < plan.first_job + plan.scenario->tests.size(); ++i) {
-    if (!jobs.Await(i) || results_[i].outcome.interrupted) {
+    if (!jobs.Await(i) || results_[i]->outcome.interrupted) {
       jobs.Cancel();
       return false;
     }
-    PrintJob(plan, jobs_[i], results_[i], suite);
-    if (passed != nullptr) passed->push_back(results_[i].outcome.passed());
+    PrintJob(plan, jobs_[i], *results_[i], suite);
+    if (passed != nullptr) passed->push_back(results_[i]->outcome.passed());
+    results_[i].reset();
     FlushNowAndThen();
   }
   return true;
@@ -672,7 +675,7 @@ bool TestSession::RunAll() {
     if (StopRequested()) return true;  // while the files were read
     const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
     // Its end waits for the jobs under way, which a stop signal ends soon, removing their files.
-    OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = RunJob(jobs_[i]); });
+    OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = std::make_unique<JobResult>(RunJob(jobs_[i])); });
     if (of_class()) return !PrintClass(jobs);
     for (const FilePlan& plan : plans_) {
       SuiteResult suite;
