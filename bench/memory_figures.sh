@@ -34,7 +34,7 @@ measure() {
   local bytes kib
   bytes=$(stat -c %s "$work/$file")
   kib=$( { /usr/bin/time -f %M "$OMRIX" test "$work/$file" 2>&1 >/dev/null || true; } | tail -1)
-  awk -v w="$what" -v b="$bytes" -v k="$kib" 'BEGIN { printf "%-62s %5.1f MiB, peak %6.1f MiB, %.2f bytes a byte\n", w, b / 1048576, k / 1024, k * 1024 / b }'
+  awk -v w="$what" -v b="$bytes" -v k="$kib" 'BEGIN { printf "%-68s %5.1f MiB, peak %6.1f MiB, %.2f bytes a byte\n", w, b / 1048576, k / 1024, k * 1024 / b }'
 }
 
 printf 'test "latch @"\n  set E0.0=1\n  pass\n  expect A0.0=1\n  set E0.0=0 E0.1=1\n  hold A0.0=0 for 3 passes' | make_tests mixed.test
