@@ -34,13 +34,20 @@ measure() {
   local bytes kib
   bytes=$(stat -c %s "$work/$file")
   kib=$( { /usr/bin/time -f %M "$OMRIX" test "$work/$file" 2>&1 >/dev/null || true; } | tail -1)
-  awk -v w="$what" -v b="$bytes" -v k="$kib" 'BEGIN { printf "%-62s %5.1f MiB, peak %6.1f MiB, %.2f bytes a byte\n", w, b / 1048576, k / 1024, k * 1024 / b }'
+  awk -v w="$what" -v b="$bytes" -v k="$kib" 'BEGIN { printf "%-68s %5.1f MiB, peak %6.1f MiB, %.2f bytes a byte\n", w, b / 1048576, k / 1024, k * 1024 / b }'
 }
 
 printf 'test "latch @"\n  set E0.0=1\n  pass\n  expect A0.0=1\n  set E0.0=0 E0.1=1\n  hold A0.0=0 for 3 passes' | make_tests mixed.test
 measure "tests of five commands each, read and run" mixed.test
 echo "  pass" | make_file pass.test latch.awl
 measure "one test of a pass a line, read and run" pass.test
+printf 'test "latch @"\n  pulse E0.0 for 1ms\n  hold A0.0=1 for 0.5ms\n  set E0.1=1 at 2ms\n  until A0.0=0 within 3ms' \
+  | make_tests timed.test
+measure "tests of timed commands (pulse, hold, set at, until), read and run" timed.test
+echo "  pass 2.5ms" | make_file seconds.test latch.awl
+measure "one test of a pass of 2.5ms a line, read and run" seconds.test
+echo "  pass 0.50ms" | make_file written.test missing.awl
+measure "times written otherwise than plainly, kept as written, read" written.test
 printf 'test "t@"' | make_tests tests.test
 sed -i '1s/.*/list missing.awl/' "$work/tests.test"
 measure "a test a line, read" tests.test

@@ -3,8 +3,9 @@
 # examples; a scenario that holds a condition at every pass end of a 15-line list for 1,000,000 passes,
 # without and with its operands recorded for the chart of a failure (--chart), each also with its coverage;
 # 64 such tests in one file on 1 thread, on 4 and on every core, with the steps a second of each against
-# those of one thread; and a file of 100,000 empty tests, read and run. Each is the best of several runs,
-# since other work on the machine only ever adds time.
+# those of one thread; a file of 100,000 empty tests, read and run; and a class of 1,000 lists of 40 lines
+# against a scenario of 20 tests on 8 cores (8 threads pinned to 8 cores where the machine has them). Each
+# is the best of several runs, since other work on the machine only ever adds time.
 #
 #   bench/scenario_figures.sh        (after make; BUILD=dir picks another build tree, RUNS=n the runs)
 set -euo pipefail
@@ -53,3 +54,34 @@ for jobs in 1 4 "$cores"; do
 done
 empty=$(best "$OMRIX" test "$work/empty.test")
 echo "omrix test of 100,000 empty tests, read and run ($(tail -1 "$work/out")): $empty s"
+
+# A class: 1,000 lists of 40 lines, a latch and a timer among 30 lines of other networks; every tenth
+# forgets its reset and fails half the tests, every fiftieth has a faulty line and does not load. The
+# scenario's 20 tests each run a second or so of virtual time, as a teacher's do.
+mkdir "$work/class"
+for i in $(seq -w 1 1000); do
+  {
+    echo UE0.0; echo SA0.0; echo UE0.1
+    if [ $(( 10#$i % 10 )) -eq 3 ]; then echo SA0.1; else echo RA0.0; fi
+    echo UE0.2; echo LKT10.1; echo SIT1
+    if [ $(( 10#$i % 50 )) -eq 7 ]; then echo UQ1; else echo UT1; fi
+    echo =A0.2
+    for n in $(seq 0 9); do echo "UE1.$(( n % 8 ))"; echo "ONM2.$(( n % 8 ))"; echo "=M$(( 3 + n / 8 )).$(( n % 8 ))"; done
+    echo BE
+  } > "$work/class/list$i.awl"
+done
+{
+  echo "list none.awl"
+  for t in $(seq 1 10); do
+    printf 'test "sets %d"\n  pulse E0.0 for %dms\n  hold A0.0=1 for 1s\n' "$t" "$t"
+    printf 'test "resets %d"\n  set E0.0=1\n  pass\n  set E0.0=0 E0.1=1\n  hold A0.0=0 for 1s\n' "$t"
+  done
+} > "$work/class.test"
+pin=()
+[ "$cores" -ge 8 ] && command -v taskset > /dev/null && pin=(taskset -c 0-7)
+# Lists that fail and lists that do not load end it with status 1 or 3, as they should.
+class_run() { "${pin[@]}" "$OMRIX" test "$work/class.test" --lists "$work/class" -j "$1" || [ $? -le 3 ]; }
+class=$(best class_run 8)
+echo "omrix test of a class, 1,000 lists of 40 lines against 20 tests, -j 8 on 8 of $cores cores ($(tail -1 "$work/out")): $class s"
+alone=$(best class_run 1)
+echo "the same with -j 1: $alone s, $(times "$alone" "$class") times the time of -j 8"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/fault_text.h"
+#include "cli/paths.h"
 #include "engine/compiled.h"
 #include "engine/memory.h"
 
@@ -40,23 +41,6 @@ int CellWritten(const engine::Instruction& in) {
   const Action a = in.action();
   const bool writes = a == Action::kAssign || a == Action::kSet || a == Action::kReset;
   return writes && in.addressing() == Addressing::kCell ? in.index : -1;
-}
-
-// "./a//b.awl" and "a/b.awl" name one file whatever the links on the way; ".." is left alone, since
-// through a link it leads elsewhere.
-std::string WithoutDots(std::string_view path) {
-  std::string out = path.starts_with('/') ? "/" : "";
-  for (size_t from = 0; from <= path.size();) {
-    size_t to = path.find('/', from);
-    if (to == std::string_view::npos) to = path.size();
-    const std::string_view part = path.substr(from, to - from);
-    if (!part.empty() && part != ".") {
-      if (!out.empty() && out.back() != '/') out += '/';
-      out += part;
-    }
-    from = to + 1;
-  }
-  return out.empty() ? "." : out;
 }
 
 // A tracefile is read line by line: a line break in a name would end its line.

@@ -78,12 +78,16 @@ bool UnderMinimum(const files::ListFault& f) {
   return kind.known && segment.ok && segment.value < kind.min;
 }
 
-std::string FaultLine(const std::string& name, const files::ListFault& f) {
-  const std::string where = name + ":" + std::to_string(f.line) + ": error";
-  if (f.status == 0) return where + ": the list does not end with BE";
-  const std::string number = where + " " + std::to_string(-f.status) + ": ";
+// "error 4: Operation unknown".
+std::string FaultText(const files::ListFault& f) {
+  if (f.status == 0) return "error: the list does not end with BE";
+  const std::string number = "error " + std::to_string(-f.status) + ": ";
   if (UnderMinimum(f)) return number + "Segment under Minimum";
   return number + std::string(syntax::ErrorText(f.status));
+}
+
+std::string FaultLine(const std::string& name, const files::ListFault& f) {
+  return name + ":" + std::to_string(f.line) + ": " + FaultText(f);
 }
 
 }  // namespace
@@ -95,6 +99,12 @@ std::vector<std::string> FaultLines(const files::CheckedList& list) {
   std::vector<std::string> lines;
   for (const files::ListFault& f : list.faults) lines.push_back(FaultLine(name, f));
   return lines;
+}
+
+std::string FirstFault(const files::CheckedList& list) {
+  if (list.problem != files::ListFileProblem::kNone) return std::string(files::InPlainWords(list.problem));
+  if (list.faults.empty()) return "";
+  return "line " + std::to_string(list.faults[0].line) + ": " + FaultText(list.faults[0]);
 }
 
 void PrintFaults(std::FILE* out, const files::CheckedList& list) {

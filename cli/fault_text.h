@@ -32,6 +32,9 @@ std::string Shortened(std::string_view text, size_t most = kQuotedAtMost);
 // cannot be read. A segment under the least its operand kind takes is said to be so ("UYY999"), where the
 // message of error 10 names only the maximum.
 std::vector<std::string> FaultLines(const files::CheckedList& list);
+// The list's first fault without its file's name, "line 2: error 4: Operation unknown", or why the file
+// cannot be read ("not found"); empty for a usable list.
+std::string FirstFault(const files::CheckedList& list);
 // The same, each fault of a line followed by the line as read, indented by two blanks, as check prints
 // them.
 void PrintFaults(std::FILE* out, const files::CheckedList& list);

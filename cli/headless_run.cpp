@@ -13,8 +13,6 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is safe in 
 // nothing.
 constexpr int64_t kStepsBetweenLooks = 1 << 16;
 
-constexpr int64_t kMicrosPerUnit = 100;
-
 }  // namespace
 
 void RequestStop() { g_stop.store(true, std::memory_order_relaxed); }

@@ -25,6 +25,7 @@ namespace cli {
 
 // The length of a step at a speed, in units of 100 microseconds.
 constexpr int64_t StepUnits(int speed) { return 101 - speed; }
+inline constexpr int64_t kMicrosPerUnit = 100;
 
 struct RunSettings {
   int speed = 100;  // 1 to 100
@@ -66,6 +67,9 @@ class HeadlessRun {
   // On to the next moment a check can look at: the end of the next step, or the end of a pass when one
   // comes first, inside that step.
   End NextMoment();
+  // On to whichever comes first: `step_goal` steps completed in all, or the end of pass `pass_goal` (-1:
+  // no such goal). A step goal stops between two steps, also where the next one would end a pass.
+  End RunTo(int64_t step_goal, int64_t pass_goal) { return Run(step_goal, pass_goal); }
 
   // Between the parts of a run its memory is the caller's to read and to change.
   engine::Controller& controller() { return controller_; }
@@ -77,6 +81,9 @@ class HeadlessRun {
   bool at_pass_end() const { return cut_; }
   // The virtual time now, in units of 100 microseconds: `steps` times (101 - speed).
   int64_t Time() const { return steps_ * step_units_; }
+  // The same in microseconds; and the length of a step.
+  int64_t Micros() const { return Time() * kMicrosPerUnit; }
+  int64_t step_micros() const { return step_units_ * kMicrosPerUnit; }
 
  private:
   End Run(int64_t step_goal, int64_t pass_goal);

@@ -33,16 +33,21 @@ std::string Problem(std::string_view element, const std::vector<std::string>& me
          ">\n";
 }
 
-// The scenario file's path as the class of its tests: without its ".test", and with "/" and "." as "_", for
+// A file's path as a part of a class name: without its `extension`, and with "/" and "." as "_", for
 // readers split a class name at its last dot into a package and a class.
-std::string ClassName(std::string_view path) {
-  constexpr std::string_view kExtension = ".test";
-  if (path.size() > kExtension.size() && path.substr(path.size() - kExtension.size()) == kExtension)
-    path.remove_suffix(kExtension.size());
+std::string ClassName(std::string_view path, std::string_view extension = ".test") {
+  if (path.size() > extension.size() && path.substr(path.size() - extension.size()) == extension)
+    path.remove_suffix(extension.size());
   std::string name(path);
   for (char& c : name)
     if (c == '/' || c == '.') c = '_';
   return name;
+}
+
+// The class of a case: its scenario file, in a list's suite below the list as its package.
+std::string ClassOf(const SuiteResult& suite, const CaseResult& c) {
+  if (!suite.of_list) return ClassName(suite.name);
+  return ClassName(suite.name, ".awl") + "." + ClassName(c.file);
 }
 
 }  // namespace
@@ -66,11 +71,12 @@ std::string JunitReport(const std::vector<SuiteResult>& suites) {
             Count("failures", suite_failures) + Count("errors", suite_errors) + Count("skipped", 0) +
             Attribute("time", Seconds(suite.seconds)) + ">\n";
     if (!suite.errors.empty()) {
-      body += "    <testcase" + Attribute("classname", ClassName(suite.name)) + Attribute("name", suite.name) +
+      const std::string classname = suite.of_list ? ClassName(suite.name, ".awl") : ClassName(suite.name);
+      body += "    <testcase" + Attribute("classname", classname) + Attribute("name", suite.name) +
               Attribute("time", Seconds(0)) + ">\n" + Problem("error", suite.errors) + "    </testcase>\n";
     }
     for (const CaseResult& c : suite.cases) {
-      body += "    <testcase" + Attribute("classname", ClassName(suite.name)) + Attribute("name", c.name) +
+      body += "    <testcase" + Attribute("classname", ClassOf(suite, c)) + Attribute("name", c.name) +
               Attribute("time", Seconds(c.seconds));
       body += c.failures.empty() ? "/>\n" : ">\n" + Problem("failure", c.failures, c.chart) + "    </testcase>\n";
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/duration.h"
 #include "cli/operand.h"
 #include "engine/clock.h"
 
@@ -142,6 +143,15 @@ bool ParseClock(std::string_view value, int64_t& seconds, std::string& error) {
   else
     seconds = engine::CalendarSeconds(year, month, day, hour, minute, second);
   return error.empty();
+}
+
+int64_t DurationOption(const Given& given) {
+  int64_t micros = 0;
+  std::string error;
+  if (!ParseDuration(given.value, micros, error)) throw UsageError{std::string(given.name) + ": " + error};
+  if (micros == 0)
+    throw UsageError{std::string(given.name) + ": " + std::string(given.value) + " is too short (more than 0)"};
+  return micros;
 }
 
 int64_t ClockOption(const Given& given) {

@@ -80,5 +80,7 @@ std::string_view NameOption(const Given& given, std::string_view what = "a file 
 bool ParseClock(std::string_view value, int64_t& seconds, std::string& error);
 // The option's value as a date and time.
 int64_t ClockOption(const Given& given);
+// The option's value as a virtual time of more than 0, in microseconds (duration.h).
+int64_t DurationOption(const Given& given);
 
 }  // namespace cli

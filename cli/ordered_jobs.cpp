@@ -23,9 +23,15 @@ void OrderedJobs::Cancel() {
   std::lock_guard<std::mutex> lock(mutex_);
   cancelled_ = true;
   finished_one_.notify_all();
+  room_.notify_all();
 }
 
-bool OrderedJobs::Take(std::unique_lock<std::mutex>&, size_t& job) {
+bool OrderedJobs::Take(std::unique_lock<std::mutex>& lock, size_t& job) {
+  while (!cancelled_ && next_ < count_ && next_ >= awaited_ + kAhead) {
+    ++waiting_;
+    room_.wait(lock);
+    --waiting_;
+  }
   if (cancelled_ || next_ >= count_) return false;
   job = next_++;
   return true;
@@ -47,6 +53,10 @@ void OrderedJobs::Work() {
 
 bool OrderedJobs::Await(size_t job) {
   std::unique_lock<std::mutex> lock(mutex_);
+  awaited_ = job;
+  // Threads that wait for room are woken once half the jobs ahead are taken back, all together, rather
+  // than for each job.
+  if (waiting_ > 0 && next_ <= job + kAhead / 2) room_.notify_all();
   if (threads_.empty()) {
     // The jobs before it have been asked for already: the next to start is this one.
     for (size_t next; !finished_[job] && Take(lock, next);) Do(lock, next);

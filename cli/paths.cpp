@@ -20,6 +20,21 @@ std::string PlaceBelow(const std::string& path) {
   return (place.parent_path() / StemOf(path)).string();
 }
 
+std::string WithoutDots(std::string_view path) {
+  std::string out = path.starts_with('/') ? "/" : "";
+  for (size_t from = 0; from <= path.size();) {
+    size_t to = path.find('/', from);
+    if (to == std::string_view::npos) to = path.size();
+    const std::string_view part = path.substr(from, to - from);
+    if (!part.empty() && part != ".") {
+      if (!out.empty() && out.back() != '/') out += '/';
+      out += part;
+    }
+    from = to + 1;
+  }
+  return out.empty() ? "." : out;
+}
+
 std::string BesideFile(const std::string& file, const std::string& name) {
   const size_t slash = file.rfind('/');
   if (slash == std::string::npos || (!name.empty() && name[0] == '/')) return name;

@@ -3,6 +3,7 @@
 // trace), the place of a file's traces below a directory, and a file named relative to another (a
 // scenario's list).
 #include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -13,6 +14,10 @@ std::string StemOf(const std::string& path);
 // "lists/a/main.test" -> "lists/a/main". What would lead elsewhere is dropped: the root ("/srv/x.test" ->
 // "srv/x"), "." and the ".." that climb above the start ("../up/z.test" -> "up/z"; "a/../b.test" -> "b").
 std::string PlaceBelow(const std::string& path);
+
+// The same file named without "." and repeated "/": "./a//b.awl" and "a/b.awl" name one file whatever the
+// links on the way; ".." is left alone, since through a link it leads elsewhere.
+std::string WithoutDots(std::string_view path);
 
 // `name` as seen from the directory of `file`: "examples/latch.test" and "latch.awl" give
 // "examples/latch.awl". An absolute name, or a file in the working directory, leaves `name` as it is.

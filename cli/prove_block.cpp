@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/duration.h"
+
 namespace cli {
 namespace {
 
@@ -170,30 +172,40 @@ bool ReadProveLine(ProveBlock& block, const std::vector<std::string_view>& words
       if (!(command == "free" ? AddFree(block, word, line, error) : AddFix(block, word, line, error))) return false;
     return true;
   }
-  // within N passes
+  // within N passes | within TIME
   if (block.within_line != 0) {
     error = "within is given already on line " + std::to_string(block.within_line);
     return false;
   }
-  if (rest.size() != 2) {
-    error = "within needs N passes, such as within 100 passes";
+  const std::string form = "within needs N passes or a time, such as within 100 passes or within 10s";
+  if (rest.size() == 1 && IsDuration(rest[0])) {
+    if (!SetWithin(block, rest[0], error)) return false;
+  } else if (rest.size() != 2) {
+    error = form;
+    return false;
+  } else if (IsTimeUnit(rest[1])) {
+    error = "within: write a time as one word, " + std::string(rest[0]) + std::string(rest[1]);
+    return false;
+  } else if (rest[1] != "passes" && rest[1] != "pass") {
+    error = "within: " + Quoted(rest[1]) + " is not passes (a proof counts passes or takes a time, such as within 10s)";
+    return false;
+  } else if (IsDuration(rest[0]) || !SetWithin(block, rest[0], error)) {
+    if (error.empty()) error = "within: " + Quoted(rest[0]) + " is not a number of passes";
     return false;
   }
-  int64_t n = 0;
-  if (!ParseCount(rest[0], kMaxCount, n, error)) {
+  block.within_line = line;
+  return true;
+}
+
+bool SetWithin(ProveBlock& block, std::string_view word, std::string& error) {
+  int64_t count = 0, micros = 0;
+  if (!ParseCountOrDuration(word, count, micros, error)) {
     error = "within: " + error;
     return false;
   }
-  if (n < 1) {
-    error = "within: " + std::string(rest[0]) + " is too small (at least 1)";
-    return false;
-  }
-  if (rest[1] != "passes" && rest[1] != "pass") {
-    error = "within: " + Quoted(rest[1]) + " is not passes (a proof counts passes)";
-    return false;
-  }
-  block.within = n;
-  block.within_line = line;
+  block.within = micros > 0 ? block.within : count;
+  block.within_micros = micros;
+  block.within_text = micros > 0 ? std::string(word) : "";
   return true;
 }
 

@@ -10,7 +10,7 @@
 //     always COND... [each step]       holds at the end of every pass, or after every step
 //     never COND... [each step]        never all hold together
 //     reach COND... [each step]        some run makes them all hold together
-//     within N passes                  how deep to look (default 10000)
+//     within N passes | within TIME    how deep to look (default 10000 passes), or how long a time
 //
 // The reader of scenario files hands a block's own lines here; the command line builds a block from its
 // options with the same checks.
@@ -43,7 +43,11 @@ struct ProveBlock {
     int line;
   };
   std::vector<Held> fix;
+  // How deep to look: runs of up to `within` passes; or, when within_micros is more than 0, runs of whole
+  // passes until at least that much virtual time has passed (within_text as written, "10s").
   int64_t within = 10000;
+  int64_t within_micros = 0;
+  std::string within_text;
   int within_line = 0;
 };
 
@@ -61,6 +65,8 @@ bool ReadGoal(ProveBlock& block, ProveBlock::Goal goal, const std::vector<std::s
               std::string& error);
 bool AddFree(ProveBlock& block, std::string_view word, int line, std::string& error);
 bool AddFix(ProveBlock& block, std::string_view word, int line, std::string& error);
+// The bound of a block from a number of passes ("100") or a time ("10s"), as --within gives it.
+bool SetWithin(ProveBlock& block, std::string_view word, std::string& error);
 
 // What is wrong with a whole block once it is read: it has no goal.
 inline constexpr std::string_view kNoGoal = "the prove block has no goal: always, never or reach, with its conditions";

@@ -95,9 +95,12 @@ constexpr Option<ProveRequest> kOptions[] = {
          r.sets.push_back(set);
        }
      }},
-    {"--within", "N", "look at runs of up to N passes (default 10000)",
+    {"--within", "N|TIME",
+     "look at runs of up to N passes (default 10000), or of whole passes until at least\n"
+     "TIME of virtual time has passed, a number and its unit in one word: 2.5s, 300ms",
      [](ProveRequest& r, const Given& g) {
-       r.block.within = NumberOption(g, 1, kMaxCount);
+       std::string error;
+       if (!SetWithin(r.block, g.value, error)) Refuse(error);
        r.block.within_line = 0;
      }},
     {"--max-states", "N", "look at no more than N states (default 10000000)",
@@ -154,7 +157,8 @@ const CommandSpec<ProveRequest> kProve = {
     "block end, breadth first over the distinct states at the ends of passes, and prints one line: proved\n"
     "(with the number of states), a counterexample (for --reach a witness) of the fewest passes, replayed\n"
     "as omrix test replays it, with its values, their writers and the inputs of each pass, or why it\n"
-    "could not decide. A list that reads the clock or M127.6 is proved only up to --within passes.\n",
+    "could not decide. A list that reads the clock or M127.6 is proved only up to --within passes\n"
+    "or time.\n",
     kOptions,
     [](ProveRequest& r, std::string_view list) {
       if (!r.list.empty()) throw UsageError{"one list at a time: " + r.list + " and " + std::string(list)};
@@ -162,7 +166,7 @@ const CommandSpec<ProveRequest> kProve = {
     },
     Finish,
     FilesOf,
-    "Exit status: 0 proved, reached, or held up to --within passes by a list on the clock, 1 a\n"
+    "Exit status: 0 proved, reached, or held up to --within by a list on the clock, 1 a\n"
     "counterexample, an unreachable goal or no decision, 2 a usage error, 3 the list is not usable (its\n"
     "faulty lines as check prints them), 4 a file or the output cannot be written, 128+N ended by signal N.",
     Run,
@@ -249,7 +253,7 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kProve, a
 const CommandEntry kProveCommand = {
     "prove",
     "LIST.awl --always \"COND...\" | --never \"COND...\" | --reach \"COND...\" [--each-step]\n"
-    "[--free \"INPUT...\"]... [--fix INPUT=VALUE]... [--set OPERAND=VALUE]... [--within N]\n"
+    "[--free \"INPUT...\"]... [--fix INPUT=VALUE]... [--set OPERAND=VALUE]... [--within N|TIME]\n"
     "[--max-states N] [--speed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "[--counterexample FILE.test] [--vcd FILE] [--stats] [-j N]",
     "proves a property of a list for every input sequence, or gives the shortest counterexample", Main};

@@ -101,6 +101,24 @@ Command SetCommand(int line, std::vector<std::pair<Operand, int64_t>> sets) {
   return c;
 }
 
+// The fewest steps a pass of the list can take: those before its first block end, which may be a
+// conditional one. A pass runs from line 1 down, with nothing to jump over.
+int64_t ShortestPass(const engine::CompiledList& list) {
+  for (int line = 2; line <= list.count(); ++line) {
+    const engine::Action a = list.at(line).action();
+    if (a == engine::Action::kBlockEnd || a == engine::Action::kConditionalBlockEnd) return line - 1;
+  }
+  return std::max<int64_t>(1, list.count());
+}
+
+// How deep a bound in virtual time looks: as many passes as every run of that much time takes, to its
+// first pass end at or after it, however short its passes. Where no conditional block end comes before
+// the last, every pass is that short, and the bound is exact.
+int64_t PassesWithin(int64_t micros, const engine::CompiledList& list, int speed) {
+  const int64_t pass = ShortestPass(list) * StepUnits(speed) * kMicrosPerUnit;
+  return (micros + pass - 1) / pass;
+}
+
 // The problem a block asks, and what the run of its path needs to know.
 struct Question {
   prove::Problem problem;
@@ -138,6 +156,8 @@ class BlockRun {
   void Replay(const prove::Path& path, ProveOutcome& out) const;
   std::string InputsOf(const prove::Path& path) const;
   std::string ClockReason(const prove::Result& r) const;
+  // The bound as the block gives it: "5000 passes", or "2s (5000 passes)".
+  std::string Bound() const;
   std::string Verdict(const prove::Result& r, bool& passed) const;
 
   const syntax::AWL_STORE& store_;
@@ -188,7 +208,7 @@ void BlockRun::Ask() {
   p.free_inputs = q_.free;
   p.fixed_inputs = q_.fixed;
   p.goal = GoalOf(b_);
-  p.max_passes = b_.within;
+  p.max_passes = b_.within_micros > 0 ? PassesWithin(b_.within_micros, start.list(), block_.settings.speed) : b_.within;
   p.max_states = settings_.max_states;
   p.threads = settings_.threads;
   p.stop = &StopRequested;
@@ -272,6 +292,11 @@ std::string BlockRun::ClockReason(const prove::Result& r) const {
   return "the list reads the clock at line " + Number(r.clock_line) + " \"" + Printable(line, false) + "\"";
 }
 
+std::string BlockRun::Bound() const {
+  const std::string passes = Plural(q_.problem.max_passes, "pass");
+  return b_.within_micros > 0 ? b_.within_text + " (" + passes + ")" : passes;
+}
+
 // The answer of a search that found no path.
 std::string BlockRun::Verdict(const prove::Result& r, bool& passed) const {
   const prove::Stats& s = r.stats;
@@ -286,11 +311,11 @@ std::string BlockRun::Verdict(const prove::Result& r, bool& passed) const {
     case prove::Answer::kBounded:
       passed = !reach;
       return std::string(reach ? ": not reached by any input sequence of up to " : ": holds for every input sequence of up to ") +
-             Plural(b_.within, "pass") + ", not " + (reach ? "unreachable" : "proved") + ": " + ClockReason(r) +
+             Bound() + ", not " + (reach ? "unreachable" : "proved") + ": " + ClockReason(r) +
              ", so virtual time is part of every state and no state comes again (" + Plural(s.states, "state") + ")";
     case prove::Answer::kOutOfPasses:
       passed = false;
-      return ": not decided within " + Plural(b_.within, "pass") + ": " + Plural(s.states, "state") +
+      return ": not decided within " + Bound() + ": " + Plural(s.states, "state") +
              " explored, and runs of more passes reach more";
     case prove::Answer::kOutOfStates:
       passed = false;

@@ -12,6 +12,7 @@
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/coverage.h"
+#include "cli/duration.h"
 #include "cli/fault_text.h"
 #include "cli/headless_run.h"
 #include "cli/operand.h"
@@ -35,6 +36,8 @@ struct RunRequest {
   bool by_steps = false;
   bool passes_given = false;
   int64_t count = 1;
+  int64_t micros = 0;  // --time, in place of the count
+  std::string time_text;
   std::vector<std::pair<Operand, int64_t>> sets;
   RunSettings settings;
   std::string vcd;
@@ -65,6 +68,13 @@ constexpr Option<RunRequest> kOptions[] = {
      [](RunRequest& r, const Given& g) {
        r.count = NumberOption(g, 1, kMaxCount);
        r.by_steps = true;
+     }},
+    {"--time", "TIME",
+     "or run whole passes until at least TIME of virtual time has passed: a number and\n"
+     "its unit in one word, 2.5s, 300ms, 1min, 2h",
+     [](RunRequest& r, const Given& g) {
+       r.micros = DurationOption(g);
+       r.time_text = g.value;
      }},
     {"--set", "OP=VALUE",
      "before the first step: E0.0=1 (a bit), EB0=129 (a segment as a byte, bit b worth\n"
@@ -131,8 +141,8 @@ const CommandSpec<RunRequest> kRun = {
     "(101 - speed) x 100 microseconds, and the clock, the second marker and the random marker follow the\n"
     "virtual clock and the seed, so a run gives the same result on every machine. At the end it prints\n"
     "every output, marker, timer and counter that is not 0, then passes=N steps=N. The halt marker M127.2\n"
-    "ends the run at its block end; when that comes before the passes or steps asked for, standard error\n"
-    "says so (halted at the end of pass 1 of 5), and the status is still 0. A chart shows a pass as the\n"
+    "ends the run at its block end; when that comes before the passes, steps or time asked for, standard\n"
+    "error says so (halted at the end of pass 1 of 5), and the status is still 0. A chart shows a pass as the\n"
     "trace does, at the end of the step that ended it; it fits the width COLUMNS gives (else 80), with\n"
     "several passes to a column when they do not fit, and has colour only on a terminal without NO_COLOR.\n",
     kOptions,
@@ -141,7 +151,8 @@ const CommandSpec<RunRequest> kRun = {
       r.list = list;
     },
     [](RunRequest& r) {
-      if (r.passes_given && r.by_steps) throw UsageError{"--passes and --steps cannot be given together"};
+      if (r.passes_given + r.by_steps + (r.micros > 0) > 1)
+        throw UsageError{"--passes, --steps and --time cannot be given together"};
       if (r.list.empty()) throw UsageError{"no list to run"};
       if (r.chart_steps && !r.chart && r.svg.empty())
         throw UsageError{"--chart-steps draws the chart of --chart or --svg: give one of them"};
@@ -190,6 +201,8 @@ Scenario AsScenario(const RunRequest& r) {
   Command run;
   run.kind = r.by_steps ? Command::Kind::kStep : Command::Kind::kPass;
   run.count = r.count;
+  run.micros = r.micros;
+  run.time_text = r.time_text;
   scenario.tests.Add(run);
   return scenario;
 }
@@ -272,8 +285,10 @@ ExitStatus Run(const RunRequest& r) {
     // The run ended as the list asked, but short of what the command asked: said, and no failure.
     const HeadlessRun& headless = run.headless();
     const std::string at = "halted at the end of pass " + std::to_string(headless.passes());
-    const std::string of = r.by_steps ? ", step " + std::to_string(headless.steps()) + " of " + std::to_string(r.count)
-                                      : " of " + std::to_string(r.count);
+    const std::string of =
+        r.micros > 0 ? ", at " + SecondsText(headless.Micros()) + " s of " + r.time_text
+        : r.by_steps ? ", step " + std::to_string(headless.steps()) + " of " + std::to_string(r.count)
+                     : " of " + std::to_string(r.count);
     std::fprintf(stderr, "omrix run: %s: %s%s\n", name.c_str(), at.c_str(), of.c_str());
   }
   if (outcome.end == HeadlessRun::End::kNothingLeft) {
@@ -295,7 +310,7 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kRun, arg
 
 const CommandEntry kRunCommand = {
     "run",
-    "LIST.awl [--passes N | --steps N] [--set OPERAND=VALUE]... [--speed N]\n"
+    "LIST.awl [--passes N | --steps N | --time TIME] [--set OPERAND=VALUE]... [--speed N]\n"
     "[--clock \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--max-steps N] [--vcd FILE] [--print]\n"
     "[--chart [OPERANDS]] [--chart-steps] [--svg FILE] [--coverage FILE]",
     "runs a list without a terminal on virtual time and prints what is not 0 at the end", Main};

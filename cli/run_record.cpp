@@ -59,8 +59,7 @@ void RunRecord::ForgetPrinterBytes() {
   byte_count_ = 0;
 }
 
-void RunRecord::SetByScenario(const Operand& operand, int line) {
-  const Writer set{Writer::Kind::kScenario, line};
+void RunRecord::SetByScenario(const Operand& operand, Writer set) {
   switch (operand.kind) {
     case Operand::Kind::kBit: Note(*CellMark(operand.area, operand.segment * 8 + operand.bit), set); break;
     case Operand::Kind::kByte:

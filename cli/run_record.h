@@ -1,8 +1,8 @@
 #pragma once
 // What a test's run leaves for its checks: who last wrote each input, output, marker, timer and counter
-// (a line of the list, a line of the scenario that set it, the clock read at the start of a pass, or the
-// block end of a pass), and the printer bytes sent since the last look at them. A failed check names the
-// writer, so that a failure points at what caused it.
+// (a line of the list, a line of the scenario that set it, at once, at its time or by a pulse, the clock
+// read at the start of a pass, or the block end of a pass), and the printer bytes sent since the last look
+// at them. A failed check names the writer, so that a failure points at what caused it.
 #include <cstdint>
 #include <vector>
 
@@ -20,11 +20,15 @@ class RunRecord final : public RunObserver {
       kNobody,    // since the test began
       kList,      // the instruction of list line `at`
       kScenario,  // the set of scenario line `at`
+      kTimedSet,  // the set of scenario line `at`, made at `micros`
+      kPulse,     // the start of the pulse of scenario line `at`
+      kPulseEnd,  // the end of the pulse of scenario line `at`, at `micros`
       kClock,     // the clock read at the start of pass `at` (the second marker)
       kBlockEnd,  // the block end of pass `at` (the pass and random markers)
     };
     Kind kind = Kind::kNobody;
     int64_t at = 0;
+    int64_t micros = 0;  // of the virtual time, from the start of the test
   };
 
   // `store`: the list the run runs, by which a block end's writes are told from an instruction's.
@@ -34,7 +38,8 @@ class RunRecord final : public RunObserver {
   // any beyond are only counted.
   void Start(size_t keep_bytes);
 
-  void SetByScenario(const Operand& operand, int line);
+  // A value the scenario set: `writer` is one of the scenario's kinds.
+  void SetByScenario(const Operand& operand, Writer writer);
   // For a segment as a byte: the last writer of any of its bits.
   Writer LastWriter(const Operand& operand) const;
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "cli/duration.h"
 #include "cli/fault_text.h"
 #include "cli/options.h"
 #include "cli/prove_block.h"
@@ -200,6 +201,13 @@ class Faults {
 // Whether a word spells a condition as its values write it, so that the command's text need not be kept.
 bool Canonical(std::string_view word, const Condition& c) { return word == ConditionText(c); }
 
+// A value of a set as its values write it, "E0.0=1"; a bit of a pulse, "E0.0", or "E0.0=0" when it
+// starts off.
+std::string AssignmentText(const Operand& operand, int64_t value) { return NameOf(operand) + "=" + std::to_string(value); }
+std::string PulseBitText(const Operand& bit, int64_t value) {
+  return value == 1 ? NameOf(bit) : AssignmentText(bit, value);
+}
+
 // The reader's state across the lines of one file. Each command is coded into the file's tests as its
 // line is read, and dropped again when the line turns out faulty, so nothing of a line stays but its code.
 class Reader {
@@ -222,6 +230,7 @@ class Reader {
   // The end of the current test or block: what is wrong with a block as a whole.
   void EndTest();
   void Set(const Words& words);
+  void Pulse(const Words& words);
   void Run(Command::Kind kind, const Words& words);
   void Expect(const Words& words);
   void HoldOrUntil(Command::Kind kind, const Words& words);
@@ -233,7 +242,8 @@ class Reader {
   void Outside(std::string_view word) {
     Fault(std::string(word) + " stands outside a test: begin one with test \"NAME\"");
   }
-  void End(int64_t count, bool counted, bool in_steps, bool every_step, const std::string& text);
+  // Ends the command being coded: `c` gives how long it runs, or when, and how a hold or an until looks.
+  void End(const Command& c, bool counted, const std::string& text);
   void Drop();
 
   bool list_given_;
@@ -271,17 +281,19 @@ void Reader::Line(int number, std::string_view raw) {
   if (command == "seed") return Setting(kSeed, words, rest);
   if (command == "test" || command == "prove") return Test(command, rest);
   if (IsProveCommand(command)) return ProveLine(words);
-  if (prove_ && (command == "pass" || command == "step" || command == "expect" || command == "hold" || command == "until"))
+  if (prove_ && (command == "pass" || command == "step" || command == "expect" || command == "hold" ||
+                 command == "until" || command == "pulse"))
     return Fault(std::string(command) + " stands in a prove block, which runs every input sequence itself: the block " +
                  "takes set, free, fix, within and its goal");
   if (command == "set") return Set(words);
+  if (command == "pulse") return Pulse(words);
   if (command == "pass") return Run(Command::Kind::kPass, words);
   if (command == "step") return Run(Command::Kind::kStep, words);
   if (command == "expect") return Expect(words);
   if (command == "hold") return HoldOrUntil(Command::Kind::kHold, words);
   if (command == "until") return HoldOrUntil(Command::Kind::kUntil, words);
   Fault("unknown command " + Quoted(command) +
-        " (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, " +
+        " (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, " +
         std::string(kProveCommands) + ")");
 }
 
@@ -388,8 +400,8 @@ bool Reader::Begin(std::string_view word, Command::Kind kind) {
   return true;
 }
 
-void Reader::End(int64_t count, bool counted, bool in_steps, bool every_step, const std::string& text) {
-  if (coding_) out_.tests.EndCommand(count, counted, in_steps, every_step, text);
+void Reader::End(const Command& c, bool counted, const std::string& text) {
+  if (coding_) out_.tests.EndCommand(c, counted, text);
   coding_ = false;
 }
 
@@ -399,33 +411,89 @@ void Reader::Drop() {
 }
 
 // Outside a test a command's own mistakes come first, and then that it stands outside a test.
+// set OPERAND=VALUE... [at TIME]: the values now, or at that time from the start of the test.
 void Reader::Set(const Words& words) {
-  if (words.size() == 1) return Fault("set needs OPERAND=VALUE, such as set E0.0=1");
+  const size_t size = words.size();
+  Command c;
+  size_t end = size;
+  if (words[size - 1] == "at") return Fault("set: at needs a time from the start of the test, such as at 1.5s");
+  if (size >= 3 && words[size - 2] == "at") {
+    end -= 2;
+    std::string error;
+    c.time_text = words[size - 1];
+    if (!ParseDuration(c.time_text, c.at, error)) return Fault("set: " + error);
+  }
+  if (end == 1) return Fault("set needs OPERAND=VALUE, such as set E0.0=1");
+  if (prove_ && c.at >= 0)
+    return Fault("set ... at stands in a prove block, whose runs start from what it sets: give its values without a time");
   if (prove_ && prove_->goal != ProveBlock::Goal::kNone)
     return Fault("set stands before the goal of a prove block, whose runs start from what it sets");
   if (in_test_) Begin("set", Command::Kind::kSet);
-  for (size_t i = 1; i < words.size(); ++i) {
+  bool canonical = true;
+  for (size_t i = 1; i < end; ++i) {
     std::pair<Operand, int64_t> set;
     std::string error;
+    if (words[i] == "at") {
+      Drop();
+      return Fault("set: at and one time stand at its end, such as set E0.0=1 at 1.5s");
+    }
     if (!ParseAssignment(words[i], "set", set, error)) {
       Drop();
       return Fault(error);
     }
     if (coding_) out_.tests.AddValue(set.first, set.second);
+    canonical = canonical && words[i] == AssignmentText(set.first, set.second);
   }
   if (!in_test_) return Outside("set");
-  End(1, false, false, false, "");
+  // A set at once is named "set" alone: it never fails, and its text costs nothing.
+  End(c, c.at >= 0, canonical ? "" : Joined(words, 0, size));
 }
 
+// pulse BIT[=VALUE]... for TIME: each bit to its value (1 unless given) now, and to the other when the time
+// has passed.
+void Reader::Pulse(const Words& words) {
+  const size_t size = words.size();
+  const std::string form = "pulse needs bits and for TIME, such as pulse E0.0 for 200ms";
+  if (size < 4 || words[size - 2] != "for") return Fault(form);
+  Command c;
+  std::string error;
+  c.time_text = words[size - 1];
+  if (!ParseDuration(c.time_text, c.micros, error)) return Fault("pulse: " + error);
+  if (c.micros == 0) return Fault("pulse: " + Shortened(c.time_text) + " is too short (more than 0)");
+  if (in_test_) Begin("pulse", Command::Kind::kPulse);
+  bool canonical = true;
+  for (size_t i = 1; i + 2 < size; ++i) {
+    const std::string_view word = words[i];
+    std::pair<Operand, int64_t> bit{Operand{}, 1};
+    const bool valued = word.find('=') != std::string_view::npos;
+    if (valued ? !ParseAssignment(word, "pulse", bit, error) : !ParseOperand(word, bit.first, error)) {
+      Drop();
+      return Fault(valued ? error : "pulse: " + error);
+    }
+    if (bit.first.kind != Operand::Kind::kBit) {
+      Drop();
+      return Fault("pulse: " + NameOf(bit.first) + " is no bit: a pulse turns bits on or off, such as E0.0");
+    }
+    if (coding_) out_.tests.AddValue(bit.first, bit.second);
+    canonical = canonical && word == PulseBitText(bit.first, bit.second);
+  }
+  if (!in_test_) return Outside("pulse");
+  End(c, true, canonical ? "" : Joined(words, 0, size));
+}
+
+// pass [N | TIME], step [N | TIME].
 void Reader::Run(Command::Kind kind, const Words& words) {
   const std::string name(words[0]);
-  if (words.size() > 2) return Fault(name + " takes at most one number");
-  int64_t count = 1;
+  if (words.size() > 2) return Fault(name + " takes at most one number or time");
+  Command c;
   std::string error;
-  if (words.size() == 2 && !ParseRunCount(words[1], count, error)) return Fault(name + ": " + error);
-  if (!Begin(name, kind)) return;
   const bool counted = words.size() == 2;
-  End(count, counted, false, false, counted && words[1] != std::to_string(count) ? Joined(words, 0, 2) : "");
+  if (counted) {
+    if (!ParseCountOrDuration(words[1], c.count, c.micros, error)) return Fault(name + ": " + error);
+    if (c.micros > 0) c.time_text = words[1];
+  }
+  if (!Begin(name, kind)) return;
+  End(c, counted, c.micros == 0 && counted && words[1] != std::to_string(c.count) ? Joined(words, 0, 2) : "");
 }
 
 bool Reader::Conditions(const Words& words, size_t from, size_t to, bool& canonical) {
@@ -470,15 +538,17 @@ void Reader::Expect(const Words& words) {
     if (!Conditions(words, 1, words.size(), canonical)) return Drop();
     if (!in_test_) return Outside("expect");
   }
-  End(1, false, false, false, canonical ? "" : Joined(words, 0, words.size()));
+  End(Command{}, false, canonical ? "" : Joined(words, 0, words.size()));
 }
 
-// hold CONDITION... for N passes [each step] | for N steps; until CONDITION... within N passes | N steps.
+// hold CONDITION... for N passes [each step] | for N steps | for TIME [each step]; until CONDITION...
+// within N passes | within N steps | within TIME.
 void Reader::HoldOrUntil(Command::Kind kind, const Words& words) {
   const bool hold = kind == Command::Kind::kHold;
   const std::string name = hold ? "hold" : "until";
   const std::string_view by = hold ? "for" : "within";
-  const std::string form = std::string(by) + " N passes or " + std::string(by) + " N steps";
+  const std::string form =
+      std::string(by) + " N passes, " + std::string(by) + " N steps or " + std::string(by) + " a time such as 2.5s";
   const size_t size = words.size();
   size_t at = 1;
   while (at < size && words[at] != by) ++at;
@@ -487,33 +557,40 @@ void Reader::HoldOrUntil(Command::Kind kind, const Words& words) {
   bool canonical = true;
   if (in_test_) Begin(name, kind);
   if (!Conditions(words, 1, at, canonical)) return Drop();
-  int64_t count = 1;
-  bool in_steps = false, every_step = false;
+  Command c;
   std::string error;
   const auto fail = [&](std::string what) {
     Drop();
     Fault(std::move(what));
   };
-  if (at + 1 >= size) return fail(name + ": " + std::string(by) + " needs a number of passes or steps");
-  if (!ParseRunCount(words[at + 1], count, error)) return fail(name + ": " + error);
-  if (at + 2 >= size)
-    return fail(name + ": " + Quoted(Joined(words, at, at + 2)) + " needs passes or steps after the number");
-  const std::string_view unit = words[at + 2];
-  if (unit == "steps" || unit == "step") {
-    in_steps = true;
-  } else if (unit != "passes" && unit != "pass") {
-    return fail(name + ": " + Quoted(unit) + " is not passes or steps");
+  if (at + 1 >= size) return fail(name + ": " + std::string(by) + " needs a number of passes or steps, or a time");
+  size_t end = at + 2;
+  if (IsDuration(words[at + 1])) {
+    if (!ParseCountOrDuration(words[at + 1], c.count, c.micros, error)) return fail(name + ": " + error);
+    c.time_text = words[at + 1];
+  } else {
+    if (!ParseRunCount(words[at + 1], c.count, error)) return fail(name + ": " + error);
+    if (at + 2 >= size)
+      return fail(name + ": " + Quoted(Joined(words, at, at + 2)) + " needs passes or steps after the number");
+    const std::string_view unit = words[at + 2];
+    if (unit == "steps" || unit == "step") {
+      c.in_steps = true;
+    } else if (IsTimeUnit(unit)) {
+      return fail(name + ": write a time as one word, " + std::string(words[at + 1]) + std::string(unit));
+    } else if (unit != "passes" && unit != "pass") {
+      return fail(name + ": " + Quoted(unit) + " is not passes or steps");
+    }
+    end = at + 3;
   }
-  size_t end = at + 3;
-  if (hold && !in_steps && end < size && words[end] == "each") {
+  if (hold && !c.in_steps && end < size && words[end] == "each") {
     if (end + 1 >= size || words[end + 1] != "step")
       return fail("hold: " + Quoted(Joined(words, end, size)) + " is not each step");
-    every_step = true;
+    c.every_step = true;
     end += 2;
   }
   if (end < size) return fail(name + ": unexpected " + Quoted(Joined(words, end, size)) + " at its end");
   if (!in_test_) return Outside(name);
-  End(count, true, in_steps, every_step, canonical ? "" : Joined(words, 0, at));
+  End(c, true, canonical ? "" : Joined(words, 0, at));
 }
 
 Scenario Reader::Finish(int last_line) {
@@ -658,22 +735,45 @@ Operand TakeOperand(std::string_view& code) {
   return o;
 }
 
-// The flags of a command's first byte, after its kind in the low three bits.
-constexpr uint8_t kInSteps = 1 << 3, kEveryStep = 1 << 4, kCounted = 1 << 5, kOwnText = 1 << 6;
+// A command's first byte: its kind in the low four bits, then its flags.
+constexpr uint8_t kKindBits = 0x0F, kInSteps = 1 << 4, kEveryStep = 1 << 5, kCounted = 1 << 6, kOwnText = 1 << 7;
+static_assert(static_cast<int>(Command::Kind::kUntil) <= kKindBits, "a command's kind fits its bits");
+
+// How long a command runs, or when a set is made, coded after its values when it is counted: a count as
+// 2N; a time in microseconds as 4T + 1, or as 4T + 3 followed by the time as written when that is not how
+// DurationText writes it ("0.5s" for 500 ms), so that a message quotes it as the file does.
+constexpr uint64_t kTimeMark = 1, kOwnTimeText = 2;
 
 bool HasItems(Command::Kind kind) {
-  return kind == Command::Kind::kSet || kind == Command::Kind::kExpect || kind == Command::Kind::kExpectPrinter ||
-         kind == Command::Kind::kHold || kind == Command::Kind::kUntil;
+  return kind == Command::Kind::kSet || kind == Command::Kind::kPulse || kind == Command::Kind::kExpect ||
+         kind == Command::Kind::kExpectPrinter || kind == Command::Kind::kHold || kind == Command::Kind::kUntil;
 }
 
-// The text failure messages name a command by, as its values write it.
+// Whether a command of the kind is given a time, and which: the moment of a timed set, or how long the
+// others run.
+bool Timed(Command::Kind kind, const Command& c) { return kind == Command::Kind::kSet ? c.at >= 0 : c.micros > 0; }
+int64_t TimeOf(Command::Kind kind, const Command& c) { return kind == Command::Kind::kSet ? c.at : c.micros; }
+
+// The text failure messages name a command by, as its values write it. A set at once is "set" alone: it
+// never fails, and so its text costs nothing.
 std::string CanonicalText(const Command& c, bool counted) {
   using Kind = Command::Kind;
   std::string text;
   switch (c.kind) {
-    case Kind::kSet: return "set";
+    case Kind::kSet:
+      if (c.at < 0) return "set";
+      text = "set";
+      for (const auto& [operand, value] : c.sets) text += " " + AssignmentText(operand, value);
+      return text + " at " + c.time_text;
+    case Kind::kPulse:
+      text = "pulse";
+      for (const auto& [bit, value] : c.sets) text += " " + PulseBitText(bit, value);
+      return text + " for " + c.time_text;
     case Kind::kPass:
-    case Kind::kStep: return (c.kind == Kind::kPass ? "pass" : "step") + (counted ? " " + std::to_string(c.count) : "");
+    case Kind::kStep:
+      text = c.kind == Kind::kPass ? "pass" : "step";
+      if (!counted) return text;
+      return text + " " + (c.micros > 0 ? c.time_text : std::to_string(c.count));
     case Kind::kExpectHalted: return "expect halted";
     case Kind::kExpectPrinter:
       text = "expect printer";
@@ -704,7 +804,7 @@ CommandList::Iterator& CommandList::Iterator::operator++() {
   const auto flags = static_cast<uint8_t>(rest_[0]);
   rest_.remove_prefix(1);
   Command& c = command_;  // its tables keep their room from one command to the next
-  c.kind = static_cast<Kind>(flags & 7);
+  c.kind = static_cast<Kind>(flags & kKindBits);
   c.line += static_cast<int>(TakeNumber(rest_));
   c.in_steps = (flags & kInSteps) != 0;
   c.every_step = (flags & kEveryStep) != 0;
@@ -713,7 +813,7 @@ CommandList::Iterator& CommandList::Iterator::operator++() {
   c.bytes.clear();
   if (HasItems(c.kind)) {
     for (uint64_t n = TakeNumber(rest_); n > 0 && !rest_.empty(); --n) {
-      if (c.kind == Kind::kSet) {
+      if (c.kind == Kind::kSet || c.kind == Kind::kPulse) {
         const Operand operand = TakeOperand(rest_);
         c.sets.emplace_back(operand, static_cast<int64_t>(TakeNumber(rest_)));
       } else if (c.kind == Kind::kExpectPrinter) {
@@ -730,7 +830,25 @@ CommandList::Iterator& CommandList::Iterator::operator++() {
     }
   }
   const bool counted = (flags & kCounted) != 0;
-  c.count = counted ? static_cast<int64_t>(TakeNumber(rest_)) : 1;
+  const uint64_t span = counted ? TakeNumber(rest_) : 2;
+  c.count = 1;
+  c.micros = 0;
+  c.at = -1;
+  c.time_text.clear();
+  if ((span & kTimeMark) == 0) {
+    c.count = static_cast<int64_t>(span >> 1);
+  } else {
+    const auto time = static_cast<int64_t>(span >> 2);
+    c.count = 0;
+    (c.kind == Kind::kSet ? c.at : c.micros) = time;
+    if ((span & kOwnTimeText) != 0) {
+      const size_t size = std::min<size_t>(TakeNumber(rest_), rest_.size());
+      c.time_text = rest_.substr(0, size);
+      rest_.remove_prefix(size);
+    } else {
+      c.time_text = DurationText(time);
+    }
+  }
   if ((flags & kOwnText) != 0) {
     const size_t size = std::min<size_t>(TakeNumber(rest_), rest_.size());
     c.text = Shortened(rest_.substr(0, size));
@@ -810,7 +928,7 @@ void TestList::AddByte(uint8_t byte) {
   ++items_;
 }
 
-void TestList::EndCommand(int64_t count, bool counted, bool in_steps, bool every_step, std::string_view text) {
+void TestList::EndCommand(const Command& command, bool counted, std::string_view text) {
   const auto kind = static_cast<Command::Kind>(code_[command_at_]);
   if (HasItems(kind) && items_ >= 0x80) {
     std::string number;
@@ -820,11 +938,21 @@ void TestList::EndCommand(int64_t count, bool counted, bool in_steps, bool every
     code_[items_at_] = static_cast<char>(items_);
   }
   uint8_t flags = static_cast<uint8_t>(kind);
-  if (in_steps) flags |= kInSteps;
-  if (every_step) flags |= kEveryStep;
+  if (command.in_steps) flags |= kInSteps;
+  if (command.every_step) flags |= kEveryStep;
   if (counted) {
     flags |= kCounted;
-    PutNumber(code_, static_cast<uint64_t>(count));
+    if (!Timed(kind, command)) {
+      PutNumber(code_, static_cast<uint64_t>(command.count) << 1);
+    } else {
+      const int64_t time = TimeOf(kind, command);
+      const bool own = command.time_text != DurationText(time);
+      PutNumber(code_, static_cast<uint64_t>(time) << 2 | kTimeMark | (own ? kOwnTimeText : 0));
+      if (own) {
+        PutNumber(code_, command.time_text.size());
+        code_.append(command.time_text);
+      }
+    }
   }
   if (!text.empty()) {
     flags |= kOwnText;
@@ -842,8 +970,9 @@ void TestList::Add(const Command& c) {
   for (const auto& [operand, value] : c.sets) AddValue(operand, value);
   for (const Condition& condition : c.conditions) AddCondition(condition);
   for (uint8_t byte : c.bytes) AddByte(byte);
-  const bool counted = c.count != 1 || c.kind == Command::Kind::kHold || c.kind == Command::Kind::kUntil;
-  EndCommand(c.count, counted, c.in_steps, c.every_step, c.text == CanonicalText(c, counted) ? "" : c.text);
+  const bool counted = c.count != 1 || Timed(c.kind, c) || c.kind == Command::Kind::kHold ||
+                       c.kind == Command::Kind::kUntil || c.kind == Command::Kind::kPulse;
+  EndCommand(c, counted, c.text == CanonicalText(c, counted) ? "" : c.text);
 }
 
 ScenarioTest TestList::operator[](size_t index) const {

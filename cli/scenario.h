@@ -8,13 +8,16 @@
 //   speed 100 | clock ... | seed 1  for every test, or at the start of one test for that test
 //   test "NAME"                     a test runs up to the next one
 //   set E0.0=1 EB1=129 T1=5 Z2=7    values changed before the next step
-//   pass [N] | step [N]             run to the end of the next N passes, or N steps
+//   set E0.0=1 ... at 1.5s          the same at a virtual time from the start of the test
+//   pulse E0.0 [E0.1=0] for 200ms   bits on (or off) now, and back when that time has passed
+//   pass [N | TIME] | step [N | TIME]  run to the end of the next N passes, or N steps, or for a time
 //   expect A0.0=1 T1<5 ...          check now
 //   expect printer 129 1            the printer bytes since the test began or since the last printer check
 //   expect halted                   the halt marker ended the list
-//   hold COND... for N passes [each step] | for N steps
-//   until COND... within N passes | within N steps
+//   hold COND... for N passes [each step] | for N steps | for TIME [each step]
+//   until COND... within N passes | within N steps | within TIME
 //   prove "NAME"                    a question about every input sequence instead (prove_block.h)
+// A TIME is a number and its unit in one word, 2.5s, 300ms, 1min, 2h (duration.h).
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -46,15 +49,22 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
 std::string ConditionText(const Condition& condition);
 
 struct Command {
-  enum class Kind : uint8_t { kSet, kPass, kStep, kExpect, kExpectPrinter, kExpectHalted, kHold, kUntil };
+  enum class Kind : uint8_t { kSet, kPulse, kPass, kStep, kExpect, kExpectPrinter, kExpectHalted, kHold, kUntil };
   Kind kind = Kind::kPass;
   int line = 0;
   // The command as failure messages name it: "pass 3", "expect A0.0=1 T1<5", "hold A0.0=1".
   std::string text;
-  std::vector<std::pair<Operand, int64_t>> sets;
+  std::vector<std::pair<Operand, int64_t>> sets;  // set; pulse: its bits, each with the value it has first
   std::vector<Condition> conditions;
   std::vector<uint8_t> bytes;  // expect printer
   int64_t count = 1;           // passes or steps to run
+  // In place of the count, when more than 0: the virtual time to run, in microseconds. A pass, hold or until
+  // runs whole passes, a step whole steps, until at least that much has passed since the command began. A
+  // pulse lasts that long.
+  int64_t micros = 0;
+  // A set at a virtual time, in microseconds from the start of the test; -1: at once.
+  int64_t at = -1;
+  std::string time_text;  // the time as written, for messages: "2.5s"
   // hold and until: counted in steps rather than passes; checked after every step and at every pass end
   // on the way, rather than at pass ends alone (a hold in passes "each step" is checked so too).
   bool in_steps = false;
@@ -159,12 +169,15 @@ class TestList {
   // added before, which codes in a byte or two; one made otherwise (a proof's replay) may go back to an
   // earlier line, which codes in ten.
   void BeginCommand(Command::Kind kind, int line);
-  void AddValue(const Operand& operand, int64_t value);  // set
+  void AddValue(const Operand& operand, int64_t value);  // set, pulse
   void AddCondition(const Condition& condition);         // expect, hold, until
   void AddByte(uint8_t byte);                            // expect printer
-  // `counted`: a count was written (or, for hold and until, is always there). `text`: the command's text
-  // for messages when its values do not spell it as written (a number with leading zeros), else empty.
-  void EndCommand(int64_t count, bool counted, bool in_steps, bool every_step, std::string_view text);
+  // `command` gives the rest: its count, its time (micros, or at for a set) with its time_text, in_steps
+  // and every_step. `counted`: a count or a time was written (or, for hold, until and pulse, is always
+  // there). `text`: the command's text for messages when its values do not spell it as written (a number
+  // with leading zeros), else empty. A time is coded in microseconds, its text only when it is not written
+  // as DurationText writes it.
+  void EndCommand(const Command& command, bool counted, std::string_view text);
   void DropCommand();
 
  private:

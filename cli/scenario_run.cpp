@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/duration.h"
 #include "cli/fault_text.h"
 #include "cli/run_chart.h"
 #include "cli/run_observers.h"
 #include "cli/run_record.h"
+#include "cli/timed_changes.h"
 #include "cli/vcd_trace.h"
 #include "syntax/check.h"
 
@@ -36,6 +38,18 @@ class TestRunner {
   RunObserver* Listen(const TestTrace& trace, RunObserver* also, bool draw_failures);
   void Do(const Command& c);
   void Set(const Command& c);
+  void Pulse(const Command& c);
+  // A value the scenario sets, by `writer`, at the moment the run stands at.
+  void Write(const Operand& operand, int64_t value, RunRecord::Writer writer);
+  // Every timed change whose time has come by now.
+  void MakeDueChanges();
+  // On toward `step_goal` steps completed or the end of pass `pass_goal` (-1: none), as HeadlessRun::RunTo
+  // goes, stopping on the way between the steps where timed changes fall due to make them.
+  End Advance(int64_t step_goal, int64_t pass_goal);
+  // The steps completed when the virtual time first reaches `micros`.
+  int64_t StepsAt(int64_t micros) const { return (micros + run_.step_micros() - 1) / run_.step_micros(); }
+  // A pass or a step command: its passes or steps, or for its time.
+  End RunFor(const Command& c);
   // Whether a command that runs the list can run at all; fails it when the list has ended.
   bool CanRun(const Command& c);
   // What an end of a run before its goal means for the command that asked for it.
@@ -69,6 +83,7 @@ class TestRunner {
   bool at_limit_ = false;      // the step limit is reached: the test ends
   bool interrupted_ = false;
   End last_end_ = End::kReached;
+  TimedChanges changes_;
   std::vector<std::string> failures_;
 };
 
@@ -93,7 +108,8 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool 
   // Only a check asks who wrote a value or what the printer got; a test without one, such as a run of
   // omrix run, runs with nobody listening, at full speed.
   const bool checked = std::any_of(test_.commands.begin(), test_.commands.end(), [](const Command& c) {
-    return c.kind != Command::Kind::kSet && c.kind != Command::Kind::kPass && c.kind != Command::Kind::kStep;
+    return c.kind != Command::Kind::kSet && c.kind != Command::Kind::kPulse && c.kind != Command::Kind::kPass &&
+           c.kind != Command::Kind::kStep;
   });
   if (checked) listeners_.Add(&record_.emplace(store_));
   if (trace.file != nullptr) {
@@ -142,10 +158,11 @@ TestOutcome TestRunner::Run() {
 void TestRunner::Do(const Command& c) {
   switch (c.kind) {
     case Command::Kind::kSet: return Set(c);
+    case Command::Kind::kPulse: return Pulse(c);
     case Command::Kind::kPass:
     case Command::Kind::kStep:
       BeginTrace();
-      if (CanRun(c)) Ended(c, c.kind == Command::Kind::kPass ? run_.Passes(c.count) : run_.Steps(c.count));
+      if (CanRun(c)) Ended(c, RunFor(c));
       return;
     case Command::Kind::kExpect: {
       const std::string differences = Differences(c.conditions);
@@ -167,12 +184,78 @@ void TestRunner::Do(const Command& c) {
 }
 
 void TestRunner::Set(const Command& c) {
-  if (recorded_) recorded_->Stopped();
-  for (const auto& [operand, value] : c.sets) {
-    SetValue(run_.controller().memory, operand, value);
-    if (record_) record_->SetByScenario(operand, c.line);
-    if (trace_) trace_->SetFromOutside(operand, run_.steps());
+  using Kind = RunRecord::Writer::Kind;
+  const int64_t now = run_.Micros();
+  if (c.at > now) {
+    for (const auto& [operand, value] : c.sets) changes_.Add({c.at, operand, value, c.line, false});
+    return;
   }
+  // A time that has passed is a mistake of the scenario; one that is now is made at once.
+  if (c.at >= 0 && c.at < now) return Fail(c, Moment(), c.time_text + " has passed already");
+  const RunRecord::Writer writer{c.at < 0 ? Kind::kScenario : Kind::kTimedSet, c.line, now};
+  for (const auto& [operand, value] : c.sets) Write(operand, value, writer);
+}
+
+void TestRunner::Pulse(const Command& c) {
+  const int64_t end = run_.Micros() + c.micros;
+  for (const auto& [bit, value] : c.sets) {
+    // Set first, which forgets the end of an earlier pulse on the bit, then the end of this one.
+    Write(bit, value, {RunRecord::Writer::Kind::kPulse, c.line});
+    changes_.Add({end, bit, 1 - value, c.line, true});
+  }
+}
+
+void TestRunner::Write(const Operand& operand, int64_t value, RunRecord::Writer writer) {
+  if (recorded_) recorded_->Stopped();
+  changes_.ForgetPulseEnds(operand);
+  SetValue(run_.controller().memory, operand, value);
+  if (record_) record_->SetByScenario(operand, writer);
+  if (trace_) trace_->SetFromOutside(operand, run_.steps());
+}
+
+void TestRunner::MakeDueChanges() {
+  using Kind = RunRecord::Writer::Kind;
+  while (!changes_.empty() && changes_.next().due <= run_.Micros()) {
+    const TimedChange change = changes_.TakeNext();
+    const Kind kind = change.pulse_end ? Kind::kPulseEnd : Kind::kTimedSet;
+    Write(change.operand, change.value, {kind, change.line, run_.Micros()});
+  }
+}
+
+// A change due at time T is made between the two steps where the run's time first reaches T or passes
+// it: after the step that ends at or after T, before the next one, so that every check from that moment
+// on sees it. When the next step ends a pass, that is before its block end runs. A change never falls
+// due at a pass end the run stands at: the run stops short of the block end for it.
+HeadlessRun::End TestRunner::Advance(int64_t step_goal, int64_t pass_goal) {
+  for (;;) {
+    MakeDueChanges();
+    int64_t goal = step_goal;
+    if (!changes_.empty()) {
+      const int64_t due = StepsAt(changes_.next().due);
+      if (goal < 0 || due < goal) goal = due;
+    }
+    const End end = run_.RunTo(goal, pass_goal);
+    const bool reached =
+        (pass_goal >= 0 && run_.passes() >= pass_goal) || (step_goal >= 0 && run_.steps() >= step_goal);
+    if (end == End::kReached && !reached) {
+      // Stopped for a change; a halt in that very step ends the run short of its goal.
+      if (!run_.halted()) continue;
+      MakeDueChanges();
+      return End::kHalted;
+    }
+    MakeDueChanges();
+    return end;
+  }
+}
+
+HeadlessRun::End TestRunner::RunFor(const Command& c) {
+  const bool passes = c.kind == Command::Kind::kPass;
+  if (c.micros == 0) return passes ? Advance(-1, run_.passes() + c.count) : Advance(run_.steps() + c.count, -1);
+  const End end = Advance(StepsAt(run_.Micros() + c.micros), -1);
+  // On from the step that reaches the time to the end of its pass, the first at or after that time; a halt
+  // there has ended that pass already.
+  if (!passes || end != End::kReached || run_.halted()) return end;
+  return Advance(-1, run_.passes() + 1);
 }
 
 // The trace begins with the values in place before the first step, those of the test's first sets among
@@ -220,12 +303,17 @@ void TestRunner::HoldOrUntil(const Command& c) {
   if (!CanRun(c)) return;
   const bool hold = c.kind == Command::Kind::kHold;
   const bool every_moment = c.in_steps || c.every_step;
-  const int64_t goal = (c.in_steps ? run_.steps() : run_.passes()) + c.count;
+  const int64_t goal = c.micros > 0 ? run_.Micros() + c.micros : (c.in_steps ? run_.steps() : run_.passes()) + c.count;
+  // Its steps or passes have run, or the first pass end at or after its time has come.
+  const auto done = [&] {
+    if (c.micros > 0) return (run_.at_pass_end() || run_.halted()) && run_.Micros() >= goal;
+    return c.in_steps ? run_.steps() == goal && !run_.at_pass_end() : run_.passes() == goal;
+  };
   std::string failure, failed_at;
   End end;
   for (;;) {
     // The halt ends the last pass, a moment like any other: the conditions are looked at there too.
-    end = every_moment ? run_.NextMoment() : run_.Passes(1);
+    end = every_moment ? Advance(run_.steps() + 1, run_.passes() + 1) : Advance(-1, run_.passes() + 1);
     if (end != End::kReached) break;
     const std::string differences = Differences(c.conditions);
     if (!hold && differences.empty()) return;
@@ -234,9 +322,10 @@ void TestRunner::HoldOrUntil(const Command& c) {
       failed_at = Moment();
       Draw(c.conditions);
     }
-    if (c.in_steps ? run_.steps() == goal && !run_.at_pass_end() : run_.passes() == goal) {
+    if (done()) {
       if (!hold) {
-        failure = "not within " + Number(c.count) + (c.in_steps ? " steps: " : " passes: ") + differences;
+        const std::string span = c.micros > 0 ? c.time_text : Number(c.count) + (c.in_steps ? " steps" : " passes");
+        failure = "not within " + span + ": " + differences;
         failed_at = Moment();
         Draw(c.conditions);
       }
@@ -280,12 +369,16 @@ std::string TestRunner::Differences(const std::vector<Condition>& conditions) co
 std::string TestRunner::WriterOf(const Operand& operand) const {
   using Kind = RunRecord::Writer::Kind;
   const RunRecord::Writer w = record_->LastWriter(operand);
+  const std::string place = Printable(scenario_.path, true) + ":" + Number(w.at);  // of the scenario, when it set it
   switch (w.kind) {
     case Kind::kNobody: break;
     case Kind::kScenario:
       // A scenario made from the command line has no lines to name.
       if (scenario_.path.empty()) return "last set from the command line";
-      return "last set by " + Printable(scenario_.path, true) + ":" + Number(w.at);
+      return "last set by " + place;
+    case Kind::kTimedSet: return "last set by " + place + " at " + SecondsText(w.micros) + " s";
+    case Kind::kPulse: return "last set by the pulse of " + place;
+    case Kind::kPulseEnd: return "last set by the end of the pulse of " + place + " at " + SecondsText(w.micros) + " s";
     case Kind::kClock: return "last written by the clock at the start of pass " + Number(w.at);
     case Kind::kBlockEnd: return "last written by the block end of pass " + Number(w.at);
     case Kind::kList: {
@@ -298,12 +391,15 @@ std::string TestRunner::WriterOf(const Operand& operand) const {
 
 std::string TestRunner::Moment() const { return MomentOf(run_); }
 
+// The virtual time first, then where the run stands in its passes and steps: at a pass end the time is
+// that of the steps completed, which is when the clock is read for the next pass.
 std::string MomentOf(const HeadlessRun& run) {
   const std::string pass = Number(run.passes()), step = Number(run.steps());
-  if (run.halted()) return "after the halt at the end of pass " + pass + " (step " + step + ")";
-  if (run.at_pass_end()) return "at the end of pass " + pass + " (step " + step + ")";
-  if (run.steps() == 0) return "at the start";
-  return "after step " + step + " (in pass " + Number(run.passes() + 1) + ")";
+  const std::string at = "at " + SecondsText(run.Micros()) + " s, ";
+  if (run.halted()) return at + "after the halt at the end of pass " + pass + " (step " + step + ")";
+  if (run.at_pass_end()) return at + "the end of pass " + pass + " (step " + step + ")";
+  if (run.steps() == 0) return at + "the start";
+  return at + "after step " + step + " (in pass " + Number(run.passes() + 1) + ")";
 }
 
 void TestRunner::Fail(const Command& c, const std::string& moment, const std::string& detail) {

@@ -3,9 +3,18 @@
 // order on virtual time, and a failure message for each command that does not hold. A failed check does
 // not end the test: the later ones still run and report, so one run shows every difference.
 //
-// A failure message names the scenario line, the command, the moment and the values, and who last wrote
-// each value that is wrong:
-//   latch.test:9: hold A0.0=1 failed at the end of pass 2 (step 8): A0.0 is 0, last written by line 4 "RA0.0"
+// A failure message names the scenario line, the command, the moment (its virtual time, then where the run
+// stands in its passes and steps) and the values, and who last wrote each value that is wrong:
+//   latch.test:9: hold A0.0=1 failed at 0.0008 s, the end of pass 2 (step 8): A0.0 is 0, last written by line
+//   4 "RA0.0"
+//
+// The virtual time of a moment is that of the steps completed: at the end of a pass, of the steps before
+// the one whose block end ended it, which is when the clock is read for the next pass. A change asked for
+// at a later time (the end of a pulse, a timed set) is made between two steps, after the first step whose
+// end reaches its time: when the step after it would begin with a block end, before that block end, so
+// that the end of the pass, the printer byte and every check from that moment on see the change. Changes
+// due at the same time are made in the order they were asked for; those still to come when the test ends,
+// or after the halt, are never made.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -73,7 +82,7 @@ class TestRun {
 TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
                     int64_t max_steps, const TestTrace& trace, const TestHooks& hooks = {});
 
-// The moment a run stands at, as failure messages name it: "at the end of pass 2 (step 8)".
+// The moment a run stands at, as failure messages name it: "at 0.0008 s, the end of pass 2 (step 8)".
 std::string MomentOf(const HeadlessRun& run);
 
 // Every operand the test sets or checks, for the trace to show although the list may not name it.

@@ -1,7 +1,8 @@
 // omrix test SCENARIO...: every test of every scenario file, each on a fresh controller, with a report.
 // The files are read and their lists checked first; then the tests run as jobs on a number of threads,
 // and what each test reports is printed in the order of the files and of their tests, so that the output,
-// the report and the traces are the same for any number of threads.
+// the report and the traces are the same for any number of threads. Against a class of lists every test
+// of every file runs against each list in turn, the same jobs list by list, and a matrix of them ends it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
+#include "cli/class_lists.h"
+#include "cli/class_matrix.h"
 #include "cli/commands.h"
 #include "cli/coverage.h"
 #include "cli/fault_text.h"
@@ -45,7 +48,11 @@ constexpr int64_t kMostThreads = 1024;
 
 struct TestRequest {
   std::vector<std::string> scenarios;
-  std::string list;  // empty: the one each file names
+  // In the place of the one each file names: one list, or the lists of a class, with those below lists_dir.
+  std::vector<std::string> lists;
+  std::string lists_dir;
+  bool list_named = false;  // --list was given: an argument after it that ends in ".awl" is a list too
+  std::string csv;
   int64_t max_steps = RunSettings{}.max_steps;
   std::string junit;
   std::string vcd_dir;
@@ -56,12 +63,28 @@ struct TestRequest {
   std::string counterexample_dir;
   bool stats = false;
   int64_t max_states = ProveSettings{}.max_states;
+  std::vector<std::string> class_lists;  // the lists of a class, once every argument is read; empty: no class
   std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
 
+// A class: more than one list, a directory of them, or its matrix asked for. One list alone is a test of
+// that list.
+bool IsClass(const TestRequest& r) { return r.lists.size() > 1 || !r.lists_dir.empty() || !r.csv.empty(); }
+
 constexpr Option<TestRequest> kOptions[] = {
-    {"--list", "LIST.awl", "test this list instead of the one each scenario file names",
-     [](TestRequest& r, const Given& g) { r.list = NameOption(g); }},
+    {"--list", "LIST.awl",
+     "test this list instead of the one each scenario file names; every argument after\n"
+     "it that ends in .awl is one too (--list class/*.awl): several are a class, each\n"
+     "list in turn against every test, with a matrix of them at the end",
+     [](TestRequest& r, const Given& g) {
+       r.lists.emplace_back(NameOption(g));
+       r.list_named = true;
+     }},
+    {"--lists", "DIR", "a class: every .awl file below DIR, in the order of their paths",
+     [](TestRequest& r, const Given& g) { r.lists_dir = NameOption(g, "a directory"); }},
+    {"--csv", "FILE", "write the matrix of a class for a spreadsheet (CSV, RFC 4180); - for standard\n"
+     "output, the lines of the tests then going to standard error",
+     [](TestRequest& r, const Given& g) { r.csv = NameOption(g); }},
     {"--max-steps", "N", "no test runs more than N steps (default 100000000); a command that would fails",
      [](TestRequest& r, const Given& g) { r.max_steps = NumberOption(g, 1, kMaxCount); }},
     {"--junit", "FILE", "write a JUnit XML report; - for standard output, the lines of the tests\n"
@@ -69,7 +92,8 @@ constexpr Option<TestRequest> kOptions[] = {
      [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
     {"--vcd-dir", "DIR",
      "write a trace of each test, DIR/PATH.N.vcd, PATH the scenario file's path without\n"
-     "its extension (DIR and the directories below it are made when missing)",
+     "its extension (DIR and the directories below it are made when missing); of a\n"
+     "class, DIR/LIST/PATH.N.vcd, LIST the list's path without its extension",
      [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
     {"--chart", "", "draw each failed test's chart also when standard output is not a terminal",
      [](TestRequest& r, const Given&) { r.chart = true; }},
@@ -96,21 +120,45 @@ constexpr Option<TestRequest> kOptions[] = {
      nullptr, "-j"},
 };
 
-void Finish(TestRequest& r) {
-  if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
-  // Traces, charts and counterexamples are named after the paths of their scenario files: a file given
-  // twice would overwrite its own.
-  for (const auto& [dir, option, what] : {std::tuple{&r.vcd_dir, "--vcd-dir", "traces"},
-                                          std::tuple{&r.svg_dir, "--svg-dir", "charts"},
-                                          std::tuple{&r.counterexample_dir, "--counterexample-dir", "counterexamples"}}) {
+void Operand(TestRequest& r, std::string_view operand) {
+  if (r.list_named && operand.size() > 4 && operand.ends_with(".awl"))
+    r.lists.emplace_back(operand);
+  else
+    r.scenarios.emplace_back(operand);
+}
+
+// The directories of traces, charts and counterexamples, each with its option and what it holds.
+std::vector<std::tuple<const std::string*, const char*, const char*>> OutputDirectories(const TestRequest& r) {
+  return {{&r.vcd_dir, "--vcd-dir", "traces"},
+          {&r.svg_dir, "--svg-dir", "charts"},
+          {&r.counterexample_dir, "--counterexample-dir", "counterexamples"}};
+}
+
+// Each of `paths` in a place of its own below every output directory given, as PlaceBelow names it:
+// else two of them would write the same files.
+void OwnPlaces(const TestRequest& r, const std::vector<std::string>& paths) {
+  for (const auto& [dir, option, what] : OutputDirectories(r)) {
     if (dir->empty()) continue;
     std::map<std::string, std::string> by_place;
-    for (const std::string& s : r.scenarios) {
-      const auto [at, fresh] = by_place.emplace(PlaceBelow(s), s);
+    for (const std::string& path : paths) {
+      const auto [at, fresh] = by_place.emplace(PlaceBelow(path), path);
       if (!fresh)
-        throw UsageError{std::string(option) + ": " + at->second + " and " + s + " would write the same " + what};
+        throw UsageError{std::string(option) + ": " + at->second + " and " + path + " would write the same " + what};
     }
   }
+}
+
+void Finish(TestRequest& r) {
+  if (r.scenarios.empty()) throw UsageError{"no scenario to run"};
+  if (!r.csv.empty() && r.lists.empty() && r.lists_dir.empty())
+    throw UsageError{"--csv writes the matrix of a class: name its lists with --list or --lists"};
+  // Traces, charts and counterexamples are named after the paths of their scenario files, and in a class
+  // below those of its lists.
+  OwnPlaces(r, r.scenarios);
+  if (!IsClass(r)) return;
+  std::string error;
+  if (!ClassLists(r.lists, r.lists_dir, r.class_lists, error)) throw UsageError{error};
+  OwnPlaces(r, r.class_lists);
 }
 
 ExitStatus Run(const TestRequest& r);
@@ -119,30 +167,44 @@ ExitStatus Run(const TestRequest& r);
 // the number of their tests decides the traces.
 CommandFiles FilesOf(TestRequest& r) {
   CommandFiles files;
+  const bool list_given = !r.lists.empty() || !r.lists_dir.empty();
   for (const std::string& path : r.scenarios) {
-    r.read.push_back(ReadScenarioFile(path, !r.list.empty()));
+    r.read.push_back(ReadScenarioFile(path, list_given));
     files.inputs.push_back({path, "the scenario file"});
   }
-  if (!r.list.empty()) files.inputs.push_back({r.list, "the list being tested (--list)"});
+  const bool of_class = !r.class_lists.empty();
+  if (of_class) {
+    for (const std::string& list : r.class_lists) files.inputs.push_back({list, "a list of the class"});
+  } else if (!r.lists.empty()) {
+    files.inputs.push_back({r.lists[0], "the list being tested (--list)"});
+  }
   // The list a scenario names is an input even when the scenario is faulty and is not run: the user meant
   // it as one.
   for (const Scenario& s : r.read) {
-    if (r.list.empty() && !s.list.empty()) files.inputs.push_back({BesideFile(s.path, s.list), "the list " + s.path + " tests"});
+    if (!list_given && !s.list.empty()) files.inputs.push_back({BesideFile(s.path, s.list), "the list " + s.path + " tests"});
   }
-  // Each test's trace, and its chart should it fail, below the directory of their kind.
+  // The files of a test go below the directory of their kind, and in a class below the place of each list.
+  std::vector<std::string> places = {""};
+  if (of_class) {
+    places.clear();
+    for (const std::string& list : r.class_lists) places.push_back(PlaceBelow(list) + "/");
+  }
+  const auto against = [&](size_t place) { return of_class ? " against " + r.class_lists[place] : std::string(); };
   for (const auto& [dir, option, what, extension] :
        {std::tuple{&r.vcd_dir, "--vcd-dir", "trace", ".vcd"}, std::tuple{&r.svg_dir, "--svg-dir", "chart", ".svg"}}) {
     if (dir->empty()) continue;
     const std::string kind(what);
     files.outputs.emplace_back(*dir, std::string(option) + " " + *dir, "the directory of the " + kind + "s (" + option + ")");
     files.outputs.back().directory = true;
-    for (const Scenario& s : r.read) {
-      if (!s.usable()) continue;
-      for (size_t n = 1; n <= s.tests.size(); ++n) {
-        const std::string file = *dir + "/" + PlaceBelow(s.path) + "." + std::to_string(n) + extension;
-        const std::string of = " of test " + std::to_string(n) + " of " + s.path + " (" + option + ")";
-        files.outputs.emplace_back(file, "the " + kind + " " + file + of, "the " + kind + of);
-        files.outputs.back().within = *dir;
+    for (size_t p = 0; p < places.size(); ++p) {
+      for (const Scenario& s : r.read) {
+        if (!s.usable()) continue;
+        for (size_t n = 1; n <= s.tests.size(); ++n) {
+          const std::string file = *dir + "/" + places[p] + PlaceBelow(s.path) + "." + std::to_string(n) + extension;
+          const std::string of = " of test " + std::to_string(n) + " of " + s.path + against(p) + " (" + option + ")";
+          files.outputs.emplace_back(file, "the " + kind + " " + file + of, "the " + kind + of);
+          files.outputs.back().within = *dir;
+        }
       }
     }
   }
@@ -151,18 +213,22 @@ CommandFiles FilesOf(TestRequest& r) {
     const std::string& dir = r.counterexample_dir;
     files.outputs.emplace_back(dir, "--counterexample-dir " + dir, "the directory of the counterexamples (--counterexample-dir)");
     files.outputs.back().directory = true;
-    for (const Scenario& s : r.read) {
-      if (!s.usable()) continue;
-      for (size_t n = 1; n <= s.tests.size(); ++n) {
-        if (s.tests[n - 1].prove == nullptr) continue;
-        const std::string file = dir + "/" + PlaceBelow(s.path) + "." + std::to_string(n) + ".test";
-        const std::string of = " of prove block " + std::to_string(n) + " of " + s.path + " (--counterexample-dir)";
-        files.outputs.emplace_back(file, "the counterexample " + file + of, "the counterexample" + of);
-        files.outputs.back().within = dir;
+    for (size_t p = 0; p < places.size(); ++p) {
+      for (const Scenario& s : r.read) {
+        if (!s.usable()) continue;
+        for (size_t n = 1; n <= s.tests.size(); ++n) {
+          if (s.tests[n - 1].prove == nullptr) continue;
+          const std::string file = dir + "/" + places[p] + PlaceBelow(s.path) + "." + std::to_string(n) + ".test";
+          const std::string of =
+              " of prove block " + std::to_string(n) + " of " + s.path + against(p) + " (--counterexample-dir)";
+          files.outputs.emplace_back(file, "the counterexample " + file + of, "the counterexample" + of);
+          files.outputs.back().within = dir;
+        }
       }
     }
   }
   if (!r.junit.empty()) files.outputs.emplace_back(r.junit, "--junit " + r.junit, "the report (--junit)");
+  if (!r.csv.empty()) files.outputs.emplace_back(r.csv, "--csv " + r.csv, "the matrix (--csv)");
   if (!r.coverage.empty()) files.outputs.emplace_back(r.coverage, "--coverage " + r.coverage, "the coverage (--coverage)");
   return files;
 }
@@ -178,14 +244,23 @@ const CommandSpec<TestRequest> kTest = {
     "comes the chart of its first failed expect, hold or until: the operands that failed, over the passes\n"
     "up to the failure (at most the last 60); the JUnit report carries it in plain ASCII. A prove block is\n"
     "run as a proof of its question for every input sequence, as omrix prove runs one: it passes when\n"
-    "proved or reached, and its answer is printed below it.\n",
+    "proved or reached, and its answer is printed below it.\n"
+    "\n"
+    "Against a class (several --list, or --lists DIR) every test and prove block of the files runs against\n"
+    "each list in turn: under LIST PATH the lines of that list, and at the end the tests by number and a\n"
+    "matrix, a row a list, PASS or FAIL a test, N of M passed, or why the list is not usable. When the\n"
+    "cells do not fit the width COLUMNS gives (else 80), each is one character, . passed and F failed, in\n"
+    "blocks of as many tests as fit. The JUnit report then has a testsuite a list, the coverage a record a\n"
+    "list, and the traces, charts and counterexamples go below DIR/LIST/, LIST the list's path without its\n"
+    "extension.\n",
     kOptions,
-    [](TestRequest& r, std::string_view scenario) { r.scenarios.emplace_back(scenario); },
+    Operand,
     Finish,
     FilesOf,
-    "Exit status: 0 every test passed, 1 a test failed, 2 a usage error or a malformed scenario, 3 a list\n"
-    "that is not usable (its faulty lines as check prints them), 4 a report, a trace, a chart, the coverage\n"
-    "or the output cannot be written, 128+N ended by signal N. When several apply, the highest.",
+    "Exit status: 0 every test passed, 1 a test failed, 2 a usage error, a malformed scenario or a class\n"
+    "whose lists cannot be found, 3 a list that is not usable (its faulty lines as check prints them), 4 a\n"
+    "report, a trace, a chart, the coverage, the matrix or the output cannot be written, 128+N ended by\n"
+    "signal N. When several apply, the highest.",
     Run,
 };
 
@@ -210,7 +285,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A scenario file and the list its tests run against, as read before any test runs.
+// A scenario file against the list its tests run against, as planned before any test runs. A file that
+// cannot run is a plan without a store.
 struct FilePlan {
   enum class NotRun : uint8_t { kRun, kMalformed, kUnreadable, kListNotUsable };
   const Scenario* scenario = nullptr;  // as the command read it, before anything ran
@@ -223,6 +299,13 @@ struct FilePlan {
   std::string charts;       // DIR/PATH, before ".N.svg"; empty: no charts
   std::string counterexamples;  // DIR/PATH, before ".N.test"; empty: none written
   size_t first_job = 0;
+};
+
+// A list of a class, and the plans of the usable scenario files against it, when it is usable.
+struct ClassRow {
+  std::string list;
+  const syntax::AWL_STORE* store = nullptr;
+  size_t first_plan = 0, plans = 0;
 };
 
 // One test of a file against the list of its plan, run on whichever thread is free. Every job only reads
@@ -249,15 +332,21 @@ class TestSession {
   void Plan();
   // Runs the jobs and prints what each file and test reports, in order; false when a stop signal ended it.
   bool RunAll();
-  // "N passed, N failed", and the files that were not run.
+  // "N passed, N failed", and the files that were not run; of a class, how its lists did too.
   std::string Summary() const;
   void Worse(ExitStatus status) { status_ = cli::Worse(status_, status); }
   ExitStatus status() const { return status_; }
   const std::vector<SuiteResult>& suites() const { return suites_; }
   const Coverage& coverage() const { return coverage_; }
+  const ClassMatrix& matrix() const { return matrix_; }
 
  private:
+  bool of_class() const { return !r_.class_lists.empty(); }
   FilePlan PlanFile(const Scenario& scenario);
+  void PlanClass();
+  // Where a plan's traces, charts and counterexamples go, below DIR as PATH (of a class, as LIST/PATH),
+  // their directories made.
+  void PlaceOutputs(FilePlan& plan);
   // The directories from `root` (the trace or the chart directory) down to the one `path` is in.
   void MakeDirectoriesOf(const std::string& root, const std::string& path);
   // Removes what was made of them, after a stop signal.
@@ -268,6 +357,10 @@ class TestSession {
              files::AtomicFile& trace_file, const TestTrace& trace, JobResult& result) const;
   void PrintNotRun(const FilePlan& plan, SuiteResult& suite);
   void PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite);
+  // The jobs of a plan in order, printed as they are done; false when a stop signal ended them.
+  bool PrintPlan(OrderedJobs& jobs, const FilePlan& plan, SuiteResult& suite, std::vector<bool>* passed);
+  // A class: the files that cannot run, once, then each list under its heading, then the matrix.
+  bool PrintClass(OrderedJobs& jobs);
   // The chart of a failed test: under its messages, in its SVG, in the report.
   void DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result);
   void FlushNowAndThen();
@@ -276,12 +369,16 @@ class TestSession {
   std::FILE* out_;
   CheckedLists lists_;
   std::vector<FilePlan> plans_;
+  std::vector<ClassRow> rows_;
   std::vector<Job> jobs_;
-  std::vector<JobResult> results_;
+  // Each job's result from when it is done until it is printed: a slot a job, so that a file of a million
+  // tests costs a pointer for each, not a result.
+  std::vector<std::unique_ptr<JobResult>> results_;
   int prove_threads_ = 1;  // of each prove block: the threads the jobs leave
   std::vector<std::string> made_;  // directories made for traces, in the order they were made
   std::vector<SuiteResult> suites_;
   Coverage coverage_;
+  ClassMatrix matrix_;
   ExitStatus status_ = ExitStatus::kOk;
   int passed_ = 0, failed_ = 0;
   std::chrono::steady_clock::time_point flushed_ = std::chrono::steady_clock::now();
@@ -292,7 +389,7 @@ FilePlan TestSession::PlanFile(const Scenario& scenario) {
   FilePlan plan;
   plan.scenario = &scenario;
   plan.faults = scenario.faults;
-  plan.list = r_.list;
+  plan.list = r_.lists.empty() ? "" : r_.lists[0];
   if (scenario.usable() && plan.list.empty()) {
     plan.list = BesideFile(path, scenario.list);
     const files::CheckedList& checked = lists_.Checked(plan.list);
@@ -313,21 +410,29 @@ FilePlan TestSession::PlanFile(const Scenario& scenario) {
     plan.shows_list = lists_.FirstShowing(plan.list);
     return plan;
   }
-  if (!r_.vcd_dir.empty() && !scenario.tests.empty()) {
-    plan.traces = r_.vcd_dir + "/" + PlaceBelow(path);
+  PlaceOutputs(plan);
+  return plan;
+}
+
+void TestSession::PlaceOutputs(FilePlan& plan) {
+  const Scenario& scenario = *plan.scenario;
+  if (scenario.tests.empty()) return;
+  // A class's lists each have a directory of their own, so that the same test of two lists does not clash.
+  const std::string place = (of_class() ? PlaceBelow(plan.list) + "/" : "") + PlaceBelow(scenario.path);
+  if (!r_.vcd_dir.empty()) {
+    plan.traces = r_.vcd_dir + "/" + place;
     MakeDirectoriesOf(r_.vcd_dir, plan.traces);
   }
-  if (!r_.svg_dir.empty() && !scenario.tests.empty()) {
-    plan.charts = r_.svg_dir + "/" + PlaceBelow(path);
+  if (!r_.svg_dir.empty()) {
+    plan.charts = r_.svg_dir + "/" + place;
     MakeDirectoriesOf(r_.svg_dir, plan.charts);
   }
   const bool proves = std::any_of(scenario.tests.begin(), scenario.tests.end(),
                                   [](const ScenarioTest& t) { return t.prove != nullptr; });
   if (!r_.counterexample_dir.empty() && proves) {
-    plan.counterexamples = r_.counterexample_dir + "/" + PlaceBelow(path);
+    plan.counterexamples = r_.counterexample_dir + "/" + place;
     MakeDirectoriesOf(r_.counterexample_dir, plan.counterexamples);
   }
-  return plan;
 }
 
 void TestSession::MakeDirectoriesOf(const std::string& root, const std::string& path) {
@@ -343,17 +448,56 @@ void TestSession::RemoveDirectories() {
 }
 
 void TestSession::Plan() {
-  for (const Scenario& scenario : r_.read) {
-    FilePlan plan = PlanFile(scenario);
-    plan.first_job = jobs_.size();
-    if (plan.store != nullptr)
-      for (size_t t = 0; t < scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
-    plans_.push_back(std::move(plan));
+  if (of_class()) {
+    PlanClass();
+  } else {
+    for (const Scenario& scenario : r_.read) {
+      FilePlan plan = PlanFile(scenario);
+      plan.first_job = jobs_.size();
+      if (plan.store != nullptr)
+        for (size_t t = 0; t < scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
+      plans_.push_back(std::move(plan));
+    }
   }
   results_.resize(jobs_.size());
   // A prove block shares the threads with the jobs beside it: alone, it has them all.
   const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
   prove_threads_ = static_cast<int>(std::max<size_t>(1, threads / std::max<size_t>(1, jobs_.size())));
+}
+
+// The files that cannot run come first, a plan each; then the plans of each list, one for each usable
+// file, the jobs list by list. The list a file names has no part in it.
+void TestSession::PlanClass() {
+  for (const Scenario& scenario : r_.read) {
+    if (scenario.usable()) {
+      const std::string shown = r_.scenarios.size() > 1 ? scenario.path + ": " : "";
+      for (const ScenarioTest& test : scenario.tests) matrix_.tests.push_back(shown + std::string(test.name));
+      continue;
+    }
+    FilePlan plan;
+    plan.scenario = &scenario;
+    plan.faults = scenario.faults;
+    const bool unreadable = plan.faults.size() == 1 && plan.faults[0].line == 0;
+    plan.why = unreadable ? FilePlan::NotRun::kUnreadable : FilePlan::NotRun::kMalformed;
+    plans_.push_back(std::move(plan));
+  }
+  for (const std::string& list : r_.class_lists) {
+    ClassRow row{list, lists_.Store(list), plans_.size(), 0};
+    for (const Scenario& scenario : r_.read) {
+      if (row.store == nullptr) break;
+      if (!scenario.usable()) continue;
+      FilePlan plan;
+      plan.scenario = &scenario;
+      plan.list = list;
+      plan.store = row.store;
+      PlaceOutputs(plan);
+      plan.first_job = jobs_.size();
+      for (size_t t = 0; t < scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
+      plans_.push_back(std::move(plan));
+    }
+    row.plans = plans_.size() - row.first_plan;
+    rows_.push_back(std::move(row));
+  }
 }
 
 JobResult TestSession::RunJob(const Job& job) const {
@@ -454,7 +598,7 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
   std::fprintf(out_, "%s %s%s\n", outcome.passed() ? "PASS" : "FAIL", file.c_str(), Printable(test.name, true).c_str());
   for (const std::string& failure : outcome.failures) std::fprintf(out_, "%s\n", failure.c_str());
   for (const std::string& note : outcome.notes) std::fprintf(out_, "  %s\n", note.c_str());
-  CaseResult case_result{std::string(test.name), result.seconds, outcome.failures};
+  CaseResult case_result{std::string(test.name), plan.scenario->path, result.seconds, outcome.failures};
   if (outcome.chart) {
     const std::string svg = plan.charts.empty() ? "" : plan.charts + "." + std::to_string(job.test + 1) + ".svg";
     DrawFailure(*outcome.chart, svg, case_result);
@@ -481,24 +625,63 @@ void TestSession::FlushNowAndThen() {
   flushed_ = now;
 }
 
+bool TestSession::PrintPlan(OrderedJobs& jobs, const FilePlan& plan, SuiteResult& suite, std::vector<bool>* passed) {
+  for (size_t i = plan.first_job; i < plan.first_job + plan.scenario->tests.size(); ++i) {
+    if (!jobs.Await(i) || results_[i]->outcome.interrupted) {
+      jobs.Cancel();
+      return false;
+    }
+    PrintJob(plan, jobs_[i], *results_[i], suite);
+    if (passed != nullptr) passed->push_back(results_[i]->outcome.passed());
+    results_[i].reset();
+    FlushNowAndThen();
+  }
+  return true;
+}
+
+bool TestSession::PrintClass(OrderedJobs& jobs) {
+  const size_t files_not_run = rows_.empty() ? plans_.size() : rows_.front().first_plan;
+  for (size_t p = 0; p < files_not_run; ++p) {
+    SuiteResult suite;
+    suite.name = plans_[p].scenario->path;
+    PrintNotRun(plans_[p], suite);
+    suites_.push_back(std::move(suite));
+  }
+  for (const ClassRow& row : rows_) {
+    std::fprintf(out_, "LIST %s\n", Printable(row.list, true).c_str());
+    SuiteResult suite;
+    suite.name = row.list;
+    suite.of_list = true;
+    ClassMatrix::Row cells{row.list, "", {}};
+    if (row.store == nullptr) {
+      // A list that is not usable is a row of its own: its faults, as check prints them, and the first.
+      const files::CheckedList& checked = lists_.Checked(row.list);
+      PrintFaults(out_, checked);
+      suite.errors = FaultLines(checked);
+      cells.not_usable = FirstFault(checked);
+      Worse(ExitStatus::kListNotUsable);
+    }
+    for (size_t p = row.first_plan; p < row.first_plan + row.plans; ++p)
+      if (!PrintPlan(jobs, plans_[p], suite, &cells.passed)) return false;
+    matrix_.rows.push_back(std::move(cells));
+    suites_.push_back(std::move(suite));
+  }
+  std::fprintf(out_, "\n%s", MatrixText(matrix_, static_cast<size_t>(std::max(TerminalStyle(out_).width, 1))).c_str());
+  return true;
+}
+
 bool TestSession::RunAll() {
   const bool stopped = [&] {
     if (StopRequested()) return true;  // while the files were read
     const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
     // Its end waits for the jobs under way, which a stop signal ends soon, removing their files.
-    OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = RunJob(jobs_[i]); });
+    OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = std::make_unique<JobResult>(RunJob(jobs_[i])); });
+    if (of_class()) return !PrintClass(jobs);
     for (const FilePlan& plan : plans_) {
       SuiteResult suite;
       suite.name = plan.scenario->path;
       if (plan.store == nullptr) PrintNotRun(plan, suite);
-      for (size_t i = plan.first_job; plan.store != nullptr && i < plan.first_job + plan.scenario->tests.size(); ++i) {
-        if (!jobs.Await(i) || results_[i].outcome.interrupted) {
-          jobs.Cancel();
-          return true;
-        }
-        PrintJob(plan, jobs_[i], results_[i], suite);
-        FlushNowAndThen();
-      }
+      if (plan.store != nullptr && !PrintPlan(jobs, plan, suite, nullptr)) return true;
       suites_.push_back(std::move(suite));
     }
     return false;
@@ -510,6 +693,20 @@ bool TestSession::RunAll() {
 
 std::string TestSession::Summary() const {
   std::string summary = std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed";
+  if (of_class()) {
+    size_t passed = 0, failed = 0, not_usable = 0;
+    for (const ClassMatrix::Row& row : matrix_.rows) {
+      if (!row.not_usable.empty())
+        ++not_usable;
+      else if (std::count(row.passed.begin(), row.passed.end(), false) > 0)
+        ++failed;
+      else
+        ++passed;
+    }
+    summary += "; " + std::to_string(matrix_.rows.size()) + (matrix_.rows.size() == 1 ? " list: " : " lists: ") +
+               std::to_string(passed) + " passed, " + std::to_string(failed) + " failed, " +
+               std::to_string(not_usable) + " not usable";
+  }
   constexpr struct {
     FilePlan::NotRun why;
     const char* what;
@@ -551,6 +748,11 @@ ExitStatus Run(const TestRequest& r) {
     if (StopRequested()) return signals.EndByStopSignal();
     return CannotWrite(kTestCommand.name, WriteFailureText(coverage.failure()));
   }
+  files::AtomicFile csv;
+  if (!r.csv.empty() && !csv.Open(r.csv, files::kOutputRules)) {
+    if (StopRequested()) return signals.EndByStopSignal();
+    return CannotWrite(kTestCommand.name, WriteFailureText(csv.failure()));
+  }
   std::string error;
   for (const std::string* dir : {&r.vcd_dir, &r.svg_dir, &r.counterexample_dir}) {
     if (!dir->empty() && !MakeOutputDirectory(*dir, error)) {
@@ -559,14 +761,15 @@ ExitStatus Run(const TestRequest& r) {
     }
   }
 
-  // With the report on standard output, the lines of the tests go to standard error, as the values at the
-  // end of omrix run do with its trace there.
-  std::FILE* out = report.to_standard_output() ? stderr : stdout;
+  // With the report or the matrix on standard output, the lines of the tests go to standard error, as the
+  // values at the end of omrix run do with its trace there.
+  std::FILE* out = report.to_standard_output() || csv.to_standard_output() ? stderr : stdout;
   TestSession session(r, out);
   session.Plan();
   if (!session.RunAll()) {
     report.Abandon();
     coverage.Abandon();
+    csv.Abandon();
     return signals.EndByStopSignal();
   }
   std::fprintf(out, "%s\n", session.Summary().c_str());
@@ -577,6 +780,10 @@ ExitStatus Run(const TestRequest& r) {
   }
   if (!r.coverage.empty() && !WriteCoverage(session.coverage(), coverage, "omrix test"))
     session.Worse(ExitStatus::kCannotWrite);
+  if (!r.csv.empty() && !(csv.Write(MatrixCsv(session.matrix())) && csv.Commit())) {
+    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(csv.failure()).c_str());
+    session.Worse(ExitStatus::kCannotWrite);
+  }
   return session.status();
 }
 
@@ -586,8 +793,9 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kTest, ar
 
 const CommandEntry kTestCommand = {
     "test",
-    "SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n[--chart] [--svg-dir DIR] "
-    "[--coverage FILE] [--counterexample-dir DIR] [--stats]\n[--max-states N] [-j N]",
+    "SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
+    "[--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
+    "[--stats] [--max-states N] [-j N]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

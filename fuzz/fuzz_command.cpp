@@ -85,8 +85,10 @@ constexpr const char* kNames[] = {
 constexpr const char* kOptions[] = {
     "--vcd",   "--junit", "--vcd-dir", "--list", "--print",     "--passes", "--steps", "--set",
     "--speed", "--clock", "--seed",    "--help", "--max-steps", "--",       "-h",      "--version",
+    "--lists", "--csv",   "--time",
 };
-constexpr const char* kValues[] = {"1", "3", "12", "E0.0=1", "EB0=129", "T1=5", "Z2=7", "50", "2026-01-05 08:00:00"};
+constexpr const char* kValues[] = {"1",  "3",    "12", "E0.0=1", "EB0=129", "T1=5", "Z2=7", "50", "2026-01-05 08:00:00",
+                                   "2.5ms", "0s"};
 constexpr const char* kCommands[] = {"check", "run", "test", ""};
 const std::string kGoodList = "UE0.0\r\nSA0.0\r\nUE0.1\r\nRA0.0\r\nBE\r\n";
 const std::string kGoodScenario =

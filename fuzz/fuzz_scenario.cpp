@@ -1,13 +1,14 @@
 // Arbitrary bytes as a scenario file against a fixed list: read, and when they read as a scenario, every
 // test run and every prove block proved. Nothing may crash or hang (each test is bounded by a small step limit, as --max-steps bounds
 // it), and every mistake and every failure must name its line. The same bytes go through the readers of
-// operands and of the clock, which the command line and the scenario files share.
+// operands, of times and of the clock, which the command line and the scenario files share.
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "cli/duration.h"
 #include "cli/operand.h"
 #include "cli/options.h"
 #include "cli/prove_block.h"
@@ -90,6 +91,18 @@ void OperandAndClock(std::string_view text) {
     const engine::PlcMemory memory;
     const int64_t value = cli::ValueOf(memory, operand);
     Require(value >= 0 && value <= cli::MaxValue(operand));
+  } else {
+    Require(!error.empty());
+  }
+  // A time that reads is exact and in range, and reads back as the same time in microseconds.
+  int64_t micros = -1;
+  if (cli::ParseDuration(text, micros, error)) {
+    Require(micros >= 0 && micros <= cli::kMostMicros);
+    int64_t again = -1;
+    Require(cli::ParseDuration(std::to_string(micros / 1000) + "." + std::to_string(1000 + micros % 1000).substr(1) + "ms",
+                               again, error) &&
+            again == micros);
+    Require(cli::ParseDuration(cli::DurationText(micros), again, error) && again == micros);
   } else {
     Require(!error.empty());
   }

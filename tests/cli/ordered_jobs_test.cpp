@@ -41,6 +41,27 @@ TEST(OrderedJobsTest, ResultsComeBackInOrder) {
   }
 }
 
+// A caller slower than the jobs keeps them at most kAhead beyond the one it waits for, so that the
+// results waiting for it stay few; every job still comes back.
+TEST(OrderedJobsTest, JobsRunAtMostAFixedWayAhead) {
+  constexpr size_t kJobs = 3 * cli::OrderedJobs::kAhead;
+  std::atomic<size_t> awaited{0}, furthest{0};
+  std::vector<char> done(kJobs, 0);
+  cli::OrderedJobs jobs(kJobs, 4, [&](size_t i) {
+    const size_t ahead = i - awaited.load();
+    for (size_t seen = furthest.load(); ahead > seen && !furthest.compare_exchange_weak(seen, ahead);) {
+    }
+    done[i] = 1;
+  });
+  for (size_t i = 0; i < kJobs; ++i) {
+    awaited = i;
+    ASSERT_TRUE(jobs.Await(i));
+    ASSERT_TRUE(done[i]);
+    if (i % 512 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_LE(furthest.load(), cli::OrderedJobs::kAhead);
+}
+
 // Once cancelled no job starts; those under way finish, and waiting for one never started returns at once.
 TEST(OrderedJobsTest, ACancelledQueueStartsNoMore) {
   for (unsigned threads : {1u, 3u}) {

@@ -58,7 +58,13 @@ TEST(ProveBlockTest, ReadsABlock) {
   const cli::Scenario plain = cli::ParseScenario("prove \"p\"\n  reach A0.0=1\n", "x.test", true);
   ASSERT_TRUE(plain.usable());
   EXPECT_EQ(plain.tests[0].prove->within, 10000);
+  EXPECT_EQ(plain.tests[0].prove->within_micros, 0);
   EXPECT_TRUE(plain.tests[0].prove->free.empty());
+  // A bound in virtual time, kept as written for the answer to name it.
+  const cli::Scenario timed = cli::ParseScenario("prove \"p\"\n  reach A0.0=1\n  within 2.5s\n", "x.test", true);
+  ASSERT_TRUE(timed.usable()) << cli::FaultMessage(timed, timed.faults[0]);
+  EXPECT_EQ(timed.tests[0].prove->within_micros, 2'500'000);
+  EXPECT_EQ(timed.tests[0].prove->within_text, "2.5s");
 }
 
 TEST(ProveBlockTest, EveryMistakeInABlockHasItsLine) {
@@ -85,9 +91,14 @@ TEST(ProveBlockTest, EveryMistakeInABlockHasItsLine) {
       {"  never A0.0=1\n  fix M0.0=1\n", {"x.test:3: fix: M0.0 is not an input (fix holds inputs, such as E0.2=1 or EB0=5)"}},
       {"  never A0.0=1\n  fix E0.0=2\n", {"x.test:3: fix E0.0: the value 2 is too big (at most 1)"}},
       {"  never A0.0=1\n  within 0 passes\n", {"x.test:3: within: 0 is too small (at least 1)"}},
-      {"  never A0.0=1\n  within 5 steps\n", {"x.test:3: within: 'steps' is not passes (a proof counts passes)"}},
-      {"  never A0.0=1\n  within 5\n", {"x.test:3: within needs N passes, such as within 100 passes"}},
+      {"  never A0.0=1\n  within 5 steps\n", {"x.test:3: within: 'steps' is not passes (a proof counts passes or takes a time, such as within 10s)"}},
+      {"  never A0.0=1\n  within 5\n", {"x.test:3: within needs N passes or a time, such as within 100 passes or within 10s"}},
       {"  never A0.0=1\n  within 5 passes\n  within 6 passes\n", {"x.test:4: within is given already on line 3"}},
+      {"  never A0.0=1\n  within 10 s\n", {"x.test:3: within: write a time as one word, 10s"}},
+      {"  never A0.0=1\n  within 0ms\n", {"x.test:3: within: 0ms is too short (more than 0)"}},
+      {"  never A0.0=1\n  within 2.5\n", {"x.test:3: within: '2.5' has no unit: 2.5ms, 2.5s, 2.5min or 2.5h"}},
+      {"  never A0.0=1\n  within 2s passes\n", {"x.test:3: within: '2s' is not a number of passes"}},
+      {"  never A0.0=1\n  within 1s 2s\n", {"x.test:3: within: '2s' is not passes (a proof counts passes or takes a time, such as within 10s)"}},
       {"  never A0.0=1\n  set M0.0=1\n",
        {"x.test:3: set stands before the goal of a prove block, whose runs start from what it sets"}},
       {"  free E0.0\n  set E0.0=1\n  never A0.0=1\n",
@@ -100,6 +111,13 @@ TEST(ProveBlockTest, EveryMistakeInABlockHasItsLine) {
         "x.test:4: expect stands in a prove block, which runs every input sequence itself: the block takes set, free, "
         "fix, within and its goal"}},
       {"  never A0.0=1\n  speed 5\n", {"x.test:3: speed stands at the start of a test, before its other commands"}},
+      // What runs on a time of its own has no place in a block, which starts every run from its sets.
+      {"  set E0.0=1 at 1s\n  never A0.0=1\n",
+       {"x.test:2: set ... at stands in a prove block, whose runs start from what it sets: give its values without a "
+        "time"}},
+      {"  pulse E0.0 for 1s\n  never A0.0=1\n",
+       {"x.test:2: pulse stands in a prove block, which runs every input sequence itself: the block takes set, free, "
+        "fix, within and its goal"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.block);

@@ -46,13 +46,13 @@ const std::vector<std::string> kEdgeCounter = {"UE0.0", "UNM0.0", "ZVZ1", "UE0.0
 TEST(ProveRunTest, ACounterexampleIsTheFailureOfItsReplay) {
   const Answer a = Prove(kSetDominantLatch, "  never A0.0=1 E0.1=1\n");
   EXPECT_EQ(a.failures,
-            std::vector<std::string>{"s.test:2: never A0.0=1 E0.1=1 failed at the end of pass 1 (step 4): A0.0 is 1, "
+            std::vector<std::string>{"s.test:2: never A0.0=1 E0.1=1 failed at 0.0004 s, the end of pass 1 (step 4): A0.0 is 1, "
                                      "last written by line 4 \"SA0.0\"; E0.1 is 1, last set by s.test:1; inputs from "
                                      "pass 1: E0.0=1 E0.1=1"});
   EXPECT_TRUE(a.notes.empty());
   EXPECT_EQ(a.file,
             "# A comment.\n"
-            "# never A0.0=1 E0.1=1 fails at the end of pass 1 (step 4).\n"
+            "# never A0.0=1 E0.1=1 fails at 0.0004 s, the end of pass 1 (step 4).\n"
             "list l.awl\n"
             "\n"
             "test \"p\"\n"
@@ -73,7 +73,7 @@ TEST(ProveRunTest, EachAnswerInWords) {
        {"s.test:2: never A0.0=1 E0.1=1: proved for every input sequence (2 states, all reached within 1 pass)"}},
       // Five rising edges of E0.0 take 9 passes of 5 steps each at the least.
       {kEdgeCounter, "  reach Z1=5\n", {},
-       {"s.test:2: reach Z1=5: reached at the end of pass 9 (step 45); inputs from pass 1: E0.0=1, from pass 2: "
+       {"s.test:2: reach Z1=5: reached at 0.0045 s, the end of pass 9 (step 45); inputs from pass 1: E0.0=1, from pass 2: "
         "E0.0=0, from pass 3: E0.0=1, from pass 4: E0.0=0, from pass 5: E0.0=1, from pass 6: E0.0=0, from pass 7: "
         "E0.0=1, from pass 8: E0.0=0, from pass 9: E0.0=1"}},
       // Held off, nothing sets the latch: the start is the only state.
@@ -88,6 +88,25 @@ TEST(ProveRunTest, EachAnswerInWords) {
         "reads the clock at line 1 \"UDH8\", so virtual time is part of every state and no state comes again (101 "
         "states)"},
        {}},
+      // A bound in time: a pass of two steps at speed 100 is 200 us, so 20ms is the 100 passes above.
+      {{"UDH8", "=A0.0", "BE"}, "  never A0.0=1\n  within 20ms\n", {},
+       {"s.test:2: never A0.0=1: holds for every input sequence of up to 20ms (100 passes), not proved: the list "
+        "reads the clock at line 1 \"UDH8\", so virtual time is part of every state and no state comes again (101 "
+        "states)"}},
+      // The edge counter's 9 passes of 5 steps are 4.5 ms: found within that time, and within 4 ms, 8 passes,
+      // only counts up to 4, each with M0.0 on or off, besides the start.
+      {kEdgeCounter, "  reach Z1=5\n  within 4.5ms\n", {},
+       {"s.test:2: reach Z1=5: reached at 0.0045 s, the end of pass 9 (step 45); inputs from pass 1: E0.0=1, from "
+        "pass 2: E0.0=0, from pass 3: E0.0=1, from pass 4: E0.0=0, from pass 5: E0.0=1, from pass 6: E0.0=0, from "
+        "pass 7: E0.0=1, from pass 8: E0.0=0, from pass 9: E0.0=1"}},
+      {kEdgeCounter, "  reach Z1=5\n  within 4ms\n",
+       {"s.test:2: reach Z1=5: not decided within 4ms (8 passes): 9 states explored, and runs of more passes reach "
+        "more"},
+       {}},
+      // A conditional block end makes a pass as short as the lines before it, 3 steps: a bound in time looks
+      // as deep as passes that short would go, 3 passes in 0.9 ms, where passes to the end take 6 steps.
+      {{"UE0.0", "ZVZ1", "UE0.0", "BEB", "UE0.1", "=A0.0", "BE"}, "  reach Z1=3\n  within 0.9ms\n", {},
+       {"s.test:2: reach Z1=3: reached at 0.0009 s, the end of pass 3 (step 9); inputs from pass 1: E0.0=1 E0.1=0"}},
       // Two counters that count on: within 5 passes their counts up to 5 each, 36 states.
       {{"UE0.0", "ZVZ1", "UE0.1", "ZVZ2", "UZ1", "UZ2", "=A0.0", "BE"}, "  never Z1>10 Z2>10\n  within 5 passes\n",
        {"s.test:2: never Z1>10 Z2>10: not decided within 5 passes: 36 states explored, and runs of more passes reach "
@@ -96,12 +115,12 @@ TEST(ProveRunTest, EachAnswerInWords) {
       // E0.0 sets the halt marker, and the halt ends the run at the first block end: the moment after it is
       // looked at, and the replay's pass that halts is a whole pass (4 steps, and the halting one).
       {{"UE0.0", "=M127.2", "UE0.1", "=A0.0", "BE"}, "  reach A0.0=1 M127.2=1\n", {},
-       {"s.test:2: reach A0.0=1 M127.2=1: reached after the halt at the end of pass 1 (step 5); inputs from pass 1: "
+       {"s.test:2: reach A0.0=1 M127.2=1: reached at 0.0005 s, after the halt at the end of pass 1 (step 5); inputs from pass 1: "
         "E0.0=1 E0.1=1"}},
       // The random marker is 1 at the end of pass 1, so A0.0 is on at the end of pass 2; then it is chosen 0
       // first, which changes nothing of A0.0.
       {{"UM127.5", "=A0.0", "BE"}, "  reach A0.0=1\n", {},
-       {"s.test:2: reach A0.0=1: reached at the end of pass 2 (step 4); M127.5 from the end of pass 1: 1, from the "
+       {"s.test:2: reach A0.0=1: reached at 0.0004 s, the end of pass 2 (step 4); M127.5 from the end of pass 1: 1, from the "
         "end of pass 2: 0"}},
   };
   for (const auto& c : cases) {
@@ -118,7 +137,7 @@ TEST(ProveRunTest, TheReplayAndTheStatistics) {
   Answer a = Prove({"UM127.5", "=A0.0", "BE"}, "  reach A0.0=1\n");
   EXPECT_EQ(a.file,
             "# A comment.\n"
-            "# reach A0.0=1 is reached at the end of pass 2 (step 4).\n"
+            "# reach A0.0=1 is reached at 0.0004 s, the end of pass 2 (step 4).\n"
             "list l.awl\n"
             "\n"
             "test \"p\"\n"
@@ -130,7 +149,7 @@ TEST(ProveRunTest, TheReplayAndTheStatistics) {
   a = Prove(kLatch, "  set A0.0=1\n  never A0.0=1 E0.1=1 each step\n", true);
   EXPECT_EQ(a.file,
             "# A comment.\n"
-            "# never A0.0=1 E0.1=1 each step fails after step 1 (in pass 1).\n"
+            "# never A0.0=1 E0.1=1 each step fails at 0.0001 s, after step 1 (in pass 1).\n"
             "list l.awl\n"
             "\n"
             "test \"p\"\n"

@@ -42,6 +42,16 @@ std::vector<std::string> Failures(const std::vector<std::string>& list, const st
   return out;
 }
 
+// The moment that a check after `commands` names when it fails, and how many failures there are in all.
+std::string MomentAfter(const std::vector<std::string>& list, const std::string& commands, size_t* failed = nullptr) {
+  const std::vector<std::string> failures = Failures(list, commands + "expect A7.7=1\n");
+  if (failed != nullptr) *failed = failures.size();
+  if (failures.empty()) return "";
+  const std::string& last = failures.back();
+  const size_t at = last.find(" failed ") + 8;
+  return last.substr(at, last.find(": A7.7 is 0") - at);
+}
+
 TEST(ScenarioRunTest, AFailureNamesTheLineThatLastWroteTheValue) {
   EXPECT_EQ(Failures(kLatch,
                      "set E0.0=1\n"
@@ -50,31 +60,31 @@ TEST(ScenarioRunTest, AFailureNamesTheLineThatLastWroteTheValue) {
                      "hold A0.0=1 for 3 passes\n"
                      "expect A0.0=1 E0.1=0 E0.0=0 T1=0 AB0=1\n"),
             (std::vector<std::string>{
-                "s.test:5: hold A0.0=1 failed at the end of pass 2 (step 8): A0.0 is 0, last written by line 4 \"RA0.0\"",
+                "s.test:5: hold A0.0=1 failed at 0.0008 s, the end of pass 2 (step 8): A0.0 is 0, last written by line 4 \"RA0.0\"",
                 // A later check still runs, and names every condition that fails.
-                "s.test:6: expect A0.0=1 E0.1=0 E0.0=0 T1=0 AB0=1 failed at the end of pass 4 (step 16): A0.0 is 0, "
+                "s.test:6: expect A0.0=1 E0.1=0 E0.0=0 T1=0 AB0=1 failed at 0.0016 s, the end of pass 4 (step 16): A0.0 is 0, "
                 "last written by line 4 \"RA0.0\"; E0.1 is 1, last set by s.test:4; AB0 is 0, last written by line 4 "
                 "\"RA0.0\""}));
   // A value nobody wrote, and the last writer of a byte: the last write of any of its bits.
   EXPECT_EQ(Failures(kPrinter, "set E0.0=1\npass\nexpect E0.1=1 AB0=0 MB127=0 T5=1\n"),
             std::vector<std::string>{
-                "s.test:4: expect E0.1=1 AB0=0 MB127=0 T5=1 failed at the end of pass 1 (step 6): E0.1 is 0, not "
+                "s.test:4: expect E0.1=1 AB0=0 MB127=0 T5=1 failed at 0.0006 s, the end of pass 1 (step 6): E0.1 is 0, not "
                 "written since the test began; AB0 is 1, last written by line 6 \"=A0.7\"; MB127 is 129, last written "
                 "by the block end of pass 1; T5 is 0, not written since the test began"});
   // The markers that change by themselves name what changed them: at speed 1 a pass of two steps lasts
   // 20 ms, and the second first changes when pass 51 starts, a second in.
   EXPECT_EQ(Failures({"UE0.0", "=A0.0", "BE"}, "speed 1\nhold M127.6=0 for 60 passes\nexpect M127.7=1 M127.6=0\n"),
             (std::vector<std::string>{
-                "s.test:3: hold M127.6=0 failed at the end of pass 51 (step 102): M127.6 is 1, last written by the "
+                "s.test:3: hold M127.6=0 failed at 1.0200 s, the end of pass 51 (step 102): M127.6 is 1, last written by the "
                 "clock at the start of pass 51",
-                "s.test:4: expect M127.7=1 M127.6=0 failed at the end of pass 60 (step 120): M127.7 is 0, last written "
+                "s.test:4: expect M127.7=1 M127.6=0 failed at 1.2000 s, the end of pass 60 (step 120): M127.7 is 0, last written "
                 "by the block end of pass 60; M127.6 is 1, last written by the clock at the start of pass 51"}));
   // A list that writes them itself is named as any writer, until the block end writes them again.
   EXPECT_EQ(Failures({"ONE0.0", "=M127.7", "BE"}, "step 2\nexpect M127.7=0\npass\nexpect M127.7=1\n"),
             (std::vector<std::string>{
-                "s.test:3: expect M127.7=0 failed after step 2 (in pass 1): M127.7 is 1, last written by line 2 "
+                "s.test:3: expect M127.7=0 failed at 0.0002 s, after step 2 (in pass 1): M127.7 is 1, last written by line 2 "
                 "\"=M127.7\"",
-                "s.test:5: expect M127.7=1 failed at the end of pass 1 (step 2): M127.7 is 0, last written by the block "
+                "s.test:5: expect M127.7=1 failed at 0.0002 s, the end of pass 1 (step 2): M127.7 is 0, last written by the block "
                 "end of pass 1"}));
 }
 
@@ -85,25 +95,19 @@ TEST(ScenarioRunTest, TheMomentOfACheck) {
     const char* commands;
     const char* moment;
   } cases[] = {
-      {kLatch, "", "at the start"},
-      {kLatch, "step 3\n", "after step 3 (in pass 1)"},
-      {kLatch, "pass\n", "at the end of pass 1 (step 4)"},
+      {kLatch, "", "at 0.0000 s, the start"},
+      {kLatch, "step 3\n", "at 0.0003 s, after step 3 (in pass 1)"},
+      {kLatch, "pass\n", "at 0.0004 s, the end of pass 1 (step 4)"},
       // The pass ends inside step 5: the next step is the rest of it, instruction 1.
-      {kLatch, "pass\nstep\n", "after step 5 (in pass 2)"},
-      {kLatch, "step 4\n", "after step 4 (in pass 1)"},  // the block end of pass 1 is in step 5
-      {kLatch, "step 2\npass 2\n", "at the end of pass 2 (step 8)"},
-      {kLatch, "hold A0.0=0 for 9 steps\n", "after step 9 (in pass 3)"},
-      {kLatch, "hold A0.0=0 for 2 passes each step\n", "at the end of pass 2 (step 8)"},
-      {kLatch, "until M127.7=1 within 9 steps\n", "at the end of pass 1 (step 4)"},
-      {kHalting, "set E0.0=1\npass 5\n", "after the halt at the end of pass 1 (step 3)"},
+      {kLatch, "pass\nstep\n", "at 0.0005 s, after step 5 (in pass 2)"},
+      {kLatch, "step 4\n", "at 0.0004 s, after step 4 (in pass 1)"},  // the block end of pass 1 is in step 5
+      {kLatch, "step 2\npass 2\n", "at 0.0008 s, the end of pass 2 (step 8)"},
+      {kLatch, "hold A0.0=0 for 9 steps\n", "at 0.0009 s, after step 9 (in pass 3)"},
+      {kLatch, "hold A0.0=0 for 2 passes each step\n", "at 0.0008 s, the end of pass 2 (step 8)"},
+      {kLatch, "until M127.7=1 within 9 steps\n", "at 0.0004 s, the end of pass 1 (step 4)"},
+      {kHalting, "set E0.0=1\npass 5\n", "at 0.0003 s, after the halt at the end of pass 1 (step 3)"},
   };
-  for (const auto& c : cases) {
-    const std::vector<std::string> failures = Failures(c.list, std::string(c.commands) + "expect A7.7=1\n");
-    ASSERT_FALSE(failures.empty()) << c.commands;
-    const std::string& last = failures.back();
-    const size_t at = last.find(" failed ") + 8;
-    EXPECT_EQ(last.substr(at, last.find(": A7.7 is 0") - at), c.moment) << c.commands;
-  }
+  for (const auto& c : cases) EXPECT_EQ(MomentAfter(c.list, c.commands), c.moment) << c.commands;
 }
 
 // A hold in passes looks at pass ends only; "each step" and a hold in steps look after every step too, and
@@ -114,30 +118,30 @@ TEST(ScenarioRunTest, AHoldLooksAtItsMomentsAndRunsToItsEnd) {
   EXPECT_EQ(Failures(kLatch, both + "hold A0.0=0 for 3 passes\n"), std::vector<std::string>{});
   const std::string inside = "A0.0 is 1, last written by line 2 \"SA0.0\"";
   EXPECT_EQ(Failures(kLatch, both + "hold A0.0=0 for 3 passes each step\nexpect A7.7=1\n"),
-            (std::vector<std::string>{"s.test:3: hold A0.0=0 failed after step 2 (in pass 1): " + inside,
-                                      "s.test:4: expect A7.7=1 failed at the end of pass 3 (step 12): A7.7 is 0, not "
+            (std::vector<std::string>{"s.test:3: hold A0.0=0 failed at 0.0002 s, after step 2 (in pass 1): " + inside,
+                                      "s.test:4: expect A7.7=1 failed at 0.0012 s, the end of pass 3 (step 12): A7.7 is 0, not "
                                       "written since the test began"}));
   EXPECT_EQ(Failures(kLatch, both + "step 4\nhold A0.0=0 for 3 steps\n"),
-            std::vector<std::string>{"s.test:4: hold A0.0=0 failed after step 6 (in pass 2): " + inside});
+            std::vector<std::string>{"s.test:4: hold A0.0=0 failed at 0.0006 s, after step 6 (in pass 2): " + inside});
   // The halt ends a hold early: that fails it, unless a check has failed first.
   EXPECT_EQ(Failures(kHalting, "set E0.0=1\nhold M127.2=1 for 3 passes\nhold A0.0=0 for 1 pass\n"),
             (std::vector<std::string>{
-                "s.test:3: hold M127.2=1 failed after the halt at the end of pass 1 (step 3): the list has halted",
-                "s.test:4: hold A0.0=0 failed after the halt at the end of pass 1 (step 3): the list has halted"}));
+                "s.test:3: hold M127.2=1 failed at 0.0003 s, after the halt at the end of pass 1 (step 3): the list has halted",
+                "s.test:4: hold A0.0=0 failed at 0.0003 s, after the halt at the end of pass 1 (step 3): the list has halted"}));
   EXPECT_EQ(Failures(kHalting, "set E0.0=1\nhold M127.2=0 for 3 passes each step\n"),
-            std::vector<std::string>{"s.test:3: hold M127.2=0 failed after step 2 (in pass 1): M127.2 is 1, last "
+            std::vector<std::string>{"s.test:3: hold M127.2=0 failed at 0.0002 s, after step 2 (in pass 1): M127.2 is 1, last "
                                      "written by line 2 \"SM127.2\""});
 }
 
 TEST(ScenarioRunTest, AnUntilStopsAtTheFirstMomentItsConditionsHold) {
   EXPECT_EQ(Failures(kLatch, "set E0.0=1\nuntil A0.0=1 within 5 passes\nexpect A7.7=1\n"),
-            std::vector<std::string>{"s.test:4: expect A7.7=1 failed at the end of pass 1 (step 4): A7.7 is 0, not "
+            std::vector<std::string>{"s.test:4: expect A7.7=1 failed at 0.0004 s, the end of pass 1 (step 4): A7.7 is 0, not "
                                      "written since the test began"});
   EXPECT_EQ(Failures(kLatch, "set E0.0=1\nuntil A0.0=1 within 5 steps\nexpect A7.7=1\n"),
-            std::vector<std::string>{"s.test:4: expect A7.7=1 failed after step 2 (in pass 1): A7.7 is 0, not "
+            std::vector<std::string>{"s.test:4: expect A7.7=1 failed at 0.0002 s, after step 2 (in pass 1): A7.7 is 0, not "
                                      "written since the test began"});
   EXPECT_EQ(Failures(kLatch, "until A0.0=1 within 3 passes\n"),
-            std::vector<std::string>{"s.test:2: until A0.0=1 failed at the end of pass 3 (step 12): not within 3 "
+            std::vector<std::string>{"s.test:2: until A0.0=1 failed at 0.0012 s, the end of pass 3 (step 12): not within 3 "
                                      "passes: A0.0 is 0, not written since the test began"});
   // The halt is the end of a pass: an until may hold there.
   EXPECT_EQ(Failures(kHalting, "set E0.0=1\nuntil M127.2=1 within 3 passes\nexpect halted\n"), std::vector<std::string>{});
@@ -152,10 +156,10 @@ TEST(ScenarioRunTest, TheStepLimitEndsTheTest) {
     const char* shown;
     const char* moment;
   } cases[] = {
-      {"pass 4000000000", "pass 4000000000", "after step 1000 (in pass 250)"},
-      {"step 4000000000", "step 4000000000", "after step 1000 (in pass 250)"},
-      {"hold A0.0=0 for 4000000000 passes", "hold A0.0=0", "at the end of pass 250 (step 1000)"},
-      {"until A0.0=1 within 4611686018427387904 steps", "until A0.0=1", "at the end of pass 250 (step 1000)"},
+      {"pass 4000000000", "pass 4000000000", "at 0.1000 s, after step 1000 (in pass 250)"},
+      {"step 4000000000", "step 4000000000", "at 0.1000 s, after step 1000 (in pass 250)"},
+      {"hold A0.0=0 for 4000000000 passes", "hold A0.0=0", "at 0.1000 s, the end of pass 250 (step 1000)"},
+      {"until A0.0=1 within 4611686018427387904 steps", "until A0.0=1", "at 0.1000 s, the end of pass 250 (step 1000)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Failures(kLatch, std::string(c.command) + "\nexpect A7.7=1\n", 1000),
@@ -179,15 +183,15 @@ TEST(ScenarioRunTest, APassThatEndsInTheHaltIsComplete) {
       {"step 3\nexpect halted\n", {}},
       {"step 2\nstep\nexpect halted\n", {}},
       {"hold M127.2=0 for 1 pass\n",
-       {"s.test:3: hold M127.2=0 failed after the halt at the end of pass 1 (step 3): M127.2 is 1, last written by line "
+       {"s.test:3: hold M127.2=0 failed at 0.0003 s, after the halt at the end of pass 1 (step 3): M127.2 is 1, last written by line "
         "2 \"=M127.2\""}},
       {"hold E0.0=1 for 3 steps\nexpect halted\n", {}},
       {"until M127.2=1 within 1 pass\n", {}},
-      {"step 4\n", {"s.test:3: step 4 failed after the halt at the end of pass 1 (step 3): the list has halted"}},
-      {"pass 2\n", {"s.test:3: pass 2 failed after the halt at the end of pass 1 (step 3): the list has halted"}},
+      {"step 4\n", {"s.test:3: step 4 failed at 0.0003 s, after the halt at the end of pass 1 (step 3): the list has halted"}},
+      {"pass 2\n", {"s.test:3: pass 2 failed at 0.0003 s, after the halt at the end of pass 1 (step 3): the list has halted"}},
       {"hold E0.0=1 for 2 passes\n",
-       {"s.test:3: hold E0.0=1 failed after the halt at the end of pass 1 (step 3): the list has halted"}},
-      {"pass\nstep\n", {"s.test:4: step failed after the halt at the end of pass 1 (step 3): the list has halted"}},
+       {"s.test:3: hold E0.0=1 failed at 0.0003 s, after the halt at the end of pass 1 (step 3): the list has halted"}},
+      {"pass\nstep\n", {"s.test:4: step failed at 0.0003 s, after the halt at the end of pass 1 (step 3): the list has halted"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Failures(halts, std::string("set E0.0=1\n") + c.commands), c.failures) << c.commands;
@@ -197,13 +201,13 @@ TEST(ScenarioRunTest, APassThatEndsInTheHaltIsComplete) {
 TEST(ScenarioRunTest, AfterTheHaltNothingRuns) {
   EXPECT_EQ(Failures(kHalting, "expect halted\nset E0.0=1\npass 5\nstep\nexpect halted\nexpect M127.2=1\n"),
             (std::vector<std::string>{
-                "s.test:2: expect halted failed at the start: the list has not halted",
-                "s.test:4: pass 5 failed after the halt at the end of pass 1 (step 3): the list has halted",
-                "s.test:5: step failed after the halt at the end of pass 1 (step 3): the list has halted"}));
+                "s.test:2: expect halted failed at 0.0000 s, the start: the list has not halted",
+                "s.test:4: pass 5 failed at 0.0003 s, after the halt at the end of pass 1 (step 3): the list has halted",
+                "s.test:5: step failed at 0.0003 s, after the halt at the end of pass 1 (step 3): the list has halted"}));
   // A list that can execute nothing more: "BE" alone has nothing after its first step.
   EXPECT_EQ(Failures({"BE"}, "pass\nhold M127.7=0 for 2 steps\n"),
-            (std::vector<std::string>{"s.test:2: pass failed after step 1 (in pass 1): the list has nothing left to run",
-                                      "s.test:3: hold M127.7=0 failed after step 1 (in pass 1): the list has nothing "
+            (std::vector<std::string>{"s.test:2: pass failed at 0.0001 s, after step 1 (in pass 1): the list has nothing left to run",
+                                      "s.test:3: hold M127.7=0 failed at 0.0001 s, after step 1 (in pass 1): the list has nothing "
                                       "left to run"}));
 }
 
@@ -223,9 +227,9 @@ TEST(ScenarioRunTest, ThePrinterBytesSinceTheLastLook) {
                      + flips +               // lines 10 to 49
                      "expect printer\n"),    // line 50
             (std::vector<std::string>{
-                "s.test:7: expect printer 129 failed at the end of pass 4 (step 24): the printer got 1",
-                "s.test:9: expect printer 1 failed at the end of pass 9 (step 54): the printer got no byte",
-                "s.test:50: expect printer failed at the end of pass 29 (step 174): the printer got 0 1 0 1 0 1 0 1 0 1 "
+                "s.test:7: expect printer 129 failed at 0.0024 s, the end of pass 4 (step 24): the printer got 1",
+                "s.test:9: expect printer 1 failed at 0.0054 s, the end of pass 9 (step 54): the printer got no byte",
+                "s.test:50: expect printer failed at 0.0174 s, the end of pass 29 (step 174): the printer got 0 1 0 1 0 1 0 1 0 1 "
                 "0 1 0 1 0 1 ... (19 bytes)"}));
 }
 
@@ -247,6 +251,81 @@ TEST(ScenarioRunTest, ATestsOwnSettings) {
                      "test \"from second 30 it flips at once\"\nclock 2026-01-05 08:00:30\npass\nexpect A0.0=1\n"),
             (std::vector<std::string>{"PASS a second is 5000 passes at speed 100", "PASS and 50 at speed 1",
                                       "PASS from second 30 it flips at once"}));
+}
+
+// A time in place of a count: whole passes, or whole steps, until at least that much virtual time has
+// passed since the command began; at speed 100 a step of the latch is 0.1 ms and its pass 0.4 ms.
+TEST(ScenarioRunTest, RunningForATime) {
+  const struct {
+    std::vector<std::string> list;
+    const char* commands;
+    const char* moment;
+  } cases[] = {
+      {kLatch, "pass 1ms\n", "at 0.0012 s, the end of pass 3 (step 12)"},
+      {kLatch, "pass 0.8ms\n", "at 0.0008 s, the end of pass 2 (step 8)"},
+      {kLatch, "step 0.35ms\n", "at 0.0004 s, after step 4 (in pass 1)"},
+      {kLatch, "step 1ms\n", "at 0.0010 s, after step 10 (in pass 3)"},
+      // From where the command begins: 0.1 ms after step 3 is step 4, and the pass ends in the step after.
+      {kLatch, "step 3\npass 0.1ms\n", "at 0.0004 s, the end of pass 1 (step 4)"},
+      {kLatch, "pass\nstep 0.1ms\n", "at 0.0005 s, after step 5 (in pass 2)"},
+      // At speed 91 a step is 1 ms: the first pass already lasts longer than asked.
+      {kLatch, "speed 91\npass 2.5ms\n", "at 0.0040 s, the end of pass 1 (step 4)"},
+      {kLatch, "hold A0.0=0 for 1ms\n", "at 0.0012 s, the end of pass 3 (step 12)"},
+      {kLatch, "hold A0.0=0 for 0.5ms each step\n", "at 0.0008 s, the end of pass 2 (step 8)"},
+      {kLatch, "set E0.0=1\nuntil A0.0=1 within 1s\n", "at 0.0004 s, the end of pass 1 (step 4)"},
+      // The halt ends a pass: one at or after the time completes the command.
+      {kHalting, "set E0.0=1\npass 0.3ms\nexpect halted\n", "at 0.0003 s, after the halt at the end of pass 1 (step 3)"},
+  };
+  for (const auto& c : cases) {
+    size_t failed = 0;
+    EXPECT_EQ(MomentAfter(c.list, c.commands, &failed), c.moment) << c.commands;
+    EXPECT_EQ(failed, 1u) << c.commands << ": only the check after them fails";
+  }
+  EXPECT_EQ(Failures(kLatch, "until A0.0=1 within 1ms\n"),
+            std::vector<std::string>{"s.test:2: until A0.0=1 failed at 0.0012 s, the end of pass 3 (step 12): not within "
+                                     "1ms: A0.0 is 0, not written since the test began"});
+  EXPECT_EQ(Failures(kHalting, "set E0.0=1\npass 1s\n"),
+            std::vector<std::string>{"s.test:3: pass 1s failed at 0.0003 s, after the halt at the end of pass 1 (step 3): "
+                                     "the list has halted"});
+}
+
+// A list whose pass is two steps: A0.0 copies E0.0 in step 2 of each pass, whose block end then runs at
+// the start of the step after, with line 1. A change due at a time is made between the two steps where
+// the run's time first reaches it, before a block end that comes next, and every check from then on sees
+// it; a pulse is its bit on, and off again when its time has passed.
+TEST(ScenarioRunTest, PulsesAndTimedSets) {
+  const std::vector<std::string> copy = {"UE0.0", "=A0.0", "BE"};
+  const struct {
+    const char* commands;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"pulse E0.0 for 0.5ms\nhold E0.0=1 for 4 steps\nstep\nexpect E0.0=0 A0.0=1\n", {}},
+      // A pulse at a pass end: the rest of its step and the next see it; it ends before the block end of
+      // pass 2, which ends at 0.4 ms.
+      {"pass\npulse E0.0 for 0.2ms\npass\nexpect A0.0=1 E0.0=0\npass\nexpect A0.0=0\n", {}},
+      // Made after step 3, which has read E0.0 at line 1 already: A0.0 follows in the pass after.
+      {"set E0.0=1 at 0.3ms\npass 2\nexpect A0.0=0 E0.0=1\npass\nexpect A0.0=1\n", {}},
+      {"pass 2\nset E0.0=1 at 0.4ms\nexpect E0.0=1\n", {}},
+      {"pass 2\nset E0.0=1 at 0.3ms\nexpect E0.0=0\n",
+       {"s.test:3: set E0.0=1 at 0.3ms failed at 0.0004 s, the end of pass 2 (step 4): 0.3ms has passed already"}},
+      // A bit set again before its pulse ends keeps what it was set to; a pulse to 0 comes back to 1.
+      {"pulse E0.0 for 0.3ms\nset E0.0=1\npass 5\nexpect E0.0=1\n", {}},
+      {"pulse E0.0 for 0.3ms\nstep\npulse E0.0 for 0.3ms\nstep 2\nexpect E0.0=1\nstep\nexpect E0.0=0\n", {}},
+      {"set E0.1=1\npulse E0.1=0 E0.2 for 0.2ms\nexpect E0.1=0 E0.2=1\nstep 2\nexpect E0.1=1 E0.2=0\n", {}},
+      // Due at the same time: in the order they were asked for.
+      {"set EB0=255 at 1ms\nset E0.0=0 at 1ms\nstep 20\nexpect E0.0=0 E0.1=1\n", {}},
+      // Who set a value last, and when.
+      {"pulse E0.0 for 0.5ms\nset E0.1=1 at 0.2ms\npass 3\nexpect E0.0=1 E0.1=0\n",
+       {"s.test:5: expect E0.0=1 E0.1=0 failed at 0.0006 s, the end of pass 3 (step 6): E0.0 is 0, last set by the end "
+        "of the pulse of s.test:2 at 0.0005 s; E0.1 is 1, last set by s.test:3 at 0.0002 s"}},
+      {"pulse E0.0 for 1s\nexpect E0.0=0\n",
+       {"s.test:3: expect E0.0=0 failed at 0.0000 s, the start: E0.0 is 1, last set by the pulse of s.test:2"}},
+      // At speed 3 a step is 9.8 ms: a change due at 20 ms is made after the third, at 29.4 ms.
+      {"speed 3\nset E0.0=1 at 20ms\nstep 3\nexpect E0.0=0\n",
+       {"s.test:5: expect E0.0=0 failed at 0.0294 s, after step 3 (in pass 2): E0.0 is 1, last set by s.test:3 at "
+        "0.0294 s"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Failures(copy, c.commands), c.failures) << c.commands;
 }
 
 }  // namespace

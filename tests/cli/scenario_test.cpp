@@ -43,6 +43,14 @@ test "a # in a name"
   hold AB0!=3 for 2 passes each step
   hold M127.7<=1 for 9 steps
   until Z63>0 within 5 steps
+
+test "in seconds"
+  set E0.0=1 EB1=3 at 1.5s
+  pulse E0.1 E0.2=0 for 200ms
+  pass 2.5s
+  step 300ms
+  hold A0.0=1 for 1min each step
+  until A0.0=0 within 2h
 )";
 
 TEST(ScenarioTest, ReadsTheExample) {
@@ -50,7 +58,7 @@ TEST(ScenarioTest, ReadsTheExample) {
   ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
   EXPECT_EQ(s.list, "latch.awl");
   EXPECT_EQ(s.list_line, 1);
-  ASSERT_EQ(s.tests.size(), 2u);
+  ASSERT_EQ(s.tests.size(), 3u);
 
   const cli::ScenarioTest& first = s.tests[0];
   EXPECT_EQ(first.name, "set, then hold");
@@ -86,6 +94,24 @@ TEST(ScenarioTest, ReadsTheExample) {
   EXPECT_TRUE(seconds[2].in_steps);
   EXPECT_TRUE(seconds[3].in_steps);
   EXPECT_EQ(seconds[3].kind, Kind::kUntil);
+
+  // A time in place of a count, in microseconds: a set at one, and a pulse of bits that lasts one.
+  const std::vector<cli::Command> thirds = CommandsOf(s.tests[2]);
+  EXPECT_EQ(thirds[0].at, 1'500'000);
+  EXPECT_EQ(thirds[0].sets.size(), 2u);
+  EXPECT_EQ(thirds[0].text, "set E0.0=1 EB1=3 at 1.5s");
+  EXPECT_EQ(commands[0].at, -1) << "a set without at is made at once";
+  const auto& pulse = thirds[1];
+  EXPECT_EQ(pulse.kind, Kind::kPulse);
+  EXPECT_EQ(pulse.micros, 200'000);
+  ASSERT_EQ(pulse.sets.size(), 2u);
+  EXPECT_EQ(cli::NameOf(pulse.sets[1].first) + "=" + std::to_string(pulse.sets[1].second), "E0.2=0");
+  EXPECT_EQ(pulse.sets[0].second, 1) << "a pulse turns a bit on unless told otherwise";
+  std::vector<int64_t> micros;
+  for (const auto& c : thirds) micros.push_back(c.micros);
+  EXPECT_EQ(micros, (std::vector<int64_t>{0, 200'000, 2'500'000, 300'000, 60'000'000, 7'200'000'000}));
+  EXPECT_TRUE(thirds[4].every_step && !thirds[4].in_steps);
+  EXPECT_EQ(thirds[5].time_text, "2h") << "an until that fails names its time as written";
 }
 
 TEST(ScenarioTest, ConditionsCompareAsTheySay) {
@@ -108,8 +134,8 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
     const char* line;
     const char* message;
   } cases[] = {
-      {"frob", "unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
-      {"Pass", "unknown command 'Pass' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
+      {"frob", "unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
+      {"Pass", "unknown command 'Pass' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
       {"set", "set needs OPERAND=VALUE, such as set E0.0=1"},
       {"set E0.0", "set: 'E0.0' is not OPERAND=VALUE"},
       {"set E0.0=2", "set E0.0: the value 2 is too big (at most 1)"},
@@ -122,9 +148,32 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"set e0.0=1", "set: 'e0.0' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)"},
       {"set E0=1", "set: 'E0' needs a bit: Esegment.bit, such as E0.0"},
       {"pass 0", "pass: 0 is too small (at least 1)"},
-      {"pass x", "pass: 'x' is not a whole number"},
+      {"pass x", "pass: 'x' is not a number or a time, such as 3 or 2.5s"},
       {"step 99999999999999999999", "step: 99999999999999999999 is too big (at most 4611686018427387904)"},
-      {"step 1 2", "step takes at most one number"},
+      {"step 1 2", "step takes at most one number or time"},
+      // A time, wherever one stands: the reader's mistakes, named by the command.
+      {"pass 2.5", "pass: '2.5' has no unit: 2.5ms, 2.5s, 2.5min or 2.5h"},
+      {"step 0s", "step: 0s is too short (more than 0)"},
+      {"pass 2 s", "pass takes at most one number or time"},
+      {"step 1.5us", "step: '1.5us' has an unknown unit 'us' (one of ms, s, min, h)"},
+      {"hold A0.0=1 for 3 s", "hold: write a time as one word, 3s"},
+      {"hold A0.0=1 for 0.5ms passes", "hold: unexpected 'passes' at its end"},
+      {"hold A0.0=1 for 1s each", "hold: 'each' is not each step"},
+      {"until A0.0=1 within 0.0000001s", "until: '0.0000001s' is finer than a microsecond"},
+      {"set E0.0=1 at", "set: at needs a time from the start of the test, such as at 1.5s"},
+      {"set at 1s", "set needs OPERAND=VALUE, such as set E0.0=1"},
+      {"set E0.0=1 at 1", "set: '1' has no unit: 1ms, 1s, 1min or 1h"},
+      {"set E0.0=1 at 1s 2s", "set: at and one time stand at its end, such as set E0.0=1 at 1.5s"},
+      {"pulse", "pulse needs bits and for TIME, such as pulse E0.0 for 200ms"},
+      {"pulse E0.0", "pulse needs bits and for TIME, such as pulse E0.0 for 200ms"},
+      {"pulse for 1s", "pulse needs bits and for TIME, such as pulse E0.0 for 200ms"},
+      {"pulse E0.0 for 3 passes", "pulse needs bits and for TIME, such as pulse E0.0 for 200ms"},
+      {"pulse E0.0 for 0ms", "pulse: 0ms is too short (more than 0)"},
+      {"pulse E0.0 for 1e3", "pulse: '1e3' has an unknown unit 'e3' (one of ms, s, min, h)"},
+      {"pulse T1 for 1s", "pulse: T1 is no bit: a pulse turns bits on or off, such as E0.0"},
+      {"pulse EB0=3 for 1s", "pulse: EB0 is no bit: a pulse turns bits on or off, such as E0.0"},
+      {"pulse E0.0=2 for 1s", "pulse E0.0: the value 2 is too big (at most 1)"},
+      {"pulse E40.0 for 1s", "pulse: 'E40.0': 40 is out of range for inputs (0 to 31)"},
       {"expect", "expect needs conditions, printer BYTE... or halted"},
       {"expect A0.0", "expect: 'A0.0' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >="},
       {"expect A0.0==1", "expect A0.0: the value '=1' is not a whole number"},
@@ -133,16 +182,16 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"expect A0.0=1 T1<1000", "expect T1: the value 1000 is too big (at most 999)"},
       {"expect printer 256", "expect printer: 256 is too big (at most 255)"},
       {"expect halted now", "expect halted takes nothing after it"},
-      {"hold A0.0=1", "hold needs for N passes or for N steps at its end"},
+      {"hold A0.0=1", "hold needs for N passes, for N steps or for a time such as 2.5s at its end"},
       {"hold for 3 passes", "hold needs a condition before for"},
-      {"hold A0.0=1 for", "hold: for needs a number of passes or steps"},
+      {"hold A0.0=1 for", "hold: for needs a number of passes or steps, or a time"},
       {"hold A0.0=1 for 3", "hold: 'for 3' needs passes or steps after the number"},
       {"hold A0.0=1 for 0 passes", "hold: 0 is too small (at least 1)"},
       {"hold A0.0=1 for 3 seconds", "hold: 'seconds' is not passes or steps"},
       {"hold A0.0=1 for 3 passes each", "hold: 'each' is not each step"},
       {"hold A0.0=1 for 3 steps each step", "hold: unexpected 'each step' at its end"},
-      {"hold A0.0=1 within 3 passes", "hold needs for N passes or for N steps at its end"},
-      {"until A0.0=1 for 3 passes", "until needs within N passes or within N steps at its end"},
+      {"hold A0.0=1 within 3 passes", "hold needs for N passes, for N steps or for a time such as 2.5s at its end"},
+      {"until A0.0=1 for 3 passes", "until needs within N passes, within N steps or within a time such as 2.5s at its end"},
       {"until A0.0=1 within 3 passes each step", "until: unexpected 'each step' at its end"},
       {"until X=1 within 3 passes", "until: 'X' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)"},
       {"list other.awl", "list stands before the first test"},
@@ -154,12 +203,12 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"test \"u\" v", "unexpected 'v' after the name of the test"},
       {"test \"a\tb\"", "the name of the test holds a control character"},
       // A byte a terminal would act on is shown, not sent.
-      {"\x1b[2J", "unknown command '\\x1b[2J' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
+      {"\x1b[2J", "unknown command '\\x1b[2J' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
       {"set E0.0=1 \xc2\x9b" "2J\xff", "set: '\\xc2\\x9b" "2J\\xff' is not OPERAND=VALUE"},
       // What a message quotes of the file is cut to 80 characters.
       {"frob" "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789",
        "unknown command 'frob0123456789012345678901234567890123456789012345678901234567890123456789012...' (one of "
-       "list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
+       "list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
       {"set E0.0=1 E0.1=1 E0.2=1 E0.3=1 E0.4=1 E0.5=1 E0.6=1 E0.7=1 E1.0=1 E1.1=1 E1.2=1 E1.3=1 E1.4=1 E1.5=1 E1.6=1 "
        "E1.7=1 E2.0=1 E2.1",
        "set: 'E2.1' is not OPERAND=VALUE"},
@@ -287,6 +336,54 @@ TEST(ScenarioTest, CommandsComeBackAsTheyWereGiven) {
     EXPECT_EQ(c[7].sets[i].first.bit, i % 8);
     EXPECT_EQ(c[7].sets[i].second, i % 2);
   }
+}
+
+// A time is kept in microseconds, and its text for messages as the file wrote it, where that is not how the
+// time would be written plainly; a command without a time after one with a time has none of it.
+TEST(ScenarioTest, TimesComeBackAsTheyWereWritten) {
+  const cli::Scenario s = cli::ParseScenario("list l.awl\ntest \"t\"\n"
+                                             "  pass 2.5s\n"
+                                             "  pass 2500ms\n"
+                                             "  step 0.50s\n"
+                                             "  hold A0.0=1 for 60s each step\n"
+                                             "  until A00.0=1 within 1min\n"
+                                             "  set E0.0=1 at 0s\n"
+                                             "  set E0.0=01 EB1=3 at 1.5s\n"
+                                             "  pulse E0.0 E0.1=0 for 200ms\n"
+                                             "  pulse E0.0=1 for 0.2s\n"
+                                             "  pass 3\n"
+                                             "  set E0.0=1\n",
+                                             "x.test", false);
+  ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
+  const std::vector<cli::Command> c = CommandsOf(s.tests[0]);
+  const struct {
+    const char* text;
+    const char* time_text;
+    int64_t micros, at;
+  } expected[] = {
+      {"pass 2.5s", "2.5s", 2'500'000, -1},
+      {"pass 2500ms", "2500ms", 2'500'000, -1},
+      {"step 0.50s", "0.50s", 500'000, -1},
+      {"hold A0.0=1", "60s", 60'000'000, -1},
+      {"until A00.0=1", "1min", 60'000'000, -1},
+      {"set E0.0=1 at 0s", "0s", 0, 0},
+      {"set E0.0=01 EB1=3 at 1.5s", "1.5s", 0, 1'500'000},
+      {"pulse E0.0 E0.1=0 for 200ms", "200ms", 200'000, -1},
+      {"pulse E0.0=1 for 0.2s", "0.2s", 200'000, -1},
+      {"pass 3", "", 0, -1},
+      {"set", "", 0, -1},
+  };
+  ASSERT_EQ(c.size(), std::size(expected));
+  for (size_t i = 0; i < c.size(); ++i) {
+    SCOPED_TRACE(expected[i].text);
+    EXPECT_EQ(c[i].text, expected[i].text);
+    EXPECT_EQ(c[i].time_text, expected[i].time_text);
+    EXPECT_EQ(c[i].micros, expected[i].micros);
+    EXPECT_EQ(c[i].at, expected[i].at);
+  }
+  EXPECT_TRUE(c[3].every_step);
+  EXPECT_EQ(c[9].count, 3);
+  EXPECT_EQ(c[7].sets.size(), 2u);
 }
 
 // A file of nonsense gets its first mistakes by line and a count of the rest, so that neither its report

@@ -196,7 +196,12 @@ TEST(CommandLineE2e, UsageErrorsSayWhyAndGiveAHint) {
       {{"run", "latch.awl", "--passes", "-3"}, "omrix run: --passes: '-3' is not a whole number"},
       {{"run", "latch.awl", "--passes", "0"}, "omrix run: --passes: 0 is too small (at least 1)"},
       {{"run", "latch.awl", "--steps=0"}, "omrix run: --steps: 0 is too small (at least 1)"},
-      {{"run", "latch.awl", "--passes", "2", "--steps", "4"}, "omrix run: --passes and --steps cannot be given together"},
+      {{"run", "latch.awl", "--passes", "2", "--steps", "4"},
+       "omrix run: --passes, --steps and --time cannot be given together"},
+      {{"run", "latch.awl", "--time", "1s", "--steps", "4"},
+       "omrix run: --passes, --steps and --time cannot be given together"},
+      {{"run", "latch.awl", "--time", "2.5"}, "omrix run: --time: '2.5' has no unit: 2.5ms, 2.5s, 2.5min or 2.5h"},
+      {{"run", "latch.awl", "--time=0ms"}, "omrix run: --time: 0ms is too short (more than 0)"},
       {{"run", "latch.awl", "--steps", "99999999999999999999"},
        "omrix run: --steps: 99999999999999999999 is too big (at most 4611686018427387904)"},
       {{"run", "latch.awl", "--set", "E32.0=1"}, "omrix run: --set: 'E32.0': 32 is out of range for inputs (0 to 31)"},
@@ -263,6 +268,10 @@ TEST(CommandLineE2e, RunPrintsWhatIsNotZeroAtTheEnd) {
       {{"run", "clock.awl", "--steps", "10010"}, {"M127.6=1", "M127.7=1", "passes=1429 steps=10010"}},
       {{"run", "clock.awl", "--steps", "101", "--speed", "1"}, {"M127.5=1", "passes=14 steps=101"}},
       {{"run", "clock.awl", "--steps", "110", "--speed", "1"}, {"M127.5=1", "M127.6=1", "M127.7=1", "passes=15 steps=110"}},
+      // Whole passes until at least that much virtual time has passed: the pass that ends after step 10003
+      // is the first to end at or after a second, and the new second comes with the next pass.
+      {{"run", "clock.awl", "--time", "1s"}, {"M127.7=1", "passes=1429 steps=10003"}},
+      {{"run", "clock.awl", "--time", "1.05s", "--speed", "1"}, {"M127.5=1", "M127.7=1", "passes=15 steps=105"}},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -313,6 +322,8 @@ TEST(CommandLineE2e, RunExitStatuses) {
   } halts[] = {
       {{"--passes", "10"}, "omrix run: halt.awl: halted at the end of pass 1 of 10\n"},
       {{"--steps", "5"}, "omrix run: halt.awl: halted at the end of pass 1, step 3 of 5\n"},
+      {{"--time", "2.5s"}, "omrix run: halt.awl: halted at the end of pass 1, at 0.0003 s of 2.5s\n"},
+      {{"--time", "0.3ms"}, ""},
       {{"--passes", "1"}, ""},
       {{"--steps", "3", "--max-steps", "3"}, ""},
   };

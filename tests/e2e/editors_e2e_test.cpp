@@ -53,10 +53,12 @@ TEST(EditorsE2e, VimAndEmacsFindEveryFileAndLine) {
       RunCommand(Omrix({"check", "lists/bad.awl", "lists/latch.awl"}), dir.path()).out +
       RunCommand(Omrix({"test", "lists/win.test", "my lists/win.test", "lists/malformed.test", "lists/broken.test"}),
                  dir.path())
-          .out;
+          .out +
+      // A class: the headings of its lists and the rows of its matrix are no places.
+      RunCommand(Omrix({"test", "lists/win.test", "--list", "lists/latch.awl", "lists/bad.awl"}), dir.path()).out;
   dir.Write("output", output);
   const std::vector<std::string> places = PlacesIn(output);
-  ASSERT_EQ(places.size(), 10u) << output;
+  ASSERT_EQ(places.size(), 14u) << output;
 
   const auto vim = RunCommand({"vim", "-es", "-N", "-u", "NONE", "-i", "NONE", "-c", "silent! cfile output", "-c",
                                "call writefile(map(filter(getqflist(), 'v:val.valid'), "

@@ -35,7 +35,7 @@ TEST(ProveE2e, ACounterexampleWrittenAndReplayed) {
                       dir.path());
   EXPECT_EQ(r.status, 1);
   const std::string failure =
-      "latch.awl: never A0.0=1 E0.1=1 failed at the end of pass 1 (step 4): A0.0 is 1, last written by line 4 "
+      "latch.awl: never A0.0=1 E0.1=1 failed at 0.0004 s, the end of pass 1 (step 4): A0.0 is 1, last written by line 4 "
       "\"SA0.0\"; E0.1 is 1, last set from the command line; inputs from pass 1: E0.0=1 E0.1=1";
   EXPECT_EQ(r.out, failure + "\n");
   EXPECT_EQ(r.err, "");
@@ -46,7 +46,7 @@ TEST(ProveE2e, ACounterexampleWrittenAndReplayed) {
   EXPECT_EQ(r.status, 1);
   const std::vector<std::string> expected = {
       "FAIL never A0.0=1 E0.1=1",
-      "cex.test:8: expect A0.0!=1 E0.1!=1 failed at the end of pass 1 (step 4): A0.0 is 1, last written by line 4 "
+      "cex.test:8: expect A0.0!=1 E0.1!=1 failed at 0.0004 s, the end of pass 1 (step 4): A0.0 is 1, last written by line 4 "
       "\"SA0.0\"; E0.1 is 1, last set by cex.test:6",
       "0 passed, 1 failed"};
   EXPECT_EQ(r.out, Lines(expected));
@@ -77,7 +77,7 @@ TEST(ProveE2e, ProvedReachedAndTheStatistics) {
                  dir.path());
   EXPECT_EQ(r.status, 0);
   const std::vector<std::string> out = {r.out.substr(0, r.out.find('\n')), r.out.substr(r.out.find('\n') + 1)};
-  EXPECT_EQ(out[0], "latch.awl: reach A0.0=1: reached at the end of pass 1 (step 4); inputs from pass 1: E0.0=1 E0.1=0");
+  EXPECT_EQ(out[0], "latch.awl: reach A0.0=1: reached at 0.0004 s, the end of pass 1 (step 4); inputs from pass 1: E0.0=1 E0.1=0");
   EXPECT_EQ(out[1].rfind("latch.awl: statistics: 1 state, ", 0), 0u) << out[1];
   EXPECT_NE(out[1].find(", 3 threads, "), std::string::npos) << out[1];
   r = RunCommand(Omrix({"test", "w.test"}), dir.path());
@@ -118,18 +118,18 @@ TEST(ProveE2e, ProveBlocksInOmrixTest) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, Lines({"PASS sets",
                           "FAIL never on while reset",
-                          "latch.test:7: never A0.0=1 E0.1=1 failed at the end of pass 1 (step 4): A0.0 is 1, last "
+                          "latch.test:7: never A0.0=1 E0.1=1 failed at 0.0004 s, the end of pass 1 (step 4): A0.0 is 1, last "
                           "written by line 4 \"SA0.0\"; E0.1 is 1, last set by latch.test:6; inputs from pass 1: E0.0=1 "
                           "E0.1=1",
                           "PASS can be set",
-                          "  latch.test:10: reach A0.0=1: reached at the end of pass 1 (step 4); inputs from pass 1: "
+                          "  latch.test:10: reach A0.0=1: reached at 0.0004 s, the end of pass 1 (step 4); inputs from pass 1: "
                           "E0.0=1",
                           "2 passed, 1 failed"}));
   EXPECT_EQ(dir.Entries("found"), (std::vector<std::string>{"latch.2.test", "latch.3.test"}));
   // Each found run replays: the counterexample fails, the witness passes; the list is named from there.
   r = RunCommand(Omrix({"test", "found/latch.2.test", "found/latch.3.test"}), dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("FAIL found/latch.2.test: never on while reset\nfound/latch.2.test:8: expect A0.0!=1 E0.1!=1 failed at the end of "
+  EXPECT_NE(r.out.find("FAIL found/latch.2.test: never on while reset\nfound/latch.2.test:8: expect A0.0!=1 E0.1!=1 failed at 0.0004 s, the end of "
                        "pass 1 (step 4): A0.0 is 1, last written by line 4 \"SA0.0\""),
             std::string::npos)
       << r.out;
@@ -146,7 +146,7 @@ TEST(ProveE2e, ProveBlocksInOmrixTest) {
   EXPECT_EQ(xpath("string(/testsuites/@tests)"), "3");
   EXPECT_EQ(xpath("string(/testsuites/@failures)"), "1");
   EXPECT_EQ(xpath("string(//testcase[2]/@name)"), "never on while reset");
-  EXPECT_EQ(xpath("string(//testcase[2]/failure/@message)").rfind("latch.test:7: never A0.0=1 E0.1=1 failed at the end of pass 1", 0),
+  EXPECT_EQ(xpath("string(//testcase[2]/failure/@message)").rfind("latch.test:7: never A0.0=1 E0.1=1 failed at 0.0004 s, the end of pass 1", 0),
             0u);
   EXPECT_EQ(xpath("count(//testcase[3]/*)"), "0") << "a block that passed";
 }

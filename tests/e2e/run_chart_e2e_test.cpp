@@ -265,21 +265,21 @@ TEST(RunChartE2e, AFailedTestIsDrawnUnderItsMessages) {
             Lines({
                 "PASS passes",
                 "FAIL the latch lets go",
-                "latch.test:13: expect A0.0=1 E0.1=0 failed at the end of pass 7 (step 28): A0.0 is 0, last written "
+                "latch.test:13: expect A0.0=1 E0.1=0 failed at 0.0028 s, the end of pass 7 (step 28): A0.0 is 0, last written "
                 "by line 4 \"RA0.0\"",
                 "  A0.0 ---____",
                 "       +------",
                 "  pass 1",
                 "  s    0.0005",
                 "FAIL set and reset in one pass",
-                "latch.test:16: hold A0.0=0 failed after step 2 (in pass 1): A0.0 is 1, last written by line 2 "
+                "latch.test:16: hold A0.0=0 failed at 0.0002 s, after step 2 (in pass 1): A0.0 is 1, last written by line 2 "
                 "\"SA0.0\"",
                 "  A0.0 -",
                 "       +",
                 "  pass 1",
                 "  s    0.0002",
                 "FAIL never set",
-                "latch.test:18: until A0.0=1 E0.0=1 failed at the end of pass 4 (step 16): not within 4 passes: A0.0 "
+                "latch.test:18: until A0.0=1 E0.0=1 failed at 0.0016 s, the end of pass 4 (step 16): not within 4 passes: A0.0 "
                 "is 0, not written since the test began; E0.0 is 0, not written since the test began",
                 "  A0.0 ____",
                 "  E0.0 ____",
@@ -287,7 +287,7 @@ TEST(RunChartE2e, AFailedTestIsDrawnUnderItsMessages) {
                 "  pass 1",
                 "  s    0.0005",
                 "FAIL only the last 60 passes",
-                "latch.test:23: hold A0.0=1 failed at the end of pass 100 (step 400): A0.0 is 0, last written by "
+                "latch.test:23: hold A0.0=1 failed at 0.0400 s, the end of pass 100 (step 400): A0.0 is 0, last written by "
                 "line 4 \"RA0.0\"",
                 "  A0.0 -----------------------------------------------------------_",
                 "       +--------+---------+---------+---------+---------+---------+",

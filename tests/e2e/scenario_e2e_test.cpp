@@ -43,8 +43,8 @@ constexpr const char* kLatchScenario =
 const std::vector<std::string> kLatchReport = {
     "PASS E0.0 sets A0.0",
     "FAIL the reset is ignored",
-    "latch.test:11: hold A0.0=1 failed at the end of pass 2 (step 8): A0.0 is 0, last written by line 4 \"RA0.0\"",
-    "latch.test:12: expect A0.0=1 E0.1=0 failed at the end of pass 4 (step 16): A0.0 is 0, last written by line 4 "
+    "latch.test:11: hold A0.0=1 failed at 0.0008 s, the end of pass 2 (step 8): A0.0 is 0, last written by line 4 \"RA0.0\"",
+    "latch.test:12: expect A0.0=1 E0.1=0 failed at 0.0016 s, the end of pass 4 (step 16): A0.0 is 0, last written by line 4 "
     "\"RA0.0\"; E0.1 is 1, last set by latch.test:10",
 };
 
@@ -91,7 +91,7 @@ TEST(ScenarioE2e, MalformedScenariosAndListsThatAreNotUsable) {
       "bad.test:3: pass: 0 is too small (at least 1)",
       "bad.test:4: expect: 'A0.0' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != "
       "< <= > >=",
-      "bad.test:5: unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)",
+      "bad.test:5: unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)",
       "lost.test:1: list missing.awl: not found",
   };
   // With several files a test's name comes with its file's; the summary counts the files not run.
@@ -146,9 +146,9 @@ TEST(ScenarioE2e, UsageErrors) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: omrix test SCENARIO...", 0), 0u) << r.out;
   r = RunCommand(Omrix({"--help"}));
-  EXPECT_NE(r.out.find("\n       omrix test SCENARIO... [--list LIST.awl] [--max-steps N] [--junit FILE] [--vcd-dir DIR]\n"
-                       "                  [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR] [--stats]\n"
-                    "                  [--max-states N] [-j N]\n"),
+  EXPECT_NE(r.out.find("\n       omrix test SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
+                       "                  [--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
+                       "                  [--stats] [--max-states N] [-j N]\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a"}) << "a usage error writes nothing";
@@ -163,7 +163,7 @@ TEST(ScenarioE2e, TheClockAndTheBlockEndAsWriters) {
             "list latch.awl\nclock 2026-01-05 08:00:30\ntest \"t\"\n  pass 3\n  expect M127.6=0 M127.7=0\n");
   const auto r = RunCommand(Omrix({"test", "second.test"}), dir.path());
   EXPECT_EQ(r.out, Lines({"FAIL t",
-                          "second.test:5: expect M127.6=0 M127.7=0 failed at the end of pass 3 (step 12): M127.6 is 1, "
+                          "second.test:5: expect M127.6=0 M127.7=0 failed at 0.0012 s, the end of pass 3 (step 12): M127.6 is 1, "
                           "last written by the clock at the start of pass 1; M127.7 is 1, last written by the block end "
                           "of pass 3",
                           "0 passed, 1 failed"}));
@@ -181,7 +181,7 @@ TEST(ScenarioE2e, APassThatEndsInTheHaltIsComplete) {
   const auto r = RunCommand(Omrix({"test", "halt.test"}), dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, Lines({"PASS halts after one pass", "FAIL and not after two",
-                          "halt.test:8: step 5 failed after the halt at the end of pass 1 (step 3): the list has halted",
+                          "halt.test:8: step 5 failed at 0.0003 s, after the halt at the end of pass 1 (step 3): the list has halted",
                           "1 passed, 1 failed"}));
 }
 
@@ -197,7 +197,7 @@ TEST(ScenarioE2e, MessagesAreBoundedAndSafe) {
   auto r = RunCommand(Omrix({"test", "odd.test"}), dir.path());
   EXPECT_EQ(r.out, Lines({"FAIL CSI \\xc2\\x9b" "2J, a lone \\xff, an \xc3\xa4",
                           "odd.test:3: expect" + conditions.substr(0, 71) +
-                              "... failed at the start: A0.3 is 0, not written since the test began",
+                              "... failed at 0.0000 s, the start: A0.3 is 0, not written since the test began",
                           "0 passed, 1 failed"}));
 
   // The program itself as a scenario; and lines of bytes without a NUL among them.
@@ -235,10 +235,10 @@ TEST(ScenarioE2e, HugeCountsEndAtTheStepLimit) {
   const auto r = RunCommand(Omrix({"test", "long.test", "--max-steps", "100000"}), dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, Lines({"FAIL long",
-                          "long.test:3: pass 4000000000 failed after step 100000 (in pass 25000): the test reached "
+                          "long.test:3: pass 4000000000 failed at 10.0000 s, after step 100000 (in pass 25000): the test reached "
                           "the step limit of 100000 steps (--max-steps)",
                           "FAIL next",
-                          "long.test:6: until A0.0=1 failed at the end of pass 25000 (step 100000): the test reached "
+                          "long.test:6: until A0.0=1 failed at 10.0000 s, the end of pass 25000 (step 100000): the test reached "
                           "the step limit of 100000 steps (--max-steps)",
                           "0 passed, 2 failed"}));
 }
@@ -295,7 +295,7 @@ TEST(ScenarioE2e, TheJunitReport) {
             kLatchReport[2] + "\n" + kLatchReport[3] + "\n" +
                 Lines({"  A0.0 -_", "       +-", "  pass 1", "  s    0.0005"}));
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[2]/testcase/error/@message)"),
-            "bad.test:3: unknown command 'frob' (one of list, speed, clock, seed, test, set, pass, step, expect, hold, "
+            "bad.test:3: unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, "
             "until, prove, free, fix, always, never, reach, within)");
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[2]/@errors)"), "1");
   // What the names hold comes back, a byte that is no UTF-8 as U+FFFD.
@@ -358,6 +358,37 @@ TEST(ScenarioE2e, ATracePerTest) {
   EXPECT_EQ(first.At("E0_0", 0), "1");
   // It ends at the end of pass 1, inside step 5: what the block end changed shows at the time of step 5.
   EXPECT_EQ(first.TimesOf("M127_7"), (std::vector<long>{0, 5}));
+}
+
+// Pulses and timed sets in a test's trace, read back through the standard converters: each change shows
+// at the time stamp of the step after which it was made, the first whose end reaches its time, and one
+// still to come when the test ends never shows.
+TEST(ScenarioE2e, PulsesAndTimedSetsInTheTrace) {
+  e2e::TempDir dir;
+  // At speed 91 a step is 1 ms, 10 units of the trace; a pass of the list is two steps, line 2 copying
+  // E0.0 into A0.0.
+  dir.Write("copy.awl", "UE0.0\n=A0.0\nBE\n");
+  dir.Write("timed.test",
+            "list copy.awl\nspeed 91\ntest \"t\"\n  pulse E0.0 for 3ms\n  set E0.1=1 at 4.5ms\n  pulse E0.2 for 1s\n"
+            "  pass 4\n  expect E0.0=1\n");
+  const auto r = RunCommand(Omrix({"test", "timed.test", "--vcd-dir", "traces"}), dir.path());
+  EXPECT_EQ(r.out, Lines({"FAIL t",
+                          "timed.test:8: expect E0.0=1 failed at 0.0080 s, the end of pass 4 (step 8): E0.0 is 0, last "
+                          "set by the end of the pulse of timed.test:4 at 0.0030 s",
+                          "0 passed, 1 failed"}));
+  ASSERT_EQ(RunCommand({"vcd2fst", "traces/timed.1.vcd", "timed.fst"}, dir.path()).status, 0);
+  const auto back = RunCommand({"fst2vcd", "timed.fst"}, dir.path());
+  ASSERT_EQ(back.status, 0);
+  const e2e::Trace trace = e2e::ReadTrace(back.out);
+  EXPECT_EQ(e2e::ChangedTwiceAtOnce(back.out), std::vector<std::string>{});
+  EXPECT_EQ(trace.TimesOf("E0_0"), (std::vector<long>{0, 30}));
+  EXPECT_EQ(trace.At("E0_0", 0), "1");
+  EXPECT_EQ(trace.TimesOf("E0_1"), (std::vector<long>{0, 50}));
+  EXPECT_EQ(trace.At("E0_1", 50), "1");
+  EXPECT_EQ(trace.TimesOf("E0_2"), (std::vector<long>{0})) << "its end would come after the test";
+  EXPECT_EQ(trace.At("E0_2", 80), "1");
+  // Step 3 read E0.0 before the pulse ended after it: step 4 still copies a 1, step 6 the 0.
+  EXPECT_EQ(trace.TimesOf("A0_0"), (std::vector<long>{0, 20, 60}));
 }
 
 // omrix test -j N runs the tests on N threads and prints, reports and traces exactly what one thread

@@ -1,0 +1,80 @@
+#include "cli/class_lists.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+#include "cli/paths.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Reason(const std::error_code& e) {
+  if (e == std::errc::no_such_file_or_directory) return "not found";
+  if (e == std::errc::not_a_directory) return "is not a directory";
+  return "cannot be read (" + e.message() + ")";
+}
+
+}  // namespace
+
+bool ListsBelow(const std::string& dir, std::vector<std::string>& lists, std::string& error) {
+  std::error_code e;
+  if (!fs::is_directory(dir, e)) {
+    error = dir + ": " + (e ? Reason(e) : fs::exists(dir, e) ? "is not a directory" : "not found");
+    return false;
+  }
+  // The paths below it begin with the directory as given, without the slashes it may end in.
+  std::string head = dir;
+  while (head.size() > 1 && head.back() == '/') head.pop_back();
+  if (head != "/") head += '/';
+  std::vector<std::string> found;
+  std::string entering = dir;  // the directory the next step of the walk opens, for a failure to name
+  fs::recursive_directory_iterator it(dir, e), end;
+  for (; !e && it != end; it.increment(e)) {
+    const fs::directory_entry& entry = *it;
+    const std::string name = entry.path().filename().string();
+    std::error_code ignored;
+    const bool directory = entry.is_directory(ignored);
+    entering = dir;
+    if (name.starts_with('.') || (directory && entry.is_symlink(ignored))) {
+      if (directory) it.disable_recursion_pending();
+      continue;
+    }
+    if (directory) entering = head + entry.path().lexically_relative(dir).string();
+    if (!directory && name.size() > 4 && name.ends_with(".awl"))
+      found.push_back(head + entry.path().lexically_relative(dir).string());
+  }
+  if (e) {
+    error = entering + ": " + Reason(e);
+    return false;
+  }
+  std::sort(found.begin(), found.end());
+  lists.insert(lists.end(), found.begin(), found.end());
+  return true;
+}
+
+bool ClassLists(const std::vector<std::string>& named, const std::string& dir, std::vector<std::string>& lists,
+                std::string& error) {
+  lists = named;
+  if (!dir.empty()) {
+    const size_t before = lists.size();
+    if (!ListsBelow(dir, lists, error)) return false;
+    if (lists.size() == before) {
+      error = dir + ": holds no list (no file whose name ends in .awl)";
+      return false;
+    }
+  }
+  std::unordered_map<std::string, const std::string*> seen;
+  for (const std::string& list : lists) {
+    const auto [at, fresh] = seen.emplace(WithoutDots(list), &list);
+    if (fresh) continue;
+    error = *at->second == list ? list + " is given twice" : *at->second + " and " + list + " are one list";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cli
