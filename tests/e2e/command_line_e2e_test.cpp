@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "omrix_version.h"
 #include "tests/support/command.h"
 #include "tests/support/tmux.h"
 #include "tests/support/vcd_reader.h"
@@ -29,7 +30,7 @@ const std::string kExamples = std::string(SOURCE_DIR) + "/examples/";
 TEST(CommandLineE2e, VersionAndHelp) {
   auto r = RunCommand(Omrix({"--version"}));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "omrix 1.0.0\nReleased under the MIT licence.\n");
+  EXPECT_EQ(r.out, "omrix " + std::string(kOmrixVersion) + "\nReleased under the MIT licence.\n");
   EXPECT_EQ(r.err, "");
   // -h is --help wherever --help is.
   for (const std::string command : {"", "check", "run", "test"}) {
