@@ -3,7 +3,7 @@
 # examples; a scenario that holds a condition at every pass end of a 15-line list for 1,000,000 passes,
 # without and with its operands recorded for the chart of a failure (--chart), each also with its coverage;
 # 64 such tests in one file on 1 thread, on 4 and on every core, with the steps a second of each against
-# those of one thread; a file of 100,000 empty tests, read and run; and a class of 1,000 lists of 40 lines
+# those of one thread; a file of 100,000 empty tests, read and run; one test of 200,000 timed sets; and a class of 1,000 lists of 40 lines
 # against a scenario of 20 tests on 8 cores (8 threads pinned to 8 cores where the machine has them). Each
 # is the best of several runs, since other work on the machine only ever adds time.
 #
@@ -54,6 +54,12 @@ for jobs in 1 4 "$cores"; do
 done
 empty=$(best "$OMRIX" test "$work/empty.test")
 echo "omrix test of 100,000 empty tests, read and run ($(tail -1 "$work/out")): $empty s"
+# One test of 200,000 timed sets, asked for the latest first, then a pass through all of them: each is
+# waited for among the rest, which a search through them all would make quadratic.
+awk 'BEGIN { print "list l15.awl"; print "test \"timed\""
+  for (i = 200000; i >= 1; i--) printf "  set E0.0=%d at %dms\n", i % 2, i; print "  pass 201s" }' > "$work/timed.test"
+timed=$(best "$OMRIX" test "$work/timed.test")
+echo "omrix test of one test of 200,000 timed sets asked for the latest first ($(tail -1 "$work/out")): $timed s"
 
 # A class: 1,000 lists of 40 lines, a latch and a timer among 30 lines of other networks; every tenth
 # forgets its reset and fails half the tests, every fiftieth has a faulty line and does not load. The

@@ -207,7 +207,7 @@ void TestRunner::Pulse(const Command& c) {
 
 void TestRunner::Write(const Operand& operand, int64_t value, RunRecord::Writer writer) {
   if (recorded_) recorded_->Stopped();
-  changes_.ForgetPulseEnds(operand);
+  changes_.Written(operand);
   SetValue(run_.controller().memory, operand, value);
   if (record_) record_->SetByScenario(operand, writer);
   if (trace_) trace_->SetFromOutside(operand, run_.steps());

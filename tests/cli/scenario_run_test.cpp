@@ -312,6 +312,14 @@ TEST(ScenarioRunTest, PulsesAndTimedSets) {
       {"pulse E0.0 for 0.3ms\nset E0.0=1\npass 5\nexpect E0.0=1\n", {}},
       {"pulse E0.0 for 0.3ms\nstep\npulse E0.0 for 0.3ms\nstep 2\nexpect E0.0=1\nstep\nexpect E0.0=0\n", {}},
       {"set E0.1=1\npulse E0.1=0 E0.2 for 0.2ms\nexpect E0.1=0 E0.2=1\nstep 2\nexpect E0.1=1 E0.2=0\n", {}},
+      // A byte written writes its bits, and a timed set when it is made writes its bit: either forgets the end
+      // of a pulse on it; a write of another bit forgets nothing.
+      {"pulse E0.3 for 0.3ms\nset EB0=8\npass 5\nexpect E0.3=1\n", {}},
+      {"pulse E0.0 for 0.5ms\nset E0.0=1 at 0.2ms\npass 5\nexpect E0.0=1\n", {}},
+      {"pulse E0.0 for 0.3ms\nset E0.1=1\npass 5\nexpect E0.0=0\n", {}},
+      // Asked for latest first, made earliest first.
+      {"set E0.2=1 at 0.3ms\nset E0.1=1 at 0.2ms\nset E0.0=1 at 0.1ms\nstep\nexpect E0.0=1 E0.1=0\nstep\n"
+       "expect E0.1=1 E0.2=0\nstep\nexpect E0.2=1\n", {}},
       // Due at the same time: in the order they were asked for.
       {"set EB0=255 at 1ms\nset E0.0=0 at 1ms\nstep 20\nexpect E0.0=0 E0.1=1\n", {}},
       // Who set a value last, and when.
