@@ -173,7 +173,8 @@ class Search {
 int64_t Search::ExpandLevel() {
   const int64_t n = end_ - begin_;
   const int workers = pool_.size();
-  const int64_t chunk = std::clamp<int64_t>(n / (workers * 8), 1, 256);
+  // Small pieces, a hundred microseconds or so, so that the last thread of a level ends soon after the rest.
+  const int64_t chunk = std::clamp<int64_t>(n / (workers * 64), 1, 32);
   // Apart, so that taking work does not disturb the look at the least hit.
   alignas(kCacheLine) std::atomic<int64_t> next{begin_};
   alignas(kCacheLine) std::atomic<int64_t> hit{INT64_MAX};
@@ -238,6 +239,10 @@ bool Search::EnterLevel(bool root) {
         alone);
     next = 0;
   };
+  // The new states are numbered in slices of their parents, a slice to a thread.
+  const int slices = alone ? 1 : pool_.size() * 4;
+  const uint64_t low = root ? 0 : static_cast<uint64_t>(begin_) << 32;
+  const uint64_t high = root ? UINT64_MAX : static_cast<uint64_t>(end_) << 32;
   // Each shard takes the candidates that fall to it, from every worker.
   share(SeenStates::kShards, [&](int s) {
     seen_.BeginLevel(s);
@@ -245,28 +250,26 @@ bool Search::EnterLevel(bool root) {
       const LineVector<uint64_t>& out = w->out[static_cast<size_t>(s)];
       for (size_t at = 0; at < out.size(); at += static_cast<size_t>(stride)) seen_.Offer(s, out.data() + at);
     }
-    seen_.Sort(s);
+    seen_.Sort(s, low, high, slices);
   });
   NoteMemory();
-  // The new states are numbered in slices of their parents, a slice to a thread.
-  const int slices = alone ? 1 : pool_.size() * 4;
-  const uint64_t low = root ? 0 : static_cast<uint64_t>(begin_) << 32;
-  const uint64_t high = root ? UINT64_MAX : static_cast<uint64_t>(end_) << 32;
-  const int64_t fresh = seen_.pending();
   const int64_t first = seen_.size();
-  const int64_t added = seen_.PlanCommit(std::max<int64_t>(0, p_.max_states - first), low, high, slices);
+  const int64_t fresh = seen_.pending();
+  const int64_t added = seen_.PlanCommit(std::max<int64_t>(0, p_.max_states - first));
   const int words = f_.state.words;
   if (seen_.fingerprinted()) next_keys_.resize(static_cast<size_t>(added * words));
   std::vector<int64_t> runnable(static_cast<size_t>(slices), 0);
   share(slices, [&](int slice) {
+    int64_t count = 0;  // counted apart: the counts of the slices share cache lines
     seen_.CommitSlice(slice, [&](int64_t id, const uint64_t* candidate) {
       const uint64_t* key = seen_.fingerprinted() ? candidate + 2 + seen_.print_words() : candidate + 2;
       if (seen_.fingerprinted()) std::copy(key, key + words, next_keys_.begin() + (id - first) * words);
-      if (EndOf(f_.state, key) == PassEnd::kEnded) ++runnable[static_cast<size_t>(slice)];
+      if (EndOf(f_.state, key) == PassEnd::kEnded) ++count;
     });
+    runnable[static_cast<size_t>(slice)] = count;
   });
+  share(SeenStates::kShards, [&](int s) { seen_.Publish(s); });
   seen_.FinishCommit();
-  if (added < fresh) share(SeenStates::kShards, [&](int s) { seen_.Drop(s); });
   runnable_ = 0;
   for (const int64_t r : runnable) runnable_ += r;
   keys_.swap(next_keys_);

@@ -96,13 +96,24 @@ void SeenStates::Offer(int shard, const uint64_t* candidate) {
   ++s.used;
 }
 
-void SeenStates::Sort(int shard) {
+void SeenStates::Sort(int shard, uint64_t low, uint64_t high, int slices) {
   Shard& s = shards_[static_cast<size_t>(shard)];
   // An order of their own, so that the table's references to pending states stay as they are.
   s.order.resize(s.pending.size());
   for (size_t i = 0; i < s.pending.size(); ++i) s.order[i] = static_cast<uint32_t>(i);
   std::sort(s.order.begin(), s.order.end(),
             [&](uint32_t a, uint32_t b) { return s.pending[a].priority < s.pending[b].priority; });
+  s.cuts.assign(static_cast<size_t>(slices) + 1, 0);
+  s.cuts.back() = s.order.size();
+  for (int k = 1; k < slices; ++k) {
+    const uint64_t end =
+        low + static_cast<uint64_t>((static_cast<unsigned __int128>(high - low) * static_cast<unsigned>(k)) /
+                                    static_cast<unsigned>(slices));
+    s.cuts[static_cast<size_t>(k)] = static_cast<size_t>(
+        std::partition_point(s.order.begin() + static_cast<long>(s.cuts[static_cast<size_t>(k) - 1]), s.order.end(),
+                             [&](uint32_t i) { return s.pending[i].priority < end; }) -
+        s.order.begin());
+  }
 }
 
 void SeenStates::Reserve(int64_t size) {
@@ -118,28 +129,11 @@ void SeenStates::Put(int64_t id, const uint64_t* print, uint32_t parent) {
   parents_[block][id & kBlockMask] = parent;
 }
 
-int64_t SeenStates::PlanCommit(int64_t budget, uint64_t low, uint64_t high, int slices) {
-  const auto cut = [&](int k) {
-    return low + static_cast<uint64_t>((static_cast<unsigned __int128>(high - low) * static_cast<unsigned>(k)) /
-                                       static_cast<unsigned>(slices));
-  };
-  slice_parts_.assign(static_cast<size_t>(slices), std::vector<std::pair<size_t, size_t>>(shards_.size()));
-  slice_first_.assign(static_cast<size_t>(slices) + 1, 0);
-  for (size_t s = 0; s < shards_.size(); ++s) {
-    const Shard& shard = shards_[s];
-    size_t from = 0;
-    for (int k = 0; k < slices; ++k) {
-      const uint64_t end = cut(k + 1);
-      const size_t to = k + 1 == slices ? shard.order.size()
-                                        : static_cast<size_t>(std::partition_point(shard.order.begin() + static_cast<long>(from),
-                                                                                   shard.order.end(),
-                                                                                   [&](uint32_t i) { return shard.pending[i].priority < end; }) -
-                                                              shard.order.begin());
-      slice_parts_[static_cast<size_t>(k)][s] = {from, to};
-      slice_first_[static_cast<size_t>(k) + 1] += static_cast<int64_t>(to - from);
-      from = to;
-    }
-  }
+int64_t SeenStates::PlanCommit(int64_t budget) {
+  const size_t slices = shards_.front().cuts.size() - 1;
+  slice_first_.assign(slices + 1, 0);
+  for (const Shard& shard : shards_)
+    for (size_t k = 0; k < slices; ++k) slice_first_[k + 1] += static_cast<int64_t>(shard.cuts[k + 1] - shard.cuts[k]);
   for (size_t k = 1; k < slice_first_.size(); ++k) slice_first_[k] += slice_first_[k - 1];
   const int64_t count = std::min(budget, slice_first_.back());
   for (int64_t& first : slice_first_) first += size_;
@@ -152,21 +146,29 @@ void SeenStates::CommitSlice(int slice, const std::function<void(int64_t, const 
   // The shards' sorted parts merged by priority.
   using Head = std::pair<uint64_t, size_t>;
   std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-  std::vector<std::pair<size_t, size_t>> parts = slice_parts_[static_cast<size_t>(slice)];
-  const auto pending_at = [&](size_t s, size_t k) -> Pending& { return shards_[s].pending[shards_[s].order[k]]; };
+  std::vector<std::pair<size_t, size_t>> parts(shards_.size());
+  const auto k = static_cast<size_t>(slice);
+  for (size_t s = 0; s < shards_.size(); ++s) parts[s] = {shards_[s].cuts[k], shards_[s].cuts[k + 1]};
+  const auto pending_at = [&](size_t s, size_t at) -> Pending& { return shards_[s].pending[shards_[s].order[at]]; };
   for (size_t s = 0; s < shards_.size(); ++s)
     if (parts[s].first < parts[s].second) heads.emplace(pending_at(s, parts[s].first).priority, s);
-  for (int64_t id = slice_first_[static_cast<size_t>(slice)]; !heads.empty() && id < commit_end_; ++id) {
+  for (int64_t id = slice_first_[k]; !heads.empty() && id < commit_end_; ++id) {
     const size_t s = heads.top().second;
     heads.pop();
     Pending& p = pending_at(s, parts[s].first++);
     p.id = static_cast<uint32_t>(id);
     Put(id, p.candidate + 2, static_cast<uint32_t>(p.priority >> 32));
-    // Each slot is written by the one slice that numbers its state, and nothing reads the tables now.
-    shards_[s].slots[p.slot] = (p.candidate[1] >> 32 << 32) | (p.id + 1);
     added(id, p.candidate);
     if (parts[s].first < parts[s].second) heads.emplace(pending_at(s, parts[s].first).priority, s);
   }
+}
+
+void SeenStates::Publish(int shard) {
+  Shard& s = shards_[static_cast<size_t>(shard)];
+  // One that did not become a state (the search ends) keeps its slot, so that probes past it still find
+  // what lies beyond.
+  for (const Pending& p : s.pending)
+    s.slots[p.slot] = (p.candidate[1] >> 32 << 32) | (p.id == kNotAdded ? kDropped : p.id + 1);
 }
 
 void SeenStates::FinishCommit() { size_ = commit_end_; }
@@ -177,19 +179,11 @@ int64_t SeenStates::pending() const {
   return n;
 }
 
-void SeenStates::Drop(int shard) {
-  Shard& s = shards_[static_cast<size_t>(shard)];
-  // One that did not become a state (the search ends) keeps its slot, so that probes past it still find
-  // what lies beyond.
-  for (const Pending& p : s.pending)
-    if (p.id == kNotAdded) s.slots[p.slot] = (p.candidate[1] >> 32 << 32) | kDropped;
-}
-
 int64_t SeenStates::bytes() const {
   int64_t b = static_cast<int64_t>(prints_.size()) * (kBlockMask + 1) * (print_words_ * 8 + 4);
   for (const Shard& s : shards_)
     b += static_cast<int64_t>(s.slots.capacity() * sizeof(uint64_t) + s.pending.capacity() * sizeof(Pending) +
-                              s.order.capacity() * sizeof(uint32_t));
+                              s.order.capacity() * sizeof(uint32_t) + s.cuts.capacity() * sizeof(size_t));
   return b;
 }
 

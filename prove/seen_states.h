@@ -43,21 +43,24 @@ class SeenStates {
   // and first BeginLevel, which forgets the new states of the level before.
   void BeginLevel(int shard);
   void Offer(int shard, const uint64_t* candidate);
-  // The shard's new states in the order of their priorities; one thread per shard at a time.
-  void Sort(int shard);
+  // The shard's new states in the order of their priorities, which lie in [low, high), and where each of
+  // `slices` slices of equal width of that range begins among them; one thread per shard at a time. The
+  // shard does it itself, on the thread that has its states at hand.
+  void Sort(int shard, uint64_t low, uint64_t high, int slices);
   // The new states of every shard, in the order of their priorities, become states numbered on from the
-  // last one: at most `budget` of them. Their priorities lie in [low, high); the range is cut into
-  // `slices` slices of equal width, each numbered by one thread (CommitSlice), which also puts the numbers
-  // into the tables. Returns how many become states.
-  int64_t PlanCommit(int64_t budget, uint64_t low, uint64_t high, int slices);
+  // last one: at most `budget` of them, a slice numbered by one thread (CommitSlice). Returns how many
+  // become states.
+  int64_t PlanCommit(int64_t budget);
   // Numbers the new states of one slice: `added` is told each state's number and candidate.
   void CommitSlice(int slice, const std::function<void(int64_t, const uint64_t*)>& added);
-  // Once every slice is numbered: the states are there.
+  // Once every slice is numbered, puts the shard's numbers into its table, and marks there those that did
+  // not fit the budget; one thread per shard at a time. Numbering goes by priority across the shards, so
+  // the tables are written here, each by one thread, rather than by every slice at random.
+  void Publish(int shard);
+  // Once every shard is published: the states are there.
   void FinishCommit();
   // How many new states the shards hold, once every candidate is offered.
   int64_t pending() const;
-  // Marks in its table the shard's new states that did not fit the budget; one thread per shard at a time.
-  void Drop(int shard);
 
   int64_t size() const { return size_; }
   const uint64_t* print(int64_t id) const {
@@ -83,6 +86,7 @@ class SeenStates {
     std::vector<uint64_t> slots;  // (hash >> 32) << 32 | value; value: id + 1, or kPending | pending index
     std::vector<Pending> pending;
     std::vector<uint32_t> order;  // of `pending`, by priority
+    std::vector<size_t> cuts;     // where each slice begins in `order`, and its end
     int64_t used = 0;
   };
 
@@ -99,9 +103,7 @@ class SeenStates {
   std::vector<std::unique_ptr<uint64_t[]>> prints_;
   std::vector<std::unique_ptr<uint32_t[]>> parents_;
   int64_t size_ = 0;
-  // The commit under way: for each slice and shard the part of the shard's order it numbers, and where
-  // each slice's numbers begin.
-  std::vector<std::vector<std::pair<size_t, size_t>>> slice_parts_;
+  // The commit under way: where each slice's numbers begin.
   std::vector<int64_t> slice_first_;
   int64_t commit_end_ = 0;
 };
