@@ -131,8 +131,9 @@ bool NamesList(const std::string& name) { return name == "list.awl" || name == "
 bool NamesScenario(const std::string& name) { return name == "s.test"; }
 
 // Which of the two files the command reads, found from the arguments as its parser reads them: its
-// operands, the value of --list, and for omrix test the list a scenario file among the two names. The
-// interactive program and omrix check write nothing at all, so both stay as they are.
+// operands, the values of --list and the lists below --lists, and for omrix test otherwise the list a
+// scenario file among the two names. The interactive program and omrix check write nothing at all, so
+// both stay as they are.
 struct Inputs {
   bool list = false;
   bool scenario = false;
@@ -146,10 +147,12 @@ Inputs InputsOf(const std::vector<std::string>& args, const std::string& list, c
   if (args.empty() || (args[0] != "run" && args[0] != "test")) return {true, true};
   const bool test = args[0] == "test";
   const std::vector<std::string> with_values =
-      test ? std::vector<std::string>{"--list", "--max-steps", "--junit", "--vcd-dir"}
-           : std::vector<std::string>{"--passes", "--steps", "--set", "--speed", "--clock", "--seed", "--max-steps", "--vcd"};
-  std::vector<std::string> operands;
-  std::string list_option;
+      test ? std::vector<std::string>{"--list", "--lists", "--csv", "--max-steps", "--junit", "--vcd-dir"}
+           : std::vector<std::string>{"--passes", "--steps", "--time", "--set",       "--speed",
+                                      "--clock",  "--seed",  "--max-steps", "--vcd"};
+  std::vector<std::string> operands, lists_named;
+  bool of_class = false;  // --lists, whose lists stand in place of those the scenario files name
+  Inputs inputs;
   bool options_done = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -170,15 +173,17 @@ Inputs InputsOf(const std::vector<std::string>& args, const std::string& list, c
     } else if (i + 1 < args.size() && args[i + 1] != "--" && args[i + 1] != "-h" && args[i + 1] != "--help") {
       value = args[++i];
     }
-    if (name == "--list") list_option = value;
+    if (name == "--list") lists_named.push_back(value);
+    if (name == "--lists") {
+      of_class = true;
+      // Of the directories it may be given, only the scratch directory itself holds lists.
+      if (value == "." || value == "./") inputs.list = true;
+    }
   }
-  Inputs inputs;
   for (const std::string& operand : operands) inputs.Mark(operand);
   if (!test) return inputs;
-  if (!list_option.empty()) {
-    inputs.Mark(list_option);
-    return inputs;
-  }
+  for (const std::string& named : lists_named) inputs.Mark(named);
+  if (!lists_named.empty() || of_class) return inputs;
   for (const std::string& operand : operands) {
     if (!NamesList(operand) && !NamesScenario(operand)) continue;
     inputs.Mark(cli::ParseScenario(NamesList(operand) ? list : scenario, operand, false).list);
