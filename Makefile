@@ -77,14 +77,14 @@ soak:
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	$(call configure,$(ASAN_BUILD),-DOMRIX_SANITIZE=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(SANITIZE_FLAGS))
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
 
 # The unit tests once more, built with ThreadSanitizer: controllers run side by side on threads share
 # nothing that changes.
 tsan:
 	$(call configure,$(TSAN_BUILD),-DOMRIX_TSAN=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(SANITIZE_FLAGS))
-	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target unit_tests
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L unit
 
 fuzz:
