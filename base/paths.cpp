@@ -1,8 +1,8 @@
-#include "cli/paths.h"
+#include "base/paths.h"
 
 #include <filesystem>
 
-namespace cli {
+namespace base {
 
 std::string StemOf(const std::string& path) {
   std::string base = path.substr(path.rfind('/') + 1);
@@ -41,4 +41,4 @@ std::string BesideFile(const std::string& file, const std::string& name) {
   return file.substr(0, slash + 1) + name;
 }
 
-}  // namespace cli
+}  // namespace base

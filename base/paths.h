@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace base {
 
 // "examples/latch.test" -> "latch"; a name that begins with its only dot keeps it (".test" -> ".test").
 std::string StemOf(const std::string& path);
@@ -23,4 +23,4 @@ std::string WithoutDots(std::string_view path);
 // "examples/latch.awl". An absolute name, or a file in the working directory, leaves `name` as it is.
 std::string BesideFile(const std::string& file, const std::string& name);
 
-}  // namespace cli
+}  // namespace base

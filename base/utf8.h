@@ -1,16 +1,21 @@
 #pragma once
-// The width of a text in characters, as a terminal or a monospace font lays it out: a character of
-// UTF-8 is one, however many bytes it takes.
+// UTF-8, read one way for every layer: the length of the character that begins at a place, which tells
+// a character from a byte of none, and the width of a text in characters, as a terminal or a monospace
+// font lays it out.
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
-namespace chart {
+namespace base {
 
-inline size_t Characters(std::string_view text) {
-  size_t n = 0;
-  for (char c : text) n += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
-  return n;
-}
+// The length of the character of UTF-8 that begins at `at`: 1 to 4, or 0 when the bytes there are none
+// (a byte that begins no character, a sequence cut short or overlong, a surrogate, beyond U+10FFFF).
+size_t Utf8Length(std::string_view text, size_t at);
 
-}  // namespace chart
+// The width of a text in characters: a character of UTF-8 is one, however many bytes it takes, and so is
+// each byte of no character, which a terminal shows as one replacement character.
+size_t Characters(std::string_view text);
+
+// U+FFFD, which stands in for a byte of no character where the text must be valid UTF-8.
+inline constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+}  // namespace base

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "base/shown_text.h"
 #include "cli/fault_text.h"
 
 namespace cli {
+
+using base::Printable;
+
 namespace {
 
 // Where the text of an option starts, after its name and value.
@@ -39,6 +43,7 @@ std::string UsageText(const CommandEntry& entry, std::string_view about, const s
   all.push_back({"-h, --help", "", "show this help and do nothing else"});
   for (const OptionText& o : all) {
     std::string left = "  " + o.name + (o.value.empty() ? "" : " " + std::string(o.value));
+
     left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
     s += left + Indented(o.help, kHelpColumn) + "\n";
   }

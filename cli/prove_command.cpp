@@ -5,20 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "base/paths.h"
+#include "base/shown_text.h"
+#include "base/stop_signals.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
-#include "cli/operand.h"
 #include "cli/options.h"
 #include "cli/ordered_jobs.h"
-#include "cli/paths.h"
-#include "cli/prove_block.h"
 #include "cli/prove_run.h"
-#include "cli/stop_signals.h"
 #include "files/atomic_file.h"
 #include "omrix_version.h"
+#include "scenario/operand.h"
+#include "scenario/prove_block.h"
 
 namespace cli {
+
+using base::Printable, base::StemOf, base::StopSignals, base::StopRequested;
+using scenario::Operand, scenario::ParseAssignment, scenario::Command, scenario::ScenarioTest,
+    scenario::ScenarioFault, scenario::Scenario, scenario::ProveBlock, scenario::ReadGoal, scenario::AddFree,
+    scenario::AddFix, scenario::SetWithin, scenario::CheckSet, scenario::RunSettings;
+
 namespace {
 
 struct ProveRequest {
@@ -187,7 +194,7 @@ ExitStatus Run(const ProveRequest& r) {
   for (const auto& [file, path] : {std::pair{&trace_file, &r.vcd}, std::pair{&counterexample_file, &r.counterexample}}) {
     if (path->empty() || file->Open(*path, files::kOutputRules)) continue;
     // A FIFO's open waits for its reader, and a stop signal may end the wait.
-    if (StopRequested()) return signals.EndByStopSignal();
+    if (StopRequested()) return EndByStopSignal(signals);
     return CannotWrite(file->failure());
   }
   // With the trace on standard output, the answer goes to standard error.
@@ -219,7 +226,7 @@ ExitStatus Run(const ProveRequest& r) {
   if (proved.outcome.interrupted) {
     trace_file.Abandon();
     counterexample_file.Abandon();
-    return signals.EndByStopSignal();
+    return EndByStopSignal(signals);
   }
   const std::string name = Printable(r.list, true);
   for (const std::string& line : proved.outcome.failures) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());

@@ -6,16 +6,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/shown_text.h"
+#include "base/stop_signals.h"
 #include "cli/fault_text.h"
-#include "cli/headless_run.h"
-#include "cli/operand.h"
-#include "cli/prove_block.h"
 #include "engine/clock.h"
 #include "prove/explore.h"
 #include "prove/footprint.h"
+#include "scenario/headless_run.h"
+#include "scenario/operand.h"
+#include "scenario/prove_block.h"
 #include "syntax/check.h"
 
 namespace cli {
+
+using base::Printable, base::StopRequested;
+using scenario::Operand, scenario::SetValue, scenario::NameOf, scenario::Condition, scenario::ConditionText,
+    scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::kMaxCount, scenario::ProveBlock,
+    scenario::Negated, scenario::StepUnits, scenario::kMicrosPerUnit, scenario::RunSettings, scenario::HeadlessRun;
+
 namespace {
 
 using Kind = ProveBlock::Goal;
@@ -229,6 +237,7 @@ void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
   for (size_t pass = 0; pass < passes; ++pass) {
     const bool last = pass + 1 == passes;
     std::vector<std::pair<Operand, int64_t>> sets;
+
     for (size_t i = 0; i < q_.free.size(); ++i) {
       const int before = pass == 0 ? start.Cell(q_.free[i]) : path.inputs[pass - 1][i];
       if (pass == 0 || q_.list_writes_inputs || path.inputs[pass][i] != before)
@@ -273,6 +282,7 @@ std::string BlockRun::InputsOf(const prove::Path& path) const {
   std::string inputs, random;
   for (size_t pass = 0; pass < path.inputs.size(); ++pass) {
     std::string changed;
+
     for (size_t i = 0; i < q_.free.size(); ++i) {
       if (pass > 0 && path.inputs[pass][i] == path.inputs[pass - 1][i]) continue;
       changed += (changed.empty() ? "" : " ") + InputName(q_.free[i]) + "=" + Number(path.inputs[pass][i]);
@@ -432,6 +442,7 @@ std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, 
   size_t i = 0;
   for (const Command& c : t.commands) {
     std::string line;
+
     switch (c.kind) {
       case Command::Kind::kSet:
         line = "set";

@@ -3,16 +3,25 @@
 #include <algorithm>
 #include <optional>
 
-#include "cli/duration.h"
+#include "base/shown_text.h"
 #include "cli/fault_text.h"
-#include "cli/run_chart.h"
 #include "cli/run_observers.h"
 #include "cli/run_record.h"
-#include "cli/timed_changes.h"
-#include "cli/vcd_trace.h"
+#include "scenario/duration.h"
+#include "scenario/timed_changes.h"
 #include "syntax/check.h"
+#include "trace/run_chart.h"
+#include "trace/vcd_trace.h"
 
 namespace cli {
+
+using base::Printable;
+using trace::VcdTrace, trace::ChartOperand, trace::RowName, trace::kFailurePasses, trace::RunChart;
+using scenario::Operand, scenario::ValueOf, scenario::SetValue, scenario::NameOf, scenario::Condition,
+    scenario::Holds, scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::SecondsText,
+    scenario::TimedChange, scenario::TimedChanges, scenario::StepUnits, scenario::RunSettings,
+    scenario::RunObserver, scenario::HeadlessRun;
+
 namespace {
 
 using End = HeadlessRun::End;
@@ -120,6 +129,7 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool 
   if (also != nullptr) listeners_.Add(also);
   if (draw_failures) {
     std::vector<ChartOperand> checked_operands;
+
     for (const Command& c : test_.commands)
       for (const Condition& condition : c.conditions) {
         const ChartOperand row{false, condition.operand};
@@ -348,6 +358,7 @@ void TestRunner::ExpectPrinter(const Command& c) {
   const int64_t count = record_->printer_count();
   if (count != static_cast<int64_t>(c.bytes.size()) || got != c.bytes) {
     std::string detail = "the printer got ";
+
     if (count == 0) detail += "no byte";
     for (size_t i = 0; i < got.size() && i < kBytesShown; ++i) detail += (i ? " " : "") + Number(got[i]);
     if (count > static_cast<int64_t>(kBytesShown)) detail += " ... (" + Number(count) + " bytes)";

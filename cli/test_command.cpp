@@ -17,29 +17,38 @@
 #include <tuple>
 #include <vector>
 
+#include "base/paths.h"
+#include "base/shown_text.h"
+#include "base/stop_signals.h"
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/class_lists.h"
-#include "cli/class_matrix.h"
 #include "cli/commands.h"
-#include "cli/coverage.h"
+#include "cli/coverage_output.h"
 #include "cli/fault_text.h"
-#include "cli/headless_run.h"
-#include "cli/junit_report.h"
 #include "cli/options.h"
 #include "cli/ordered_jobs.h"
-#include "cli/paths.h"
-#include "cli/prove_block.h"
 #include "cli/prove_run.h"
-#include "cli/scenario.h"
 #include "cli/scenario_run.h"
-#include "cli/stop_signals.h"
 #include "files/atomic_file.h"
 #include "files/error_reason.h"
 #include "files/list_check.h"
 #include "omrix_version.h"
+#include "report/class_matrix.h"
+#include "report/coverage.h"
+#include "report/junit_report.h"
+#include "scenario/headless_run.h"
+#include "scenario/prove_block.h"
+#include "scenario/scenario.h"
 
 namespace cli {
+
+using base::Printable, base::Shortened, base::StemOf, base::PlaceBelow, base::BesideFile, base::StopSignals,
+    base::StopRequested;
+using report::ClassMatrix, report::MatrixText, report::MatrixCsv, report::Coverage, report::CaseResult,
+    report::SuiteResult, report::JunitReport;
+using scenario::Operand, scenario::ScenarioTest, scenario::ScenarioFault, scenario::Scenario,
+    scenario::ReadScenarioFile, scenario::FaultMessage, scenario::kMaxCount, scenario::RunSettings;
 
 namespace {
 
@@ -140,6 +149,7 @@ void OwnPlaces(const TestRequest& r, const std::vector<std::string>& paths) {
   for (const auto& [dir, option, what] : OutputDirectories(r)) {
     if (dir->empty()) continue;
     std::map<std::string, std::string> by_place;
+
     for (const std::string& path : paths) {
       const auto [at, fresh] = by_place.emplace(PlaceBelow(path), path);
       if (!fresh)
@@ -566,6 +576,7 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
                                 std::string(block.name) + "\", " + Printable(plan.scenario->path, true) + ":" +
                                 std::to_string(block.line) + ".";
     files::WriteFailure failure;
+
     if (!WriteScenarioFile(path, ReplayFileText(proved, ListSeenFrom(path, plan.list), comment), failure))
       result.write_failures.push_back(WriteFailureText(failure));
   }
@@ -589,6 +600,7 @@ void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
 void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite) {
   for (const std::string& failure : result.write_failures) {
     std::fprintf(stderr, "omrix test: %s\n", failure.c_str());
+
     Worse(ExitStatus::kCannotWrite);
   }
   const ScenarioTest test = plan.scenario->tests[job.test];
@@ -649,10 +661,12 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
   }
   for (const ClassRow& row : rows_) {
     std::fprintf(out_, "LIST %s\n", Printable(row.list, true).c_str());
+
     SuiteResult suite;
     suite.name = row.list;
     suite.of_list = true;
     ClassMatrix::Row cells{row.list, "", {}};
+
     if (row.store == nullptr) {
       // A list that is not usable is a row of its own: its faults, as check prints them, and the first.
       const files::CheckedList& checked = lists_.Checked(row.list);
@@ -709,6 +723,7 @@ std::string TestSession::Summary() const {
   }
   constexpr struct {
     FilePlan::NotRun why;
+
     const char* what;
   } kWhy[] = {
       {FilePlan::NotRun::kMalformed, "malformed"},
@@ -720,6 +735,7 @@ std::string TestSession::Summary() const {
   for (const auto& w : kWhy) {
     size_t count = 0;
     std::string names;
+
     for (const FilePlan& plan : plans_) {
       if (plan.why != w.why) continue;
       names += (count++ == 0 ? "" : ", ") + Printable(plan.scenario->path, true);
@@ -740,17 +756,17 @@ ExitStatus Run(const TestRequest& r) {
   files::AtomicFile report;
   if (!r.junit.empty() && !report.Open(r.junit, files::kOutputRules)) {
     // A FIFO's open waits for its reader, and a stop signal may end the wait.
-    if (StopRequested()) return signals.EndByStopSignal();
+    if (StopRequested()) return EndByStopSignal(signals);
     return CannotWrite(kTestCommand.name, WriteFailureText(report.failure()));
   }
   files::AtomicFile coverage;
   if (!r.coverage.empty() && !coverage.Open(r.coverage, files::kOutputRules)) {
-    if (StopRequested()) return signals.EndByStopSignal();
+    if (StopRequested()) return EndByStopSignal(signals);
     return CannotWrite(kTestCommand.name, WriteFailureText(coverage.failure()));
   }
   files::AtomicFile csv;
   if (!r.csv.empty() && !csv.Open(r.csv, files::kOutputRules)) {
-    if (StopRequested()) return signals.EndByStopSignal();
+    if (StopRequested()) return EndByStopSignal(signals);
     return CannotWrite(kTestCommand.name, WriteFailureText(csv.failure()));
   }
   std::string error;
@@ -770,18 +786,20 @@ ExitStatus Run(const TestRequest& r) {
     report.Abandon();
     coverage.Abandon();
     csv.Abandon();
-    return signals.EndByStopSignal();
+    return EndByStopSignal(signals);
   }
   std::fprintf(out, "%s\n", session.Summary().c_str());
   std::fflush(out);
   if (!r.junit.empty() && !(report.Write(JunitReport(session.suites())) && report.Commit())) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
+
     session.Worse(ExitStatus::kCannotWrite);
   }
   if (!r.coverage.empty() && !WriteCoverage(session.coverage(), coverage, "omrix test"))
     session.Worse(ExitStatus::kCannotWrite);
   if (!r.csv.empty() && !(csv.Write(MatrixCsv(session.matrix())) && csv.Commit())) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(csv.failure()).c_str());
+
     session.Worse(ExitStatus::kCannotWrite);
   }
   return session.status();

@@ -10,7 +10,7 @@
 
 #include "chart/svg_chart.h"
 #include "chart/text_chart.h"
-#include "cli/trace_chart.h"
+#include "trace/trace_chart.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ void Require(bool holds) {
   if (!holds) std::abort();
 }
 
-void Draw(const uint8_t* data, size_t size, const cli::TraceChartRequest& request) {
+void Draw(const uint8_t* data, size_t size, const trace::TraceChartRequest& request) {
   // A memory stream cannot be empty; /dev/null stands in for the empty trace.
   std::FILE* in = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : std::fopen("/dev/null", "rb");
   Require(in != nullptr);
   int64_t lines = 1;
   for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
-  chart::VcdFault fault;
-  const std::optional<chart::Chart> drawn = cli::ChartOfTrace(in, "fuzz.vcd", request, fault);
+  trace::VcdFault fault;
+  const std::optional<chart::Chart> drawn = trace::ChartOfTrace(in, "fuzz.vcd", request, fault);
   std::fclose(in);
   if (!drawn) {
     Require(fault.line >= 0 && fault.line <= lines && !fault.message.empty());

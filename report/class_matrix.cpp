@@ -1,26 +1,21 @@
-#include "cli/class_matrix.h"
+#include "report/class_matrix.h"
 
 #include <algorithm>
 
-#include "cli/fault_text.h"
+#include "base/shown_text.h"
+#include "base/utf8.h"
 
-namespace cli {
+namespace report {
+
+using base::Characters, base::Printable, base::Shortened, base::Utf8Length;
+
 namespace {
 
 // What a terminal shows of a name, and how many columns that takes: a character of UTF-8 one each.
 std::string Shown(const std::string& name) { return Printable(name, true); }
 
-size_t Width(std::string_view text) {
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size(); ++characters) {
-    const size_t length = Utf8Length(text, i);
-    i += length == 0 ? 1 : length;
-  }
-  return characters;
-}
-
 std::string Padded(std::string text, size_t width) {
-  const size_t shown = Width(text);
+  const size_t shown = Characters(text);
   if (shown < width) text.append(width - shown, ' ');
   return text;
 }
@@ -47,7 +42,7 @@ struct Layout {
 
 Layout LayoutOf(const ClassMatrix& matrix) {
   Layout layout{kListHeading.size(), kPassedHeading.size()};
-  for (const ClassMatrix::Row& row : matrix.rows) layout.names = std::max(layout.names, Width(Shown(row.list)));
+  for (const ClassMatrix::Row& row : matrix.rows) layout.names = std::max(layout.names, Characters(Shown(row.list)));
   const std::string most = std::to_string(matrix.tests.size());
   layout.counts = std::max(layout.counts, most.size() * 2 + 4);
   return layout;
@@ -75,6 +70,7 @@ std::string Wide(const ClassMatrix& matrix, const Layout& layout, size_t cell, s
       continue;
     }
     std::string line = Padded(Shown(row.list), layout.names + kGap);
+
     for (bool passed : row.passed) line += Padded(passed ? "PASS" : "FAIL", cell + 1);
     text += WithoutTrailingBlanks(line + std::string(kGap - 1, ' ') + Counts(row));
   }
@@ -104,6 +100,7 @@ std::string Compact(const ClassMatrix& matrix, const Layout& layout, size_t from
       continue;
     }
     std::string line = Padded(Shown(row.list), layout.names + kGap);
+
     for (size_t t = from; t < to; ++t) line += row.passed[t] ? '.' : 'F';
     text += WithoutTrailingBlanks(line + (last ? std::string(kGap, ' ') + Counts(row) : ""));
   }
@@ -116,7 +113,7 @@ std::string Field(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t length = Utf8Length(text, i);
     if (length == 0) {
-      valid += "\xEF\xBF\xBD";
+      valid += base::kReplacement;
       ++i;
     } else {
       valid.append(text.substr(i, length));
@@ -174,4 +171,4 @@ std::string MatrixCsv(const ClassMatrix& matrix) {
   return csv;
 }
 
-}  // namespace cli
+}  // namespace report

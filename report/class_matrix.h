@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace report {
 
 struct ClassMatrix {
   // The columns: each test's name, with its scenario file's when there are several ("latch.test: on").
@@ -35,4 +35,4 @@ std::string MatrixText(const ClassMatrix& matrix, size_t width);
 // named so) begins with a "'", so that it is shown as the text it is.
 std::string MatrixCsv(const ClassMatrix& matrix);
 
-}  // namespace cli
+}  // namespace report

@@ -1,14 +1,16 @@
-#include "cli/coverage.h"
+#include "report/coverage.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "cli/fault_text.h"
-#include "cli/paths.h"
+#include "base/paths.h"
+#include "base/shown_text.h"
 #include "engine/compiled.h"
 #include "engine/memory.h"
 
-namespace cli {
+namespace report {
+
+using base::Printable, base::WithoutDots;
+
 namespace {
 
 using engine::Action;
@@ -179,6 +181,7 @@ std::vector<std::string> Coverage::Summary() const {
     std::string line = Printable(r.path, true) + ": " + OfAll(t.lines_run, t.lines, "line") + " run, " +
                        OfAll(t.seen, t.states, "state") + " seen";
     std::string never;
+
     for (const Cell& cell : r.cells)
       if (Changes(r, cell) == 0) never += (never.empty() ? "" : ", ") + cell.name;
     if (!never.empty()) line += "; " + never + " never changed";
@@ -187,13 +190,4 @@ std::vector<std::string> Coverage::Summary() const {
   return summary;
 }
 
-bool WriteCoverage(const Coverage& coverage, files::AtomicFile& file, std::string_view command) {
-  std::fflush(stdout);  // the summary comes after what the command printed, also where both outputs meet
-  for (const std::string& line : coverage.Summary()) std::fprintf(stderr, "%s\n", line.c_str());
-  if (file.Write(coverage.Tracefile()) && file.Commit()) return true;
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(command.size()), command.data(),
-               WriteFailureText(file.failure()).c_str());
-  return false;
-}
-
-}  // namespace cli
+}  // namespace report

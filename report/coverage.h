@@ -26,10 +26,9 @@
 #include <vector>
 
 #include "engine/tally.h"
-#include "files/atomic_file.h"
 #include "syntax/store.h"
 
-namespace cli {
+namespace report {
 
 class Coverage {
  public:
@@ -87,9 +86,4 @@ class Coverage {
   std::vector<Record> records_;
 };
 
-// The end of a command with --coverage: the tracefile into `file`, opened before anything ran, and the
-// summary on standard error, where it leaves standard output as it is without coverage. False when the
-// file cannot be written, which `command` ("omrix test") then says.
-bool WriteCoverage(const Coverage& coverage, files::AtomicFile& file, std::string_view command);
-
-}  // namespace cli
+}  // namespace report

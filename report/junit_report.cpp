@@ -1,10 +1,10 @@
-#include "cli/junit_report.h"
+#include "report/junit_report.h"
 
 #include <cstdio>
 
 #include "chart/xml_text.h"
 
-namespace cli {
+namespace report {
 namespace {
 
 using chart::XmlEscaped;
@@ -87,4 +87,4 @@ std::string JunitReport(const std::vector<SuiteResult>& suites) {
          Attribute("time", Seconds(seconds)) + ">\n" + body + "</testsuites>\n";
 }
 
-}  // namespace cli
+}  // namespace report

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace report {
 
 struct CaseResult {
   std::string name;
@@ -32,4 +32,4 @@ struct SuiteResult {
 
 std::string JunitReport(const std::vector<SuiteResult>& suites);
 
-}  // namespace cli
+}  // namespace report

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace scenario {
 
 // The longest time taken: a million hours, far beyond any run, and small enough that adding it to the
 // time of a run can never overflow.
@@ -39,8 +39,13 @@ bool ParseCountOrDuration(std::string_view word, int64_t& count, int64_t& micros
 // "90s", "2.5s", "300ms", "0.1ms". ParseDuration reads it back to the same time.
 std::string DurationText(int64_t micros);
 
+// "YYYY-MM-DD HH:MM:SS", a real date and time of the years 1000 to 9999, as the clock a run starts from
+// is written in a scenario file and for --clock: its calendar second. On a mistake returns false with the
+// reason in `error` ("'2026-02-30 08:00:00' has no day 30 in its month").
+bool ParseClock(std::string_view value, int64_t& seconds, std::string& error);
+
 // A moment of virtual time in seconds to the tenth of a millisecond, the length of the shortest step, as
 // messages give it: "1.2345".
 std::string SecondsText(int64_t micros);
 
-}  // namespace cli
+}  // namespace scenario

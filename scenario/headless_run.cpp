@@ -1,22 +1,18 @@
-#include "cli/headless_run.h"
+#include "scenario/headless_run.h"
 
-#include <atomic>
+#include "base/stop_signals.h"
 
-namespace cli {
+namespace scenario {
+
+using base::StopRequested;
+
 namespace {
-
-// Set from a signal handler and read by every run, on whatever thread: a lock-free atomic is safe in both.
-std::atomic<bool> g_stop{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is safe in a signal handler");
 
 // How many steps run between two looks at the stop flag: often enough to stop at once, rare enough to cost
 // nothing.
 constexpr int64_t kStepsBetweenLooks = 1 << 16;
 
 }  // namespace
-
-void RequestStop() { g_stop.store(true, std::memory_order_relaxed); }
-bool StopRequested() { return g_stop.load(std::memory_order_relaxed); }
 
 HeadlessRun::HeadlessRun(const syntax::AWL_STORE& store, const RunSettings& settings, RunObserver* listener,
                          engine::LineTally* tally)
@@ -82,4 +78,4 @@ HeadlessRun::End HeadlessRun::Run(int64_t step_goal, int64_t pass_goal) {
   }
 }
 
-}  // namespace cli
+}  // namespace scenario

@@ -10,8 +10,8 @@
 // the halt has done what was asked, and only a run that needs a step after it falls short.
 //
 // A run owns its controller and the list compiled for it, and shares nothing that changes with any other
-// run, so that runs go side by side on threads; the stop flag, set from a signal handler, is the one
-// thing they all look at.
+// run, so that runs go side by side on threads; whether a stop signal has arrived (base/stop_signals.h)
+// is the one thing they all look at.
 #include <cstdint>
 
 #include "engine/clock.h"
@@ -21,7 +21,7 @@
 #include "engine/tally.h"
 #include "syntax/store.h"
 
-namespace cli {
+namespace scenario {
 
 // The length of a step at a speed, in units of 100 microseconds.
 constexpr int64_t StepUnits(int speed) { return 101 - speed; }
@@ -100,8 +100,4 @@ class HeadlessRun {
   bool halted_ = false;
 };
 
-// Set from a signal handler: a run in progress stops at its next look, soon.
-void RequestStop();
-bool StopRequested();
-
-}  // namespace cli
+}  // namespace scenario

@@ -1,8 +1,11 @@
-#include "cli/operand.h"
+#include "scenario/operand.h"
 
-#include "cli/fault_text.h"
+#include "base/shown_text.h"
 
-namespace cli {
+namespace scenario {
+
+using base::Shortened;
+
 namespace {
 
 // The last segment of each image.
@@ -169,4 +172,4 @@ std::string NameOf(const Operand& operand) {
   return "";
 }
 
-}  // namespace cli
+}  // namespace scenario

@@ -9,7 +9,7 @@
 
 #include "engine/memory.h"
 
-namespace cli {
+namespace scenario {
 
 struct Operand {
   enum class Kind : uint8_t { kBit, kByte, kTimer, kCounter };
@@ -40,4 +40,4 @@ bool ParseAssignment(std::string_view word, std::string_view command, std::pair<
 // ("is not a number", "is too big").
 bool ParseCount(std::string_view text, int64_t max, int64_t& out, std::string& error);
 
-}  // namespace cli
+}  // namespace scenario

@@ -1,10 +1,10 @@
-#include "cli/prove_block.h"
+#include "scenario/prove_block.h"
 
 #include <algorithm>
 
-#include "cli/duration.h"
+#include "scenario/duration.h"
 
-namespace cli {
+namespace scenario {
 namespace {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -237,4 +237,4 @@ Condition Negated(const Condition& c) {
   return n;
 }
 
-}  // namespace cli
+}  // namespace scenario

@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/operand.h"
-#include "cli/scenario.h"
+#include "scenario/operand.h"
+#include "scenario/scenario.h"
 
-namespace cli {
+namespace scenario {
 
 struct ProveBlock {
   enum class Goal : uint8_t { kNone, kAlways, kNever, kReach };
@@ -78,4 +78,4 @@ ScenarioFault CheckSet(const ProveBlock& block, const Command& set);
 // The condition that holds exactly when `condition` does not: "A0.0!=1" for "A0.0=1".
 Condition Negated(const Condition& condition);
 
-}  // namespace cli
+}  // namespace scenario

@@ -27,11 +27,11 @@
 #include <utility>
 #include <vector>
 
-#include "cli/headless_run.h"
-#include "cli/operand.h"
 #include "prove/goal.h"
+#include "scenario/headless_run.h"
+#include "scenario/operand.h"
 
-namespace cli {
+namespace scenario {
 
 // The comparisons of conditions, the same in a test's checks and in a proof's goal.
 using Comparison = prove::Comparison;
@@ -231,4 +231,4 @@ std::string FaultMessage(const Scenario& scenario, const ScenarioFault& fault);
 // The largest count a command takes: a step limit cuts every run long before it.
 inline constexpr int64_t kMaxCount = int64_t{1} << 62;
 
-}  // namespace cli
+}  // namespace scenario

@@ -1,8 +1,8 @@
-#include "cli/timed_changes.h"
+#include "scenario/timed_changes.h"
 
 #include <algorithm>
 
-namespace cli {
+namespace scenario {
 namespace {
 
 uint32_t BitKey(char area, int segment, int bit) {
@@ -65,4 +65,4 @@ TimedChange TimedChanges::TakeNext() {
   return change;
 }
 
-}  // namespace cli
+}  // namespace scenario

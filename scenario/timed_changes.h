@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cli/operand.h"
+#include "scenario/operand.h"
 
-namespace cli {
+namespace scenario {
 
 struct TimedChange {
   int64_t due = 0;  // in microseconds from the start of the test
@@ -47,4 +47,4 @@ class TimedChanges {
   std::unordered_map<uint32_t, uint64_t> written_;  // a bit's last write while pulse ends wait
 };
 
-}  // namespace cli
+}  // namespace scenario

@@ -1,11 +1,14 @@
-#include "cli/run_chart.h"
+#include "trace/run_chart.h"
 
 #include <algorithm>
 
 #include "engine/memory.h"
 #include "syntax/awl.h"
 
-namespace cli {
+namespace trace {
+
+using scenario::Operand, scenario::ParseOperand, scenario::ValueOf, scenario::NameOf, scenario::StepUnits;
+
 namespace {
 
 chart::Value RowValue(const engine::PlcMemory& memory, const ChartOperand& row) {
@@ -139,4 +142,4 @@ std::optional<chart::Chart> RunChart::UpToNow(const std::vector<ChartOperand>& r
   return now;
 }
 
-}  // namespace cli
+}  // namespace trace

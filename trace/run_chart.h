@@ -18,18 +18,18 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "cli/headless_run.h"
-#include "cli/operand.h"
 #include "engine/memory.h"
+#include "scenario/headless_run.h"
+#include "scenario/operand.h"
 #include "syntax/store.h"
 
-namespace cli {
+namespace trace {
 
 // What a row of a run's chart shows: an operand as a scenario names it, or the accumulator, which only a
 // chart names ("AKKU").
 struct ChartOperand {
   bool accumulator = false;
-  Operand operand;  // when not the accumulator
+  scenario::Operand operand;  // when not the accumulator
 };
 
 // "A0.0", "AB0", "T1", "AKKU".
@@ -46,7 +46,7 @@ std::vector<ChartOperand> WrittenOperands(const syntax::AWL_STORE& store);
 // How many passes a failure's chart shows at most: the last ones, up to the failure.
 inline constexpr int64_t kFailurePasses = 60;
 
-class RunChart final : public RunObserver {
+class RunChart final : public scenario::RunObserver {
  public:
   // `unit`: kPass or kStep. `speed`: the run's, for the time of a step. `keep_last` > 0 keeps only the
   // last that many passes or steps (a failure's), 0 the whole run.
@@ -83,4 +83,4 @@ class RunChart final : public RunObserver {
   bool halted_ = false;
 };
 
-}  // namespace cli
+}  // namespace trace

@@ -1,18 +1,16 @@
-#include "cli/trace_chart.h"
+#include "trace/trace_chart.h"
 
 #include <map>
 
 #include "chart/axis_text.h"
-#include "chart/trace_chart.h"
-#include "cli/operand.h"
+#include "scenario/operand.h"
+#include "trace/trace_feed.h"
 
-namespace cli {
+namespace trace {
+
+using scenario::Operand, scenario::ParseOperand, scenario::NameOf;
+
 namespace {
-
-using chart::TracePart;
-using chart::TraceRow;
-using chart::VcdHeader;
-using chart::VcdVar;
 
 // The trace writer names a bit "A0_0", since the common viewers take no dot in a name.
 std::string TraceNameOf(const Operand& o) {
@@ -62,6 +60,7 @@ bool OwnRows(const VcdHeader& h, const std::vector<std::string>& signals, std::v
   for (const std::string& s : signals) {
     Operand o;
     std::string why;
+
     const bool operand = ParseOperand(s, o, why);
     const auto found = by_name.find(operand && o.kind == Operand::Kind::kBit ? TraceNameOf(o) : s);
     if (found != by_name.end()) {
@@ -98,14 +97,14 @@ std::string SettingsOf(const std::string& comment) {
 }  // namespace
 
 std::optional<chart::Chart> ChartOfTrace(std::FILE* in, const std::string& name, const TraceChartRequest& request,
-                                         chart::VcdFault& fault) {
-  chart::VcdReader reader(in);
+                                         trace::VcdFault& fault) {
+  trace::VcdReader reader(in);
   if (!reader.ReadHeader(fault)) return std::nullopt;
   const VcdHeader& h = reader.header();
   const bool own = IsOwnTrace(h);
   std::vector<TraceRow> rows;
   std::string error;
-  if (!(own ? OwnRows(h, request.signals, rows, error) : chart::RowsOfTrace(h, request.signals, rows, error))) {
+  if (!(own ? OwnRows(h, request.signals, rows, error) : trace::RowsOfTrace(h, request.signals, rows, error))) {
     fault = {0, error};
     return std::nullopt;
   }
@@ -124,7 +123,7 @@ std::optional<chart::Chart> ChartOfTrace(std::FILE* in, const std::string& name,
   int marker = -1;
   std::vector<bool> is_signed(static_cast<size_t>(h.signals), false);
   for (const VcdVar& v : h.vars) {
-    is_signed[v.signal] = is_signed[v.signal] || chart::IsSigned(v);
+    is_signed[v.signal] = is_signed[v.signal] || trace::IsSigned(v);
     if (own && v.name == "M127_7") marker = v.signal;
   }
   std::string scope;
@@ -139,7 +138,7 @@ std::optional<chart::Chart> ChartOfTrace(std::FILE* in, const std::string& name,
   }
 
   // The window is given in the trace's unit of time; its ticks may be 10 or 100 of them.
-  chart::TraceWindow window{request.from, request.to};
+  trace::TraceWindow window{request.from, request.to};
   if (!own && h.timescale_size > 1) {
     window.from = (request.from + h.timescale_size - 1) / h.timescale_size;
     window.to = request.to / h.timescale_size;
@@ -147,9 +146,9 @@ std::optional<chart::Chart> ChartOfTrace(std::FILE* in, const std::string& name,
   for (const std::vector<TracePart>& row : parts)
     for (const TracePart& p : row) reader.Watch(p.signal, is_signed[p.signal]);
   if (marker >= 0) reader.Watch(marker, false);
-  chart::TraceFeed feed(*out, parts, h.signals, marker, window);
+  trace::TraceFeed feed(*out, parts, h.signals, marker, window);
   if (!reader.ReadValues(feed, fault)) return std::nullopt;
   return out;
 }
 
-}  // namespace cli
+}  // namespace trace

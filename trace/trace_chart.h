@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "chart/vcd_reader.h"
+#include "trace/vcd_reader.h"
 
-namespace cli {
+namespace trace {
 
 struct TraceChartRequest {
   // Empty: the outputs and markers of omrix's traces (but the system markers every trace carries),
@@ -27,6 +27,6 @@ struct TraceChartRequest {
 // Reads the trace to its end (or to `to`) and charts it. On a mistake, nullopt and the fault: its line, or
 // 0 for one that concerns the trace as a whole (a signal it does not have).
 std::optional<chart::Chart> ChartOfTrace(std::FILE* in, const std::string& name, const TraceChartRequest& request,
-                                         chart::VcdFault& fault);
+                                         trace::VcdFault& fault);
 
-}  // namespace cli
+}  // namespace trace

@@ -1,9 +1,9 @@
-#include "chart/trace_chart.h"
+#include "trace/trace_feed.h"
 
 #include <algorithm>
 #include <map>
 
-namespace chart {
+namespace trace {
 namespace {
 
 std::string PathOf(const VcdVar& v) { return v.scope.empty() ? v.name : v.scope + "." + v.name; }
@@ -142,4 +142,4 @@ bool TraceFeed::TimeEnded(int64_t time) {
   return true;
 }
 
-}  // namespace chart
+}  // namespace trace

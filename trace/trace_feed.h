@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "chart/vcd_reader.h"
+#include "trace/vcd_reader.h"
 
-namespace chart {
+namespace trace {
+
+using chart::Chart, chart::Row;
 
 // A row's value is the sum of its parts, each a signal's value moved left by `shift` bits: one signal
 // alone, or a byte of eight single bits.
@@ -69,4 +71,4 @@ class TraceFeed final : public VcdListener {
   bool started_ = false;
 };
 
-}  // namespace chart
+}  // namespace trace

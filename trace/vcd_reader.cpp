@@ -1,9 +1,9 @@
-#include "chart/vcd_reader.h"
+#include "trace/vcd_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace chart {
+namespace trace {
 
 // The words of the file, blank-separated, read a block at a time, with the line each begins on. A word
 // is a view into the block and lasts until the next one is read.
@@ -343,4 +343,4 @@ bool VcdReader::ReadValues(VcdListener& listener, VcdFault& fault) {
   return true;
 }
 
-}  // namespace chart
+}  // namespace trace

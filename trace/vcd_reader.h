@@ -15,7 +15,10 @@
 
 #include "chart/chart.h"
 
-namespace chart {
+namespace trace {
+
+// A signal's value as a chart holds it, so that what the reader hears goes into a chart as it is.
+using chart::Value, chart::kUnknown;
 
 struct VcdFault {
   int64_t line = 0;  // from 1
@@ -95,4 +98,4 @@ class VcdReader {
   std::vector<std::pair<std::string, int>> long_ids_;
 };
 
-}  // namespace chart
+}  // namespace trace

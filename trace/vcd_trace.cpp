@@ -1,11 +1,14 @@
-#include "cli/vcd_trace.h"
+#include "trace/vcd_trace.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
 
-namespace cli {
+namespace trace {
+
+using scenario::Operand, scenario::ValueOf;
+
 namespace {
 
 // Identifiers of one or more printable characters, as short as they can be.
@@ -112,6 +115,7 @@ VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope,
   for (int i = 0; i < static_cast<int>(signals_.size()); ++i) {
     const std::string id = IdOf(i);
     std::memcpy(signals_[i].id, id.data(), id.size());
+
     signals_[i].id[id.size()] = '\n';
     signals_[i].id_length = static_cast<uint8_t>(id.size() + 1);
   }
@@ -370,4 +374,4 @@ void VcdTrace::Flush() {
   used_ = 0;
 }
 
-}  // namespace cli
+}  // namespace trace

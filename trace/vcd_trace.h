@@ -12,20 +12,20 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/headless_run.h"
-#include "cli/operand.h"
 #include "engine/memory.h"
+#include "scenario/headless_run.h"
+#include "scenario/operand.h"
 #include "syntax/store.h"
 
-namespace cli {
+namespace trace {
 
-class VcdTrace final : public RunObserver {
+class VcdTrace final : public scenario::RunObserver {
  public:
   // `step_units`: the length of a step in units of 100 us. `scope`: the name of the list, for the one
   // scope the signals stand under; `store`: the list, whose operands are traced. `extra`: operands set
   // from outside, traced although the list may not name them.
   VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope, const syntax::AWL_STORE& store,
-           const std::vector<Operand>& extra);
+           const std::vector<scenario::Operand>& extra);
 
   // The header and every signal's value at time 0, read from `memory`, the memory of the run's
   // controller, which the trace reads from then on. Called once the run's start values are in place.
@@ -35,7 +35,7 @@ class VcdTrace final : public RunObserver {
   // A value set from outside between steps (a scenario's "set"), written at the time of `steps` completed
   // steps. A signal that a step has changed and not yet shown is left for the end of that step, where it
   // shows with the step's other changes. Before Begin nothing is written: Begin shows the values then.
-  void SetFromOutside(const Operand& operand, int64_t steps);
+  void SetFromOutside(const scenario::Operand& operand, int64_t steps);
   bool failed() const { return failed_; }
 
   void CellWritten(char area, int16_t segment, int16_t bit, bool state, int16_t line) override;
@@ -109,4 +109,4 @@ class VcdTrace final : public RunObserver {
   bool failed_ = false;
 };
 
-}  // namespace cli
+}  // namespace trace

@@ -1,6 +1,6 @@
 // What the command line shows of the text of files: every byte a terminal would act on escaped, and
 // quotes cut short, so that no file can steer the terminal or fill it.
-#include "cli/fault_text.h"
+#include "base/shown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(FaultTextTest, BytesATerminalWouldActOnAreEscaped) {
+TEST(ShownTextTest, BytesATerminalWouldActOnAreEscaped) {
   const struct {
     std::string in, utf8, ascii;
   } cases[] = {
@@ -29,21 +29,21 @@ TEST(FaultTextTest, BytesATerminalWouldActOnAreEscaped) {
       {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", "\\xf4\\x90\\x80\\x80"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cli::Printable(c.in, true), c.utf8) << c.in;
-    EXPECT_EQ(cli::Printable(c.in, false), c.ascii) << c.in;
+    EXPECT_EQ(base::Printable(c.in, true), c.utf8) << c.in;
+    EXPECT_EQ(base::Printable(c.in, false), c.ascii) << c.in;
   }
 }
 
-TEST(FaultTextTest, QuotesAreCutToEightyCharacters) {
+TEST(ShownTextTest, QuotesAreCutToEightyCharacters) {
   const std::string eighty(80, 'x');
-  EXPECT_EQ(cli::Shortened(eighty), eighty);
-  EXPECT_EQ(cli::Shortened(eighty + "y"), std::string(77, 'x') + "...");
+  EXPECT_EQ(base::Shortened(eighty), eighty);
+  EXPECT_EQ(base::Shortened(eighty + "y"), std::string(77, 'x') + "...");
   // Characters, not bytes: a cut never splits one, and a byte of no character counts as one.
   std::string umlauts;
   for (int i = 0; i < 80; ++i) umlauts += "\xC3\xA4";
-  EXPECT_EQ(cli::Shortened(umlauts), umlauts);
-  EXPECT_EQ(cli::Shortened(umlauts + "\xFF"), umlauts.substr(0, 77 * 2) + "...");
-  EXPECT_EQ(cli::Shortened(std::string(100, '\xFF')), std::string(77, '\xFF') + "...");
+  EXPECT_EQ(base::Shortened(umlauts), umlauts);
+  EXPECT_EQ(base::Shortened(umlauts + "\xFF"), umlauts.substr(0, 77 * 2) + "...");
+  EXPECT_EQ(base::Shortened(std::string(100, '\xFF')), std::string(77, '\xFF') + "...");
 }
 
 }  // namespace

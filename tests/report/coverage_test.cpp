@@ -1,6 +1,6 @@
 // The coverage of lists: what each line shows, the counts of a run in the tracefile, the summary, and the
 // records of several runs put together.
-#include "cli/coverage.h"
+#include "report/coverage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/scenario.h"
 #include "cli/scenario_run.h"
+#include "scenario/scenario.h"
 #include "tests/support/list_lines.h"
 #include "tests/support/prefixed_lines.h"
 
@@ -25,11 +25,11 @@ syntax::AWL_STORE StoreOf(const std::vector<std::string>& lines) {
 }
 
 // Every test of the scenario run against the list, its tally added to `coverage` as `path`.
-void RunAll(cli::Coverage& coverage, const std::string& path, const syntax::AWL_STORE& store,
+void RunAll(report::Coverage& coverage, const std::string& path, const syntax::AWL_STORE& store,
             const std::string& scenario) {
-  const cli::Scenario s = cli::ParseScenario(scenario, "s.test", true);
-  ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
-  for (const cli::ScenarioTest& t : s.tests) {
+  const scenario::Scenario s = scenario::ParseScenario(scenario, "s.test", true);
+  ASSERT_TRUE(s.usable()) << scenario::FaultMessage(s, s.faults[0]);
+  for (const scenario::ScenarioTest& t : s.tests) {
     auto tally = std::make_unique<engine::LineTally>();
     cli::RunTest(store, s, t, 100000, {}, {nullptr, false, tally.get()});
     coverage.Add(path, store, *tally);
@@ -39,7 +39,7 @@ void RunAll(cli::Coverage& coverage, const std::string& path, const syntax::AWL_
 // What each line of the list shows, as its tracefile says before anything ran: "operand result",
 // "result" or "".
 std::vector<std::string> Shown(const std::vector<std::string>& lines) {
-  cli::Coverage coverage;
+  report::Coverage coverage;
   auto nothing = std::make_unique<engine::LineTally>();
   coverage.Add("l.awl", StoreOf(lines), *nothing);
   std::vector<std::string> shown(lines.size());
@@ -89,7 +89,7 @@ TEST(CoverageTest, WhatEachLineShows) {
 // every count, and its summary.
 TEST(CoverageTest, TheCountsOfARun) {
   const syntax::AWL_STORE store = StoreOf({"UE0.0", "BEB", "UE0.1", "=A0.0", "UE0.2", "SA0.1", "BE"});
-  cli::Coverage coverage;
+  report::Coverage coverage;
   RunAll(coverage, "l.awl", store,
          "test \"t\"\n"
          "  pass\n"      // every line, A0.0 written 0 as it was, "SA0.1" false
@@ -139,7 +139,7 @@ TEST(CoverageTest, TheCountsOfARun) {
   EXPECT_EQ(coverage.Summary(), std::vector<std::string>{"l.awl: 7 of 7 lines run, 15 of 18 states seen; A0.1 never changed"});
 
   // Lines after a block end that always takes effect never run; a list of a block end alone shows nothing.
-  cli::Coverage short_ones;
+  report::Coverage short_ones;
   RunAll(short_ones, "a.awl", StoreOf({"UE0.0", "BE", "=A0.0", "BE"}), "test \"t\"\n  pass 3\n");
   RunAll(short_ones, "b.awl", StoreOf({"BE"}), "test \"t\"\n  step\n");
   EXPECT_EQ(short_ones.Summary(), (std::vector<std::string>{
@@ -155,7 +155,7 @@ TEST(CoverageTest, RecordsOfSeveralRuns) {
   const syntax::AWL_STORE latch = StoreOf({"UE0.0", "SA0.0", "UE0.1", "RA0.0", "BE"});
   const std::string on = "test \"on\"\n  set E0.0=1\n  pass\n";
   const std::string off = "test \"off\"\n  set E0.1=1\n  pass 3\n";
-  cli::Coverage one, other;
+  report::Coverage one, other;
   RunAll(one, "dir/latch.awl", latch, on);
   RunAll(one, "other.awl", StoreOf({"UE0.0", "=A0.0", "BE"}), on);
   RunAll(one, "./dir//latch.awl", latch, off);
@@ -170,7 +170,7 @@ TEST(CoverageTest, RecordsOfSeveralRuns) {
   EXPECT_EQ(LinesAfter(one.Tracefile(), "FNDA:"), (std::vector<std::string>{"1,A0.0", "1,A0.0"}));
 
   // A name is one line of the tracefile, and a line of the summary a terminal shows as it is.
-  cli::Coverage odd;
+  report::Coverage odd;
   RunAll(odd, "new\nline.awl", latch, on);
   EXPECT_EQ(LinesAfter(odd.Tracefile(), "SF:"), std::vector<std::string>{"new\\x0aline.awl"});
   EXPECT_EQ(odd.Summary().front().substr(0, 14), "new\\x0aline.aw");

@@ -1,6 +1,6 @@
 // The reader of virtual time, which scenario files and omrix run share: what it takes, exactly, and each of
 // its mistakes in the words a user reads.
-#include "cli/duration.h"
+#include "scenario/duration.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(DurationTest, ReadsExactlyOrSaysWhatIsWrong) {
   for (const auto& c : cases) {
     int64_t micros = -1;
     std::string error;
-    const bool read = cli::ParseDuration(c.word, micros, error);
+    const bool read = scenario::ParseDuration(c.word, micros, error);
     EXPECT_EQ(read, std::string(c.error).empty()) << c.word;
     if (read) {
       EXPECT_EQ(micros, c.micros) << c.word;
@@ -72,15 +72,15 @@ TEST(DurationTest, ACountOrATime) {
   for (const auto& c : cases) {
     int64_t count = -1, micros = -1;
     std::string error;
-    const bool read = cli::ParseCountOrDuration(c.word, count, micros, error);
+    const bool read = scenario::ParseCountOrDuration(c.word, count, micros, error);
     EXPECT_EQ(error, c.error) << c.word;
     if (!read) continue;
     EXPECT_EQ(count, c.count) << c.word;
     EXPECT_EQ(micros, c.micros) << c.word;
   }
-  EXPECT_EQ(cli::SecondsText(1'234'500), "1.2345");
-  EXPECT_EQ(cli::SecondsText(0), "0.0000");
-  EXPECT_EQ(cli::SecondsText(3'600'000'000), "3600.0000");
+  EXPECT_EQ(scenario::SecondsText(1'234'500), "1.2345");
+  EXPECT_EQ(scenario::SecondsText(0), "0.0000");
+  EXPECT_EQ(scenario::SecondsText(3'600'000'000), "3600.0000");
 }
 
 // A time written back plainly, in the largest unit that takes it whole, and read back as the same time: the
@@ -96,10 +96,10 @@ TEST(DurationTest, WrittenPlainlyAndReadBack) {
       {3'600'000'000'000'000, "1000000h"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cli::DurationText(c.micros), c.text);
+    EXPECT_EQ(scenario::DurationText(c.micros), c.text);
     int64_t micros = -1;
     std::string error;
-    EXPECT_TRUE(cli::ParseDuration(c.text, micros, error)) << error;
+    EXPECT_TRUE(scenario::ParseDuration(c.text, micros, error)) << error;
     EXPECT_EQ(micros, c.micros) << c.text;
   }
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/headless_run.h"
 #include "engine/memory.h"
+#include "scenario/headless_run.h"
 #include "syntax/check.h"
 #include "syntax/store.h"
 #include "tests/support/list_lines.h"
@@ -19,13 +19,13 @@ syntax::AWL_STORE Load(const std::vector<std::string>& lines) {
   return store;
 }
 
-using End = cli::HeadlessRun::End;
+using End = scenario::HeadlessRun::End;
 
 // The end of a pass falls inside a step: after the block end, before instruction 1. A run that stops there
 // has not run instruction 1 yet; the next part of the run does so first.
 TEST(HeadlessRunTest, APassEndsInsideItsStep) {
   const syntax::AWL_STORE store = Load({"ONE0.0", "=A0.0", "ZVZ1", "BE"});
-  cli::HeadlessRun run(store, {}, nullptr);
+  scenario::HeadlessRun run(store, {}, nullptr);
   engine::PlcMemory& memory = run.controller().memory;
   run.Start();
   EXPECT_EQ(run.Passes(1), End::kReached);
@@ -41,11 +41,11 @@ TEST(HeadlessRunTest, APassEndsInsideItsStep) {
   EXPECT_EQ(memory.A_[0], 1);
 
   // A run in parts is the same run as a whole.
-  cli::HeadlessRun whole(store, {}, nullptr);
+  scenario::HeadlessRun whole(store, {}, nullptr);
   whole.Start();
   whole.Steps(300);
   const engine::PlcMemory all_at_once = whole.controller().memory;
-  cli::HeadlessRun parts(store, {}, nullptr);
+  scenario::HeadlessRun parts(store, {}, nullptr);
   parts.Start();
   parts.Passes(7);
   parts.Steps(5);
@@ -59,16 +59,16 @@ TEST(HeadlessRunTest, APassEndsInsideItsStep) {
 // The step limit holds for all parts of a run together; after the halt nothing more runs.
 TEST(HeadlessRunTest, TheStepLimitAndTheHalt) {
   const syntax::AWL_STORE store = Load({"UE0.0", "=A0.0", "BE"});
-  cli::RunSettings settings;
+  scenario::RunSettings settings;
   settings.max_steps = 10;
-  cli::HeadlessRun run(store, settings, nullptr);
+  scenario::HeadlessRun run(store, settings, nullptr);
   run.Start();
   EXPECT_EQ(run.Steps(6), End::kReached);
   EXPECT_EQ(run.Passes(100), End::kStepLimit);
   EXPECT_EQ(run.steps(), 10);
 
   const syntax::AWL_STORE halts = Load({"ONE0.0", "SM127.2", "UE0.0", "BE"});
-  cli::HeadlessRun halting(halts, {}, nullptr);
+  scenario::HeadlessRun halting(halts, {}, nullptr);
   halting.Start();
   EXPECT_EQ(halting.Passes(5), End::kHalted);
   EXPECT_EQ(halting.passes(), 1);
@@ -111,9 +111,9 @@ TEST(HeadlessRunTest, TheStepLimitCountsWhatRanAndTheHaltEndsAPass) {
       {&halts, false, 100, true, 4, End::kHalted, 3, 1},
   };
   for (const auto& c : cases) {
-    cli::RunSettings settings;
+    scenario::RunSettings settings;
     settings.max_steps = c.max_steps;
-    cli::HeadlessRun run(*c.list, settings, nullptr);
+    scenario::HeadlessRun run(*c.list, settings, nullptr);
     run.Start();
     run.controller().memory.E_[0] = c.e0;
     const std::string shown = (c.list == &latch ? "latch" : c.list == &beb ? "beb" : "halts") +
@@ -130,10 +130,10 @@ TEST(HeadlessRunTest, TheStepLimitCountsWhatRanAndTheHaltEndsAPass) {
 // step starts.
 TEST(HeadlessRunTest, VirtualTimeFollowsTheSpeed) {
   const syntax::AWL_STORE store = Load({"UE0.0", "=A0.0", "BE"});
-  cli::RunSettings settings;
+  scenario::RunSettings settings;
   settings.speed = 1;  // 10 ms a step
   settings.clock_start = 0;
-  cli::HeadlessRun run(store, settings, nullptr);
+  scenario::HeadlessRun run(store, settings, nullptr);
   const engine::PlcMemory& memory = run.controller().memory;
   run.Start();
   run.Steps(99);

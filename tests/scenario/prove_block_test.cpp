@@ -1,24 +1,24 @@
 // Prove blocks in scenario files: what a block says, and every mistake in one with its line.
-#include "cli/prove_block.h"
+#include "scenario/prove_block.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/scenario.h"
+#include "scenario/scenario.h"
 
 namespace {
 
 std::vector<std::string> Faults(const std::string& text) {
-  const cli::Scenario s = cli::ParseScenario(text, "x.test", true);
+  const scenario::Scenario s = scenario::ParseScenario(text, "x.test", true);
   std::vector<std::string> out;
-  for (const auto& f : s.faults) out.push_back(cli::FaultMessage(s, f));
+  for (const auto& f : s.faults) out.push_back(scenario::FaultMessage(s, f));
   return out;
 }
 
 TEST(ProveBlockTest, ReadsABlock) {
-  const cli::Scenario s = cli::ParseScenario(
+  const scenario::Scenario s = scenario::ParseScenario(
       "test \"first\"\n"
       "  pass\n"
       "prove \"the latch\"   # a comment\n"
@@ -29,40 +29,40 @@ TEST(ProveBlockTest, ReadsABlock) {
       "  never A0.0=1 AB0!=5 Z2>=4 each step\n"
       "  within 20 passes\n",
       "x.test", true);
-  ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
+  ASSERT_TRUE(s.usable()) << scenario::FaultMessage(s, s.faults[0]);
   ASSERT_EQ(s.tests.size(), 2u);
   EXPECT_EQ(s.tests[0].prove, nullptr);
-  const cli::ScenarioTest t = s.tests[1];
+  const scenario::ScenarioTest t = s.tests[1];
   ASSERT_NE(t.prove, nullptr);
   EXPECT_EQ(t.name, "the latch");
   EXPECT_EQ(t.settings.speed, 51);
   // The set, which the runs start from, is its one command.
-  std::vector<cli::Command> commands(t.commands.begin(), t.commands.end());
+  std::vector<scenario::Command> commands(t.commands.begin(), t.commands.end());
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].sets.size(), 2u);
-  const cli::ProveBlock& b = *t.prove;
-  EXPECT_EQ(b.goal, cli::ProveBlock::Goal::kNever);
+  const scenario::ProveBlock& b = *t.prove;
+  EXPECT_EQ(b.goal, scenario::ProveBlock::Goal::kNever);
   EXPECT_EQ(b.goal_text, "never A0.0=1 AB0!=5 Z2>=4 each step");
   EXPECT_EQ(b.goal_line, 8);
   EXPECT_TRUE(b.each_step);
   ASSERT_EQ(b.conditions.size(), 3u);
-  EXPECT_EQ(cli::ConditionText(b.conditions[1]), "AB0!=5");
-  EXPECT_EQ(cli::ConditionText(cli::Negated(b.conditions[2])), "Z2<4");
+  EXPECT_EQ(scenario::ConditionText(b.conditions[1]), "AB0!=5");
+  EXPECT_EQ(scenario::ConditionText(scenario::Negated(b.conditions[2])), "Z2<4");
   ASSERT_EQ(b.free.size(), 2u);
-  EXPECT_EQ(b.free[1].operand.kind, cli::Operand::Kind::kByte);
+  EXPECT_EQ(b.free[1].operand.kind, scenario::Operand::Kind::kByte);
   EXPECT_EQ(b.free_line, 6);
   ASSERT_EQ(b.fix.size(), 1u);
   EXPECT_EQ(b.fix[0].value, 1);
   EXPECT_EQ(b.within, 20);
   // Without within, 10000 passes; without free, the list's inputs (worked out when it runs).
-  const cli::Scenario plain = cli::ParseScenario("prove \"p\"\n  reach A0.0=1\n", "x.test", true);
+  const scenario::Scenario plain = scenario::ParseScenario("prove \"p\"\n  reach A0.0=1\n", "x.test", true);
   ASSERT_TRUE(plain.usable());
   EXPECT_EQ(plain.tests[0].prove->within, 10000);
   EXPECT_EQ(plain.tests[0].prove->within_micros, 0);
   EXPECT_TRUE(plain.tests[0].prove->free.empty());
   // A bound in virtual time, kept as written for the answer to name it.
-  const cli::Scenario timed = cli::ParseScenario("prove \"p\"\n  reach A0.0=1\n  within 2.5s\n", "x.test", true);
-  ASSERT_TRUE(timed.usable()) << cli::FaultMessage(timed, timed.faults[0]);
+  const scenario::Scenario timed = scenario::ParseScenario("prove \"p\"\n  reach A0.0=1\n  within 2.5s\n", "x.test", true);
+  ASSERT_TRUE(timed.usable()) << scenario::FaultMessage(timed, timed.faults[0]);
   EXPECT_EQ(timed.tests[0].prove->within_micros, 2'500'000);
   EXPECT_EQ(timed.tests[0].prove->within_text, "2.5s");
 }

@@ -1,22 +1,21 @@
 // The scenario reader: what a file says, and every mistake with its line and its reason.
-#include "cli/scenario.h"
+#include "scenario/scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
 #include "tests/support/tmux.h"
 
 namespace {
 
-std::vector<cli::Command> CommandsOf(const cli::ScenarioTest& test) { return {test.commands.begin(), test.commands.end()}; }
+std::vector<scenario::Command> CommandsOf(const scenario::ScenarioTest& test) { return {test.commands.begin(), test.commands.end()}; }
 
 std::vector<std::string> Faults(const std::string& text, bool list_given = false) {
-  const cli::Scenario s = cli::ParseScenario(text, "x.test", list_given);
+  const scenario::Scenario s = scenario::ParseScenario(text, "x.test", list_given);
   std::vector<std::string> out;
-  for (const auto& f : s.faults) out.push_back(cli::FaultMessage(s, f));
+  for (const auto& f : s.faults) out.push_back(scenario::FaultMessage(s, f));
   return out;
 }
 
@@ -54,25 +53,25 @@ test "in seconds"
 )";
 
 TEST(ScenarioTest, ReadsTheExample) {
-  const cli::Scenario s = cli::ParseScenario(kExample, "latch.test", false);
-  ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
+  const scenario::Scenario s = scenario::ParseScenario(kExample, "latch.test", false);
+  ASSERT_TRUE(s.usable()) << scenario::FaultMessage(s, s.faults[0]);
   EXPECT_EQ(s.list, "latch.awl");
   EXPECT_EQ(s.list_line, 1);
   ASSERT_EQ(s.tests.size(), 3u);
 
-  const cli::ScenarioTest& first = s.tests[0];
+  const scenario::ScenarioTest& first = s.tests[0];
   EXPECT_EQ(first.name, "set, then hold");
   EXPECT_EQ(first.line, 6);
-  using Kind = cli::Command::Kind;
+  using Kind = scenario::Command::Kind;
   std::vector<Kind> kinds;
   for (const auto& c : first.commands) kinds.push_back(c.kind);
-  const std::vector<cli::Command> commands = CommandsOf(first);
+  const std::vector<scenario::Command> commands = CommandsOf(first);
   EXPECT_EQ(kinds, (std::vector<Kind>{Kind::kSet, Kind::kPass, Kind::kStep, Kind::kExpect, Kind::kHold, Kind::kUntil,
                                       Kind::kExpectPrinter, Kind::kExpectHalted}));
   EXPECT_EQ(commands[2].count, 3);
   EXPECT_EQ(commands[3].text, "expect A0.0=1 T1<5 Z2>=1");
   EXPECT_EQ(commands[3].conditions.size(), 3u);
-  EXPECT_EQ(commands[3].conditions[2].comparison, cli::Comparison::kGreaterOrEqual);
+  EXPECT_EQ(commands[3].conditions[2].comparison, scenario::Comparison::kGreaterOrEqual);
   EXPECT_EQ(commands[4].text, "hold A0.0=1") << "messages name the check without its count";
   EXPECT_EQ(commands[4].line, 11);
   EXPECT_EQ(commands[6].bytes, (std::vector<uint8_t>{129, 1}));
@@ -80,12 +79,12 @@ TEST(ScenarioTest, ReadsTheExample) {
   // The file's settings, and a test's own in their place for that test alone.
   EXPECT_EQ(first.settings.speed, 100);
   EXPECT_EQ(first.settings.seed, 1u);
-  const cli::ScenarioTest& second = s.tests[1];
+  const scenario::ScenarioTest& second = s.tests[1];
   EXPECT_EQ(second.name, "a # in a name");
   EXPECT_EQ(second.settings.speed, 51);
   EXPECT_EQ(second.settings.seed, 7u);
   EXPECT_EQ(second.settings.clock_start, first.settings.clock_start);
-  const std::vector<cli::Command> seconds = CommandsOf(second);
+  const std::vector<scenario::Command> seconds = CommandsOf(second);
   EXPECT_EQ(seconds[0].count, 4000000000);
   // How each hold and until is looked at.
   const auto& each = seconds[1];
@@ -96,7 +95,7 @@ TEST(ScenarioTest, ReadsTheExample) {
   EXPECT_EQ(seconds[3].kind, Kind::kUntil);
 
   // A time in place of a count, in microseconds: a set at one, and a pulse of bits that lasts one.
-  const std::vector<cli::Command> thirds = CommandsOf(s.tests[2]);
+  const std::vector<scenario::Command> thirds = CommandsOf(s.tests[2]);
   EXPECT_EQ(thirds[0].at, 1'500'000);
   EXPECT_EQ(thirds[0].sets.size(), 2u);
   EXPECT_EQ(thirds[0].text, "set E0.0=1 EB1=3 at 1.5s");
@@ -105,7 +104,7 @@ TEST(ScenarioTest, ReadsTheExample) {
   EXPECT_EQ(pulse.kind, Kind::kPulse);
   EXPECT_EQ(pulse.micros, 200'000);
   ASSERT_EQ(pulse.sets.size(), 2u);
-  EXPECT_EQ(cli::NameOf(pulse.sets[1].first) + "=" + std::to_string(pulse.sets[1].second), "E0.2=0");
+  EXPECT_EQ(scenario::NameOf(pulse.sets[1].first) + "=" + std::to_string(pulse.sets[1].second), "E0.2=0");
   EXPECT_EQ(pulse.sets[0].second, 1) << "a pulse turns a bit on unless told otherwise";
   std::vector<int64_t> micros;
   for (const auto& c : thirds) micros.push_back(c.micros);
@@ -115,14 +114,14 @@ TEST(ScenarioTest, ReadsTheExample) {
 }
 
 TEST(ScenarioTest, ConditionsCompareAsTheySay) {
-  const cli::Scenario s = cli::ParseScenario("list l.awl\ntest \"t\"\nexpect Z1=5 Z1!=5 Z1<5 Z1<=5 Z1>5 Z1>=5\n", "x", false);
+  const scenario::Scenario s = scenario::ParseScenario("list l.awl\ntest \"t\"\nexpect Z1=5 Z1!=5 Z1<5 Z1<=5 Z1>5 Z1>=5\n", "x", false);
   ASSERT_TRUE(s.usable());
   const auto conditions = CommandsOf(s.tests[0])[0].conditions;
   // Each condition at the values 4, 5 and 6.
   const char* expected[] = {"010", "101", "100", "110", "001", "011"};
   for (size_t i = 0; i < conditions.size(); ++i) {
     std::string got;
-    for (int64_t v : {4, 5, 6}) got += cli::Holds(conditions[i], v) ? '1' : '0';
+    for (int64_t v : {4, 5, 6}) got += scenario::Holds(conditions[i], v) ? '1' : '0';
     EXPECT_EQ(got, expected[i]) << i;
   }
 }
@@ -277,9 +276,9 @@ TEST(ScenarioTest, AFileAsAWhole) {
 TEST(ScenarioTest, ACommandIsNamedShortly) {
   std::string conditions;
   for (int i = 0; i < 32; ++i) conditions += " M" + std::to_string(i) + ".0=0";
-  const cli::Scenario s = cli::ParseScenario("list l.awl\ntest \"t\"\nexpect" + conditions + "\n", "x", false);
+  const scenario::Scenario s = scenario::ParseScenario("list l.awl\ntest \"t\"\nexpect" + conditions + "\n", "x", false);
   ASSERT_TRUE(s.usable());
-  const std::vector<cli::Command> c = CommandsOf(s.tests[0]);
+  const std::vector<scenario::Command> c = CommandsOf(s.tests[0]);
   ASSERT_EQ(c.size(), 1u);
   EXPECT_EQ(c[0].text, "expect" + conditions.substr(0, 71) + "...");
   EXPECT_EQ(c[0].conditions.size(), 32u);
@@ -305,9 +304,9 @@ TEST(ScenarioTest, CommandsComeBackAsTheyWereGiven) {
                            "  until Z01=1 within 2 passes\n"
                            "  expect printer 007 255\n" +
                            many + "\n" + std::string(100000, '\n') + "  expect halted\n";
-  const cli::Scenario s = cli::ParseScenario(text, "x.test", false);
-  ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
-  const std::vector<cli::Command> c = CommandsOf(s.tests[0]);
+  const scenario::Scenario s = scenario::ParseScenario(text, "x.test", false);
+  ASSERT_TRUE(s.usable()) << scenario::FaultMessage(s, s.faults[0]);
+  const std::vector<scenario::Command> c = CommandsOf(s.tests[0]);
   ASSERT_EQ(c.size(), 9u);
   const struct {
     int line;
@@ -325,7 +324,7 @@ TEST(ScenarioTest, CommandsComeBackAsTheyWereGiven) {
     EXPECT_EQ(c[i].count, expected[i].count);
   }
   EXPECT_EQ(c[0].conditions[0].operand.area, 'A');
-  EXPECT_EQ(c[0].conditions[1].comparison, cli::Comparison::kLess);
+  EXPECT_EQ(c[0].conditions[1].comparison, scenario::Comparison::kLess);
   EXPECT_TRUE(c[4].in_steps);
   EXPECT_EQ(c[4].conditions[1].value, 7);
   EXPECT_EQ(c[6].bytes, (std::vector<uint8_t>{7, 255}));
@@ -341,7 +340,7 @@ TEST(ScenarioTest, CommandsComeBackAsTheyWereGiven) {
 // A time is kept in microseconds, and its text for messages as the file wrote it, where that is not how the
 // time would be written plainly; a command without a time after one with a time has none of it.
 TEST(ScenarioTest, TimesComeBackAsTheyWereWritten) {
-  const cli::Scenario s = cli::ParseScenario("list l.awl\ntest \"t\"\n"
+  const scenario::Scenario s = scenario::ParseScenario("list l.awl\ntest \"t\"\n"
                                              "  pass 2.5s\n"
                                              "  pass 2500ms\n"
                                              "  step 0.50s\n"
@@ -354,8 +353,8 @@ TEST(ScenarioTest, TimesComeBackAsTheyWereWritten) {
                                              "  pass 3\n"
                                              "  set E0.0=1\n",
                                              "x.test", false);
-  ASSERT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
-  const std::vector<cli::Command> c = CommandsOf(s.tests[0]);
+  ASSERT_TRUE(s.usable()) << scenario::FaultMessage(s, s.faults[0]);
+  const std::vector<scenario::Command> c = CommandsOf(s.tests[0]);
   const struct {
     const char* text;
     const char* time_text;
@@ -393,9 +392,9 @@ TEST(ScenarioTest, MistakesBeyondTheFirstFewAreCounted) {
   for (int i = 0; i < 150; ++i) text += "frob\n";
   text += "test \"t\"\n";  // on line 153, found when the whole file is read
   const std::vector<std::string> faults = Faults(text);
-  ASSERT_EQ(faults.size(), cli::kMaxFaultsShown + 1);
+  ASSERT_EQ(faults.size(), scenario::kMaxFaultsShown + 1);
   EXPECT_EQ(faults.front().substr(0, 26), "x.test:3: unknown command ");
-  EXPECT_EQ(faults[cli::kMaxFaultsShown - 1].substr(0, 27), "x.test:12: unknown command ");
+  EXPECT_EQ(faults[scenario::kMaxFaultsShown - 1].substr(0, 27), "x.test:12: unknown command ");
   EXPECT_EQ(faults.back(), "x.test:13: 141 more mistakes from this line on, not shown");
 }
 
@@ -412,13 +411,13 @@ TEST(ScenarioTest, AFileReadInPiecesIsTheTextReadWhole) {
   text.insert(next, "  frob\r\n");
   dir.Write("x.test", text);
   ASSERT_EQ(text[65535], '\r');
-  const cli::Scenario read = cli::ReadScenarioFile(dir.File("x.test"), false);
-  const cli::Scenario whole = cli::ParseScenario(text, dir.File("x.test"), false);
+  const scenario::Scenario read = scenario::ReadScenarioFile(dir.File("x.test"), false);
+  const scenario::Scenario whole = scenario::ParseScenario(text, dir.File("x.test"), false);
   ASSERT_EQ(read.faults.size(), 1u);
   ASSERT_EQ(whole.faults.size(), 1u);
-  EXPECT_EQ(cli::FaultMessage(read, read.faults[0]), cli::FaultMessage(whole, whole.faults[0]));
+  EXPECT_EQ(scenario::FaultMessage(read, read.faults[0]), scenario::FaultMessage(whole, whole.faults[0]));
   ASSERT_EQ(read.tests.size(), 1u);
-  const std::vector<cli::Command> a = CommandsOf(read.tests[0]), b = CommandsOf(whole.tests[0]);
+  const std::vector<scenario::Command> a = CommandsOf(read.tests[0]), b = CommandsOf(whole.tests[0]);
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].line, b[i].line);
 }
@@ -427,20 +426,20 @@ TEST(ScenarioTest, AFileReadInPiecesIsTheTextReadWhole) {
 TEST(ScenarioTest, AFileTooBigIsRefused) {
   e2e::TempDir dir;
   dir.Write("x.test", "list l.awl\ntest \"t\"\n  pass\n");
-  const cli::Scenario fits = cli::ReadScenarioFile(dir.File("x.test"), false, 27);
+  const scenario::Scenario fits = scenario::ReadScenarioFile(dir.File("x.test"), false, 27);
   EXPECT_TRUE(fits.usable());
-  const cli::Scenario s = cli::ReadScenarioFile(dir.File("x.test"), false, 26);
+  const scenario::Scenario s = scenario::ReadScenarioFile(dir.File("x.test"), false, 26);
   ASSERT_EQ(s.faults.size(), 1u);
-  EXPECT_EQ(cli::FaultMessage(s, s.faults[0]), dir.File("x.test") + ": too big (27 bytes, at most 26)");
+  EXPECT_EQ(scenario::FaultMessage(s, s.faults[0]), dir.File("x.test") + ": too big (27 bytes, at most 26)");
   EXPECT_TRUE(s.tests.empty());
 }
 
 TEST(ScenarioTest, AFileThatCannotBeRead) {
-  const cli::Scenario s = cli::ReadScenarioFile("/nonexistent/x.test", false);
+  const scenario::Scenario s = scenario::ReadScenarioFile("/nonexistent/x.test", false);
   ASSERT_EQ(s.faults.size(), 1u);
-  EXPECT_EQ(cli::FaultMessage(s, s.faults[0]), "/nonexistent/x.test: not found");
-  const cli::Scenario dir = cli::ReadScenarioFile("/", false);
-  EXPECT_EQ(cli::FaultMessage(dir, dir.faults[0]), "/: is a directory");
+  EXPECT_EQ(scenario::FaultMessage(s, s.faults[0]), "/nonexistent/x.test: not found");
+  const scenario::Scenario dir = scenario::ReadScenarioFile("/", false);
+  EXPECT_EQ(scenario::FaultMessage(dir, dir.faults[0]), "/: is a directory");
 }
 
 }  // namespace

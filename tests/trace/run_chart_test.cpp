@@ -1,15 +1,15 @@
 // A run's chart as the run goes: each pass (or step) holds what the memory held at the end of the step
 // that ended it, at that step's time, the moment a failure is drawn at comes last, and the rows a list
 // writes or a user names are the ones drawn.
-#include "cli/run_chart.h"
+#include "trace/run_chart.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/headless_run.h"
 #include "engine/memory.h"
+#include "scenario/headless_run.h"
 #include "syntax/store.h"
 #include "tests/support/list_lines.h"
 
@@ -23,10 +23,10 @@ syntax::AWL_STORE Load(const std::vector<std::string>& lines) {
   return store;
 }
 
-std::vector<cli::ChartOperand> Rows(const std::string& list) {
-  std::vector<cli::ChartOperand> rows;
+std::vector<trace::ChartOperand> Rows(const std::string& list) {
+  std::vector<trace::ChartOperand> rows;
   std::string error;
-  EXPECT_TRUE(cli::ParseChartOperands(list, rows, error)) << error;
+  EXPECT_TRUE(trace::ParseChartOperands(list, rows, error)) << error;
   return rows;
 }
 
@@ -49,9 +49,9 @@ std::vector<Sampled> SamplesOf(const chart::Chart& chart) {
   return out;
 }
 
-std::vector<chart::Value> ValuesNow(const engine::PlcMemory& memory, const std::vector<cli::ChartOperand>& rows) {
+std::vector<chart::Value> ValuesNow(const engine::PlcMemory& memory, const std::vector<trace::ChartOperand>& rows) {
   std::vector<chart::Value> values;
-  for (const cli::ChartOperand& r : rows) values.push_back(r.accumulator ? memory.AKKU.VALUE : ValueOf(memory, r.operand));
+  for (const trace::ChartOperand& r : rows) values.push_back(r.accumulator ? memory.AKKU.VALUE : ValueOf(memory, r.operand));
   return values;
 }
 
@@ -89,11 +89,11 @@ TEST(RunChartTest, APassIsWhatTheStepThatEndedItLeft) {
   };
   for (const auto& c : cases) {
     const syntax::AWL_STORE store = Load(c.list);
-    cli::RunSettings settings;
+    scenario::RunSettings settings;
     settings.speed = 61;
-    const std::vector<cli::ChartOperand> rows = Rows(c.rows);
-    cli::RunChart drawn(rows, c.unit, settings.speed);
-    cli::HeadlessRun run(store, settings, &drawn);
+    const std::vector<trace::ChartOperand> rows = Rows(c.rows);
+    trace::RunChart drawn(rows, c.unit, settings.speed);
+    scenario::HeadlessRun run(store, settings, &drawn);
     drawn.Read(run.controller().memory);
     run.Start();
     run.controller().memory.E_[0] = 1;
@@ -104,14 +104,14 @@ TEST(RunChartTest, APassIsWhatTheStepThatEndedItLeft) {
     drawn.Stopped();
 
     // The same run one step at a time.
-    cli::HeadlessRun alone(store, settings, nullptr);
+    scenario::HeadlessRun alone(store, settings, nullptr);
     alone.Start();
     alone.controller().memory.E_[0] = 1;
     std::vector<Sampled> expected;
     while (alone.steps() < run.steps() && !alone.halted()) {
       const int64_t passes = alone.passes();
       alone.Steps(1);
-      const int64_t ticks = alone.steps() * cli::StepUnits(settings.speed);
+      const int64_t ticks = alone.steps() * scenario::StepUnits(settings.speed);
       const std::vector<chart::Value> values = ValuesNow(alone.controller().memory, rows);
       if (c.unit == Axis::Unit::kStep)
         expected.push_back({alone.steps(), ticks, values});
@@ -119,7 +119,7 @@ TEST(RunChartTest, APassIsWhatTheStepThatEndedItLeft) {
         expected.push_back({alone.passes(), ticks, values});
     }
     if (c.unit == Axis::Unit::kPass && run.at_pass_end())
-      expected.push_back({run.passes(), (run.steps() + 1) * cli::StepUnits(settings.speed),
+      expected.push_back({run.passes(), (run.steps() + 1) * scenario::StepUnits(settings.speed),
                           ValuesNow(run.controller().memory, rows)});
     ASSERT_FALSE(expected.empty()) << c.name;
     EXPECT_EQ(Shown(SamplesOf(drawn.chart())), Shown(expected)) << c.name;
@@ -132,13 +132,13 @@ TEST(RunChartTest, APassIsWhatTheStepThatEndedItLeft) {
 // the pass before them.
 TEST(RunChartTest, TheMomentOfAFailureComesLast) {
   const syntax::AWL_STORE store = Load({"UE0.0", "ZVZ1", "UE0.1", "SM127.2", "BE"});
-  const std::vector<cli::ChartOperand> rows = Rows("Z1,E0.0,AKKU");
-  cli::RunChart recorded(rows, Axis::Unit::kPass, 100, cli::kFailurePasses);
-  cli::HeadlessRun run(store, {}, &recorded);
+  const std::vector<trace::ChartOperand> rows = Rows("Z1,E0.0,AKKU");
+  trace::RunChart recorded(rows, Axis::Unit::kPass, 100, trace::kFailurePasses);
+  scenario::HeadlessRun run(store, {}, &recorded);
   recorded.Read(run.controller().memory);
   engine::PlcMemory& memory = run.controller().memory;
   run.Start();
-  const std::vector<cli::ChartOperand> counter = Rows("Z1");
+  const std::vector<trace::ChartOperand> counter = Rows("Z1");
   EXPECT_FALSE(recorded.UpToNow(counter)) << "no step yet";
 
   memory.E_[0] = 1;
@@ -168,7 +168,7 @@ TEST(RunChartTest, TheMomentOfAFailureComesLast) {
   EXPECT_EQ(now->last_unit(), 100);
 
   memory.E_[1] = 1;
-  EXPECT_EQ(run.Passes(5), cli::HeadlessRun::End::kHalted);
+  EXPECT_EQ(run.Passes(5), scenario::HeadlessRun::End::kHalted);
   now = recorded.UpToNow(counter);
   ASSERT_TRUE(now);
   EXPECT_EQ(now->last_unit(), run.passes()) << "the halt's pass, and nothing after it";
@@ -190,11 +190,11 @@ TEST(RunChartTest, TheOperandsOfAChart) {
        false},
   };
   for (const auto& c : cases) {
-    std::vector<cli::ChartOperand> rows;
+    std::vector<trace::ChartOperand> rows;
     std::string error;
-    ASSERT_EQ(cli::ParseChartOperands(c.list, rows, error), c.good) << c.list;
+    ASSERT_EQ(trace::ParseChartOperands(c.list, rows, error), c.good) << c.list;
     std::string names;
-    for (const cli::ChartOperand& r : rows) names += (names.empty() ? "" : " ") + cli::RowName(r);
+    for (const trace::ChartOperand& r : rows) names += (names.empty() ? "" : " ") + trace::RowName(r);
     EXPECT_EQ(c.good ? names : error, c.names) << c.list;
   }
 
@@ -203,7 +203,7 @@ TEST(RunChartTest, TheOperandsOfAChart) {
       Load({"UE0.0", "=M3.1", "SA0.2", "UA1.0", "=E0.5", "RA0.2", "SM127.2", "LKT5.1", "SIT3", "RT3", "ZVZ1",
             "=A0.0", "BE"});
   std::string names;
-  for (const cli::ChartOperand& r : cli::WrittenOperands(store)) names += cli::RowName(r) + " ";
+  for (const trace::ChartOperand& r : trace::WrittenOperands(store)) names += trace::RowName(r) + " ";
   EXPECT_EQ(names, "A0.0 A0.2 M3.1 M127.2 ");
 }
 

@@ -1,7 +1,7 @@
 // The trace reader: the header and the changes of the subset the common tools share, read the same
 // whatever the blocks the file comes in; every mistake with its line; and a trace drawn as a chart over
 // its own time.
-#include "chart/vcd_reader.h"
+#include "trace/vcd_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "chart/text_chart.h"
-#include "chart/trace_chart.h"
 #include "tests/support/command.h"
+#include "trace/trace_feed.h"
 
 namespace {
 
-using chart::VcdFault;
-using chart::VcdReader;
+using trace::VcdFault;
+using trace::VcdReader;
 
 // The text as a file to read from.
 std::FILE* FileOf(const std::string& text) {
@@ -27,7 +27,7 @@ std::FILE* FileOf(const std::string& text) {
 }
 
 // What the reader hears, as "@TIME" for each time's end and "SIGNAL=VALUE" for each change.
-class Heard final : public chart::VcdListener {
+class Heard final : public trace::VcdListener {
  public:
   void Changed(int signal, chart::Value value) override {
     text += " " + std::to_string(signal) + "=" + (value == chart::kUnknown ? "x" : std::to_string(value));
@@ -41,14 +41,14 @@ class Heard final : public chart::VcdListener {
 
 // Reads the whole trace with every signal watched: the fault as "LINE: what is wrong", or what was heard,
 // and the header.
-std::string Read(const std::string& text, chart::VcdHeader* header = nullptr) {
+std::string Read(const std::string& text, trace::VcdHeader* header = nullptr) {
   std::FILE* f = FileOf(text);
   VcdReader reader(f);
   VcdFault fault;
   Heard heard;
   bool ok = reader.ReadHeader(fault);
   if (ok) {
-    for (const chart::VcdVar& v : reader.header().vars) reader.Watch(v.signal, v.type == "integer");
+    for (const trace::VcdVar& v : reader.header().vars) reader.Watch(v.signal, v.type == "integer");
     ok = reader.ReadValues(heard, fault);
   }
   std::fclose(f);
@@ -63,6 +63,7 @@ const std::string kHeader =
 TEST(VcdReaderTest, MistakesAreReportedWithTheirLine) {
   const struct {
     std::string text;
+
     const char* fault;
   } cases[] = {
       {"", "1: is empty, not a Value Change Dump"},
@@ -114,7 +115,7 @@ TEST(VcdReaderTest, TheSubsetTheCommonToolsShare) {
       "#0\n$dumpvars\nx!\nbz abc\nb1 #\nb11111111111111111111111111111110 $$\nr0.5 %\n$end\n"
       "#10\n1!\nb1x01 abc\nb10000000 #\n#10\nb11 $$\n"
       "#20\n$dumpoff\nx!\nbx abc\n$end\nR1e3 %\n";
-  chart::VcdHeader h;
+  trace::VcdHeader h;
   EXPECT_EQ(Read(trace, &h), " 0=x 1=x 2=1 3=-2 @0 0=1 1=x 2=128 3=3 @10 0=x 1=x @20");
   EXPECT_EQ(h.comment, "first one");
   EXPECT_EQ(h.timescale_size, 10);
@@ -160,25 +161,29 @@ TEST(VcdReaderTest, AnotherToolsTraceIsDrawnOverItsTime) {
       "$timescale 1 us $end\n$scope module top $end\n$var wire 1 ! clk $end\n$var wire 8 \" count $end\n"
       "$scope module sub $end\n$var wire 1 # clk $end\n$upscope $end\n$upscope $end\n$enddefinitions $end\n"
       "#0\n0!\n1#\nb0 \"\n#5\n1!\n#10\n0!\nb101 \"\n#15\n1!\n0#\n#20\n0!\nb110 \"\n#30\n";
-  const auto draw = [&](const std::vector<std::string>& names, chart::TraceWindow window, std::string& error) {
+  const auto draw = [&](const std::vector<std::string>& names, trace::TraceWindow window, std::string& error) {
     std::FILE* f = FileOf(trace);
+
     VcdReader reader(f);
     VcdFault fault;
     std::string text;
-    std::vector<chart::TraceRow> rows;
-    if (reader.ReadHeader(fault) && chart::RowsOfTrace(reader.header(), names, rows, error)) {
+
+    std::vector<trace::TraceRow> rows;
+
+    if (reader.ReadHeader(fault) && trace::RowsOfTrace(reader.header(), names, rows, error)) {
       std::vector<chart::Row> chart_rows;
-      std::vector<std::vector<chart::TracePart>> parts;
+      std::vector<std::vector<trace::TracePart>> parts;
       for (const auto& r : rows) {
         chart_rows.push_back(r.row);
         parts.push_back(r.parts);
         for (const auto& p : r.parts) reader.Watch(p.signal, false);
       }
       chart::Chart c(chart_rows, {chart::Axis::Unit::kTime, 1, -6});
-      chart::TraceFeed feed(c, parts, reader.header().signals, -1, window);
+      trace::TraceFeed feed(c, parts, reader.header().signals, -1, window);
       if (reader.ReadValues(feed, fault)) text = chart::AsciiChart(c, 60);
     }
     std::fclose(f);
+
     return text;
   };
   std::string error;
@@ -200,6 +205,7 @@ TEST(VcdReaderTest, AnotherToolsTraceIsDrawnOverItsTime) {
                                                              }));
   const struct {
     std::vector<std::string> names;
+
     const char* error;
   } wrong[] = {
       {{"clk"}, "clk names 2 signals (top.clk, top.sub.clk): name one with its scope"},
