@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cores.h"
 #include "base/paths.h"
 #include "base/shown_text.h"
 #include "base/stop_signals.h"
@@ -219,7 +220,7 @@ ExitStatus Run(const ProveRequest& r) {
   }
   const ScenarioTest block = scenario.tests[0];
   ProveSettings settings;
-  settings.threads = r.threads > 0 ? r.threads : static_cast<int>(CoreCount());
+  settings.threads = r.threads > 0 ? r.threads : base::Cores();
   settings.max_states = r.max_states;
   settings.stats = r.stats;
   const ProveOutcome proved = RunProveBlock(*store, scenario, block, settings, trace);

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/cores.h"
 #include "base/paths.h"
 #include "base/shown_text.h"
 #include "base/stop_signals.h"
@@ -471,7 +472,7 @@ void TestSession::Plan() {
   }
   results_.resize(jobs_.size());
   // A prove block shares the threads with the jobs beside it: alone, it has them all.
-  const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
+  const unsigned threads = r_.threads > 0 ? r_.threads : static_cast<unsigned>(base::Cores());
   prove_threads_ = static_cast<int>(std::max<size_t>(1, threads / std::max<size_t>(1, jobs_.size())));
 }
 
@@ -687,7 +688,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
 bool TestSession::RunAll() {
   const bool stopped = [&] {
     if (StopRequested()) return true;  // while the files were read
-    const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
+    const unsigned threads = r_.threads > 0 ? r_.threads : static_cast<unsigned>(base::Cores());
     // Its end waits for the jobs under way, which a stop signal ends soon, removing their files.
     OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = std::make_unique<JobResult>(RunJob(jobs_[i])); });
     if (of_class()) return !PrintClass(jobs);

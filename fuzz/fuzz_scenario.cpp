@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/number.h"
 #include "cli/prove_run.h"
 #include "cli/scenario_run.h"
 #include "scenario/duration.h"
@@ -43,11 +44,11 @@ syntax::AWL_STORE LoadList() {
 void RequireLine(const std::string& message, int lines) {
   constexpr std::string_view kFile = "fuzz.test:";
   Require(message.compare(0, kFile.size(), kFile) == 0);
-  size_t at = kFile.size();
-  int64_t line = 0;
-  while (at < message.size() && message[at] >= '0' && message[at] <= '9' && line <= lines)
-    line = line * 10 + (message[at++] - '0');
-  Require(line >= 1 && line <= lines && message.compare(at, 2, ": ") == 0);
+  const size_t at = message.find(':', kFile.size());
+  uint64_t line = 0;
+  const std::string_view digits = std::string_view(message).substr(kFile.size(), at - kFile.size());
+  Require(at != std::string::npos && base::ReadDecimal(digits, static_cast<uint64_t>(lines), line) == base::Decimal::kNumber);
+  Require(line >= 1 && message.compare(at, 2, ": ") == 0);
 }
 
 void Scenario(const syntax::AWL_STORE& store, std::string_view text) {

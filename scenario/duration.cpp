@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "base/number.h"
 #include "base/shown_text.h"
 #include "engine/clock.h"
 #include "scenario/operand.h"
@@ -85,12 +86,15 @@ bool ParseDuration(std::string_view word, int64_t& micros, std::string& error) {
     error = too_fine;
     return false;
   }
-  int64_t whole_value = 0, fraction_value = 0, scale = 1;
-  for (char c : whole) whole_value = whole_value * 10 + (c - '0');
-  for (char c : fraction) {
-    fraction_value = fraction_value * 10 + (c - '0');
-    scale *= 10;
-  }
+  // Digits alone, and few enough for 64 bits; none are 0.
+  const auto value_of = [](std::string_view digits) {
+    uint64_t value = 0;
+    base::ReadDecimal(digits, UINT64_MAX, value);
+    return static_cast<int64_t>(value);
+  };
+  const int64_t whole_value = value_of(whole), fraction_value = value_of(fraction);
+  int64_t scale = 1;
+  for (size_t i = 0; i < fraction.size(); ++i) scale *= 10;
   // fraction_value / scale of a unit is a whole number of microseconds when, with their common factor
   // taken out of the unit and the power of ten, what is left of the power divides the fraction.
   const int64_t common = std::gcd(unit_micros, scale);
@@ -160,12 +164,9 @@ bool ParseClock(std::string_view value, int64_t& seconds, std::string& error) {
   }
   bool digits = true;
   auto field = [&](size_t at, size_t length) {
-    int n = 0;
-    for (size_t i = at; i < at + length; ++i) {
-      digits = digits && value[i] >= '0' && value[i] <= '9';
-      n = n * 10 + (value[i] - '0');
-    }
-    return n;
+    uint64_t n = 0;
+    digits = digits && base::ReadDecimal(value.substr(at, length), UINT64_MAX, n) == base::Decimal::kNumber;
+    return static_cast<int>(n);
   };
   const int year = field(0, 4), month = field(5, 2), day = field(8, 2);
   const int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);

@@ -1,5 +1,6 @@
 #include "scenario/operand.h"
 
+#include "base/number.h"
 #include "base/shown_text.h"
 
 namespace scenario {
@@ -13,31 +14,20 @@ int LastSegment(char area) { return area == 'M' ? 127 : 31; }
 
 std::string ImageName(char area) { return area == 'E' ? "inputs" : area == 'A' ? "outputs" : "markers"; }
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 }  // namespace
 
 bool ParseCount(std::string_view text, int64_t max, int64_t& out, std::string& error) {
-  if (!AllDigits(text)) {
-    error = "'" + Shortened(text) + "' is not a whole number";
-    return false;
-  }
-  int64_t value = 0;
-  for (char c : text) {
-    const int digit = c - '0';
-    // Judged before the digit is taken on, so that a long number cannot overflow on its way past `max`.
-    if (digit > max || value > (max - digit) / 10) {
+  uint64_t value = 0;
+  switch (base::ReadDecimal(text, static_cast<uint64_t>(max), value)) {
+    case base::Decimal::kNumber: break;
+    case base::Decimal::kNotDigits:
+      error = "'" + Shortened(text) + "' is not a whole number";
+      return false;
+    case base::Decimal::kTooBig:
       error = Shortened(text) + " is too big (at most " + std::to_string(max) + ")";
       return false;
-    }
-    value = value * 10 + digit;
   }
-  out = value;
+  out = static_cast<int64_t>(value);
   return true;
 }
 

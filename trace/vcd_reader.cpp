@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/number.h"
+
 namespace trace {
 
 // The words of the file, blank-separated, read a block at a time, with the line each begins on. A word
@@ -99,13 +101,9 @@ int ShortId(std::string_view id) {
 bool IsCommand(std::string_view w) { return !w.empty() && w[0] == '$'; }
 
 bool WholeNumber(std::string_view text, int64_t& out) {
-  if (text.empty() || text.size() > 18) return false;
-  int64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  out = v;
+  uint64_t v = 0;
+  if (text.size() > 18 || base::ReadDecimal(text, UINT64_MAX, v) != base::Decimal::kNumber) return false;
+  out = static_cast<int64_t>(v);
   return true;
 }
 
