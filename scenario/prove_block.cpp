@@ -72,11 +72,6 @@ std::string BitName(int bit) { return "E" + std::to_string(bit / 8) + "." + std:
 
 }  // namespace
 
-bool IsProveCommand(std::string_view command) {
-  return command == "free" || command == "fix" || command == "always" || command == "never" || command == "reach" ||
-         command == "within";
-}
-
 bool ReadGoal(ProveBlock& block, ProveBlock::Goal goal, const std::vector<std::string_view>& words, int line,
               std::string& error) {
   const std::string name(GoalWord(goal));
@@ -158,21 +153,38 @@ bool AddFix(ProveBlock& block, std::string_view word, int line, std::string& err
   return true;
 }
 
-bool ReadProveLine(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error) {
-  const std::string_view command = words[0];
-  const std::vector<std::string_view> rest(words.begin() + 1, words.end());
-  for (const auto& g : kGoals)
-    if (command == g.word) return ReadGoal(block, g.goal, rest, line, error);
-  if (command == "free" || command == "fix") {
-    if (rest.empty()) {
-      error = command == "free" ? "free needs inputs, such as free E0.0 E0.1" : "fix needs INPUT=VALUE, such as fix E0.2=1";
-      return false;
-    }
-    for (const std::string_view word : rest)
-      if (!(command == "free" ? AddFree(block, word, line, error) : AddFix(block, word, line, error))) return false;
-    return true;
+bool ReadAlways(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error) {
+  return ReadGoal(block, ProveBlock::Goal::kAlways, words, line, error);
+}
+bool ReadNever(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error) {
+  return ReadGoal(block, ProveBlock::Goal::kNever, words, line, error);
+}
+bool ReadReach(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error) {
+  return ReadGoal(block, ProveBlock::Goal::kReach, words, line, error);
+}
+
+bool ReadFree(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error) {
+  if (words.empty()) {
+    error = "free needs inputs, such as free E0.0 E0.1";
+    return false;
   }
-  // within N passes | within TIME
+  for (const std::string_view word : words)
+    if (!AddFree(block, word, line, error)) return false;
+  return true;
+}
+
+bool ReadFix(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error) {
+  if (words.empty()) {
+    error = "fix needs INPUT=VALUE, such as fix E0.2=1";
+    return false;
+  }
+  for (const std::string_view word : words)
+    if (!AddFix(block, word, line, error)) return false;
+  return true;
+}
+
+// within N passes | within TIME
+bool ReadWithin(ProveBlock& block, const std::vector<std::string_view>& rest, int line, std::string& error) {
   if (block.within_line != 0) {
     error = "within is given already on line " + std::to_string(block.within_line);
     return false;

@@ -51,13 +51,16 @@ struct ProveBlock {
   int within_line = 0;
 };
 
-// The commands of a prove block, as the reader's list of commands names them.
-inline constexpr std::string_view kProveCommands = "free, fix, always, never, reach, within";
-bool IsProveCommand(std::string_view command);
-
-// One line of a block, `words[0]` one of its commands. On a mistake returns false with the reason in
-// `error`.
-bool ReadProveLine(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error);
+// The lines of a block, a reader for each of its commands, which the reader of scenario files finds in its
+// table of commands: `words` are those after the command. On a mistake each returns false with the reason
+// in `error`.
+using BlockLine = bool (*)(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error);
+bool ReadFree(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error);
+bool ReadFix(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error);
+bool ReadAlways(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error);
+bool ReadNever(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error);
+bool ReadReach(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error);
+bool ReadWithin(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error);
 
 // The goal from its conditions, as a line "always A0.0=1" gives it: `words` are the conditions, with
 // "each step" after them or not.

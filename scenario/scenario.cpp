@@ -229,16 +229,54 @@ class Reader {
   // The settings a file or a test may give once each.
   enum Which { kList, kSpeed, kClock, kSeed, kSettings };
 
+  // Where a command may stand.
+  enum class Place : uint8_t {
+    kSetting,      // before the first test, for the file, or at the start of a test, for that test
+    kHeader,       // anywhere: it begins a test or a prove block
+    kTest,         // in a test
+    kTestOrBlock,  // in a test, or in a prove block before its goal
+    kBlock,        // in a prove block
+  };
+  // A command of the language: its name, its arguments as the user writes them, where it may stand, and
+  // the member that reads its line (`words` the whole line, `rest` what follows the name).
+  struct Verb {
+    std::string_view name;
+    std::string_view arguments;
+    Place place;
+    void (Reader::*read)(const Words& words, std::string_view rest);
+  };
+  static const Verb kVerbs[];
+  static const Verb* Find(std::string_view name);
+  static std::string Names();
+
+  // The readers of the table's lines.
+  void List(const Words& words, std::string_view rest) { Setting(kList, words, rest); }
+  void Speed(const Words& words, std::string_view rest) { Setting(kSpeed, words, rest); }
+  void Clock(const Words& words, std::string_view rest) { Setting(kClock, words, rest); }
+  void Seed(const Words& words, std::string_view rest) { Setting(kSeed, words, rest); }
+  void TestHeader(const Words&, std::string_view rest) { Test("test", rest); }
+  void ProveHeader(const Words&, std::string_view rest) { Test("prove", rest); }
+  void Set(const Words& words, std::string_view rest);
+  void Pulse(const Words& words, std::string_view rest);
+  void Pass(const Words& words, std::string_view) { Run(Command::Kind::kPass, words); }
+  void Step(const Words& words, std::string_view) { Run(Command::Kind::kStep, words); }
+  void Expect(const Words& words, std::string_view rest);
+  void Hold(const Words& words, std::string_view) { HoldOrUntil(Command::Kind::kHold, words); }
+  void Until(const Words& words, std::string_view) { HoldOrUntil(Command::Kind::kUntil, words); }
+  void Free(const Words& words, std::string_view) { ProveLine(words, ReadFree); }
+  void Fix(const Words& words, std::string_view) { ProveLine(words, ReadFix); }
+  void Always(const Words& words, std::string_view) { ProveLine(words, ReadAlways); }
+  void Never(const Words& words, std::string_view) { ProveLine(words, ReadNever); }
+  void Reach(const Words& words, std::string_view) { ProveLine(words, ReadReach); }
+  void Within(const Words& words, std::string_view) { ProveLine(words, ReadWithin); }
+
   void Setting(Which which, const Words& words, std::string_view rest);
   // A test, or with `kind` "prove" a prove block.
   void Test(std::string_view kind, std::string_view rest);
-  void ProveLine(const Words& words);
+  void ProveLine(const Words& words, BlockLine read);
   // The end of the current test or block: what is wrong with a block as a whole.
   void EndTest();
-  void Set(const Words& words);
-  void Pulse(const Words& words);
   void Run(Command::Kind kind, const Words& words);
-  void Expect(const Words& words);
   void HoldOrUntil(Command::Kind kind, const Words& words);
   // The conditions of words [from, to), into the command when one is being coded; false, with the fault
   // given, on a mistake. `canonical` is cleared when one is not written as its values would write it.
@@ -269,7 +307,43 @@ class Reader {
   uint64_t faults_before_ = 0;         // the mistakes of the file before the current test
 };
 
-constexpr std::string_view kSettingNames[] = {"list", "speed", "clock", "seed"};
+// The commands of a scenario file, in the order a mistake lists them.
+const Reader::Verb Reader::kVerbs[] = {
+    // name     arguments                                         place                 read by
+    {"list",   "FILE",                                            Place::kSetting,      &Reader::List},
+    {"speed",  "N (1 to 100)",                                    Place::kSetting,      &Reader::Speed},
+    {"clock",  "YYYY-MM-DD HH:MM:SS",                             Place::kSetting,      &Reader::Clock},
+    {"seed",   "N",                                               Place::kSetting,      &Reader::Seed},
+    {"test",   "\"NAME\"",                                        Place::kHeader,       &Reader::TestHeader},
+    {"set",    "OPERAND=VALUE... [at TIME]",                      Place::kTestOrBlock,  &Reader::Set},
+    {"pulse",  "BIT[=VALUE]... for TIME",                         Place::kTest,         &Reader::Pulse},
+    {"pass",   "[N | TIME]",                                      Place::kTest,         &Reader::Pass},
+    {"step",   "[N | TIME]",                                      Place::kTest,         &Reader::Step},
+    {"expect", "CONDITION... | printer BYTE... | halted",         Place::kTest,         &Reader::Expect},
+    {"hold",   "CONDITION... for N passes [each step] | for N steps | for TIME [each step]",
+                                                                  Place::kTest,         &Reader::Hold},
+    {"until",  "CONDITION... within N passes | within N steps | within TIME",
+                                                                  Place::kTest,         &Reader::Until},
+    {"prove",  "\"NAME\"",                                        Place::kHeader,       &Reader::ProveHeader},
+    {"free",   "INPUT...",                                        Place::kBlock,        &Reader::Free},
+    {"fix",    "INPUT=VALUE...",                                  Place::kBlock,        &Reader::Fix},
+    {"always", "CONDITION... [each step]",                        Place::kBlock,        &Reader::Always},
+    {"never",  "CONDITION... [each step]",                        Place::kBlock,        &Reader::Never},
+    {"reach",  "CONDITION... [each step]",                        Place::kBlock,        &Reader::Reach},
+    {"within", "N passes | TIME",                                 Place::kBlock,        &Reader::Within},
+};
+
+const Reader::Verb* Reader::Find(std::string_view name) {
+  for (const Verb& verb : kVerbs)
+    if (verb.name == name) return &verb;
+  return nullptr;
+}
+
+std::string Reader::Names() {
+  std::string names;
+  for (const Verb& verb : kVerbs) names += (names.empty() ? "" : ", ") + std::string(verb.name);
+  return names;
+}
 
 void Reader::Line(int number, std::string_view raw) {
   number_ = number;
@@ -278,33 +352,18 @@ void Reader::Line(int number, std::string_view raw) {
   const Words words(text);
   const std::string_view command = words[0];
   const std::string_view rest = Trimmed(text.substr(command.size()));
+  const Verb* verb = Find(command);
   // Any line of a test but a setting begins its run, faulty or not: a setting after it stands too late.
-  const bool setting = command == "list" || command == "speed" || command == "clock" || command == "seed";
-  if (in_test_ && !setting && command != "test") test_begun_ = true;
-  if (command == "list") return Setting(kList, words, rest);
-  if (command == "speed") return Setting(kSpeed, words, rest);
-  if (command == "clock") return Setting(kClock, words, rest);
-  if (command == "seed") return Setting(kSeed, words, rest);
-  if (command == "test" || command == "prove") return Test(command, rest);
-  if (IsProveCommand(command)) return ProveLine(words);
-  if (prove_ && (command == "pass" || command == "step" || command == "expect" || command == "hold" ||
-                 command == "until" || command == "pulse"))
+  if (in_test_ && (verb == nullptr || verb->place != Place::kSetting)) test_begun_ = true;
+  if (verb == nullptr) return Fault("unknown command " + Quoted(command) + " (one of " + Names() + ")");
+  if (prove_ && verb->place == Place::kTest)
     return Fault(std::string(command) + " stands in a prove block, which runs every input sequence itself: the block " +
                  "takes set, free, fix, within and its goal");
-  if (command == "set") return Set(words);
-  if (command == "pulse") return Pulse(words);
-  if (command == "pass") return Run(Command::Kind::kPass, words);
-  if (command == "step") return Run(Command::Kind::kStep, words);
-  if (command == "expect") return Expect(words);
-  if (command == "hold") return HoldOrUntil(Command::Kind::kHold, words);
-  if (command == "until") return HoldOrUntil(Command::Kind::kUntil, words);
-  Fault("unknown command " + Quoted(command) +
-        " (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, " +
-        std::string(kProveCommands) + ")");
+  (this->*verb->read)(words, rest);
 }
 
 void Reader::Setting(Which which, const Words& words, std::string_view rest) {
-  const std::string name(kSettingNames[which]);
+  const std::string name(words[0]);
   if (in_test_ && which == kList) return Fault("list stands before the first test");
   if (in_test_ && test_begun_) return Fault(name + " stands at the start of a test, before its other commands");
   int* given = in_test_ ? test_given_ : file_given_;
@@ -372,12 +431,12 @@ void Reader::Test(std::string_view kind, std::string_view rest) {
   test_kept_ = true;
 }
 
-void Reader::ProveLine(const Words& words) {
+void Reader::ProveLine(const Words& words, BlockLine read) {
   if (!prove_) return Fault(std::string(words[0]) + " stands outside a prove block: begin one with prove \"NAME\"");
-  std::vector<std::string_view> all;
-  for (size_t i = 0; i < words.size(); ++i) all.push_back(words[i]);
+  std::vector<std::string_view> rest;
+  for (size_t i = 1; i < words.size(); ++i) rest.push_back(words[i]);
   std::string error;
-  if (!ReadProveLine(*prove_, all, number_, error)) Fault(error);
+  if (!read(*prove_, rest, number_, error)) Fault(error);
 }
 
 void Reader::EndTest() {
@@ -418,7 +477,7 @@ void Reader::Drop() {
 
 // Outside a test a command's own mistakes come first, and then that it stands outside a test.
 // set OPERAND=VALUE... [at TIME]: the values now, or at that time from the start of the test.
-void Reader::Set(const Words& words) {
+void Reader::Set(const Words& words, std::string_view) {
   const size_t size = words.size();
   Command c;
   size_t end = size;
@@ -460,7 +519,7 @@ void Reader::Set(const Words& words) {
 
 // pulse BIT[=VALUE]... for TIME: each bit to its value (1 unless given) now, and to the other when the time
 // has passed.
-void Reader::Pulse(const Words& words) {
+void Reader::Pulse(const Words& words, std::string_view) {
   const size_t size = words.size();
   const std::string form = "pulse needs bits and for TIME, such as pulse E0.0 for 200ms";
   if (size < 4 || words[size - 2] != "for") return Fault(form);
@@ -523,7 +582,7 @@ bool Reader::Conditions(const Words& words, size_t from, size_t to, bool& canoni
   return true;
 }
 
-void Reader::Expect(const Words& words) {
+void Reader::Expect(const Words& words, std::string_view) {
   if (words.size() == 1) return Fault("expect needs conditions, printer BYTE... or halted");
   const std::string_view what = words[1];
   bool canonical = true;

@@ -17,7 +17,8 @@
 //   hold COND... for N passes [each step] | for N steps | for TIME [each step]
 //   until COND... within N passes | within N steps | within TIME
 //   prove "NAME"                    a question about every input sequence instead (prove_block.h)
-// A TIME is a number and its unit in one word, 2.5s, 300ms, 1min, 2h (duration.h).
+// A TIME is a number and its unit in one word, 2.5s, 300ms, 1min, 2h (duration.h). The reader keeps these
+// commands in one table, each with its arguments, where it may stand and what reads it (scenario.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <iterator>

@@ -37,7 +37,11 @@ TEST(ShownTextTest, BytesATerminalWouldActOnAreEscaped) {
 TEST(ShownTextTest, QuotesAreCutToEightyCharacters) {
   const std::string eighty(80, 'x');
   EXPECT_EQ(base::Shortened(eighty), eighty);
-  EXPECT_EQ(base::Shortened(eighty + "y"), std::string(77, 'x') + "...");
+  // Appended in place: GCC 12 takes a temporary's operator+ here for an overflow, which it is not.
+  std::string longer = eighty, cut(77, 'x');
+  longer += 'y';
+  cut += "...";
+  EXPECT_EQ(base::Shortened(longer), cut);
   // Characters, not bytes: a cut never splits one, and a byte of no character counts as one.
   std::string umlauts;
   for (int i = 0; i < 80; ++i) umlauts += "\xC3\xA4";
