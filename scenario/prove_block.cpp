@@ -163,24 +163,28 @@ bool ReadReach(ProveBlock& block, const std::vector<std::string_view>& words, in
   return ReadGoal(block, ProveBlock::Goal::kReach, words, line, error);
 }
 
-bool ReadFree(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error) {
+namespace {
+
+// free and fix: inputs, at least one, each taken as it is read.
+bool ReadInputs(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error,
+                std::string_view needs, bool (*add)(ProveBlock&, std::string_view, int, std::string&)) {
   if (words.empty()) {
-    error = "free needs inputs, such as free E0.0 E0.1";
+    error = needs;
     return false;
   }
   for (const std::string_view word : words)
-    if (!AddFree(block, word, line, error)) return false;
+    if (!add(block, word, line, error)) return false;
   return true;
 }
 
+}  // namespace
+
+bool ReadFree(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error) {
+  return ReadInputs(block, words, line, error, "free needs inputs, such as free E0.0 E0.1", AddFree);
+}
+
 bool ReadFix(ProveBlock& block, const std::vector<std::string_view>& words, int line, std::string& error) {
-  if (words.empty()) {
-    error = "fix needs INPUT=VALUE, such as fix E0.2=1";
-    return false;
-  }
-  for (const std::string_view word : words)
-    if (!AddFix(block, word, line, error)) return false;
-  return true;
+  return ReadInputs(block, words, line, error, "fix needs INPUT=VALUE, such as fix E0.2=1", AddFix);
 }
 
 // within N passes | within TIME
