@@ -87,7 +87,6 @@ ExitStatus Draw(const ChartRequest& r) {
   const std::string name = Printable(r.trace, true);
   if (problem != files::ListFileProblem::kNone) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), std::string(files::InPlainWords(problem)).c_str());
-
     return ExitStatus::kUsage;
   }
   trace::VcdFault fault;

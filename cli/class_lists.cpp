@@ -40,7 +40,6 @@ bool ListsBelow(const std::string& dir, std::vector<std::string>& lists, std::st
     const fs::directory_entry& entry = *it;
     const std::string name = entry.path().filename().string();
     std::error_code ignored;
-
     const bool directory = entry.is_directory(ignored);
     entering = dir;
     if (name.starts_with('.') || (directory && entry.is_symlink(ignored))) {

@@ -43,7 +43,6 @@ std::string UsageText(const CommandEntry& entry, std::string_view about, const s
   all.push_back({"-h, --help", "", "show this help and do nothing else"});
   for (const OptionText& o : all) {
     std::string left = "  " + o.name + (o.value.empty() ? "" : " " + std::string(o.value));
-
     left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
     s += left + Indented(o.help, kHelpColumn) + "\n";
   }

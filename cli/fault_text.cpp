@@ -56,7 +56,6 @@ void PrintFaults(std::FILE* out, const files::CheckedList& list) {
   const std::vector<std::string> lines = FaultLines(list);
   for (size_t i = 0; i < lines.size(); ++i) {
     std::fprintf(out, "%s\n", lines[i].c_str());
-
     // The line as read, below its fault; a list that only lacks its "BE" has no faulty line to show.
     if (i < list.faults.size() && list.faults[i].status != 0)
       std::fprintf(out, "  %s\n", Printable(list.faults[i].text, false).c_str());

@@ -237,7 +237,6 @@ void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
   for (size_t pass = 0; pass < passes; ++pass) {
     const bool last = pass + 1 == passes;
     std::vector<std::pair<Operand, int64_t>> sets;
-
     for (size_t i = 0; i < q_.free.size(); ++i) {
       const int before = pass == 0 ? start.Cell(q_.free[i]) : path.inputs[pass - 1][i];
       if (pass == 0 || q_.list_writes_inputs || path.inputs[pass][i] != before)
@@ -282,7 +281,6 @@ std::string BlockRun::InputsOf(const prove::Path& path) const {
   std::string inputs, random;
   for (size_t pass = 0; pass < path.inputs.size(); ++pass) {
     std::string changed;
-
     for (size_t i = 0; i < q_.free.size(); ++i) {
       if (pass > 0 && path.inputs[pass][i] == path.inputs[pass - 1][i]) continue;
       changed += (changed.empty() ? "" : " ") + InputName(q_.free[i]) + "=" + Number(path.inputs[pass][i]);
@@ -442,7 +440,6 @@ std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, 
   size_t i = 0;
   for (const Command& c : t.commands) {
     std::string line;
-
     switch (c.kind) {
       case Command::Kind::kSet:
         line = "set";

@@ -177,9 +177,7 @@ class PrinterToOutput final : public RunObserver {
  public:
   void PrinterByte(uint8_t byte) override {
     std::fputc(byte, stdout);
-
     std::fflush(stdout);
-
   }
 };
 
@@ -301,7 +299,6 @@ ExitStatus Run(const RunRequest& r) {
         : r.by_steps ? ", step " + std::to_string(headless.steps()) + " of " + std::to_string(r.count)
                      : " of " + std::to_string(r.count);
     std::fprintf(stderr, "omrix run: %s: %s%s\n", name.c_str(), at.c_str(), of.c_str());
-
   }
   if (outcome.end == HeadlessRun::End::kNothingLeft) {
     std::fprintf(stderr, "omrix run: %s: the list has nothing left to run after step %lld\n", name.c_str(),

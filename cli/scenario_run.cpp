@@ -129,7 +129,6 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool 
   if (also != nullptr) listeners_.Add(also);
   if (draw_failures) {
     std::vector<ChartOperand> checked_operands;
-
     for (const Command& c : test_.commands)
       for (const Condition& condition : c.conditions) {
         const ChartOperand row{false, condition.operand};
@@ -358,7 +357,6 @@ void TestRunner::ExpectPrinter(const Command& c) {
   const int64_t count = record_->printer_count();
   if (count != static_cast<int64_t>(c.bytes.size()) || got != c.bytes) {
     std::string detail = "the printer got ";
-
     if (count == 0) detail += "no byte";
     for (size_t i = 0; i < got.size() && i < kBytesShown; ++i) detail += (i ? " " : "") + Number(got[i]);
     if (count > static_cast<int64_t>(kBytesShown)) detail += " ... (" + Number(count) + " bytes)";

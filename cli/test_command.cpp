@@ -150,7 +150,6 @@ void OwnPlaces(const TestRequest& r, const std::vector<std::string>& paths) {
   for (const auto& [dir, option, what] : OutputDirectories(r)) {
     if (dir->empty()) continue;
     std::map<std::string, std::string> by_place;
-
     for (const std::string& path : paths) {
       const auto [at, fresh] = by_place.emplace(PlaceBelow(path), path);
       if (!fresh)
@@ -577,7 +576,6 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
                                 std::string(block.name) + "\", " + Printable(plan.scenario->path, true) + ":" +
                                 std::to_string(block.line) + ".";
     files::WriteFailure failure;
-
     if (!WriteScenarioFile(path, ReplayFileText(proved, ListSeenFrom(path, plan.list), comment), failure))
       result.write_failures.push_back(WriteFailureText(failure));
   }
@@ -601,7 +599,6 @@ void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
 void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite) {
   for (const std::string& failure : result.write_failures) {
     std::fprintf(stderr, "omrix test: %s\n", failure.c_str());
-
     Worse(ExitStatus::kCannotWrite);
   }
   const ScenarioTest test = plan.scenario->tests[job.test];
@@ -662,12 +659,10 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
   }
   for (const ClassRow& row : rows_) {
     std::fprintf(out_, "LIST %s\n", Printable(row.list, true).c_str());
-
     SuiteResult suite;
     suite.name = row.list;
     suite.of_list = true;
     ClassMatrix::Row cells{row.list, "", {}};
-
     if (row.store == nullptr) {
       // A list that is not usable is a row of its own: its faults, as check prints them, and the first.
       const files::CheckedList& checked = lists_.Checked(row.list);
@@ -724,7 +719,6 @@ std::string TestSession::Summary() const {
   }
   constexpr struct {
     FilePlan::NotRun why;
-
     const char* what;
   } kWhy[] = {
       {FilePlan::NotRun::kMalformed, "malformed"},
@@ -736,7 +730,6 @@ std::string TestSession::Summary() const {
   for (const auto& w : kWhy) {
     size_t count = 0;
     std::string names;
-
     for (const FilePlan& plan : plans_) {
       if (plan.why != w.why) continue;
       names += (count++ == 0 ? "" : ", ") + Printable(plan.scenario->path, true);
@@ -793,14 +786,12 @@ ExitStatus Run(const TestRequest& r) {
   std::fflush(out);
   if (!r.junit.empty() && !(report.Write(JunitReport(session.suites())) && report.Commit())) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
-
     session.Worse(ExitStatus::kCannotWrite);
   }
   if (!r.coverage.empty() && !WriteCoverage(session.coverage(), coverage, "omrix test"))
     session.Worse(ExitStatus::kCannotWrite);
   if (!r.csv.empty() && !(csv.Write(MatrixCsv(session.matrix())) && csv.Commit())) {
     std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(csv.failure()).c_str());
-
     session.Worse(ExitStatus::kCannotWrite);
   }
   return session.status();

@@ -70,7 +70,6 @@ std::string Wide(const ClassMatrix& matrix, const Layout& layout, size_t cell, s
       continue;
     }
     std::string line = Padded(Shown(row.list), layout.names + kGap);
-
     for (bool passed : row.passed) line += Padded(passed ? "PASS" : "FAIL", cell + 1);
     text += WithoutTrailingBlanks(line + std::string(kGap - 1, ' ') + Counts(row));
   }
@@ -100,7 +99,6 @@ std::string Compact(const ClassMatrix& matrix, const Layout& layout, size_t from
       continue;
     }
     std::string line = Padded(Shown(row.list), layout.names + kGap);
-
     for (size_t t = from; t < to; ++t) line += row.passed[t] ? '.' : 'F';
     text += WithoutTrailingBlanks(line + (last ? std::string(kGap, ' ') + Counts(row) : ""));
   }

@@ -181,7 +181,6 @@ std::vector<std::string> Coverage::Summary() const {
     std::string line = Printable(r.path, true) + ": " + OfAll(t.lines_run, t.lines, "line") + " run, " +
                        OfAll(t.seen, t.states, "state") + " seen";
     std::string never;
-
     for (const Cell& cell : r.cells)
       if (Changes(r, cell) == 0) never += (never.empty() ? "" : ", ") + cell.name;
     if (!never.empty()) line += "; " + never + " never changed";

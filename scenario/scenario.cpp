@@ -165,19 +165,15 @@ class Faults {
     // A mistake on a line before the latest kept one takes that one's place.
     if (kept_.front() < fault) return Drop(fault.line);
     std::pop_heap(kept_.begin(), kept_.end());
-
     Drop(kept_.back().line);
     kept_.back() = std::move(fault);
     std::push_heap(kept_.begin(), kept_.end());
-
   }
   // How many were added, kept or not.
   uint64_t count() const { return next_; }
   std::vector<ScenarioFault> Sorted() {
     std::sort_heap(kept_.begin(), kept_.end());
-
     std::vector<ScenarioFault> out;
-
     for (Kept& k : kept_) out.push_back({k.line, std::move(k.what)});
     if (dropped_ > 0) {
       out.push_back({first_dropped_, std::to_string(dropped_) + " more mistake" + (dropped_ == 1 ? "" : "s") +
@@ -191,7 +187,6 @@ class Faults {
     int line;
     uint64_t order;
     std::string what;
-
     bool operator<(const Kept& other) const { return line != other.line ? line < other.line : order < other.order; }
   };
   void Drop(int line) {
@@ -485,7 +480,6 @@ void Reader::Set(const Words& words, std::string_view) {
   if (size >= 3 && words[size - 2] == "at") {
     end -= 2;
     std::string error;
-
     c.time_text = words[size - 1];
     if (!ParseDuration(c.time_text, c.at, error)) return Fault("set: " + error);
   }
@@ -498,9 +492,7 @@ void Reader::Set(const Words& words, std::string_view) {
   bool canonical = true;
   for (size_t i = 1; i < end; ++i) {
     std::pair<Operand, int64_t> set;
-
     std::string error;
-
     if (words[i] == "at") {
       Drop();
       return Fault("set: at and one time stand at its end, such as set E0.0=1 at 1.5s");
@@ -533,7 +525,6 @@ void Reader::Pulse(const Words& words, std::string_view) {
   for (size_t i = 1; i + 2 < size; ++i) {
     const std::string_view word = words[i];
     std::pair<Operand, int64_t> bit{Operand{}, 1};
-
     const bool valued = word.find('=') != std::string_view::npos;
     if (valued ? !ParseAssignment(word, "pulse", bit, error) : !ParseOperand(word, bit.first, error)) {
       Drop();
@@ -571,7 +562,6 @@ bool Reader::Conditions(const Words& words, size_t from, size_t to, bool& canoni
     const std::string_view word = words[i];
     Condition condition;
     std::string error;
-
     if (!ParseCondition(word, command, condition, error)) {
       Fault(error);
       return false;
@@ -1002,7 +992,6 @@ void TestList::EndCommand(const Command& command, bool counted, std::string_view
   const auto kind = static_cast<Command::Kind>(code_[command_at_]);
   if (HasItems(kind) && items_ >= 0x80) {
     std::string number;
-
     PutNumber(number, items_);
     code_.replace(items_at_, 1, number);
   } else if (HasItems(kind)) {
@@ -1087,7 +1076,6 @@ Scenario ReadScenarioFile(const std::string& path, bool list_given, uint64_t lim
   const auto size = static_cast<uint64_t>(file.identity.size);
   if (size > limit) {
     files::CloseListFile(file);
-
     return too_big(size);
   }
   Reader reader(path, list_given);

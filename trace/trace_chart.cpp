@@ -60,7 +60,6 @@ bool OwnRows(const VcdHeader& h, const std::vector<std::string>& signals, std::v
   for (const std::string& s : signals) {
     Operand o;
     std::string why;
-
     const bool operand = ParseOperand(s, o, why);
     const auto found = by_name.find(operand && o.kind == Operand::Kind::kBit ? TraceNameOf(o) : s);
     if (found != by_name.end()) {

@@ -115,7 +115,6 @@ VcdTrace::VcdTrace(std::FILE* out, int64_t step_units, const std::string& scope,
   for (int i = 0; i < static_cast<int>(signals_.size()); ++i) {
     const std::string id = IdOf(i);
     std::memcpy(signals_[i].id, id.data(), id.size());
-
     signals_[i].id[id.size()] = '\n';
     signals_[i].id_length = static_cast<uint8_t>(id.size() + 1);
   }

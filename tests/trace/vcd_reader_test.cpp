@@ -63,7 +63,6 @@ const std::string kHeader =
 TEST(VcdReaderTest, MistakesAreReportedWithTheirLine) {
   const struct {
     std::string text;
-
     const char* fault;
   } cases[] = {
       {"", "1: is empty, not a Value Change Dump"},
@@ -163,13 +162,10 @@ TEST(VcdReaderTest, AnotherToolsTraceIsDrawnOverItsTime) {
       "#0\n0!\n1#\nb0 \"\n#5\n1!\n#10\n0!\nb101 \"\n#15\n1!\n0#\n#20\n0!\nb110 \"\n#30\n";
   const auto draw = [&](const std::vector<std::string>& names, trace::TraceWindow window, std::string& error) {
     std::FILE* f = FileOf(trace);
-
     VcdReader reader(f);
     VcdFault fault;
     std::string text;
-
     std::vector<trace::TraceRow> rows;
-
     if (reader.ReadHeader(fault) && trace::RowsOfTrace(reader.header(), names, rows, error)) {
       std::vector<chart::Row> chart_rows;
       std::vector<std::vector<trace::TracePart>> parts;
@@ -183,7 +179,6 @@ TEST(VcdReaderTest, AnotherToolsTraceIsDrawnOverItsTime) {
       if (reader.ReadValues(feed, fault)) text = chart::AsciiChart(c, 60);
     }
     std::fclose(f);
-
     return text;
   };
   std::string error;
@@ -205,7 +200,6 @@ TEST(VcdReaderTest, AnotherToolsTraceIsDrawnOverItsTime) {
                                                              }));
   const struct {
     std::vector<std::string> names;
-
     const char* error;
   } wrong[] = {
       {{"clk"}, "clk names 2 signals (top.clk, top.sub.clk): name one with its scope"},
