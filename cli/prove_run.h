@@ -38,8 +38,9 @@ struct ProveOutcome {
 // threads of its own; nothing is shared but the store and the scenario, which are only read. `trace`:
 // where the trace of the replay goes, when one is wanted; `draw_failures`: a counterexample's replay is
 // drawn as a failed test is, and its chart is the outcome's.
-ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const scenario::Scenario& scenario, const scenario::ScenarioTest& block,
-                           const ProveSettings& settings, const TestTrace& trace, bool draw_failures = false);
+ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const scenario::Scenario& scenario,
+                           const scenario::ScenarioTest& block, const ProveSettings& settings, const TestTrace& trace,
+                           bool draw_failures = false);
 
 // The scenario file of a replay: a comment, its list as `list`, its settings, and the test.
 std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, const std::string& comment);

@@ -68,8 +68,8 @@ struct TestHooks {
 // scenario, which they only read.
 class TestRun {
  public:
-  TestRun(const syntax::AWL_STORE& store, const scenario::Scenario& scenario, const scenario::ScenarioTest& test, int64_t max_steps,
-          const TestTrace& trace, const TestHooks& hooks = {});
+  TestRun(const syntax::AWL_STORE& store, const scenario::Scenario& scenario, const scenario::ScenarioTest& test,
+          int64_t max_steps, const TestTrace& trace, const TestHooks& hooks = {});
   ~TestRun();
   TestOutcome Run();
   const scenario::HeadlessRun& headless() const;
@@ -79,8 +79,9 @@ class TestRun {
 };
 
 // The test run, when nothing of the run is wanted after it.
-TestOutcome RunTest(const syntax::AWL_STORE& store, const scenario::Scenario& scenario, const scenario::ScenarioTest& test,
-                    int64_t max_steps, const TestTrace& trace, const TestHooks& hooks = {});
+TestOutcome RunTest(const syntax::AWL_STORE& store, const scenario::Scenario& scenario,
+                    const scenario::ScenarioTest& test, int64_t max_steps, const TestTrace& trace,
+                    const TestHooks& hooks = {});
 
 // The moment a run stands at, as failure messages name it: "at 0.0008 s, the end of pass 2 (step 8)".
 std::string MomentOf(const scenario::HeadlessRun& run);

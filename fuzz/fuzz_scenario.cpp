@@ -47,7 +47,8 @@ void RequireLine(const std::string& message, int lines) {
   const size_t at = message.find(':', kFile.size());
   uint64_t line = 0;
   const std::string_view digits = std::string_view(message).substr(kFile.size(), at - kFile.size());
-  Require(at != std::string::npos && base::ReadDecimal(digits, static_cast<uint64_t>(lines), line) == base::Decimal::kNumber);
+  Require(at != std::string::npos &&
+          base::ReadDecimal(digits, static_cast<uint64_t>(lines), line) == base::Decimal::kNumber);
   Require(line >= 1 && message.compare(at, 2, ": ") == 0);
 }
 
@@ -99,9 +100,8 @@ void OperandAndClock(std::string_view text) {
   if (scenario::ParseDuration(text, micros, error)) {
     Require(micros >= 0 && micros <= scenario::kMostMicros);
     int64_t again = -1;
-    Require(scenario::ParseDuration(std::to_string(micros / 1000) + "." + std::to_string(1000 + micros % 1000).substr(1) + "ms",
-                               again, error) &&
-            again == micros);
+    const std::string in_ms = std::to_string(micros / 1000) + "." + std::to_string(1000 + micros % 1000).substr(1) + "ms";
+    Require(scenario::ParseDuration(in_ms, again, error) && again == micros);
     Require(scenario::ParseDuration(scenario::DurationText(micros), again, error) && again == micros);
   } else {
     Require(!error.empty());

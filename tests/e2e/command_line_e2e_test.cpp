@@ -410,8 +410,8 @@ TEST(CommandLineE2e, ASignalTheCallerIgnoredStaysIgnored) {
   e2e::TempDir dir;
   dir.Write("loop.awl", "UE0.0\n=A0.0\nBE\n");
   const std::string written_or_ended =
-      "while [ \"$(cut -d' ' -f3 /proc/$pid/stat)\" != Z ] && [ \"$(sed -n 's/^wchar: //p' /proc/$pid/io)\" -lt 2000000 ]; "
-      "do sleep 0.01; done; ";
+      "while [ \"$(cut -d' ' -f3 /proc/$pid/stat)\" != Z ] && "
+      "[ \"$(sed -n 's/^wchar: //p' /proc/$pid/io)\" -lt 2000000 ]; do sleep 0.01; done; ";
   const std::string script = "trap '' HUP; " + e2e::ShellQuote(kOmrix) +
                              " run loop.awl --steps 100000000000 --max-steps 100000000000 --vcd t.vcd & pid=$!; " +
                              e2e::WaitUntilWritten("$pid", 1000000) + "kill -HUP $pid; kill -INT $pid; " +
