@@ -5,7 +5,8 @@
 
 A session is a fenced block of a Markdown file whose info string is `console`, or an `.EX`/`.EE` block of a
 manual page whose first line begins with `$ `. Each line that begins with `$ ` is a command, the lines up to
-the next command what it prints, standard output and standard error together. A line `...` alone stands for
+the next command what it prints: what it writes on standard output, then what it writes on standard error
+(so that the order does not depend on when each is flushed). A line `...` alone stands for
 any number of lines, `...` inside a line for any text. A fenced block whose info string holds `file=NAME`
 is a file the sessions after it use: it is written as NAME before the next session of the document runs.
 
@@ -147,6 +148,10 @@ def pattern(expected):
     return re.compile(''.join(parts))
 
 
+def ended(text):
+    return text + '\n' if text and not text.endswith('\n') else text
+
+
 def scratch_directory(root, examples, omrix):
     work = os.path.join(root, 'work')
     os.makedirs(os.path.join(work, 'build'))
@@ -179,13 +184,11 @@ def run_document(path, omrix, examples):
             for line, command, expected in item.commands:
                 try:
                     done = subprocess.run(['bash', '-c', command], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                          timeout=COMMAND_TIMEOUT)
-                    printed = done.stdout.decode('utf-8', errors='backslashreplace')
+                                          capture_output=True, timeout=COMMAND_TIMEOUT)
+                    printed = ''.join(ended(stream.decode('utf-8', errors='backslashreplace'))
+                                      for stream in (done.stdout, done.stderr))
                 except subprocess.TimeoutExpired:
                     printed = f'(still running after {COMMAND_TIMEOUT} s, stopped)\n'
-                if printed and not printed.endswith('\n'):
-                    printed += '\n'
                 if pattern(expected).fullmatch(printed):
                     continue
                 diff = difflib.unified_diff([e + '\n' for e in expected], printed.splitlines(keepends=True),
