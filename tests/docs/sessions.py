@@ -3,20 +3,9 @@
 
   sessions.py --omrix BUILD/omrix --examples examples/ DOC...
 
-A session is a fenced block of a Markdown file whose info string is `console`, or an `.EX`/`.EE` block of a
-manual page whose first line begins with `$ `. Each line that begins with `$ ` is a command, the lines up to
-the next command what it prints: what it writes on standard output, then what it writes on standard error
-(so that the order does not depend on when each is flushed). A line `...` alone stands for
-any number of lines, `...` inside a line for any text. A fenced block whose info string holds `file=NAME`
-is a file the sessions after it use: it is written as NAME before the next session of the document runs.
-
-Every session of a document runs in the same scratch directory, in the order of the document, so that one
-may read what an earlier one wrote. The directory holds the examples (as `latch.awl` and as
-`examples/latch.awl`) and `build/omrix`; `omrix` alone is the built one too. A command runs in `bash -c`,
-with no standard input, in the C.UTF-8 locale, without COLUMNS and NO_COLOR.
-
-A block of any other kind whose first line begins with `$ ` is a mistake: it would look like a session and
-never be run. Prints each difference as a diff that names the document and the line of the command.
+How a session is written, in Markdown and in a manual page, and what it runs in: doc/README.md, "The
+sessions are tested". Prints each difference as a diff that names the document and the line of the command,
+and ends with status 1 when there is one.
 """
 
 import argparse
@@ -24,6 +13,7 @@ import difflib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -90,21 +80,25 @@ def unroff(line, where):
 
 
 def roff_blocks(text, path):
+    """Example blocks (.EX/.EE) as sessions, and lines kept as they are (.nf/.fi) as blocks of their own
+    kind, so that one that looks like a session is refused."""
     lines = text.split('\n')
+    ends = {'.EX': '.EE', '.nf': '.fi'}
     i = 0
     while i < len(lines):
-        if lines[i].strip() != '.EX':
+        begin = lines[i].strip()
+        if begin not in ends:
             i += 1
             continue
         start = i + 2
         body = []
         i += 1
-        while i < len(lines) and lines[i].strip() != '.EE':
-            if lines[i].startswith('.'):
+        while i < len(lines) and lines[i].strip() != ends[begin]:
+            if begin == '.EX' and lines[i].startswith('.'):
                 raise Mistake(f'{path}:{i + 1}: a request inside an example: {lines[i]}')
-            body.append(unroff(lines[i], f'{path}:{i + 1}'))
+            body.append(unroff(lines[i], f'{path}:{i + 1}') if begin == '.EX' else lines[i])
             i += 1
-        yield start, 'console' if body and body[0].startswith('$ ') else '', body
+        yield start, 'console' if begin == '.EX' and body and body[0].startswith('$ ') else '', body
         i += 1
 
 
@@ -132,8 +126,9 @@ def read_document(path):
             if session.commands:
                 items.append(session)
         elif body and body[0].startswith('$ '):
+            mark = '.EX and .EE' if roff else '```console'
             raise Mistake(f'{path}:{first}: a block that looks like a session but is not marked as one '
-                          '(```console); an example that is not to be run has no "$ " prompt')
+                          f'({mark}); an example that is not to be run has no "$ " prompt')
     return items
 
 
@@ -150,6 +145,20 @@ def pattern(expected):
 
 def ended(text):
     return text + '\n' if text and not text.endswith('\n') else text
+
+
+def run(command, work, env):
+    """What a command prints, standard output then standard error; in a process group of its own, so that
+    one that hangs is stopped with everything it started."""
+    child = subprocess.Popen(['bash', '-c', command], cwd=work, env=env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+    try:
+        out, err = child.communicate(timeout=COMMAND_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        os.killpg(child.pid, signal.SIGKILL)
+        child.communicate()
+        return f'(still running after {COMMAND_TIMEOUT} s, stopped)\n'
+    return ''.join(ended(stream.decode('utf-8', errors='backslashreplace')) for stream in (out, err))
 
 
 def scratch_directory(root, examples, omrix):
@@ -182,13 +191,7 @@ def run_document(path, omrix, examples):
                     f.write(item.text)
                 continue
             for line, command, expected in item.commands:
-                try:
-                    done = subprocess.run(['bash', '-c', command], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                          capture_output=True, timeout=COMMAND_TIMEOUT)
-                    printed = ''.join(ended(stream.decode('utf-8', errors='backslashreplace'))
-                                      for stream in (done.stdout, done.stderr))
-                except subprocess.TimeoutExpired:
-                    printed = f'(still running after {COMMAND_TIMEOUT} s, stopped)\n'
+                printed = run(command, work, env)
                 if pattern(expected).fullmatch(printed):
                     continue
                 diff = difflib.unified_diff([e + '\n' for e in expected], printed.splitlines(keepends=True),

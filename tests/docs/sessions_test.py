@@ -26,8 +26,8 @@ class Runner(unittest.TestCase):
             document = os.path.join(root, name)
             with open(document, 'w') as f:
                 f.write(text)
-            done = subprocess.run([sys.executable, RUNNER, '--omrix', omrix, '--examples', examples, document],
-                                  capture_output=True, text=True, cwd=root, timeout=60)
+            runner = [sys.executable, RUNNER, '--omrix', omrix, '--examples', examples, document]
+            done = subprocess.run(runner, capture_output=True, text=True, cwd=root, timeout=60)
             return done.returncode, done.stdout.replace(root + '/', '')
 
     def test_a_session_that_prints_what_it_says_passes(self):
@@ -127,6 +127,9 @@ not a session
         status, out = self.run_on('y.1', page.replace(r'\e', r'\fB'))
         self.assertEqual(status, 1)
         self.assertIn('an escape the session reader does not know', out)
+        status, out = self.run_on('z.1', page.replace('.EX', '.nf', 1).replace('.EE', '.fi', 1))
+        self.assertEqual(status, 1)
+        self.assertIn('z.1:4: a block that looks like a session but is not marked as one', out)
 
 
 if __name__ == '__main__':
