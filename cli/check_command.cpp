@@ -1,6 +1,7 @@
 // omrix check LIST.awl...: every line of every file through the line check and the rules between lines.
 #include <cstdio>
 
+#include "base/stop_signals.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
 #include "files/list_check.h"
@@ -12,9 +13,10 @@ struct CheckRequest {
   std::vector<std::string> files;
 };
 
-ExitStatus Check(const CheckRequest& r) {
+ExitStatus Check(const CheckRequest& r, Outputs&) {
   ExitStatus status = ExitStatus::kOk;
   for (const std::string& file : r.files) {
+    if (base::StopRequested()) break;
     const files::CheckedList list = files::CheckListFile(file);
     PrintFaults(stdout, list);
     if (!list.usable()) status = ExitStatus::kFailed;
@@ -42,7 +44,7 @@ const CommandSpec<CheckRequest> kCheck = {
     [](CheckRequest& r) {
       if (r.files.empty()) throw UsageError{"no list to check"};
     },
-    nullptr,  // it writes no file
+    nullptr,  // it reads its operands alone, and writes no file
     "Exit status: 0 every file is a usable list, 1 one is not, 2 a usage error, 4 the output cannot be\n"
     "written.",
     Check,

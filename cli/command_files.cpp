@@ -1,9 +1,9 @@
 #include "cli/command_files.h"
 
-#include <sys/stat.h>
-
+#include <filesystem>
 #include <map>
 
+#include "base/paths.h"
 #include "cli/fault_text.h"
 #include "files/file_identity.h"
 
@@ -15,10 +15,7 @@ std::string AsInput(const InputFile& input, const OutputFile& output) {
   return input.what + (input.path == output.path ? "" : " (" + input.path + ")");
 }
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
+std::string ParentOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
 }  // namespace
 
@@ -42,10 +39,25 @@ FilesProblem CheckFiles(const CommandFiles& files) {
     if (!clash.empty()) return {ExitStatus::kUsage, output.shown + " is " + clash};
     outputs.emplace(key, &output);
   }
+  // A directory still to be made stands for every file below it, and is looked at once; so is the way to
+  // the directory of many files.
+  std::map<std::string, files::WriteFailure> to_make;
+  std::map<std::string, std::string> missing_on_way;
   for (const OutputFile& output : files.outputs) {
-    if (!output.within.empty() && !Exists(output.within)) continue;
-    const files::WriteFailure failure =
-        output.directory ? files::CheckDirectoryWritable(output.path) : files::CheckWritable(output.path, output.rules);
+    const bool standard_output = output.rules.standard_output && output.path == "-";
+    const std::string way = output.directory ? output.path : ParentOf(output.path);
+    auto [on_way, first] = missing_on_way.try_emplace(way);
+    if (first && !standard_output) on_way->second = base::FirstMissing(way);
+    const std::string& missing = on_way->second;
+    files::WriteFailure failure;
+    if (!missing.empty()) {
+      auto [at, fresh] = to_make.try_emplace(missing);
+      if (fresh) at->second = files::CheckDirectoryWritable(missing);
+      failure = at->second;
+      failure.path = output.path;
+    } else {
+      failure = output.directory ? files::CheckDirectoryWritable(output.path) : files::CheckWritable(output.path, output.rules);
+    }
     if (failure.why != files::WriteFailure::Why::kNone) return {ExitStatus::kCannotWrite, WriteFailureText(failure)};
   }
   return {};

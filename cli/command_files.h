@@ -1,9 +1,10 @@
 #pragma once
 // The files a command reads and writes, declared before it runs, so that one check protects every
 // command alike: no output may be one of the command's inputs (a list, a scenario file, a list a
-// scenario names) or another of its outputs, and every output must be writable where it will go. Inputs
-// and outputs are compared as files, by device and inode, so that a hard link, a symbolic link or
-// "./" is found out too, and by place for names that lead to no file yet.
+// scenario names) or another of its outputs, and every output must be writable where it will go, the
+// directories missing on the way to it made first. Inputs and outputs are compared as files, by device
+// and inode, so that a hard link, a symbolic link or "./" is found out too, and by place for names that
+// lead to no file yet.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,9 +32,9 @@ struct OutputFile {
   files::WriteRules rules = files::kOutputRules;
   // A directory the command writes its files in, made when missing.
   bool directory = false;
-  // The output directory this file is written in (its path), when it is one of them: while that
-  // directory is missing, the directory's check stands for the file's.
-  std::string within;
+  // A file written below the directory an option names: that option ("--vcd-dir"). Its files are
+  // compared right after it.
+  std::string_view below;
 };
 
 struct CommandFiles {
@@ -50,7 +51,8 @@ struct FilesProblem {
 };
 
 // Compares every output with every input and every earlier output, then checks that each output can be
-// written, making nothing that stays, and gives the first problem.
+// written, making nothing that stays, and gives the first problem. Where directories on the way to an
+// output are missing, the first of them must be one that can be made.
 FilesProblem CheckFiles(const CommandFiles& files);
 
 }  // namespace cli

@@ -8,7 +8,6 @@
 #include "base/cores.h"
 #include "base/paths.h"
 #include "base/shown_text.h"
-#include "base/stop_signals.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
@@ -22,7 +21,7 @@
 
 namespace cli {
 
-using base::Printable, base::StemOf, base::StopSignals, base::StopRequested;
+using base::Printable, base::StemOf;
 using scenario::Operand, scenario::ParseAssignment, scenario::Command, scenario::ScenarioTest,
     scenario::ScenarioFault, scenario::Scenario, scenario::ProveBlock, scenario::ReadGoal, scenario::AddFree,
     scenario::AddFix, scenario::SetWithin, scenario::CheckSet, scenario::RunSettings;
@@ -117,13 +116,14 @@ constexpr Option<ProveRequest> kOptions[] = {
      [](ProveRequest& r, const Given& g) { r.settings.speed = static_cast<int>(NumberOption(g, 1, 100)); }},
     {"--clock", "\"...\"", "the virtual clock at the start (default \"2026-01-05 08:00:00\", a Monday)",
      [](ProveRequest& r, const Given& g) { r.settings.clock_start = ClockOption(g); }},
-    {"--counterexample", "FILE.test",
-     "write the run found, a counterexample or a witness, as a scenario\n"
-     "file that omrix test replays",
-     [](ProveRequest& r, const Given& g) { r.counterexample = NameOption(g); }},
-    {"--vcd", "FILE", "write the trace of the run found; - for standard output, the answer then going to\n"
-     "standard error",
-     [](ProveRequest& r, const Given& g) { r.vcd = NameOption(g); }},
+    FileOutput<ProveRequest>("--counterexample", "FILE.test",
+                             "write the run found, a counterexample or a witness, as a scenario\n"
+                             "file that omrix test replays",
+                             &ProveRequest::counterexample, "the counterexample"),
+    FileOutput<ProveRequest>("--vcd", "FILE",
+                             "write the trace of the run found; - for standard output, the answer then going to\n"
+                             "standard error",
+                             &ProveRequest::vcd, "the trace"),
     {"--stats", "", "tell the states, transitions, seconds and peak memory of the proof",
      [](ProveRequest& r, const Given&) { r.stats = true; }},
     {"--jobs", "N",
@@ -147,14 +147,11 @@ void Finish(ProveRequest& r) {
   if (!fault.what.empty()) Refuse(fault.what);
 }
 
-ExitStatus Run(const ProveRequest& r);
+ExitStatus Run(const ProveRequest& r, Outputs& outputs);
 
 CommandFiles FilesOf(ProveRequest& r) {
   CommandFiles files;
   files.inputs.push_back({r.list, "the list being proved"});
-  if (!r.vcd.empty()) files.outputs.emplace_back(r.vcd, "--vcd " + r.vcd, "the trace (--vcd)");
-  if (!r.counterexample.empty())
-    files.outputs.emplace_back(r.counterexample, "--counterexample " + r.counterexample, "the counterexample (--counterexample)");
   return files;
 }
 
@@ -180,29 +177,16 @@ const CommandSpec<ProveRequest> kProve = {
     Run,
 };
 
-ExitStatus CannotWrite(const files::WriteFailure& failure) {
-  return cli::CannotWrite(kProveCommand.name, WriteFailureText(failure));
-}
-
-ExitStatus Run(const ProveRequest& r) {
+ExitStatus Run(const ProveRequest& r, Outputs& outputs) {
   CheckedLists lists;
   const syntax::AWL_STORE* store = lists.Load(r.list);
   if (store == nullptr) return ExitStatus::kListNotUsable;
 
-  StopSignals signals;
-  // Whatever cannot be written is found before the proof runs.
-  files::AtomicFile trace_file, counterexample_file;
-  for (const auto& [file, path] : {std::pair{&trace_file, &r.vcd}, std::pair{&counterexample_file, &r.counterexample}}) {
-    if (path->empty() || file->Open(*path, files::kOutputRules)) continue;
-    // A FIFO's open waits for its reader, and a stop signal may end the wait.
-    if (StopRequested()) return EndByStopSignal(signals);
-    return CannotWrite(file->failure());
-  }
   // With the trace on standard output, the answer goes to standard error.
-  std::FILE* out = trace_file.to_standard_output() ? stderr : stdout;
+  std::FILE* out = outputs.ToStandardOutput() ? stderr : stdout;
   TestTrace trace;
-  if (!r.vcd.empty()) {
-    trace.file = trace_file.stream();
+  if (files::AtomicFile* file = outputs.File(r.vcd)) {
+    trace.file = file->stream();
     trace.scope = StemOf(r.list);
     trace.comment = "omrix " + std::string(kOmrixVersion) + " prove of " + StemOf(r.list) + ": the run found for " +
                     r.block.goal_text;
@@ -224,32 +208,20 @@ ExitStatus Run(const ProveRequest& r) {
   settings.max_states = r.max_states;
   settings.stats = r.stats;
   const ProveOutcome proved = RunProveBlock(*store, scenario, block, settings, trace);
-  if (proved.outcome.interrupted) {
-    trace_file.Abandon();
-    counterexample_file.Abandon();
-    return EndByStopSignal(signals);
-  }
+  if (proved.outcome.interrupted) return ExitStatus::kOk;  // the mechanism ends it by the signal
   const std::string name = Printable(r.list, true);
   for (const std::string& line : proved.outcome.failures) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());
   for (const std::string& line : proved.outcome.notes) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());
   ExitStatus status = proved.outcome.failures.empty() ? ExitStatus::kOk : ExitStatus::kFailed;
 
   // Without a run found there is nothing to write, and no file is left.
-  if (!proved.found()) {
-    trace_file.Abandon();
-    counterexample_file.Abandon();
-    return status;
-  }
-  if (!r.vcd.empty()) {
-    if (proved.outcome.trace_failed) trace_file.MarkIncomplete();
-    if (!trace_file.Commit()) status = Worse(status, CannotWrite(trace_file.failure()));
-  }
+  if (!proved.found()) return status;
+  outputs.Commit(r.vcd, !proved.outcome.trace_failed);
   if (!r.counterexample.empty()) {
     const std::string text =
         ReplayFileText(proved, ListSeenFrom(r.counterexample, r.list),
                        "Made by omrix " + std::string(kOmrixVersion) + " prove of " + Printable(r.list, true) + ".");
-    if (!counterexample_file.Write(text) || !counterexample_file.Commit())
-      status = Worse(status, CannotWrite(counterexample_file.failure()));
+    outputs.Write(r.counterexample, text);
   }
   return status;
 }

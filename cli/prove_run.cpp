@@ -455,13 +455,4 @@ std::string ListSeenFrom(const std::string& file, const std::string& list) {
   return to.lexically_relative(from).string();
 }
 
-bool WriteScenarioFile(const std::string& path, const std::string& text, files::WriteFailure& failure) {
-  files::AtomicFile file;
-  if (!file.Open(path, files::kOutputRules) || !file.Write(text) || !file.Commit()) {
-    failure = file.failure();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace cli

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cli/scenario_run.h"
-#include "files/atomic_file.h"
 #include "scenario/scenario.h"
 #include "syntax/store.h"
 
@@ -48,8 +47,5 @@ std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, 
 // The list file `list` as a scenario file written to `file` names it: relative to the file's directory
 // where both can be found, otherwise as an absolute name.
 std::string ListSeenFrom(const std::string& file, const std::string& list);
-
-// Writes a scenario file made by a proof, as every file is written.
-bool WriteScenarioFile(const std::string& path, const std::string& text, files::WriteFailure& failure);
 
 }  // namespace cli

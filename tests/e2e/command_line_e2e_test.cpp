@@ -358,9 +358,9 @@ TEST(CommandLineE2e, RunExitStatuses) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "missing.awl: not found\n");
 
-  r = RunCommand(Omrix({"run", "halt.awl", "--vcd", "no/such/dir/t.vcd"}), dir.path());
+  r = RunCommand(Omrix({"run", "halt.awl", "--vcd", "halt.awl/t.vcd"}), dir.path());
   EXPECT_EQ(r.status, 4);
-  EXPECT_NE(r.err.find("no/such/dir/t.vcd: cannot be written"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "omrix run: halt.awl/t.vcd: cannot be written (Not a directory)\n");
   EXPECT_EQ(r.out, "");
 }
 

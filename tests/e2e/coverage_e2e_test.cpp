@@ -188,10 +188,10 @@ TEST(CoverageE2e, FilesThatCannotBeWrittenAndStopSignals) {
   dir.Write("long.test", "list l.awl\ntest \"long\"\n  pass 4000000000\n");
   for (const std::string command : {"run", "test"}) {
     const auto r = RunCommand(
-        Omrix({command, command == "run" ? "l.awl" : "long.test", "--coverage", "no/such/dir/c.info"}), dir.path());
+        Omrix({command, command == "run" ? "l.awl" : "long.test", "--coverage", "l.awl/c.info"}), dir.path());
     EXPECT_EQ(r.status, 4);
     EXPECT_EQ(r.out, "") << "nothing runs";
-    EXPECT_EQ(r.err.rfind("omrix " + command + ": no/such/dir/c.info: cannot be written", 0), 0u) << r.err;
+    EXPECT_EQ(r.err, "omrix " + command + ": l.awl/c.info: cannot be written (Not a directory)\n");
   }
 
   const std::string script = e2e::ShellQuote(kOmrix) +

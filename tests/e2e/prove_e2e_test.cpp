@@ -190,10 +190,10 @@ TEST(ProveE2e, Mistakes) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out.rfind("broken.awl:2: error 4: Operation unknown\n", 0), 0u) << r.out;
   // A counterexample that cannot be written is found before the proof runs.
-  r = RunCommand(Omrix({"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "no/such/c.test"}), dir.path());
+  r = RunCommand(Omrix({"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "latch.awl/c.test"}), dir.path());
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("omrix prove: no/such/c.test: cannot be written"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "omrix prove: latch.awl/c.test: cannot be written (Not a directory)\n");
 }
 
 // A stop signal ends a long proof soon, by that signal, and leaves none of its files behind.
