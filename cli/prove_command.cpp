@@ -14,6 +14,7 @@
 #include "cli/options.h"
 #include "cli/ordered_jobs.h"
 #include "cli/prove_run.h"
+#include "cli/shared_options.h"
 #include "files/atomic_file.h"
 #include "omrix_version.h"
 #include "scenario/operand.h"
@@ -22,7 +23,7 @@
 namespace cli {
 
 using base::Printable, base::StemOf;
-using scenario::Operand, scenario::ParseAssignment, scenario::Command, scenario::ScenarioTest,
+using scenario::Operand, scenario::Command, scenario::ScenarioTest,
     scenario::ScenarioFault, scenario::Scenario, scenario::ProveBlock, scenario::ReadGoal, scenario::AddFree,
     scenario::AddFix, scenario::SetWithin, scenario::CheckSet, scenario::RunSettings;
 
@@ -43,19 +44,6 @@ struct ProveRequest {
   bool stats = false;
   int threads = 0;  // 0: one for each core
 };
-
-// The words of an option's value, apart at blanks and commas.
-std::vector<std::string_view> WordsOf(std::string_view value) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < value.size()) {
-    while (i < value.size() && (value[i] == ' ' || value[i] == '\t' || value[i] == ',')) ++i;
-    const size_t start = i;
-    while (i < value.size() && value[i] != ' ' && value[i] != '\t' && value[i] != ',') ++i;
-    if (i > start) words.push_back(value.substr(start, i - start));
-  }
-  return words;
-}
 
 void TakeGoal(ProveRequest& r, const Given& g, ProveBlock::Goal goal) {
   ++r.goals;
@@ -92,16 +80,7 @@ constexpr Option<ProveRequest> kOptions[] = {
        for (const std::string_view word : WordsOf(g.value))
          if (!AddFix(r.block, word, 0, error)) Refuse(error);
      }},
-    {"--set", "OP=VALUE", "a value at the start, as omrix run --set; repeatable",
-     [](ProveRequest& r, const Given& g) {
-       std::pair<Operand, int64_t> set;
-       std::string error;
-       if (WordsOf(g.value).empty()) throw UsageError{"--set needs OPERAND=VALUE, such as --set M0.0=1"};
-       for (const std::string_view word : WordsOf(g.value)) {
-         if (!ParseAssignment(word, g.name, set, error)) throw UsageError{error};
-         r.sets.push_back(set);
-       }
-     }},
+    kSetOption<ProveRequest>,
     {"--within", "N|TIME",
      "look at runs of up to N passes (default 10000), or of whole passes until at least\n"
      "TIME of virtual time has passed, a number and its unit in one word: 2.5s, 300ms",
@@ -110,12 +89,9 @@ constexpr Option<ProveRequest> kOptions[] = {
        if (!SetWithin(r.block, g.value, error)) Refuse(error);
        r.block.within_line = 0;
      }},
-    {"--max-states", "N", "look at no more than N states (default 10000000)",
-     [](ProveRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
-    {"--speed", "N", "1 to 100 (default 100: 100 us a step), for a list that reads the clock",
-     [](ProveRequest& r, const Given& g) { r.settings.speed = static_cast<int>(NumberOption(g, 1, 100)); }},
-    {"--clock", "\"...\"", "the virtual clock at the start (default \"2026-01-05 08:00:00\", a Monday)",
-     [](ProveRequest& r, const Given& g) { r.settings.clock_start = ClockOption(g); }},
+    kMaxStatesOption<ProveRequest>,
+    kSpeedOption<ProveRequest>,
+    kClockOption<ProveRequest>,
     FileOutput<ProveRequest>("--counterexample", "FILE.test",
                              "write the run found, a counterexample or a witness, as a scenario\n"
                              "file that omrix test replays",
@@ -124,12 +100,8 @@ constexpr Option<ProveRequest> kOptions[] = {
                              "write the trace of the run found; - for standard output, the answer then going to\n"
                              "standard error",
                              &ProveRequest::vcd, "the trace"),
-    {"--stats", "", "tell the states, transitions, seconds and peak memory of the proof",
-     [](ProveRequest& r, const Given&) { r.stats = true; }},
-    {"--jobs", "N",
-     "explore on N threads (default: one for each core); the answer, its numbers and the run\n"
-     "found are the same for any N",
-     [](ProveRequest& r, const Given& g) { r.threads = static_cast<int>(NumberOption(g, 1, 1024)); }, nullptr, "-j"},
+    kStatsOption<ProveRequest>,
+    kJobsOption<ProveRequest>,
 };
 
 void Finish(ProveRequest& r) {

@@ -19,6 +19,7 @@
 #include "cli/options.h"
 #include "cli/run_observers.h"
 #include "cli/scenario_run.h"
+#include "cli/shared_options.h"
 #include "engine/memory.h"
 #include "files/atomic_file.h"
 #include "omrix_version.h"
@@ -35,7 +36,7 @@ namespace cli {
 using base::Printable, base::StemOf;
 using report::Coverage;
 using trace::ChartOperand, trace::ParseChartOperands, trace::WrittenOperands, trace::RunChart;
-using scenario::Operand, scenario::ParseAssignment, scenario::Command, scenario::ScenarioTest, scenario::Scenario,
+using scenario::Operand, scenario::Command, scenario::ScenarioTest, scenario::Scenario,
     scenario::kMaxCount, scenario::SecondsText, scenario::RunSettings, scenario::RunObserver, scenario::HeadlessRun;
 
 namespace {
@@ -85,23 +86,11 @@ constexpr Option<RunRequest> kOptions[] = {
        r.micros = DurationOption(g);
        r.time_text = g.value;
      }},
-    {"--set", "OP=VALUE",
-     "before the first step: E0.0=1 (a bit), EB0=129 (a segment as a byte, bit b worth\n"
-     "2^b), T1=5, Z2=7 (actual values); inputs, outputs and markers alike; repeatable",
-     [](RunRequest& r, const Given& g) {
-       std::pair<Operand, int64_t> set;
-       std::string error;
-       if (!ParseAssignment(g.value, g.name, set, error)) throw UsageError{error};
-       r.sets.push_back(set);
-     }},
-    {"--speed", "N", "1 to 100 (default 100: 100 us a step)",
-     [](RunRequest& r, const Given& g) { r.settings.speed = static_cast<int>(NumberOption(g, 1, 100)); }},
-    {"--clock", "\"...\"", "the virtual clock at the start (default \"2026-01-05 08:00:00\", a Monday)",
-     [](RunRequest& r, const Given& g) { r.settings.clock_start = ClockOption(g); }},
-    {"--seed", "N", "the seed of the random marker M127.5 (default 1)",
-     [](RunRequest& r, const Given& g) { r.settings.seed = static_cast<uint64_t>(NumberOption(g, 0, INT64_MAX)); }},
-    {"--max-steps", "N", "no run goes beyond N steps (default 100000000)",
-     [](RunRequest& r, const Given& g) { r.settings.max_steps = NumberOption(g, 1, kMaxCount); }},
+    kSetOption<RunRequest>,
+    kSpeedOption<RunRequest>,
+    kClockOption<RunRequest>,
+    kSeedOption<RunRequest>,
+    kMaxStepsOption<RunRequest>,
     FileOutput<RunRequest>("--vcd", "FILE",
                            "write the run as a Value Change Dump, timescale 100 us; - for standard\n"
                            "output, what is not 0 at the end then going to standard error",

@@ -27,6 +27,7 @@
 #include "cli/ordered_jobs.h"
 #include "cli/prove_run.h"
 #include "cli/scenario_run.h"
+#include "cli/shared_options.h"
 #include "files/atomic_file.h"
 #include "files/list_check.h"
 #include "omrix_version.h"
@@ -43,12 +44,9 @@ using base::Printable, base::Shortened, base::StemOf, base::PlaceBelow, base::Be
 using report::ClassMatrix, report::MatrixText, report::MatrixCsv, report::Coverage, report::CaseResult,
     report::SuiteResult, report::JunitReport;
 using scenario::Operand, scenario::ScenarioTest, scenario::ScenarioFault, scenario::Scenario,
-    scenario::ReadScenarioFile, scenario::FaultMessage, scenario::kMaxCount, scenario::RunSettings;
+    scenario::ReadScenarioFile, scenario::FaultMessage, scenario::RunSettings;
 
 namespace {
-
-// More threads than this gain nothing on any machine omrix runs on.
-constexpr int64_t kMostThreads = 1024;
 
 struct TestRequest {
   std::vector<std::string> scenarios;
@@ -57,13 +55,13 @@ struct TestRequest {
   std::string lists_dir;
   bool list_named = false;  // --list was given: an argument after it that ends in ".awl" is a list too
   std::string csv;
-  int64_t max_steps = RunSettings{}.max_steps;
+  RunSettings settings;  // of --max-steps alone: each test has its own
   std::string junit;
   std::string vcd_dir;
   bool chart = false;
   std::string svg_dir;
   std::string coverage;
-  unsigned threads = 0;  // 0: one for each core
+  int threads = 0;  // 0: one for each core
   std::string counterexample_dir;
   bool stats = false;
   int64_t max_states = ProveSettings{}.max_states;
@@ -90,8 +88,7 @@ constexpr Option<TestRequest> kOptions[] = {
                             "write the matrix of a class for a spreadsheet (CSV, RFC 4180); - for standard\n"
                             "output, the lines of the tests then going to standard error",
                             &TestRequest::csv, "the matrix"),
-    {"--max-steps", "N", "no test runs more than N steps (default 100000000); a command that would fails",
-     [](TestRequest& r, const Given& g) { r.max_steps = NumberOption(g, 1, kMaxCount); }},
+    kMaxStepsOption<TestRequest>,
     FileOutput<TestRequest>("--junit", "FILE",
                             "write a JUnit XML report; - for standard output, the lines of the tests\n"
                             "then going to standard error",
@@ -115,15 +112,9 @@ constexpr Option<TestRequest> kOptions[] = {
                                  "write the run each prove block finds, DIR/PATH.N.test, PATH as for --vcd-dir, a\n"
                                  "scenario file that omrix test replays (DIR and the directories below it are made)",
                                  &TestRequest::counterexample_dir, "the directory of the counterexamples"),
-    {"--stats", "", "tell the states, transitions, seconds and peak memory of each prove block",
-     [](TestRequest& r, const Given&) { r.stats = true; }},
-    {"--max-states", "N", "no prove block looks at more than N states (default 10000000)",
-     [](TestRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
-    {"--jobs", "N",
-     "run the tests on N threads (default: one for each core); the output, the report\n"
-     "and the traces are the same for any N",
-     [](TestRequest& r, const Given& g) { r.threads = static_cast<unsigned>(NumberOption(g, 1, kMostThreads)); },
-     nullptr, "-j"},
+    kStatsOption<TestRequest>,
+    kMaxStatesOption<TestRequest>,
+    kJobsOption<TestRequest>,
 };
 
 void Operand(TestRequest& r, std::string_view operand) {
@@ -423,7 +414,7 @@ void TestSession::Plan() {
   }
   results_.resize(jobs_.size());
   // A prove block shares the threads with the jobs beside it: alone, it has them all.
-  const unsigned threads = r_.threads > 0 ? r_.threads : static_cast<unsigned>(base::Cores());
+  const unsigned threads = static_cast<unsigned>(r_.threads > 0 ? r_.threads : base::Cores());
   prove_threads_ = static_cast<int>(std::max<size_t>(1, threads / std::max<size_t>(1, jobs_.size())));
 }
 
@@ -498,7 +489,7 @@ JobResult TestSession::RunJob(const Job& job) const {
   }
   if (!r_.coverage.empty()) result.tally = std::make_unique<engine::LineTally>();
   result.outcome =
-      RunTest(*plan.store, *plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
+      RunTest(*plan.store, *plan.scenario, test, r_.settings.max_steps, trace, {nullptr, draw, result.tally.get()});
   if (result.outcome.interrupted) return result;  // the trace file goes with trace_file
   if (trace.file != nullptr) {
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
@@ -642,7 +633,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
 bool TestSession::RunAll() {
   const bool stopped = [&] {
     if (StopRequested()) return true;  // while the files were read
-    const unsigned threads = r_.threads > 0 ? r_.threads : static_cast<unsigned>(base::Cores());
+    const unsigned threads = static_cast<unsigned>(r_.threads > 0 ? r_.threads : base::Cores());
     // Its end waits for the jobs under way, which a stop signal ends soon, removing their files.
     OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = std::make_unique<JobResult>(RunJob(jobs_[i])); });
     if (of_class()) return !PrintClass(jobs);

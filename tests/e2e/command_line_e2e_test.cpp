@@ -223,6 +223,15 @@ TEST(CommandLineE2e, UsageErrorsSayWhyAndGiveAHint) {
        "omrix run: --clock: '2026-01-05 24:00:00' has no such time of day"},
       {{"run", "latch.awl", "--seed", "x"}, "omrix run: --seed: 'x' is not a whole number"},
       {{"run", "latch.awl", "--max-steps", "0"}, "omrix run: --max-steps: 0 is too small (at least 1)"},
+      {{"run", "latch.awl", "--set", ""}, "omrix run: --set needs OPERAND=VALUE, such as --set E0.0=1"},
+      // The options several commands share say the same in each.
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--speed", "0"}, "omrix prove: --speed: 0 is too small (at least 1)"},
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--set", "E0.0=2"},
+       "omrix prove: --set E0.0: the value 2 is too big (at most 1)"},
+      {{"prove", "latch.awl", "--never", "A0.0=1", "-j0"}, "omrix prove: --jobs: 0 is too small (at least 1)"},
+      {{"test", "x.test", "--jobs", "1025"}, "omrix test: --jobs: 1025 is too big (at most 1024)"},
+      {{"test", "x.test", "--max-steps", "0"}, "omrix test: --max-steps: 0 is too small (at least 1)"},
+      {{"test", "x.test", "--max-states", "0"}, "omrix test: --max-states: 0 is too small (at least 1)"},
       {{"run", "latch.awl", "--vcd="}, "omrix run: --vcd needs a file name"},
       {{"run", "latch.awl", "--colour"}, "omrix run: unknown option --colour"},
       {{"run", "latch.awl", "--sped=50"}, "omrix run: unknown option --sped (did you mean --speed?)"},
@@ -260,6 +269,8 @@ TEST(CommandLineE2e, RunPrintsWhatIsNotZeroAtTheEnd) {
       // Without E0.1 nothing is loaded and nothing started: the timer only counts down, once a pass.
       {{"run", "count.awl", "--set", "Z3=998", "--set", "T2=9", "--set=E0.0=1", "--passes", "4"},
        {"T2=5", "Z3=999", "passes=4 steps=20"}},
+      // Several in one value, apart at blanks or commas.
+      {{"run", "count.awl", "--set", "Z3=998, T2=9", "--set=E0.0=1", "--passes", "4"}, {"T2=5", "Z3=999", "passes=4 steps=20"}},
       {{"run", "clock.awl"}, {"M127.7=1", "passes=1 steps=7"}},
       {{"run", "clock.awl", "--clock", "2026-03-05 09:00:00"}, {"A0.0=1", "A0.1=1", "A0.2=1", "M127.7=1", "passes=1 steps=7"}},
       // Ten thousand steps are a virtual second at speed 100, a hundred at speed 1. The clock is read at the
