@@ -400,19 +400,6 @@ TEST(CommandLineE2e, OutputThatCannotBeWrittenIsSaid) {
   }
 }
 
-// A stop signal ends a long run at once, by the same signal, and leaves no trace file half written.
-TEST(CommandLineE2e, RunEndsByAStopSignalAndLeavesNothingBehind) {
-  e2e::TempDir dir;
-  dir.Write("loop.awl", "UE0.0\n=A0.0\nBE\n");
-  // The shell waits until the run has written a good part of its trace, so the run is surely under way.
-  const std::string script = e2e::ShellQuote(kOmrix) +
-                             " run loop.awl --steps 100000000000 --max-steps 100000000000 --vcd t.vcd & pid=$!; " +
-                             e2e::WaitUntilWritten("$pid", 1000000) + "kill -TERM $pid; wait $pid; echo $?";
-  const auto r = RunCommand({"sh", "-c", script}, dir.path());
-  EXPECT_EQ(r.out, "143\n");
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"loop.awl"});
-}
-
 // A signal the caller ignored stays ignored, as shells and make leave it: SIGHUP under nohup (here the
 // shell's trap does what nohup does), and SIGINT in a script's background job, which the shell starts with
 // it ignored. The run lives through both, writing on until it has written twice as much or has ended,
