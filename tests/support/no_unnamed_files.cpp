@@ -9,36 +9,23 @@
 #include <cerrno>
 #include <cstdarg>
 
-namespace {
-
-using OpenAt = int (*)(int, const char*, int, ...);
-
-int Open(const char* name, int dir, const char* path, int flags, va_list more) {
+extern "C" int openat(int dir, const char* path, int flags, ...) {
   // The mode is there only with O_CREAT or O_TMPFILE, and read only then.
   mode_t mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) mode = va_arg(more, mode_t);
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list more;
+    va_start(more, flags);
+    mode = va_arg(more, mode_t);
+    va_end(more);
+  }
   if ((flags & O_TMPFILE) == O_TMPFILE) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  const auto real = reinterpret_cast<OpenAt>(dlsym(RTLD_NEXT, name));
+  using OpenAt = int (*)(int, const char*, int, ...);
+  static const auto real = reinterpret_cast<OpenAt>(dlsym(RTLD_NEXT, "openat"));
   return real(dir, path, flags, mode);
 }
 
-}  // namespace
-
-extern "C" int openat(int dir, const char* path, int flags, ...) {
-  va_list more;
-  va_start(more, flags);
-  const int fd = Open("openat", dir, path, flags, more);
-  va_end(more);
-  return fd;
-}
-
-extern "C" int openat64(int dir, const char* path, int flags, ...) {
-  va_list more;
-  va_start(more, flags);
-  const int fd = Open("openat64", dir, path, flags, more);
-  va_end(more);
-  return fd;
-}
+// On a 64-bit system the two are one function of the C library.
+extern "C" int openat64(int dir, const char* path, int flags, ...) __attribute__((alias("openat")));
