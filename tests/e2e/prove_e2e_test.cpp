@@ -179,6 +179,9 @@ TEST(ProveE2e, Mistakes) {
       {{"prove", "latch.awl", "--never", "A0.0=1", "--vcd", "latch.awl"}, "omrix prove: --vcd latch.awl is the list being proved"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "--vcd", "c.test", "--counterexample", "c.test"},
        "omrix prove: --counterexample c.test is also the trace (--vcd)"},
+      // The one given later is the one that clashes.
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "c.test", "--vcd", "c.test"},
+       "omrix prove: --vcd c.test is also the counterexample (--counterexample)"},
   };
   for (const auto& c : usage) {
     const auto r = RunCommand(Omrix(c.args), dir.path());
