@@ -7,12 +7,13 @@
 
 namespace panel {
 
-struct Panel;
+struct Session;
 
-// The view of one panel: it reads the values from the panel's controller and the lines from its store.
+// The view of one session's panel: it reads the values from the session's controller and the lines from
+// its store.
 class StepView final : public engine::StepObserver {
  public:
-  explicit StepView(const Panel& panel) : panel_(panel) {}
+  explicit StepView(Session& session) : s_(session) {}
 
   void CellWritten(char area, int16_t segment, int16_t bit, bool state, int16_t line) override;
   void TimerChanged(int16_t number, bool set, int16_t line) override;
@@ -24,7 +25,7 @@ class StepView final : public engine::StepObserver {
   void Alert() override;
 
  private:
-  const Panel& panel_;
+  Session& s_;
 };
 
 }  // namespace panel
