@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/text.h"
 #include "engine/memory.h"
+#include "panel/debugger.h"
 #include "panel/frame.h"
 #include "panel/indicators.h"
 #include "panel/places.h"
@@ -107,6 +108,7 @@ void SIM_UNTERMENUE(Session& s) {
         uint8_t& cell = image.cells[8 * bst + bit];
         cell = !cell;
         LED(s, cell != 0, image.shown, bst, bit, image.column, image.row);
+        Changed(s, {0, HistoryEvent::Kind::kSet, static_cast<uint16_t>(engine::CellIndex(image.key, bst, bit)), cell});
       }
       break;
     }
@@ -120,6 +122,7 @@ void CHANGE_E(Session& s, int16_t segment, int16_t bit) {
   uint8_t& cell = s.controller.memory.E_[index];
   cell = !cell;
   LED(s, cell != 0, kInputsShown, segment, bit, ES, EZ);
+  Changed(s, {0, HistoryEvent::Kind::kSet, static_cast<uint16_t>(index), cell});
 }
 
 }  // namespace panel

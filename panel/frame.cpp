@@ -1,6 +1,7 @@
 #include "panel/frame.h"
 
 #include "console/console.h"
+#include "panel/debugger.h"
 #include "panel/list_window.h"
 #include "panel/session.h"
 #include "shell/helpers.h"
@@ -50,6 +51,7 @@ void StartOnPanel(Session& s) {
   s.list = engine::CompiledList(s.store);
   s.controller.Start(s.list);
   s.window.AtTop(s.store.ANZAW);
+  StartHistory(s);
 }
 
 void SIM_INIT(Session& s) {

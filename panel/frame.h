@@ -10,7 +10,7 @@ struct Session;
 // afresh on it, the list window at the top and the frame drawn. Draws no LED, no list line, no menu and no
 // value field: the fields appear as their values change.
 void SIM_INIT(Session& s);
-// SIM_INIT without the drawing: the controller started and the window at the top.
+// SIM_INIT without the drawing: the controller started, the window at the top, the history begun.
 void StartOnPanel(Session& s);
 
 // A menu in the middle box: six lines of 16 characters on rows 8, 10, ... 18 from column 43, the run menu

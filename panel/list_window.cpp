@@ -1,5 +1,6 @@
 #include "panel/list_window.h"
 
+#include "panel/debugger.h"
 #include "panel/session.h"
 #include "shell/helpers.h"
 #include "syntax/store.h"
@@ -53,6 +54,7 @@ void DISPL_UPD(Session& s) {
     WRITE_SCREEN(s, kScanColumn, r, " ");
     WRITE_SCREEN(s, kResultColumn, r, " ");
   }
+  if (s.debugger.breakpoints.any()) DrawBreakpointMarks(s);
 }
 
 }  // namespace panel

@@ -23,7 +23,8 @@ struct ListWindow {
   int16_t RowOf(int line) const { return static_cast<int16_t>(kListRow + (line - SCROLLSTART)); }
 };
 
-// Draws the program lines of the window from the store, each with both indicator columns dark.
+// Draws the program lines of the window from the store, each with both indicator columns dark, and the
+// breakpoints' marks beside them.
 void DISPL_UPD(Session& s);
 
 }  // namespace panel

@@ -11,6 +11,11 @@ void SIMULATION(Session& s);
 // The run menu: single step, run and stop, and the extra keys. Returns on "Q" or "V" (either case), left
 // in KEY.
 void SIM_HAUPTMENUE(Session& s);
+// The run menu's start: its lines, the list window and the pass marker cleared.
+void DrawRunMenu(Session& s);
+// One key of the run menu, in KEY: the extra keys, a step, a run, the debugger's keys. True for "Q" and
+// "V" (either case), which leave the menu.
+bool RunMenuKey(Session& s);
 // The extra keys, by KEY as read: "1" to "9", ":" and ";" (and F1) flip the first eleven inputs, "A" and
 // "B" (F7, F8) scroll the list window, "C" and "D" (F9, F10) change the speed.
 void FTASTE(Session& s);

@@ -1,6 +1,6 @@
 #pragma once
 // The front panel as it follows the controller: each change a step reports is drawn into its field, in
-// the order the step makes them, with the screen helpers.
+// the order the step makes them, with the screen helpers, and noted in the session's view of the panel.
 #include <cstdint>
 
 #include "engine/observer.h"
@@ -23,6 +23,9 @@ class StepView final : public engine::StepObserver {
   void LineExecuted(int16_t line, bool scan, bool result) override;
   void PrinterByte(uint8_t byte) override;
   void Alert() override;
+
+  // The step is one of the history that runs again: what it sent to the printer went out the first time.
+  bool replaying = false;
 
  private:
   Session& s_;

@@ -40,7 +40,8 @@ inline syntax::AWL_ENTRY Parse(std::string_view line) {
 
 // The console and the session of one run of the program.
 struct Program {
-  Program(con::Backend& keys, engine::ClockSource& clock) : console(keys), session(console, clock) {}
+  Program(con::Backend& keys, engine::ClockSource& clock, int64_t history_bytes = panel::kDefaultHistoryBytes)
+      : console(keys), session(console, clock, history_bytes) {}
   con::Console console;
   panel::Session session;
 };
