@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   // channel is closed once.
   return con::RunOnTerminal("omrix", [&call](con::Console& console) {
     panel::SystemClock clock;
-    panel::Session session(console, clock);
+    panel::Session session(console, clock, call.history_bytes);
     shell::MainMenu(
         session,
         [&session](uint64_t seed) {
