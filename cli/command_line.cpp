@@ -33,7 +33,7 @@ void ProgramOperand(ProgramRequest& r, std::string_view list) {
   r.list_given = true;
 }
 
-const CommandEntry kProgram = {"", "[--history MIB] [LIST.awl]", "", nullptr};
+const CommandEntry kProgram = {"", "[LIST.awl] [--history MIB]", "", nullptr};
 
 std::string ProgramUsage() {
   std::string s = SynopsisText("usage: ", kProgram) + "\n";

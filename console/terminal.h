@@ -5,18 +5,18 @@
 #include <signal.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/stop_signals.h"
 #include "console/console.h"
 
 namespace con {
 
 class TerminalBackend : public Backend {
  public:
-  // The signals that end the program from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT), and the crashes
-  // after which the terminal is put right before the program goes.
-  static constexpr int kStopSignalCount = 4;
+  // The crashes after which the terminal is put right before the program goes.
   static constexpr int kCrashSignalCount = 5;
 
   TerminalBackend() = default;
@@ -56,8 +56,9 @@ class TerminalBackend : public Backend {
   bool repaint_ = true;
   bool has_alternate_screen_ = false;
   bool can_suspend_ = false;
-  // What the signals did before the terminal was taken, given back with it.
-  struct sigaction old_stop_[kStopSignalCount] {};
+  // The signals that end the program from outside, caught while the terminal is taken.
+  std::optional<base::StopSignals> stop_;
+  // What the other signals did before the terminal was taken, given back with it.
   struct sigaction old_crash_[kCrashSignalCount] {};
   struct sigaction old_suspend_ {};
   struct sigaction old_continue_ {};

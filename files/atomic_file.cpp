@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <random>
@@ -14,7 +13,11 @@
 namespace files {
 namespace {
 
-std::atomic<bool> g_named_temporaries{false};
+// The switch of UseNamedTemporaryFiles lives in the environment, where the commands a test starts see it
+// too, and no object of the program holds it.
+constexpr const char* kNamedTemporaries = "OMRIX_NAMED_TEMPORARY_FILES";
+
+bool NamedTemporaries() { return std::getenv(kNamedTemporaries) != nullptr; }
 
 constexpr int kTries = 100;  // names to try for a hidden file before giving up
 
@@ -22,7 +25,7 @@ constexpr int kTries = 100;  // names to try for a hidden file before giving up
 // whole stays within what a directory entry holds.
 std::string HiddenName(const std::string& name) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::mt19937_64 random{std::random_device{}()};
   std::string hidden = "." + name.substr(0, 64) + ".";
   for (int i = 0; i < 6; ++i) hidden += kLetters[random() % (sizeof kLetters - 1)];
   return hidden;
@@ -34,7 +37,7 @@ bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR |
 // Makes an unnamed file in the directory, or a hidden named one, and removes it: can files be made there?
 // 0, or the errno of the refusal.
 int ProbeDirectory(int dir) {
-  if (!g_named_temporaries) {
+  if (!NamedTemporaries()) {
     const int fd = openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       close(fd);
@@ -68,7 +71,12 @@ int LinkUnnamed(int fd, int dir, const std::string& name) {
 
 }  // namespace
 
-void UseNamedTemporaryFiles(bool named) { g_named_temporaries = named; }
+void UseNamedTemporaryFiles(bool named) {
+  if (named)
+    setenv(kNamedTemporaries, "1", 1);
+  else
+    unsetenv(kNamedTemporaries);
+}
 
 std::string Reason(const WriteFailure& failure) {
   using Why = WriteFailure::Why;
@@ -245,7 +253,7 @@ bool AtomicFile::Stage(unsigned mode) {
 
 int AtomicFile::StageIn(int dir, unsigned mode) {
   // Readable too: content copied into a file in place is read back from here.
-  if (!g_named_temporaries) {
+  if (!NamedTemporaries()) {
     fd_ = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd_ >= 0) {
       unnamed_ = true;
