@@ -187,6 +187,33 @@ void BreakpointOnNextLine(Session& s) {
   ToggleBreakpoint(s, line);
 }
 
+// A text of the debugger that may not fit row 25, cut at a blank to fit with "..." after it.
+std::string Fitted(std::string text) {
+  constexpr size_t kRoom = con::kCols - 1 - 3;
+  if (text.size() <= kRoom) return text + "...";
+  const size_t blank = text.rfind(' ', kRoom);
+  text.resize(blank == std::string::npos || blank == 0 ? kRoom : blank);
+  while (!text.empty() && (text.back() == ',' || text.back() == ' ')) text.pop_back();
+  return text + "...";
+}
+
+void AddWatch(Session& s) {
+  std::vector<Watch>& watches = s.debugger.watches;
+  const std::optional<std::string> typed = Ask(s, " Watch: ");
+  if (!typed) return;
+  Watch watch;
+  std::string error;
+  if (!ParseWatch(*typed, watch, error)) return Say(s, Fitted(" " + error));
+  if (watch.conditions.empty() && watch.changes.empty()) {
+    watches.clear();
+    return Say(s, " No watches...");
+  }
+  if (watches.size() >= kWatches)
+    return Say(s, " " + std::to_string(kWatches) + " watches already: W and Enter alone removes them...");
+  watches.push_back(std::move(watch));
+  Say(s, Fitted(" Watch " + std::to_string(watches.size()) + ": " + watches.back().text));
+}
+
 void BreakpointOnTypedLine(Session& s) {
   const std::optional<std::string> typed = Ask(s, " Breakpoint on line: ");
   if (!typed) return;
@@ -264,6 +291,7 @@ bool DebuggerKey(Session& s, uint8_t key) {
       return true;
     case 'T': Engage(s); BreakpointOnNextLine(s); return true;
     case 'L': Engage(s); BreakpointOnTypedLine(s); return true;
+    case 'W': Engage(s); AddWatch(s); return true;
     case '?': Engage(s); Say(s, kKeyHelp); return true;
     default: return false;
   }
@@ -285,6 +313,21 @@ bool BreakpointBefore(Session& s) {
   Engage(s);
   Say(s, " Breakpoint before line " + std::to_string(line) + "...");
   return true;
+}
+
+void WatchesBefore(Session& s) {
+  for (Watch& watch : s.debugger.watches) watch.Before(s.controller.memory);
+}
+
+bool WatchStops(Session& s) {
+  const std::vector<Watch>& watches = s.debugger.watches;
+  for (size_t i = 0; i < watches.size(); ++i) {
+    if (!watches[i].Stops(s.controller.memory)) continue;
+    Engage(s);
+    Say(s, Fitted(" Watch " + std::to_string(i + 1) + " holds: " + watches[i].text));
+    return true;
+  }
+  return false;
 }
 
 void DrawBreakpointMarks(Session& s) {

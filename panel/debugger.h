@@ -7,7 +7,8 @@
 // End O, F5 "?"), upper or lower case:
 //   Left / Right   one step back / forward          Up / Down   one pass back / forward, to the same step
 //   Home / End     the start / the newest moment    T           a breakpoint on the next line, or none
-//   L              a breakpoint on a line typed     ?           the keys, on row 25
+//   L              a breakpoint on a line typed     W           a watch typed: conditions or a change
+//   ?              the keys, on row 25
 // Moving through the history shows each moment as it was shown; E and S go forward through what was
 // recorded as they go through a live run, and on at its newest moment. A change made in the past (an input
 // flipped, a bit changed in the editor) starts a new future there, and what came after is dropped.
@@ -39,6 +40,10 @@ bool DebuggerKey(Session& s, uint8_t key);
 // Before a step of a run (not its first): a breakpoint on the line the step begins with stops the run,
 // which the panel says.
 bool BreakpointBefore(Session& s);
+// Around each step of a run: what the watches look at before it, and after it whether one of them stops
+// the run, which the panel says.
+void WatchesBefore(Session& s);
+bool WatchStops(Session& s);
 
 // Column 22 of the window's rows: the breakpoints' marks.
 void DrawBreakpointMarks(Session& s);
@@ -51,6 +56,9 @@ void ClearNotice(Session& s);
 
 // The line the next step begins with: line 1 when a block end takes effect first; 0 when nothing is left.
 int16_t NextLine(const Session& s);
+
+// At most this many watches at once.
+inline constexpr size_t kWatches = 9;
 
 // The texts of the panel.
 inline constexpr std::string_view kKeyHelp =

@@ -24,8 +24,10 @@ bool SomethingLeft(const Session& s) { return s.controller.memory.AKTAW <= s.sto
 
 // Steps until "S" or "s" is read; every other key read meanwhile is dropped. A list with nothing left to
 // execute ends the run at once, leaving the keys typed after the start for the run menu. A breakpoint
-// stops the run before the step that begins with its line, unless that step is the run's first.
+// stops the run before the step that begins with its line, unless that step is the run's first; a watch
+// stops it after the step after which it holds.
 void Run(Session& s) {
+  const bool watched = !s.debugger.watches.empty();
   for (bool first = true; SomethingLeft(s);) {
     if (s.console.KeyPressed()) {
       s.KEY = UpperCase(s.console.ReadKey());
@@ -33,8 +35,10 @@ void Run(Session& s) {
       continue;
     }
     if (!first && BreakpointBefore(s)) return;
+    if (watched) WatchesBefore(s);
     StepOnPanel(s);
     first = false;
+    if (watched && WatchStops(s)) return;
   }
 }
 

@@ -6,6 +6,7 @@
 // it, and the debugger with the run's history. A test makes a new one.
 #include <bitset>
 #include <cstdint>
+#include <vector>
 
 #include "console/console.h"
 #include "engine/clock.h"
@@ -15,6 +16,7 @@
 #include "panel/list_window.h"
 #include "panel/step_view.h"
 #include "panel/view.h"
+#include "panel/watch.h"
 #include "shell/shell.h"
 #include "syntax/store.h"
 
@@ -30,6 +32,7 @@ struct Debugger {
   int64_t at = 0;  // the moment of the history the panel shows; history.head() unless the user went back
   PassPlace place;  // where that moment stands in the passes
   std::bitset<syntax::kAwlSize + 2> breakpoints;  // by line
+  std::vector<Watch> watches;                     // watch 1 first
   bool shown = false;   // the position fields are on the panel: a debugger key has been pressed
   bool notice = false;  // row 25 holds a notice of the debugger
 };

@@ -64,6 +64,41 @@ TEST(DebuggerE2e, ABreakpointARunThatStopsThereAndAPassBackAndForward) {
   EXPECT_EQ(tmux.WaitExit(), 0);
 }
 
+// The traffic light's green light (A0.2) as a watch: the run stops at the step that lights it, a pass
+// back it is still dark, and forward again it is lit.
+TEST(DebuggerE2e, AWatchOnTheGreenLight) {
+  e2e::TempDir dir;
+  e2e::Tmux tmux(kOmrix + " " + e2e::ShellQuote(kTraffic), dir.path(), 80, 25, {"OMRIX_PRN=" + dir.File("prn")});
+  ToTheRunMenu(tmux);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  tmux.Type("W");
+  ASSERT_TRUE(tmux.WaitForRow(25, " Watch:")) << tmux.Screen();
+  tmux.Type("A0.2=1");
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForRow(25, " Watch 1: A0.2=1...")) << tmux.Screen();
+  // A mistake is said at once, as expect says it.
+  tmux.Type("W");
+  ASSERT_TRUE(tmux.WaitForRow(25, " Watch:")) << tmux.Screen();
+  tmux.Type("A0.2=2");
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForRow(25, " expect A0.2: the value 2 is too big (at most 1)...")) << tmux.Screen();
+
+  tmux.Type("S");
+  ASSERT_TRUE(tmux.WaitForRow(25, " Watch 1 holds: A0.2=1...")) << tmux.Screen();
+  EXPECT_EQ(tmux.Cells(51, 3, 1), "*") << "green";
+  EXPECT_EQ(tmux.Cells(49, 3, 1), " ") << "red is off";
+  EXPECT_EQ(tmux.Cells(43, 10, 16), "[ 45]=  A   0.2 ");
+  const std::string lit = tmux.Screen();
+  tmux.Keys({"Up"});
+  ASSERT_TRUE(tmux.WaitForCells(43, 19, "Back           45")) << tmux.Screen();
+  EXPECT_EQ(tmux.Cells(51, 3, 1), " ") << "a pass before, green was dark";
+  EXPECT_EQ(tmux.Cells(49, 3, 1), "*") << "and red on";
+  tmux.Keys({"Down"});
+  ASSERT_TRUE(e2e::PollUntil([&] { return tmux.Screen() == lit; })) << tmux.Screen() << "\n" << lit;
+  ASSERT_TRUE(e2e::QuitSimulationAndProgram(tmux));
+  EXPECT_EQ(tmux.WaitExit(), 0);
+}
+
 TEST(DebuggerE2e, WithoutAHistoryNothingIsKeptToGoBackTo) {
   e2e::TempDir dir;
   e2e::Tmux tmux(kOmrix + " --history 0 " + e2e::ShellQuote(kTraffic), dir.path());

@@ -269,6 +269,70 @@ TEST_F(DebuggerTest, ABreakpointStopsARunBeforeItsLine) {
   EXPECT_TRUE(sim().debugger.breakpoints.none());
 }
 
+// A run that a watch is to stop: as a run to a breakpoint.
+TEST_F(DebuggerTest, AWatchStopsARunAtTheStepAfterWhichItHolds) {
+  // A0.0 follows E0.0, which the script flips: on at step 2 of a pass, and A0.1 follows M0.0, set and
+  // reset every other pass by the pass marker.
+  Simulate({"UE0.0", "=A0.0", "UM127.7", "=A0.1", "ZVZ1", "BE"});
+  keys.Type("A0.0=1 T0<3\r");
+  Key('W');
+  EXPECT_EQ(RowText(25), " Watch 1: A0.0=1 T0<3...");
+  Keys("EEEEEEE1");  // E0.0 on in the middle of pass 2
+  RunToBreakpoint();
+  EXPECT_EQ(RowText(25), " Watch 1 holds: A0.0=1 T0<3...");
+  EXPECT_EQ(Read("A0.0"), 1);
+  EXPECT_EQ(Cells(43, 10, 16), "[  2]=  A   0.0 ");
+  EXPECT_EQ(At(), 12) << "line 2 of pass 3";
+  // Started while it holds, a run goes on: only a step that makes it hold stops a run.
+  Run(100);
+  EXPECT_EQ(At(), 112);
+  EXPECT_EQ(RowText(25), "");
+  Key('1');
+  Run(100);
+  Key('1');
+  RunToBreakpoint();
+  EXPECT_EQ(RowText(25), " Watch 1 holds: A0.0=1 T0<3...");
+  EXPECT_EQ(At(), 217) << "line 2 of the first pass that starts after the input is on";
+  keys.Type("\r");
+  Key('W');
+  EXPECT_EQ(RowText(25), " No watches...");
+}
+
+TEST_F(DebuggerTest, AWatchOfAChangeAndTheMistakesOfAWatch) {
+  Simulate({"UM127.7", "=A0.1", "ZVZ1", "BE"});
+  keys.Type("A0.1 changes\r");
+  Key('W');
+  EXPECT_EQ(RowText(25), " Watch 1: A0.1 changes...");
+  for (int pass = 2; pass <= 4; ++pass) {
+    RunToBreakpoint();
+    EXPECT_EQ(RowText(25), " Watch 1 holds: A0.1 changes...");
+    EXPECT_EQ(Cells(43, 6, 17), "Pass" + std::string(12, ' ') + std::to_string(pass));
+    EXPECT_EQ(Cells(43, 10, 16), "[  2]=  A   0.1 ");
+  }
+  // In the past a run goes through what was recorded, and the watch stops it there too.
+  Press(Key::Home);
+  RunToBreakpoint();
+  EXPECT_EQ(At(), 5);
+  EXPECT_EQ(Cells(43, 19, 17), "Back            6");
+  // A mistake is said as expect says it, and no watch is added.
+  struct Mistake {
+    const char* typed;
+    const char* said;
+  } mistakes[] = {
+      {"A0.0=2", " expect A0.0: the value 2 is too big (at most 1)..."},
+      {"A0.9=1", " expect: 'A0.9': bit 9 is out of range (0 to 7)..."},
+      {"nonsense", " expect: 'nonsense' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or..."},
+      {"changes", " expect: 'changes' follows the operand that changes, as in A0.0 changes..."},
+      {"X1 changes", " expect: 'X1' is not an operand (E, A, M with segment.bit, EB, AB, MB with a..."},
+  };
+  for (const Mistake& m : mistakes) {
+    keys.Type(std::string(m.typed) + "\r");
+    Key('W');
+    EXPECT_EQ(RowText(25), m.said) << m.typed;
+  }
+  EXPECT_EQ(sim().debugger.watches.size(), 1u);
+}
+
 TEST_F(DebuggerTest, BreakpointMarksFollowTheWindow) {
   std::vector<std::string> list(19, "ONE5.0");
   list.push_back("BE");
