@@ -56,7 +56,10 @@ struct HistoryEvent {
 // What the event changes of the controller and the view.
 void Apply(const HistoryEvent& event, engine::Controller& controller, PanelView& view);
 
-inline constexpr int64_t kSnapshotSteps = 1024;
+// A moment is rebuilt from the copy before it by running at most this many steps less one again, some
+// 30 ns each: a step back costs a fraction of a millisecond, and an hour at speed 100 needs some 9,000
+// copies of 3 KB.
+inline constexpr int64_t kSnapshotSteps = 4096;
 inline constexpr int64_t kDefaultHistoryBytes = int64_t{64} << 20;
 
 class History final : private engine::ClockSource {

@@ -138,12 +138,13 @@ TEST_F(DebuggerTest, EveryMomentIsShownAsItWasShownBackAndForth) {
 }
 
 TEST_F(DebuggerTest, BackNStepsAndForwardNGiveTheSameScreen) {
-  // Across the copies the history keeps (a copy every 1024 steps), and from moments in the past.
-  for (int n : {1, 7, 100, 1023, 1024, 1025, 3000}) {
+  // Across the copies the history keeps (a copy every kSnapshotSteps steps), and from moments in the past.
+  constexpr int kCopy = static_cast<int>(panel::kSnapshotSteps);
+  for (int n : {1, 7, 100, kCopy - 1, kCopy + 1}) {
     SCOPED_TRACE(n);
     Fresh();
     Simulate(testing_support::kMixedList);
-    StepsWithTheClockMoving(1500);
+    StepsWithTheClockMoving(kCopy / 2);
     Keys("1B2");
     StepsWithTheClockMoving(n + 900);
     // The position shows from the first key of the debugger on.
@@ -372,24 +373,30 @@ TEST_F(DebuggerTest, AChangeInThePastStartsANewFuture) {
 }
 
 TEST_F(DebuggerTest, TheOldestHistoryGoesFirstAndThePanelSaysSo) {
-  // Room for two copies of the controller and what goes with them: of 2900 steps the history keeps those
-  // from the second copy on, at step 1024.
+  // Room for two copies of the controller and what goes with them: of 2.5 copies' worth of steps the
+  // history keeps those from the second copy on.
+  constexpr int64_t kCopy = panel::kSnapshotSteps;
   program.reset();
   program = std::make_unique<panel_test::Program>(keys, clock, 2 * 4096);
-  Simulate({"UE0.0", "=A0.0", "ZVZ1", "BE"});
-  Run(2900);
+  // Counter 1 counts each pass, at its first step.
+  std::vector<std::string> list(13, "UE0.0");
+  list.insert(list.begin(), "ZVZ1");
+  list.push_back("BE");
+  Simulate(list);
+  Run(2 * kCopy + kCopy / 2);
   EXPECT_LE(sim().history.bytes(), 2 * 4096);
-  EXPECT_EQ(sim().history.oldest(), 1024);
+  EXPECT_EQ(sim().history.oldest(), kCopy);
   Press(Key::Home);
-  EXPECT_EQ(RowText(25), " No longer kept: the history begins at step 1024...");
-  EXPECT_EQ(At(), 1024);
-  // What is kept is exact: counter 1 counts every third step.
-  EXPECT_EQ(Read("Z1"), 1024 / 3);
+  const std::string dropped = " No longer kept: the history begins at step " + std::to_string(kCopy) + "...";
+  EXPECT_EQ(RowText(25), dropped);
+  EXPECT_EQ(At(), kCopy);
+  // What is kept is exact.
+  EXPECT_EQ(Read("Z1"), (kCopy + 13) / 14);
   Press(Key::Left);
-  EXPECT_EQ(RowText(25), " No longer kept: the history begins at step 1024...");
+  EXPECT_EQ(RowText(25), dropped);
   Press(Key::End);
-  EXPECT_EQ(At(), 2900);
-  EXPECT_EQ(Read("Z1"), 2900 / 3);
+  EXPECT_EQ(At(), 2 * kCopy + kCopy / 2);
+  EXPECT_EQ(Read("Z1"), (2 * kCopy + kCopy / 2 + 13) / 14);
 }
 
 TEST_F(DebuggerTest, WithoutAHistoryThereIsNothingToGoBackTo) {
