@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/number_text.h"
 #include "engine/memory.h"
 #include "panel/indicators.h"
 #include "panel/list_window.h"
@@ -12,7 +13,6 @@
 #include "panel/session.h"
 #include "panel/view.h"
 #include "shell/helpers.h"
-#include "console/number_text.h"
 #include "syntax/number.h"
 
 namespace panel {
@@ -41,16 +41,14 @@ void Field(Session& s, int row, std::string_view label, int64_t value) {
   WRITE_SCREEN(s, kFieldColumn, row, text);
 }
 
-// The place of a cell of the process image among the LEDs.
+// The LED of a cell of the process image, when it has one.
 void DrawCell(Session& s, int cell) {
-  const char area = engine::AreaOf(cell);
-  const int flat = area == 'E' ? cell : area == 'A' ? cell - engine::kInputCells : cell - engine::kInputCells - engine::kOutputCells;
-  const int16_t segment = static_cast<int16_t>(flat / 8), bit = static_cast<int16_t>(flat % 8);
+  const CellPlace p = PlaceOf(cell);
   const bool state = s.controller.memory.Cell(cell) != 0;
-  switch (area) {
-    case 'E': LED(s, state, kInputsShown, segment, bit, ES, EZ); break;
-    case 'A': LED(s, state, kOutputsShown, segment, bit, _AS, AZ); break;
-    default: LED(s, state, kMarkersShown, segment, bit, MS, MZ); break;
+  switch (p.area) {
+    case 'E': LED(s, state, kInputsShown, p.segment, p.bit, ES, EZ); break;
+    case 'A': LED(s, state, kOutputsShown, p.segment, p.bit, _AS, AZ); break;
+    default: LED(s, state, kMarkersShown, p.segment, p.bit, MS, MZ); break;
   }
 }
 
@@ -224,7 +222,7 @@ void BreakpointOnTypedLine(Session& s) {
   }
   const syntax::WideNumber n = syntax::ConvertNumberWide(*typed);
   if (n.ok && !n.too_large && n.value >= 1 && n.value <= s.store.ANZAW) return ToggleBreakpoint(s, static_cast<int>(n.value));
-  Say(s, " No line " + *typed + ": the list has lines 1 to " + std::to_string(s.store.ANZAW) + "...");
+  Say(s, Fitted(" No line " + *typed + ": the list has lines 1 to " + std::to_string(s.store.ANZAW)));
 }
 
 }  // namespace

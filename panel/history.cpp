@@ -42,10 +42,8 @@ void Apply(const HistoryEvent& event, engine::Controller& controller, PanelView&
   switch (event.kind) {
     case HistoryEvent::Kind::kSet: {
       controller.memory.Cell(event.cell) = event.value;
-      const int cell = event.cell;
-      const char area = engine::AreaOf(cell);
-      const int flat = area == 'E' ? cell : area == 'A' ? cell - engine::kInputCells : cell - engine::kInputCells - engine::kOutputCells;
-      view.CellWritten(area, static_cast<int16_t>(flat / 8), static_cast<int16_t>(flat % 8));
+      const CellPlace place = PlaceOf(event.cell);
+      view.CellWritten(place.area, place.segment, place.bit);
       break;
     }
     case HistoryEvent::Kind::kDark:
@@ -62,10 +60,12 @@ History::History(engine::ClockSource& outside, int64_t limit_bytes) : outside_(o
 
 engine::LocalTime History::Now() {
   if (replaying_) {
-    // The reading in force for the step: the last one kept from it or before it.
+    // The reading in force for the step: the last one kept from it or before it. The first step of a
+    // simulation reads the clock, and the reading in force at the oldest moment kept stays, so there is
+    // always one; the clock outside is only a last resort, and what it says is not kept.
     auto after = std::upper_bound(readings_.begin(), readings_.end(), step_,
                                   [](int64_t step, const Reading& r) { return step < r.step; });
-    if (after != readings_.begin()) return std::prev(after)->time;
+    return after != readings_.begin() ? std::prev(after)->time : outside_.Now();
   }
   const engine::LocalTime time = outside_.Now();
   if (limit_ > 0 && (readings_.empty() || !SameTime(readings_.back().time, time))) readings_.push_back({step_, time});

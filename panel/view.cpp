@@ -29,6 +29,12 @@ constexpr LedImage kLedImages[] = {
 
 }  // namespace
 
+CellPlace PlaceOf(int cell) {
+  const char area = engine::AreaOf(cell);
+  const int first = area == 'E' ? 0 : area == 'A' ? engine::kInputCells : engine::kInputCells + engine::kOutputCells;
+  return {area, static_cast<int16_t>((cell - first) / 8), static_cast<int16_t>((cell - first) % 8)};
+}
+
 void PanelView::CellWritten(char area, int16_t segment, int16_t bit) {
   for (const LedImage& image : kLedImages) {
     if (image.area != area) continue;

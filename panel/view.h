@@ -22,6 +22,14 @@ inline constexpr int kOutputLeds = 8 * (kOutputsShown + 1);
 inline constexpr int kMarkerLeds = 8 * (kMarkersShown + 1);
 inline constexpr int kLeds = kInputLeds + kOutputLeds + kMarkerLeds;
 
+// A cell of the process image by its flat index (engine::CellIndex): its image, segment and bit.
+struct CellPlace {
+  char area;
+  int16_t segment;
+  int16_t bit;
+};
+CellPlace PlaceOf(int cell);
+
 struct PanelView {
   // An LED drawn at least once shows its blank in the LED colours, one never drawn in the frame's.
   std::bitset<kLeds> led_drawn;
