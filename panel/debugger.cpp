@@ -80,7 +80,7 @@ void GoTo(Session& s, int64_t target) {
   Debugger& d = s.debugger;
   History& h = s.history;
   target = std::clamp(target, h.oldest(), h.head());
-  if (target >= d.at && target - d.at <= kSnapshotSteps) {
+  if (target >= d.at && target - d.at <= h.every()) {
     for (; d.at < target; ++d.at) h.Replay(d.at, s.controller, s.shown, d.place, nullptr);
   } else {
     Moment moment;

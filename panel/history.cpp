@@ -56,7 +56,8 @@ void Apply(const HistoryEvent& event, engine::Controller& controller, PanelView&
   }
 }
 
-History::History(engine::ClockSource& outside, int64_t limit_bytes) : outside_(outside), limit_(limit_bytes) {}
+History::History(engine::ClockSource& outside, int64_t limit_bytes, int64_t every)
+    : outside_(outside), limit_(limit_bytes), every_(every) {}
 
 engine::LocalTime History::Now() {
   if (replaying_) {
@@ -83,7 +84,7 @@ void History::Start(const Moment& start) {
 
 void History::StepEnded(const engine::Controller& controller, const PanelView& view, const PassPlace& place) {
   ++head_;
-  if (limit_ <= 0 || head_ % kSnapshotSteps != 0) return;
+  if (limit_ <= 0 || head_ % every_ != 0) return;
   snapshots_.push_back({head_, {controller, view, place}});
   KeepWithinLimit();
 }
@@ -132,7 +133,7 @@ void History::ApplyEventsAt(int64_t at, engine::Controller& controller, PanelVie
 
 void History::Rebuild(int64_t at, Moment& into) {
   at = std::clamp(at, oldest_, head_);
-  const size_t index = static_cast<size_t>((at - snapshots_.front().at) / kSnapshotSteps);
+  const size_t index = static_cast<size_t>((at - snapshots_.front().at) / every_);
   const Snapshot& from = snapshots_[index];
   into = from.moment;
   ApplyEventsAt(from.at, into.controller, into.view);

@@ -64,8 +64,8 @@ inline constexpr int64_t kDefaultHistoryBytes = int64_t{64} << 20;
 
 class History final : private engine::ClockSource {
  public:
-  // `outside` is the clock the steps read when they run for the first time.
-  History(engine::ClockSource& outside, int64_t limit_bytes);
+  // `outside` is the clock the steps read when they run for the first time; a copy every `every` steps.
+  History(engine::ClockSource& outside, int64_t limit_bytes, int64_t every = kSnapshotSteps);
   History(const History&) = delete;
   History& operator=(const History&) = delete;
 
@@ -87,6 +87,7 @@ class History final : private engine::ClockSource {
   bool kept() const { return !snapshots_.empty(); }
   int64_t bytes() const;
   int64_t limit() const { return limit_; }
+  int64_t every() const { return every_; }  // steps from one copy to the next
   const HistoryEvent& event(size_t index) const { return events_[index]; }
 
   // The moment `at` (from oldest() to head()) rebuilt into `into`.
@@ -125,7 +126,8 @@ class History final : private engine::ClockSource {
 
   engine::ClockSource& outside_;
   int64_t limit_;
-  std::deque<Snapshot> snapshots_;  // at 0, kSnapshotSteps, 2 kSnapshotSteps ... from the oldest kept
+  int64_t every_;
+  std::deque<Snapshot> snapshots_;  // at 0, every_, 2 every_ ... from the oldest kept
   std::deque<HistoryEvent> events_;  // in the order they were made
   std::deque<Reading> readings_;     // each reading that differed from the one before
   int64_t head_ = 0;

@@ -42,9 +42,10 @@ struct Debugger {
 // the next. The controller runs `list` and the view reads the controller, so a session is never copied.
 struct Session : shell::Shell {
   // The controller reads `clock` at the start of every pass, through the history: the system clock, or a
-  // fixed one in tests. The history keeps at most `history_bytes`.
-  Session(con::Console& console, engine::ClockSource& clock, int64_t history_bytes = kDefaultHistoryBytes)
-      : shell::Shell(console), history(clock, history_bytes) {
+  // fixed one in tests. The history keeps at most `history_bytes`, a copy every `history_every` steps.
+  Session(con::Console& console, engine::ClockSource& clock, int64_t history_bytes = kDefaultHistoryBytes,
+          int64_t history_every = kSnapshotSteps)
+      : shell::Shell(console), history(clock, history_bytes, history_every) {
     controller.UseClock(history.clock());
   }
 

@@ -138,15 +138,21 @@ TEST_F(DebuggerTest, EveryMomentIsShownAsItWasShownBackAndForth) {
 }
 
 TEST_F(DebuggerTest, BackNStepsAndForwardNGiveTheSameScreen) {
-  // Across the copies the history keeps (a copy every kSnapshotSteps steps), and from moments in the past.
-  constexpr int kCopy = static_cast<int>(panel::kSnapshotSteps);
-  for (int n : {1, 7, 100, kCopy - 1, kCopy + 1}) {
-    SCOPED_TRACE(n);
-    Fresh();
+  // Across the copies the history keeps (here a copy every 64 steps, so that many are crossed), and from
+  // moments in the past; once with the copies of the program, far apart.
+  struct Case {
+    int n;
+    int64_t every;
+  } cases[] = {{1, 64}, {7, 64}, {63, 64}, {64, 64}, {65, 64}, {300, 64}, {150, panel::kSnapshotSteps}};
+  for (const Case& c : cases) {
+    const int n = c.n;
+    SCOPED_TRACE(std::to_string(n) + " steps, a copy every " + std::to_string(c.every));
+    program.reset();
+    program = std::make_unique<panel_test::Program>(keys, clock, panel::kDefaultHistoryBytes, c.every);
     Simulate(testing_support::kMixedList);
-    StepsWithTheClockMoving(kCopy / 2);
+    StepsWithTheClockMoving(c.every == 64 ? 100 : 4000);
     Keys("1B2");
-    StepsWithTheClockMoving(n + 900);
+    StepsWithTheClockMoving(n + 90);
     // The position shows from the first key of the debugger on.
     Press(Key::Left);
     Press(Key::Right);

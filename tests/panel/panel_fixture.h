@@ -40,8 +40,9 @@ inline syntax::AWL_ENTRY Parse(std::string_view line) {
 
 // The console and the session of one run of the program.
 struct Program {
-  Program(con::Backend& keys, engine::ClockSource& clock, int64_t history_bytes = panel::kDefaultHistoryBytes)
-      : console(keys), session(console, clock, history_bytes) {}
+  Program(con::Backend& keys, engine::ClockSource& clock, int64_t history_bytes = panel::kDefaultHistoryBytes,
+          int64_t history_every = panel::kSnapshotSteps)
+      : console(keys), session(console, clock, history_bytes, history_every) {}
   con::Console console;
   panel::Session session;
 };
