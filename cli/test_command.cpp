@@ -252,7 +252,9 @@ const CommandSpec<TestRequest> kTest = {
     "cells do not fit the width COLUMNS gives (else 80), each is one character, . passed and F failed, in\n"
     "blocks of as many tests as fit. The JUnit report then has a testsuite a list, the coverage a record a\n"
     "list, and the traces, charts and counterexamples go below DIR/LIST/, LIST the list's path without its\n"
-    "extension.\n",
+    "extension.\n"
+    "\n"
+    "The scenario language, every command of it, is described in omrix(1) under SCENARIO FILES.\n",
     kOptions,
     Operand,
     Finish,
