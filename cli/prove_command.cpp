@@ -234,10 +234,15 @@ ExitStatus Run(const ProveRequest& r) {
   for (const std::string& line : proved.outcome.notes) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());
   ExitStatus status = proved.outcome.failures.empty() ? ExitStatus::kOk : ExitStatus::kFailed;
 
-  // Without a run found there is nothing to write, and no file is left.
+  // Without a run found there is nothing to write, and no file is left; one an earlier proof of the same
+  // question wrote is removed once no run gets there.
   if (!proved.found()) {
     trace_file.Abandon();
     counterexample_file.Abandon();
+    if (proved.none && !r.counterexample.empty()) {
+      const std::string said = RemoveEarlierRun(r.counterexample);
+      if (!said.empty()) std::fprintf(out, "%s\n", said.c_str());
+    }
     return status;
   }
   if (!r.vcd.empty()) {
@@ -247,7 +252,7 @@ ExitStatus Run(const ProveRequest& r) {
   if (!r.counterexample.empty()) {
     const std::string text =
         ReplayFileText(proved, ListSeenFrom(r.counterexample, r.list),
-                       "Made by omrix " + std::string(kOmrixVersion) + " prove of " + Printable(r.list, true) + ".");
+                       std::string(kMadeBy) + kOmrixVersion + " prove of " + Printable(r.list, true) + ".");
     if (!counterexample_file.Write(text) || !counterexample_file.Commit())
       status = Worse(status, CannotWrite(counterexample_file.failure()));
   }

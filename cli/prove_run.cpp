@@ -5,10 +5,15 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/shown_text.h"
 #include "base/stop_signals.h"
 #include "cli/fault_text.h"
+#include "files/error_reason.h"
 #include "engine/clock.h"
 #include "prove/explore.h"
 #include "prove/footprint.h"
@@ -21,8 +26,9 @@ namespace cli {
 
 using base::Printable, base::StopRequested;
 using scenario::Operand, scenario::SetValue, scenario::NameOf, scenario::Condition, scenario::ConditionText,
+    scenario::FileText, scenario::QuotedText,
     scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::kMaxCount, scenario::ProveBlock,
-    scenario::Negated, scenario::StepUnits, scenario::kMicrosPerUnit, scenario::RunSettings, scenario::HeadlessRun;
+    scenario::StepUnits, scenario::kMicrosPerUnit, scenario::RunSettings, scenario::HeadlessRun;
 
 namespace {
 
@@ -264,11 +270,13 @@ void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
       add(SetCommand(block_.line, {{Operand{Operand::Kind::kBit, 'M', 127, 5}, path.random[pass]}}),
           "the random marker at the end of pass " + Number(pass + 1));
   }
+  // The goal as a check that fails exactly where the goal is hit: a never where all of its conditions hold
+  // at once, an always where any of them fails; a witness of a reach passes where they all hold.
   Command expect;
-  expect.kind = Command::Kind::kExpect;
+  expect.kind = b_.goal == Kind::kNever ? Command::Kind::kExpectNot : Command::Kind::kExpect;
   expect.line = b_.goal_line;
   expect.text = b_.goal_text;
-  for (const Condition& c : b_.conditions) expect.conditions.push_back(b_.goal == Kind::kNever ? Negated(c) : c);
+  expect.conditions = b_.conditions;
   add(expect, b_.goal_text);
   out.replay.Begin(block_.name, block_.line, block_.settings);
   for (Command& c : commands) {
@@ -376,6 +384,7 @@ ProveOutcome BlockRun::Run(const TestTrace& trace, bool draw_failures) {
       out.summary = b_.goal_text + " fails " + moment;
     }
   } else {
+    out.none = r.answer == prove::Answer::kNeverHit;
     bool passed = false;
     const std::string verdict = Goal() + Verdict(r, passed);
     (passed ? o.notes : o.failures).push_back(verdict);
@@ -431,12 +440,12 @@ ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const Scenario& scena
 std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, const std::string& comment) {
   const ScenarioTest t = proved.replay[0];
   std::string s = "# " + comment + "\n# " + proved.summary + ".\n";
-  s += "list " + list + "\n";
+  s += "list " + FileText(list) + "\n";
   const RunSettings defaults;
   if (t.settings.speed != defaults.speed) s += "speed " + Number(t.settings.speed) + "\n";
   if (t.settings.clock_start != defaults.clock_start) s += "clock " + ClockText(t.settings.clock_start) + "\n";
   if (t.settings.seed != defaults.seed) s += "seed " + std::to_string(t.settings.seed) + "\n";
-  s += "\ntest \"" + std::string(t.name) + "\"\n";
+  s += "\ntest " + QuotedText(t.name) + "\n";
   size_t i = 0;
   for (const Command& c : t.commands) {
     std::string line;
@@ -446,7 +455,8 @@ std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, 
         for (const auto& [operand, value] : c.sets) line += " " + NameOf(operand) + "=" + Number(value);
         break;
       case Command::Kind::kExpect:
-        line = "expect";
+      case Command::Kind::kExpectNot:
+        line = c.kind == Command::Kind::kExpect ? "expect" : "expect not";
         for (const Condition& condition : c.conditions) line += " " + ConditionText(condition);
         break;
       default: line = c.text; break;
@@ -472,6 +482,21 @@ std::string ListSeenFrom(const std::string& file, const std::string& list) {
   for (size_t i = common; i < a.size(); ++i) relative += "../";
   for (size_t i = common; i < b.size(); ++i) relative += b[i] + (i + 1 < b.size() ? "/" : "");
   return relative;
+}
+
+std::string RemoveEarlierRun(const std::string& path) {
+  const std::string shown = Printable(path, true);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return "";
+  char head[32] = {};
+  const size_t got = std::fread(head, 1, sizeof head, in);
+  std::fclose(in);
+  if (std::string_view(head, got).rfind("# " + std::string(kMadeBy), 0) != 0) return "";
+  if (unlink(path.c_str()) != 0)
+    return shown + ": the run of an earlier proof cannot be removed (" + files::ReasonOf(errno) + ")";
+  return shown + ": the run of an earlier proof removed, as no run gets there now";
 }
 
 bool WriteScenarioFile(const std::string& path, const std::string& text, files::WriteFailure& failure) {

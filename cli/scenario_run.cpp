@@ -67,12 +67,15 @@ class TestRunner {
   void ExpectPrinter(const Command& c);
 
   // The conditions that do not hold now, with their values and writers; empty when all hold.
-  std::string Differences(const std::vector<Condition>& conditions) const;
+  std::string Differences(const std::vector<Condition>& conditions) const { return Described(conditions, false); }
+  // Those that hold now (`holding`) or do not, so.
+  std::string Described(const std::vector<Condition>& conditions, bool holding) const;
   std::string WriterOf(const Operand& operand) const;
   std::string Moment() const;
   void Fail(const Command& c, const std::string& moment, const std::string& detail);
-  // The chart of the conditions that do not hold now, when failures are drawn and none is drawn yet.
-  void Draw(const std::vector<Condition>& conditions);
+  // The chart of the conditions that do not hold now (or, `holding`, of those that do), when failures are
+  // drawn and none is drawn yet.
+  void Draw(const std::vector<Condition>& conditions, bool holding = false);
   void BeginTrace();
 
   const syntax::AWL_STORE& store_;
@@ -181,6 +184,13 @@ void TestRunner::Do(const Command& c) {
       }
       return;
     }
+    case Command::Kind::kExpectNot:
+      // Fails only where they hold all at once, and then every one of them is the failure.
+      if (Differences(c.conditions).empty()) {
+        Draw(c.conditions, true);
+        Fail(c, Moment(), Described(c.conditions, true));
+      }
+      return;
     case Command::Kind::kExpectPrinter: return ExpectPrinter(c);
     case Command::Kind::kExpectHalted:
       if (!run_.halted()) Fail(c, Moment(), "the list has not halted");
@@ -365,11 +375,11 @@ void TestRunner::ExpectPrinter(const Command& c) {
   record_->ForgetPrinterBytes();
 }
 
-std::string TestRunner::Differences(const std::vector<Condition>& conditions) const {
+std::string TestRunner::Described(const std::vector<Condition>& conditions, bool holding) const {
   std::string s;
   for (const Condition& condition : conditions) {
     const int64_t value = ValueOf(run_.controller().memory, condition.operand);
-    if (Holds(condition, value)) continue;
+    if (Holds(condition, value) != holding) continue;
     s += (s.empty() ? "" : "; ") + NameOf(condition.operand) + " is " + Number(value) + ", " + WriterOf(condition.operand);
   }
   return s;
@@ -422,11 +432,11 @@ void TestRunner::Fail(const Command& c, const std::string& moment, const std::st
   }
 }
 
-void TestRunner::Draw(const std::vector<Condition>& conditions) {
+void TestRunner::Draw(const std::vector<Condition>& conditions, bool holding) {
   if (!recorded_ || drawn_) return;
   std::vector<ChartOperand> failing;
   for (const Condition& condition : conditions)
-    if (!Holds(condition, ValueOf(run_.controller().memory, condition.operand)))
+    if (Holds(condition, ValueOf(run_.controller().memory, condition.operand)) == holding)
       failing.push_back({false, condition.operand});
   drawn_ = recorded_->UpToNow(failing);
 }

@@ -572,9 +572,13 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) result.write_failures.push_back(WriteFailureText(trace_file.failure()));
   }
+  if (proved.none && !plan.counterexamples.empty()) {
+    const std::string said = RemoveEarlierRun(plan.counterexamples + "." + number + ".test");
+    if (!said.empty()) result.outcome.notes.push_back(said);
+  }
   if (proved.found() && !plan.counterexamples.empty()) {
     const std::string path = plan.counterexamples + "." + number + ".test";
-    const std::string comment = "Made by omrix " + std::string(kOmrixVersion) + " test from prove \"" +
+    const std::string comment = std::string(kMadeBy) + kOmrixVersion + " test from prove \"" +
                                 std::string(block.name) + "\", " + Printable(plan.scenario->path, true) + ":" +
                                 std::to_string(block.line) + ".";
     files::WriteFailure failure;

@@ -240,17 +240,4 @@ ScenarioFault CheckSet(const ProveBlock& block, const Command& set) {
   return {0, ""};
 }
 
-Condition Negated(const Condition& c) {
-  Condition n = c;
-  switch (c.comparison) {
-    case Comparison::kEqual: n.comparison = Comparison::kNotEqual; break;
-    case Comparison::kNotEqual: n.comparison = Comparison::kEqual; break;
-    case Comparison::kLess: n.comparison = Comparison::kGreaterOrEqual; break;
-    case Comparison::kLessOrEqual: n.comparison = Comparison::kGreater; break;
-    case Comparison::kGreater: n.comparison = Comparison::kLessOrEqual; break;
-    case Comparison::kGreaterOrEqual: n.comparison = Comparison::kLess; break;
-  }
-  return n;
-}
-
 }  // namespace scenario

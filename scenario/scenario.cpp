@@ -36,14 +36,50 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// The line up to its comment: a "#" outside double quotes, so that a test's name may hold one.
+// The line up to its comment: a "#" outside double quotes, so that a name or a file may hold one. Inside
+// them a backslash takes the next character with it, so that \" does not end them.
 std::string_view WithoutComment(std::string_view line) {
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
+    if (quoted && line[i] == '\\') {
+      ++i;
+      continue;
+    }
     if (line[i] == '"') quoted = !quoted;
     if (line[i] == '#' && !quoted) return line.substr(0, i);
   }
   return line;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The text in double quotes at the start of `text`, its escapes undone: \" a quote, \\ a backslash, \xHH
+// the byte HH, any other backslash itself. `end` is where the closing quote ends; false when there is
+// none.
+bool TakeQuoted(std::string_view text, std::string& out, size_t& end) {
+  out.clear();
+  for (size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      end = i + 1;
+      return true;
+    }
+    if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
+      out += text[++i];
+    } else if (c == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0 &&
+               HexDigit(text[i + 3]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+      i += 3;
+    } else {
+      out += c;
+    }
+  }
+  return false;
 }
 
 // The words of a line, found as they are asked for, so that a line of a million words costs no table of
@@ -130,6 +166,33 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
   }
   out = c;
   return true;
+}
+
+std::string QuotedText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 32 || byte == 127) {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string FileText(std::string_view path) {
+  const bool plain = !path.empty() && !IsBlank(path.front()) && !IsBlank(path.back()) && path.front() != '"' &&
+                     std::none_of(path.begin(), path.end(), [](char c) {
+                       return c == '#' || static_cast<unsigned char>(c) < 32 || c == 127;
+                     });
+  return plain ? std::string(path) : QuotedText(path);
 }
 
 std::string ConditionText(const Condition& c) {
@@ -314,7 +377,8 @@ const Reader::Verb Reader::kVerbs[] = {
     {"pulse",  "BIT[=VALUE]... for TIME",                         Place::kTest,         &Reader::Pulse},
     {"pass",   "[N | TIME]",                                      Place::kTest,         &Reader::Pass},
     {"step",   "[N | TIME]",                                      Place::kTest,         &Reader::Step},
-    {"expect", "CONDITION... | printer BYTE... | halted",         Place::kTest,         &Reader::Expect},
+    {"expect", "CONDITION... | not CONDITION... | printer BYTE... | halted",
+                                                                  Place::kTest,         &Reader::Expect},
     {"hold",   "CONDITION... for N passes [each step] | for N steps | for TIME [each step]",
                                                                   Place::kTest,         &Reader::Hold},
     {"until",  "CONDITION... within N passes | within N steps | within TIME",
@@ -372,7 +436,17 @@ void Reader::Setting(Which which, const Words& words, std::string_view rest) {
   switch (which) {
     case kList:
       if (rest.empty()) return Fault("list needs a file name");
-      out_.list = rest;
+      if (rest[0] == '"') {
+        std::string path;
+        size_t end = 0;
+        if (!TakeQuoted(rest, path, end)) return Fault("the name of the list has no closing quote");
+        if (!Trimmed(rest.substr(end)).empty())
+          return Fault("unexpected " + Quoted(Trimmed(rest.substr(end))) + " after the name of the list");
+        if (path.empty()) return Fault("list needs a file name");
+        out_.list = path;
+      } else {
+        out_.list = rest;
+      }
       out_.list_line = number_;
       break;
     case kSpeed:
@@ -412,10 +486,10 @@ void Reader::Test(std::string_view kind, std::string_view rest) {
   test_settings_ = file_settings_;
 
   if (rest.empty() || rest[0] != '"') return Fault(k + " needs a name in double quotes: " + k + " \"NAME\"");
-  const size_t close = rest.find('"', 1);
-  if (close == std::string_view::npos) return Fault("the name of the " + what + " has no closing quote");
-  const std::string_view name = rest.substr(1, close - 1);
-  const std::string_view after = Trimmed(rest.substr(close + 1));
+  std::string name;
+  size_t close = 0;
+  if (!TakeQuoted(rest, name, close)) return Fault("the name of the " + what + " has no closing quote");
+  const std::string_view after = Trimmed(rest.substr(close));
   if (!after.empty()) return Fault("unexpected " + Quoted(after) + " after the name of the " + what);
   if (name.empty()) return Fault("the name of the " + what + " is empty");
   for (char c : name)
@@ -573,7 +647,7 @@ bool Reader::Conditions(const Words& words, size_t from, size_t to, bool& canoni
 }
 
 void Reader::Expect(const Words& words, std::string_view) {
-  if (words.size() == 1) return Fault("expect needs conditions, printer BYTE... or halted");
+  if (words.size() == 1) return Fault("expect needs conditions, not and conditions, printer BYTE... or halted");
   const std::string_view what = words[1];
   bool canonical = true;
   if (what == "halted") {
@@ -592,6 +666,11 @@ void Reader::Expect(const Words& words, std::string_view) {
       if (coding_) out_.tests.AddByte(static_cast<uint8_t>(byte));
       canonical = canonical && word == std::to_string(byte);
     }
+    if (!in_test_) return Outside("expect");
+  } else if (what == "not") {
+    if (words.size() == 2) return Fault("expect not needs the conditions that may not all hold at once");
+    if (in_test_) Begin("expect", Command::Kind::kExpectNot);
+    if (!Conditions(words, 2, words.size(), canonical)) return Drop();
     if (!in_test_) return Outside("expect");
   } else {
     if (in_test_) Begin("expect", Command::Kind::kExpect);
@@ -797,7 +876,7 @@ Operand TakeOperand(std::string_view& code) {
 
 // A command's first byte: its kind in the low four bits, then its flags.
 constexpr uint8_t kKindBits = 0x0F, kInSteps = 1 << 4, kEveryStep = 1 << 5, kCounted = 1 << 6, kOwnText = 1 << 7;
-static_assert(static_cast<int>(Command::Kind::kUntil) <= kKindBits, "a command's kind fits its bits");
+static_assert(static_cast<int>(Command::Kind::kExpectNot) <= kKindBits, "a command's kind fits its bits");
 
 // How long a command runs, or when a set is made, coded after its values when it is counted: a count as
 // 2N; a time in microseconds as 4T + 1, or as 4T + 3 followed by the time as written when that is not how
@@ -806,7 +885,8 @@ constexpr uint64_t kTimeMark = 1, kOwnTimeText = 2;
 
 bool HasItems(Command::Kind kind) {
   return kind == Command::Kind::kSet || kind == Command::Kind::kPulse || kind == Command::Kind::kExpect ||
-         kind == Command::Kind::kExpectPrinter || kind == Command::Kind::kHold || kind == Command::Kind::kUntil;
+         kind == Command::Kind::kExpectNot || kind == Command::Kind::kExpectPrinter || kind == Command::Kind::kHold ||
+         kind == Command::Kind::kUntil;
 }
 
 // Whether a command of the kind is given a time, and which: the moment of a timed set, or how long the
@@ -840,6 +920,7 @@ std::string CanonicalText(const Command& c, bool counted) {
       for (uint8_t b : c.bytes) text += " " + std::to_string(b);
       return text;
     case Kind::kExpect: text = "expect"; break;
+    case Kind::kExpectNot: text = "expect not"; break;
     case Kind::kHold: text = "hold"; break;
     case Kind::kUntil: text = "until"; break;
   }

@@ -12,12 +12,15 @@
 //   pulse E0.0 [E0.1=0] for 200ms   bits on (or off) now, and back when that time has passed
 //   pass [N | TIME] | step [N | TIME]  run to the end of the next N passes, or N steps, or for a time
 //   expect A0.0=1 T1<5 ...          check now
+//   expect not A0.0=1 E0.1=1 ...    fails only where all of them hold at once
 //   expect printer 129 1            the printer bytes since the test began or since the last printer check
 //   expect halted                   the halt marker ended the list
 //   hold COND... for N passes [each step] | for N steps | for TIME [each step]
 //   until COND... within N passes | within N steps | within TIME
 //   prove "NAME"                    a question about every input sequence instead (prove_block.h)
-// A TIME is a number and its unit in one word, 2.5s, 300ms, 1min, 2h (duration.h). The reader keeps these
+// A TIME is a number and its unit in one word, 2.5s, 300ms, 1min, 2h (duration.h). A NAME, and a FILE
+// that needs it ("a#b.awl", one with blanks at its ends), stands in double quotes, where \" is a quote,
+// \\ a backslash and \xHH the byte HH; any other backslash is itself. The reader keeps these
 // commands in one table, each with its arguments, where it may stand and what reads it (scenario.cpp).
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +52,17 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
 // The text of a condition as its values write it: "A0.0=1", "T1<5".
 std::string ConditionText(const Condition& condition);
 
+// A name as a scenario file writes it: in double quotes, with the escapes it needs.
+std::string QuotedText(std::string_view text);
+// A file's name as a scenario file writes it: as it is, or quoted where it would not read back so (it
+// holds a "#", a quote, a byte below 32, or blanks at its ends, or is empty).
+std::string FileText(std::string_view path);
+
 struct Command {
-  enum class Kind : uint8_t { kSet, kPulse, kPass, kStep, kExpect, kExpectPrinter, kExpectHalted, kHold, kUntil };
+  enum class Kind : uint8_t {
+    kSet, kPulse, kPass, kStep, kExpect, kExpectPrinter, kExpectHalted, kHold, kUntil,
+    kExpectNot,  // fails where every one of its conditions holds
+  };
   Kind kind = Kind::kPass;
   int line = 0;
   // The command as failure messages name it: "pass 3", "expect A0.0=1 T1<5", "hold A0.0=1".

@@ -1,6 +1,7 @@
 // Running a prove block: the answer in the words of a scenario run, the replay of the run it finds, and
 // the scenario file made of that replay.
 #include "cli/prove_run.h"
+#include "cli/scenario_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -58,7 +59,7 @@ TEST(ProveRunTest, ACounterexampleIsTheFailureOfItsReplay) {
             "test \"p\"\n"
             "  set E0.0=1 E0.1=1             # the inputs of pass 1\n"
             "  pass\n"
-            "  expect A0.0!=1 E0.1!=1        # never A0.0=1 E0.1=1\n");
+            "  expect not A0.0=1 E0.1=1      # never A0.0=1 E0.1=1\n");
 }
 
 // Each kind of answer, predicted by hand (the lists are those of the proof's own tests).
@@ -156,10 +157,57 @@ TEST(ProveRunTest, TheReplayAndTheStatistics) {
             "  set A0.0=1\n"
             "  set E0.0=0 E0.1=1             # the inputs of pass 1\n"
             "  step 1                        # into pass 1\n"
-            "  expect A0.0!=1 E0.1!=1        # never A0.0=1 E0.1=1 each step\n");
+            "  expect not A0.0=1 E0.1=1      # never A0.0=1 E0.1=1 each step\n");
   ASSERT_EQ(a.notes.size(), 1u);
   EXPECT_EQ(a.notes[0].rfind("s.test:3: statistics: 1 state, ", 0), 0u) << a.notes[0];
   EXPECT_NE(a.notes[0].find(" MiB, 2 threads, keys of 8 bytes kept whole"), std::string::npos) << a.notes[0];
+}
+
+// Whether the replay of the run found on `found_on`, written as its file and read back, passes against
+// `list`.
+bool ReplayPasses(const std::string& file, const std::vector<std::string>& list) {
+  syntax::AWL_STORE store;
+  EXPECT_EQ(testing_support::LoadLines(list, store), "");
+  const scenario::Scenario replay = scenario::ParseScenario(file, "r.test", true);
+  EXPECT_TRUE(replay.usable()) << file;
+  if (!replay.usable()) return false;
+  return cli::RunTest(store, replay, replay.tests[0], 1000, {}).passed();
+}
+
+// A counterexample replays the question of its block: found on one list, its file passes against every list
+// on which the property holds along the run, and fails against every one on which it breaks there. A
+// witness of a reach, the other way round, passes where the run gets there. The inputs the replay sets
+// are those of the run found (E0.0 and E0.1 on in pass 1, where the list reads both).
+TEST(ProveRunTest, AReplayFailsExactlyWhereThePropertyBreaks) {
+  using List = std::vector<std::string>;
+  const List never_on = {"UE0.0", "=A0.1", "BE"};
+  const struct Case {
+    const char* block;
+    List found_on;
+    std::vector<List> passes, fails;
+  } cases[] = {
+      // Not on while the stop is pressed: the stop-wins latch and a list that never sets A0.0 keep it; the
+      // set-wins latch, and one that sets it and never resets it, break it.
+      {"  never A0.0=1 E0.1=1\n", kSetDominantLatch, {kLatch, {"UE0.1", "=A0.1", "BE"}},
+       {kSetDominantLatch, {"UE0.0", "UE0.1", "SA0.0", "BE"}}},
+      {"  never A0.0=1 E0.1=1 each step\n", kSetDominantLatch, {{"UE0.1", "RA0.0", "BE"}},
+       {kSetDominantLatch}},
+      {"  never A0.0=1\n", {"UE0.0", "=A0.0", "BE"}, {never_on}, {{"UE0.0", "=A0.0", "BE"}, {"UE0.0", "SA0.0", "BE"}}},
+      // Always both off: it breaks where either comes on.
+      {"  always A0.0=0 A0.1=0\n", never_on, {{"UE0.0", "=M0.0", "BE"}},
+       {never_on, {"UE0.0", "=A0.0", "BE"}}},
+      {"  always A0.0!=1 T1<5\n", {"UE0.0", "=A0.0", "BE"}, {never_on}, {{"UE0.0", "=A0.0", "BE"}}},
+      // A witness: where the run gets there it passes.
+      {"  reach A0.0=1 A0.1=0\n", {"UE0.0", "=A0.0", "BE"}, {{"UE0.0", "=A0.0", "BE"}, {"UE0.0", "SA0.0", "BE"}},
+       {never_on, {"UE0.0", "=A0.0", "=A0.1", "BE"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    const Answer a = Prove(c.found_on, c.block);
+    ASSERT_FALSE(a.file.empty());
+    for (const List& list : c.passes) EXPECT_TRUE(ReplayPasses(a.file, list)) << list.front() << "\n" << a.file;
+    for (const List& list : c.fails) EXPECT_FALSE(ReplayPasses(a.file, list)) << list.front() << "\n" << a.file;
+  }
 }
 
 // A list named relative to the counterexample's file, wherever the two are.

@@ -89,6 +89,25 @@ TEST(ScenarioRunTest, AFailureNamesTheLineThatLastWroteTheValue) {
 }
 
 // Where a test stands after each kind of run: the moment its next check names.
+// expect not fails only where every one of its conditions holds at once, and names them all then.
+TEST(ScenarioRunTest, AnExpectNotFailsWhereAllItsConditionsHold) {
+  const struct Case {
+    const char* commands;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"expect not A0.0=1 E0.1=1\n", {}},
+      {"set E0.1=1\nexpect not A0.0=1 E0.1=1\n", {}},
+      {"set E0.0=1\npass\nexpect not A0.0=1 E0.1=1\n", {}},
+      {"set E0.0=1\npass\nset E0.1=1\nexpect not A0.0=1 E0.1=1 T1<5\n",
+       {"s.test:5: expect not A0.0=1 E0.1=1 T1<5 failed at 0.0004 s, the end of pass 1 (step 4): A0.0 is 1, last "
+        "written by line 2 \"SA0.0\"; E0.1 is 1, last set by s.test:4; T1 is 0, not written since the test began"}},
+      {"set E0.0=1\npass\nexpect not A0.0=1\n",
+       {"s.test:4: expect not A0.0=1 failed at 0.0004 s, the end of pass 1 (step 4): A0.0 is 1, last written by line 2 "
+        "\"SA0.0\""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Failures(kLatch, c.commands), c.failures) << c.commands;
+}
+
 TEST(ScenarioRunTest, TheMomentOfACheck) {
   const struct {
     std::vector<std::string> list;

@@ -47,7 +47,7 @@ TEST(ProveBlockTest, ReadsABlock) {
   EXPECT_TRUE(b.each_step);
   ASSERT_EQ(b.conditions.size(), 3u);
   EXPECT_EQ(scenario::ConditionText(b.conditions[1]), "AB0!=5");
-  EXPECT_EQ(scenario::ConditionText(scenario::Negated(b.conditions[2])), "Z2<4");
+  EXPECT_EQ(scenario::ConditionText(b.conditions[2]), "Z2>=4");
   ASSERT_EQ(b.free.size(), 2u);
   EXPECT_EQ(b.free[1].operand.kind, scenario::Operand::Kind::kByte);
   EXPECT_EQ(b.free_line, 6);

@@ -162,7 +162,7 @@ TEST(VcdReaderTest, ManyLongIdentifiersKeepTheirSignals) {
   const auto id = [](int i) { return "id" + std::to_string(1'000'000 - i); };
   for (int i = 0; i < signals; ++i) trace += "$var wire 1 " + id(i) + " s" + std::to_string(i) + " $end\n";
   trace += "$var wire 1 " + id(7) + " again $end\n$enddefinitions $end\n#0\n1" + id(signals - 1) + "\n0" + id(7) + "\n";
-  chart::VcdHeader h;
+  trace::VcdHeader h;
   EXPECT_EQ(Read(trace, &h), " 199999=1 7=0 @0");
   EXPECT_EQ(h.signals, signals);
   ASSERT_EQ(h.vars.size(), size_t{signals} + 1);
