@@ -39,6 +39,7 @@ struct ProveRequest {
   std::vector<std::pair<Operand, int64_t>> sets;
   RunSettings settings;
   int64_t max_states = ProveSettings{}.max_states;
+  bool within_given = false;
   std::string counterexample;
   std::string vcd;
   bool stats = false;
@@ -107,9 +108,12 @@ constexpr Option<ProveRequest> kOptions[] = {
      "look at runs of up to N passes (default 10000), or of whole passes until at least\n"
      "TIME of virtual time has passed, a number and its unit in one word: 2.5s, 300ms",
      [](ProveRequest& r, const Given& g) {
+       // As a block's second within line is a mistake.
+       if (r.within_given) throw UsageError{"--within is given already: a proof has one bound"};
        std::string error;
        if (!SetWithin(r.block, g.value, error)) Refuse(error);
        r.block.within_line = 0;
+       r.within_given = true;
      }},
     {"--max-states", "N", "look at no more than N states (default 10000000)",
      [](ProveRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},

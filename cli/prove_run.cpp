@@ -317,8 +317,10 @@ std::string BlockRun::Bound() const {
 std::string BlockRun::Verdict(const prove::Result& r, bool& passed) const {
   const prove::Stats& s = r.stats;
   const bool reach = b_.goal == Kind::kReach;
-  const std::string seen = s.passes == 0 ? "1 state, the start alone"
-                                         : Plural(s.states, "state") + ", all reached within " + Plural(s.passes, "pass");
+  // A run that stops with nothing left to execute reaches a state in a pass that never ends.
+  const std::string seen = s.passes == 0  ? "1 state, the start alone"
+                           : s.ended == 0 ? Plural(s.states, "state") + ", and no run ends its first pass"
+                                          : Plural(s.states, "state") + ", all reached within " + Plural(s.passes, "pass");
   switch (r.answer) {
     case prove::Answer::kNeverHit:
       passed = !reach;
@@ -331,8 +333,8 @@ std::string BlockRun::Verdict(const prove::Result& r, bool& passed) const {
              ", so virtual time is part of every state and no state comes again (" + Plural(s.states, "state") + ")";
     case prove::Answer::kOutOfPasses:
       passed = false;
-      return ": not decided within " + Bound() + ": " + Plural(s.states, "state") +
-             " explored, and runs of more passes reach more";
+      // Whether longer runs would reach new states is not known: their passes were not run.
+      return ": not decided within " + Bound() + ": " + Plural(s.states, "state") + " reached, longer runs not looked at";
     case prove::Answer::kOutOfStates:
       passed = false;
       return ": not decided within the limit of " + Plural(settings_.max_states, "state") + ": explored to pass " +

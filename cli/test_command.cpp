@@ -405,10 +405,13 @@ FilePlan TestSession::PlanFile(const Scenario& scenario) {
   if (scenario.usable() && plan.list.empty()) {
     plan.list = BesideFile(path, scenario.list);
     const files::CheckedList& checked = lists_.Checked(plan.list);
-    // A list the file names and that cannot be read is a mistake of the file, at its line.
+    // A list the file names and that cannot be read is told at the file's line, and is a list that is
+    // not usable, as one given with --list is.
     if (checked.problem != files::ListFileProblem::kNone) {
       plan.faults.push_back(
           {scenario.list_line, "list " + Shortened(plan.list) + ": " + std::string(files::InPlainWords(checked.problem))});
+      plan.why = FilePlan::NotRun::kListNotUsable;
+      return plan;
     }
   }
   if (!plan.faults.empty()) {
@@ -589,7 +592,7 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
 
 void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
   const Scenario& scenario = *plan.scenario;
-  if (plan.why == FilePlan::NotRun::kListNotUsable) {
+  if (plan.why == FilePlan::NotRun::kListNotUsable && plan.faults.empty()) {
     if (plan.shows_list) PrintFaults(out_, lists_.Checked(plan.list));
     // In the report each fault is one error, without the line shown below it.
     for (std::string& line : FaultLines(lists_.Checked(plan.list))) suite.errors.push_back(std::move(line));
@@ -599,7 +602,7 @@ void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
   // The reader kept the first few mistakes and counted the rest in one more.
   for (const ScenarioFault& fault : plan.faults) suite.errors.push_back(FaultMessage(scenario, fault));
   for (const std::string& message : suite.errors) std::fprintf(out_, "%s\n", message.c_str());
-  Worse(ExitStatus::kUsage);
+  Worse(plan.why == FilePlan::NotRun::kListNotUsable ? ExitStatus::kListNotUsable : ExitStatus::kUsage);
 }
 
 void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite) {

@@ -323,9 +323,13 @@ class Reader {
   void Until(const Words& words, std::string_view) { HoldOrUntil(Command::Kind::kUntil, words); }
   void Free(const Words& words, std::string_view) { ProveLine(words, ReadFree); }
   void Fix(const Words& words, std::string_view) { ProveLine(words, ReadFix); }
-  void Always(const Words& words, std::string_view) { ProveLine(words, ReadAlways); }
-  void Never(const Words& words, std::string_view) { ProveLine(words, ReadNever); }
-  void Reach(const Words& words, std::string_view) { ProveLine(words, ReadReach); }
+  void Always(const Words& words, std::string_view) { Goal(words, ReadAlways); }
+  void Never(const Words& words, std::string_view) { Goal(words, ReadNever); }
+  void Reach(const Words& words, std::string_view) { Goal(words, ReadReach); }
+  void Goal(const Words& words, BlockLine read) {
+    if (prove_) goal_line_ = number_;
+    ProveLine(words, read);
+  }
   void Within(const Words& words, std::string_view) { ProveLine(words, ReadWithin); }
 
   void Setting(Which which, const Words& words, std::string_view rest);
@@ -362,6 +366,7 @@ class Reader {
   bool test_kept_ = false;   // the current test's header is good, so its commands are kept
   bool coding_ = false;      // a command is being coded
   std::shared_ptr<ProveBlock> prove_;  // the current test's question, when it is a prove block
+  int goal_line_ = 0;                  // the line of its goal, faulty or not; 0: none yet
   uint64_t faults_before_ = 0;         // the mistakes of the file before the current test
 };
 
@@ -479,6 +484,7 @@ void Reader::Test(std::string_view kind, std::string_view rest) {
   in_test_ = true;
   faults_before_ = faults_.count();
   if (prove) prove_ = std::make_shared<ProveBlock>();
+  goal_line_ = 0;
   if (first_test_line_ == 0) first_test_line_ = number_;
   test_begun_ = false;
   test_kept_ = false;
@@ -510,7 +516,10 @@ void Reader::ProveLine(const Words& words, BlockLine read) {
 
 void Reader::EndTest() {
   // A block with a faulty line is reported for that line alone: what is missing may be that line. A block
-  // whose header is faulty is reported for its header.
+  // whose header is faulty is reported for its header. A block without a goal's line at all misses its
+  // goal whatever else is wrong in it.
+  if (prove_ && test_kept_ && goal_line_ == 0 && faults_.count() != faults_before_)
+    faults_.Add(out_.tests[out_.tests.size() - 1].line, std::string(kNoGoal));
   if (prove_ && test_kept_ && faults_.count() == faults_before_) {
     const ScenarioTest block = out_.tests[out_.tests.size() - 1];
     if (prove_->goal == ProveBlock::Goal::kNone) faults_.Add(block.line, std::string(kNoGoal));

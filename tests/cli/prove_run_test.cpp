@@ -77,6 +77,15 @@ TEST(ProveRunTest, EachAnswerInWords) {
        {"s.test:2: reach Z1=5: reached at 0.0045 s, the end of pass 9 (step 45); inputs from pass 1: E0.0=1, from pass 2: "
         "E0.0=0, from pass 3: E0.0=1, from pass 4: E0.0=0, from pass 5: E0.0=1, from pass 6: E0.0=0, from pass 7: "
         "E0.0=1, from pass 8: E0.0=0, from pass 9: E0.0=1"}},
+      // A counter of every pass, 0 to 999: within 999 passes every state is reached, but the runs of the last
+      // pass are not followed, so whether more come is not known; one pass more shows none do.
+      {{"UE0.0", "ZVZ0", "UZ0", "=A0.0", "BE"}, "  always Z0<=999\n  within 999 passes\n",
+       {"s.test:2: always Z0<=999: not decided within 999 passes: 1000 states reached, longer runs not looked at"}, {}},
+      {{"UE0.0", "ZVZ0", "UZ0", "=A0.0", "BE"}, "  always Z0<=999\n  within 1000 passes\n", {},
+       {"s.test:2: always Z0<=999: proved for every input sequence (1000 states, all reached within 999 passes)"}},
+      // The block end alone: nothing to execute, so no pass ends, and the run stops in its first.
+      {{"BE"}, "  never A0.0=1\n", {},
+       {"s.test:2: never A0.0=1: proved for every input sequence (2 states, and no run ends its first pass)"}},
       // Held off, nothing sets the latch: the start is the only state.
       {kLatch, "  fix E0.0=0\n  reach A0.0=1\n",
        {"s.test:3: reach A0.0=1: unreachable, no input sequence gets there (1 state, the start alone)"}, {}},
@@ -101,8 +110,7 @@ TEST(ProveRunTest, EachAnswerInWords) {
         "pass 2: E0.0=0, from pass 3: E0.0=1, from pass 4: E0.0=0, from pass 5: E0.0=1, from pass 6: E0.0=0, from "
         "pass 7: E0.0=1, from pass 8: E0.0=0, from pass 9: E0.0=1"}},
       {kEdgeCounter, "  reach Z1=5\n  within 4ms\n",
-       {"s.test:2: reach Z1=5: not decided within 4ms (8 passes): 9 states explored, and runs of more passes reach "
-        "more"},
+       {"s.test:2: reach Z1=5: not decided within 4ms (8 passes): 9 states reached, longer runs not looked at"},
        {}},
       // A conditional block end makes a pass as short as the lines before it, 3 steps: a bound in time looks
       // as deep as passes that short would go, 3 passes in 0.9 ms, where passes to the end take 6 steps.
@@ -110,8 +118,7 @@ TEST(ProveRunTest, EachAnswerInWords) {
        {"s.test:2: reach Z1=3: reached at 0.0009 s, the end of pass 3 (step 9); inputs from pass 1: E0.0=1 E0.1=0"}},
       // Two counters that count on: within 5 passes their counts up to 5 each, 36 states.
       {{"UE0.0", "ZVZ1", "UE0.1", "ZVZ2", "UZ1", "UZ2", "=A0.0", "BE"}, "  never Z1>10 Z2>10\n  within 5 passes\n",
-       {"s.test:2: never Z1>10 Z2>10: not decided within 5 passes: 36 states explored, and runs of more passes reach "
-        "more"},
+       {"s.test:2: never Z1>10 Z2>10: not decided within 5 passes: 36 states reached, longer runs not looked at"},
        {}},
       // E0.0 sets the halt marker, and the halt ends the run at the first block end: the moment after it is
       // looked at, and the replay's pass that halts is a whole pass (4 steps, and the halting one).

@@ -232,6 +232,9 @@ TEST(ProveE2e, Mistakes) {
       {{"prove", "latch.awl", "--never", "A0.0=1", "--free", "E0.0", "--set", "E0.0=1"},
        "omrix prove: --set E0.0: the input is free, so it takes either value in every pass (fix holds an input at one)"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "--within", "0"}, "omrix prove: --within: 0 is too small (at least 1)"},
+      // As a block's second within line is.
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--within", "3", "--within", "4"},
+       "omrix prove: --within is given already: a proof has one bound"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "-j", "0"}, "omrix prove: --jobs: 0 is too small (at least 1)"},
       // Its files are checked before it runs, as every command's.
       {{"prove", "latch.awl", "--never", "A0.0=1", "--vcd", "latch.awl"}, "omrix prove: --vcd latch.awl is the list being proved"},
@@ -243,10 +246,17 @@ TEST(ProveE2e, Mistakes) {
     EXPECT_EQ(r.status, 2) << c.reason;
     EXPECT_EQ(r.err, std::string(c.reason) + "\nTry 'omrix prove --help'.\n");
   }
-  // A list that is not usable: its faults as check prints them, status 3.
+  // A list that is not usable: its faults as check prints them, status 3. One that is missing is not usable
+  // either, here as in omrix test, whether the scenario names it or --list does.
   auto r = RunCommand(Omrix({"prove", "broken.awl", "--never", "A0.0=1"}), dir.path());
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out.rfind("broken.awl:2: error 4: Operation unknown\n", 0), 0u) << r.out;
+  dir.Write("missing.test", "list missing.awl\nprove \"p\"\n  never A0.0=1\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"prove", "missing.awl", "--never", "A0.0=1"},
+                                                {"test", "missing.test"}, {"test", "missing.test", "--list", "missing.awl"}}) {
+    r = RunCommand(Omrix(args), dir.path());
+    EXPECT_EQ(r.status, 3) << args[0] << " " << args[1] << "\n" << r.out;
+  }
   // A counterexample that cannot be written is found before the proof runs.
   r = RunCommand(Omrix({"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "no/such/c.test"}), dir.path());
   EXPECT_EQ(r.status, 4);
