@@ -12,6 +12,7 @@
 
 #include "base/shown_text.h"
 #include "base/stop_signals.h"
+#include "base/number.h"
 #include "cli/fault_text.h"
 #include "files/error_reason.h"
 #include "engine/clock.h"
@@ -35,9 +36,7 @@ namespace {
 using Kind = ProveBlock::Goal;
 
 std::string Number(int64_t n) { return std::to_string(n); }
-std::string Plural(int64_t n, const std::string& word) {
-  return Number(n) + " " + word + (n == 1 ? "" : word.back() == 's' ? "es" : "s");
-}
+std::string Plural(int64_t n, const std::string& word) { return base::Counted(n, word); }
 std::string InputName(int cell) { return "E" + Number(cell / 8) + "." + Number(cell % 8); }
 
 // The flat cell indices of the input bits an operand names.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/number.h"
 #include "base/shown_text.h"
 #include "cli/fault_text.h"
 #include "cli/run_observers.h"
@@ -308,7 +309,7 @@ void TestRunner::Ended(const Command& c, End end) {
       break;
     case End::kStepLimit:
       at_limit_ = true;
-      Fail(c, Moment(), "the test reached the step limit of " + Number(max_steps_) + " steps (--max-steps)");
+      Fail(c, Moment(), "the test reached the step limit of " + base::Counted(max_steps_, "step") + " (--max-steps)");
       break;
     case End::kInterrupted: interrupted_ = true; break;
   }
@@ -343,7 +344,7 @@ void TestRunner::HoldOrUntil(const Command& c) {
     }
     if (done()) {
       if (!hold) {
-        const std::string span = c.micros > 0 ? c.time_text : Number(c.count) + (c.in_steps ? " steps" : " passes");
+        const std::string span = c.micros > 0 ? c.time_text : base::Counted(c.count, c.in_steps ? "step" : "pass");
         failure = "not within " + span + ": " + differences;
         failed_at = Moment();
         Draw(c.conditions);

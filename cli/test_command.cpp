@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,7 +48,7 @@ namespace cli {
 using base::Printable, base::Shortened, base::StemOf, base::PlaceBelow, base::BesideFile, base::StopSignals,
     base::StopRequested;
 using report::ClassMatrix, report::MatrixText, report::MatrixCsv, report::Coverage, report::CaseResult,
-    report::SuiteResult, report::JunitReport;
+    report::SuiteResult, report::JunitWriter;
 using scenario::Operand, scenario::ScenarioTest, scenario::ScenarioFault, scenario::Scenario,
     scenario::ReadScenarioFile, scenario::FaultMessage, scenario::kMaxCount, scenario::RunSettings;
 
@@ -339,7 +340,9 @@ struct JobResult {
 // What it says of the tests goes to `out`: standard output, unless the report goes there.
 class TestSession {
  public:
-  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out) {}
+  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out) {
+    if (!r.junit.empty()) junit_.emplace();
+  }
   // Reads every file and checks the lists they name, and makes the directories of the traces.
   void Plan();
   // Runs the jobs and prints what each file and test reports, in order; false when a stop signal ended it.
@@ -348,7 +351,8 @@ class TestSession {
   std::string Summary() const;
   void Worse(ExitStatus status) { status_ = cli::Worse(status_, status); }
   ExitStatus status() const { return status_; }
-  const std::vector<SuiteResult>& suites() const { return suites_; }
+  // The report as it was made, when one is asked for.
+  JunitWriter* junit() { return junit_ ? &*junit_ : nullptr; }
   const Coverage& coverage() const { return coverage_; }
   const ClassMatrix& matrix() const { return matrix_; }
 
@@ -388,7 +392,8 @@ class TestSession {
   std::vector<std::unique_ptr<JobResult>> results_;
   int prove_threads_ = 1;  // of each prove block: the threads the jobs leave
   std::vector<std::string> made_;  // directories made for traces, in the order they were made
-  std::vector<SuiteResult> suites_;
+  // Made as the results are printed, the cases not kept.
+  std::optional<JunitWriter> junit_;
   Coverage coverage_;
   ClassMatrix matrix_;
   ExitStatus status_ = ExitStatus::kOk;
@@ -626,9 +631,7 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
   if (result.tally) coverage_.Add(plan.list, *plan.store, *result.tally);
   (outcome.passed() ? passed_ : failed_)++;
   if (!outcome.passed()) Worse(ExitStatus::kFailed);
-  suite.seconds += result.seconds;
-  // Kept for the report alone: a file of a million tests costs no memory for a report nobody asked for.
-  if (!r_.junit.empty()) suite.cases.push_back(std::move(case_result));
+  if (junit_) junit_->Case(suite, case_result);
 }
 
 void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result) {
@@ -664,7 +667,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     SuiteResult suite;
     suite.name = plans_[p].scenario->path;
     PrintNotRun(plans_[p], suite);
-    suites_.push_back(std::move(suite));
+    if (junit_) junit_->EndSuite(suite);
   }
   for (const ClassRow& row : rows_) {
     std::fprintf(out_, "LIST %s\n", Printable(row.list, true).c_str());
@@ -683,7 +686,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     for (size_t p = row.first_plan; p < row.first_plan + row.plans; ++p)
       if (!PrintPlan(jobs, plans_[p], suite, &cells.passed)) return false;
     matrix_.rows.push_back(std::move(cells));
-    suites_.push_back(std::move(suite));
+    if (junit_) junit_->EndSuite(suite);
   }
   std::fprintf(out_, "\n%s", MatrixText(matrix_, static_cast<size_t>(std::max(TerminalStyle(out_).width, 1))).c_str());
   return true;
@@ -701,7 +704,7 @@ bool TestSession::RunAll() {
       suite.name = plan.scenario->path;
       if (plan.store == nullptr) PrintNotRun(plan, suite);
       if (plan.store != nullptr && !PrintPlan(jobs, plan, suite, nullptr)) return true;
-      suites_.push_back(std::move(suite));
+      if (junit_) junit_->EndSuite(suite);
     }
     return false;
   }();
@@ -793,9 +796,13 @@ ExitStatus Run(const TestRequest& r) {
   }
   std::fprintf(out, "%s\n", session.Summary().c_str());
   std::fflush(out);
-  if (!r.junit.empty() && !(report.Write(JunitReport(session.suites())) && report.Commit())) {
-    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
-    session.Worse(ExitStatus::kCannotWrite);
+  if (session.junit() != nullptr) {
+    // Cases that cannot be read back make a report that is not whole.
+    if (!session.junit()->Finish([&](std::string_view text) { return report.Write(text); })) report.MarkIncomplete();
+    if (!report.Commit()) {
+      std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
+      session.Worse(ExitStatus::kCannotWrite);
+    }
   }
   if (!r.coverage.empty() && !WriteCoverage(session.coverage(), coverage, "omrix test"))
     session.Worse(ExitStatus::kCannotWrite);

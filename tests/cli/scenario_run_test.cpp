@@ -188,6 +188,15 @@ TEST(ScenarioRunTest, TheStepLimitEndsTheTest) {
   }
   // A run that does what it was asked within the limit is never cut.
   EXPECT_EQ(Failures(kLatch, "pass 250\nexpect M127.7=0\n", 1000), std::vector<std::string>{});
+  // One step, one pass: said so.
+  EXPECT_EQ(Failures(kLatch, "pass\n", 1), std::vector<std::string>{"s.test:2: pass failed at 0.0001 s, after step 1 "
+                                                                     "(in pass 1): the test reached the step limit of 1 "
+                                                                     "step (--max-steps)"});
+  EXPECT_EQ(Failures(kLatch, "until A0.0=1 within 1 step\nuntil A0.0=1 within 1 pass\n"),
+            (std::vector<std::string>{"s.test:2: until A0.0=1 failed at 0.0001 s, after step 1 (in pass 1): not within 1 "
+                                      "step: A0.0 is 0, not written since the test began",
+                                      "s.test:3: until A0.0=1 failed at 0.0004 s, the end of pass 1 (step 4): not within 1 "
+                                      "pass: A0.0 is 0, not written since the test began"}));
 }
 
 // The halt ends its pass at the block end: a command whose last pass or step ends there is complete, and

@@ -146,6 +146,8 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"set Z64=1", "set: 'Z64': 64 is out of range for counters (0 to 63)"},
       {"set e0.0=1", "set: 'e0.0' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)"},
       {"set E0=1", "set: 'E0' needs a bit: Esegment.bit, such as E0.0"},
+      // A name the operands do not have, such as the accumulator's, is told from a bit left out.
+      {"set AKKU=1", "set: 'AKKU' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)"},
       {"pass 0", "pass: 0 is too small (at least 1)"},
       {"pass x", "pass: 'x' is not a number or a time, such as 3 or 2.5s"},
       {"step 99999999999999999999", "step: 99999999999999999999 is too big (at most 4611686018427387904)"},
