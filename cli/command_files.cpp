@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <set>
 
 #include "cli/fault_text.h"
 #include "files/file_identity.h"
+#include "files/hidden_names.h"
 
 namespace cli {
 namespace {
@@ -41,6 +43,16 @@ FilesProblem CheckFiles(const CommandFiles& files) {
       clash = "also " + earlier->second->what;
     if (!clash.empty()) return {ExitStatus::kUsage, output.shown + " is " + clash};
     outputs.emplace(key, &output);
+  }
+  // What a write that SIGKILL cut short left in the directories written to is removed first, once for each
+  // directory: the files of a --vcd-dir lie in a few.
+  std::set<std::string> directories;
+  for (const OutputFile& output : files.outputs) {
+    if (output.rules.standard_output && output.path == "-") continue;
+    const std::string dir = output.directory ? output.path
+                            : output.within.empty() ? files::SplitName(files::FollowLinks(output.path)).directory
+                                                    : files::SplitName(output.path).directory;
+    if (directories.insert(dir).second) files::RemoveLeftovers(dir);
   }
   for (const OutputFile& output : files.outputs) {
     if (!output.within.empty() && !Exists(output.within)) continue;
