@@ -317,6 +317,26 @@ TEST(OutputFilesE2e, TheNextRunRemovesWhatAKilledOneLeft) {
   EXPECT_EQ(dir.Entries("traces"), std::vector<std::string>{"s.1.vcd"});
 }
 
+// A run that stops at its step limit fails (status 1), and still writes its trace, its chart and its
+// coverage, of the steps it ran: the trace of a run that did not finish is what there is to look at.
+TEST(OutputFilesE2e, ARunStoppedAtItsStepLimitWritesWhatItRan) {
+  e2e::TempDir dir;
+  dir.Write("latch.awl", kLatch);
+  const auto r = RunCommand(
+      Omrix({"run", "latch.awl", "--steps", "100", "--max-steps", "10", "--vcd", "t.vcd", "--svg", "c.svg", "--coverage",
+             "c.info"}),
+      dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("omrix run: latch.awl: stopped at the step limit of 10 steps (--max-steps)\n"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"c.info", "c.svg", "latch.awl", "t.vcd"}));
+  const std::string trace = dir.Read("t.vcd");
+  EXPECT_NE(trace.find("\n#10\n"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("\n#11\n"), std::string::npos) << trace;
+  EXPECT_NE(dir.Read("c.svg").find("<svg"), std::string::npos);
+  EXPECT_NE(dir.Read("c.info").find("end_of_record"), std::string::npos);
+}
+
 // A scenario file bigger than the limit is refused at once, by its size, before a byte of it is read: a
 // file with a hole, which takes no room on the disk.
 TEST(OutputFilesE2e, AScenarioFileTooBigIsRefused) {
