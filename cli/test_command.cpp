@@ -25,6 +25,7 @@
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/class_lists.h"
+#include "cli/class_stores.h"
 #include "cli/commands.h"
 #include "cli/coverage_output.h"
 #include "cli/fault_text.h"
@@ -298,6 +299,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+constexpr size_t kNoRow = ~size_t{0};
+
 // A scenario file against the list its tests run against, as planned before any test runs. A file that
 // cannot run is a plan without a store.
 struct FilePlan {
@@ -306,6 +309,9 @@ struct FilePlan {
   std::vector<ScenarioFault> faults;   // its own, and a list it names that cannot be read
   std::string list;
   const syntax::AWL_STORE* store = nullptr;  // the list, when it is usable
+  // Of a class: the row whose store the tests run against, made as they come (ClassStores); no store
+  // then.
+  size_t row = kNoRow;
   NotRun why = NotRun::kRun;
   bool shows_list = false;  // the list's faults are printed with this file, the first to name it
   std::string traces;       // DIR/PATH, before ".N.vcd"; empty: no traces
@@ -317,7 +323,7 @@ struct FilePlan {
 // A list of a class, and the plans of the usable scenario files against it, when it is usable.
 struct ClassRow {
   std::string list;
-  const syntax::AWL_STORE* store = nullptr;
+  bool usable = false;
   size_t first_plan = 0, plans = 0;
 };
 
@@ -368,6 +374,10 @@ class TestSession {
   // Removes what was made of them, after a stop signal.
   void RemoveDirectories();
   JobResult RunJob(const Job& job) const;
+  // The list a plan's tests run against: its store, or its row's in a class.
+  const syntax::AWL_STORE& StoreOf(const FilePlan& plan) const {
+    return plan.row != kNoRow ? stores_.Take(plan.row) : *plan.store;
+  }
   // A prove block's job: its proof, and the trace and the file of the run it finds.
   void Prove(const FilePlan& plan, const ScenarioTest& block, const std::string& number, bool draw,
              files::AtomicFile& trace_file, const TestTrace& trace, JobResult& result) const;
@@ -384,6 +394,8 @@ class TestSession {
   const TestRequest& r_;
   std::FILE* out_;
   CheckedLists lists_;
+  // The stores of a class's lists, taken by the jobs as they run.
+  mutable ClassStores stores_;
   std::vector<FilePlan> plans_;
   std::vector<ClassRow> rows_;
   std::vector<Job> jobs_;
@@ -502,14 +514,18 @@ void TestSession::PlanClass() {
     plans_.push_back(std::move(plan));
   }
   for (const std::string& list : r_.class_lists) {
-    ClassRow row{list, lists_.Store(list), plans_.size(), 0};
+    ClassRow row{list, lists_.Checked(list).usable(), plans_.size(), 0};
+    size_t tests = 0;
+    for (const Scenario& scenario : r_.read)
+      if (scenario.usable()) tests += scenario.tests.size();
+    const size_t stored = row.usable ? stores_.Add(lists_.Checked(list), tests) : kNoRow;
     for (const Scenario& scenario : r_.read) {
-      if (row.store == nullptr) break;
+      if (!row.usable) break;
       if (!scenario.usable()) continue;
       FilePlan plan;
       plan.scenario = &scenario;
       plan.list = list;
-      plan.store = row.store;
+      plan.row = stored;
       PlaceOutputs(plan);
       plan.first_job = jobs_.size();
       for (size_t t = 0; t < scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
@@ -555,7 +571,7 @@ JobResult TestSession::RunJob(const Job& job) const {
   }
   if (!r_.coverage.empty()) result.tally = std::make_unique<engine::LineTally>();
   result.outcome =
-      RunTest(*plan.store, *plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
+      RunTest(StoreOf(plan), *plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
   if (result.outcome.interrupted) return result;  // the trace file goes with trace_file
   if (trace.file != nullptr) {
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
@@ -571,7 +587,7 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
   settings.threads = prove_threads_;
   settings.stats = r_.stats;
   settings.max_states = r_.max_states;
-  ProveOutcome proved = RunProveBlock(*plan.store, *plan.scenario, block, settings, trace, draw);
+  ProveOutcome proved = RunProveBlock(StoreOf(plan), *plan.scenario, block, settings, trace, draw);
   result.outcome = std::move(proved.outcome);
   if (result.outcome.interrupted) return;  // the files go with their writers
   if (trace.file != nullptr && !proved.found()) {
@@ -628,7 +644,7 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
     DrawFailure(*outcome.chart, svg, case_result);
   }
   // Added in the order of the tests, whichever thread ran them, so that the file is the same for any number.
-  if (result.tally) coverage_.Add(plan.list, *plan.store, *result.tally);
+  if (result.tally) coverage_.Add(plan.list, StoreOf(plan), *result.tally);
   (outcome.passed() ? passed_ : failed_)++;
   if (!outcome.passed()) Worse(ExitStatus::kFailed);
   if (junit_) junit_->Case(suite, case_result);
@@ -656,6 +672,7 @@ bool TestSession::PrintPlan(OrderedJobs& jobs, const FilePlan& plan, SuiteResult
     PrintJob(plan, jobs_[i], *results_[i], suite);
     if (passed != nullptr) passed->push_back(results_[i]->outcome.passed());
     results_[i].reset();
+    if (plan.row != kNoRow) stores_.Done(plan.row);
     FlushNowAndThen();
   }
   return true;
@@ -675,7 +692,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     suite.name = row.list;
     suite.of_list = true;
     ClassMatrix::Row cells{row.list, "", {}};
-    if (row.store == nullptr) {
+    if (!row.usable) {
       // A list that is not usable is a row of its own: its faults, as check prints them, and the first.
       const files::CheckedList& checked = lists_.Checked(row.list);
       PrintFaults(out_, checked);
