@@ -883,6 +883,16 @@ Operand TakeOperand(std::string_view& code) {
   return o;
 }
 
+// A condition as AddCondition codes it: its operand, its comparison, its value.
+Condition TakeCondition(std::string_view& code) {
+  Condition condition;
+  condition.operand = TakeOperand(code);
+  condition.comparison = static_cast<Comparison>(code.empty() ? 0 : code[0]);
+  if (!code.empty()) code.remove_prefix(1);
+  condition.value = static_cast<int64_t>(TakeNumber(code));
+  return condition;
+}
+
 // A command's first byte: its kind in the low four bits, then its flags.
 constexpr uint8_t kKindBits = 0x0F, kInSteps = 1 << 4, kEveryStep = 1 << 5, kCounted = 1 << 6, kOwnText = 1 << 7;
 static_assert(static_cast<int>(Command::Kind::kExpectNot) <= kKindBits, "a command's kind fits its bits");
@@ -933,11 +943,54 @@ std::string CanonicalText(const Command& c, bool counted) {
     case Kind::kHold: text = "hold"; break;
     case Kind::kUntil: text = "until"; break;
   }
-  for (const Condition& condition : c.conditions) text += " " + ConditionText(condition);
+  // Only as much as a message shows (Shortened): an expect of millions of conditions is not written out.
+  for (const Condition& condition : c.conditions) {
+    text += " " + ConditionText(condition);
+    if (text.size() > base::kQuotedAtMost) break;
+  }
   return text;
 }
 
 }  // namespace
+
+ConditionList ConditionList::Coded(std::string_view code, size_t count) {
+  ConditionList list;
+  list.coded_ = true;
+  list.code_ = code;
+  list.count_ = count;
+  return list;
+}
+
+Condition ConditionList::operator[](size_t index) const {
+  Iterator it = begin();
+  for (size_t i = 0; i < index && it != end(); ++i) ++it;
+  return *it;
+}
+
+ConditionList::Iterator::Iterator(const ConditionList& list, bool end) {
+  if (end) return;
+  if (list.coded_) {
+    code_ = list.code_;
+    left_ = list.count_;
+  } else {
+    held_ = &list.held_;
+    left_ = list.held_.size();
+  }
+  Next();
+}
+
+void ConditionList::Iterator::Next() {
+  if (left_ == 0) return;
+  if (held_ != nullptr)
+    current_ = (*held_)[index_++];
+  else
+    current_ = TakeCondition(code_);
+}
+
+ConditionList::Iterator& ConditionList::Iterator::operator++() {
+  if (left_ > 0 && --left_ > 0) Next();
+  return *this;
+}
 
 CommandList::Iterator::Iterator(std::string_view code, int line) : rest_(code) {
   command_.line = line;
@@ -962,7 +1015,11 @@ CommandList::Iterator& CommandList::Iterator::operator++() {
   c.conditions.clear();
   c.bytes.clear();
   if (HasItems(c.kind)) {
-    for (uint64_t n = TakeNumber(rest_); n > 0 && !rest_.empty(); --n) {
+    const uint64_t items = TakeNumber(rest_);
+    // Conditions stay where they are coded, to be read as they are looked at.
+    const std::string_view conditions = rest_;
+    uint64_t n = items;
+    for (; n > 0 && !rest_.empty(); --n) {
       if (c.kind == Kind::kSet || c.kind == Kind::kPulse) {
         const Operand operand = TakeOperand(rest_);
         c.sets.emplace_back(operand, static_cast<int64_t>(TakeNumber(rest_)));
@@ -970,14 +1027,11 @@ CommandList::Iterator& CommandList::Iterator::operator++() {
         c.bytes.push_back(static_cast<uint8_t>(rest_[0]));
         rest_.remove_prefix(1);
       } else {
-        Condition condition;
-        condition.operand = TakeOperand(rest_);
-        condition.comparison = static_cast<Comparison>(rest_.empty() ? 0 : rest_[0]);
-        if (!rest_.empty()) rest_.remove_prefix(1);
-        condition.value = static_cast<int64_t>(TakeNumber(rest_));
-        c.conditions.push_back(condition);
+        TakeCondition(rest_);
       }
     }
+    if (c.kind != Kind::kSet && c.kind != Kind::kPulse && c.kind != Kind::kExpectPrinter)
+      c.conditions = ConditionList::Coded(conditions.substr(0, conditions.size() - rest_.size()), items - n);
   }
   const bool counted = (flags & kCounted) != 0;
   const uint64_t span = counted ? TakeNumber(rest_) : 2;

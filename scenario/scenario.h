@@ -58,6 +58,60 @@ std::string QuotedText(std::string_view text);
 // holds a "#", a quote, a byte below 32, or blanks at its ends, or is empty).
 std::string FileText(std::string_view path);
 
+// The conditions of a command: read from their scenario's compact store as they are reached, so that an
+// expect of millions of them costs no table of them (valid while the scenario is), or held, for a command
+// made otherwise (a proof's replay).
+class ConditionList {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Condition;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Condition*;
+    using reference = const Condition&;
+
+    Iterator() = default;
+    Iterator(const ConditionList& list, bool end);
+    const Condition& operator*() const { return current_; }
+    const Condition* operator->() const { return &current_; }
+    Iterator& operator++();
+    bool operator==(const Iterator& other) const { return left_ == other.left_; }
+
+   private:
+    void Next();
+    const std::vector<Condition>* held_ = nullptr;
+    std::string_view code_;
+    size_t left_ = 0;  // conditions from the current one on; 0 at the end
+    size_t index_ = 0;
+    Condition current_;
+  };
+
+  ConditionList() = default;
+  ConditionList(std::vector<Condition> held) : held_(std::move(held)) {}  // NOLINT: a list is its conditions
+  // `count` conditions coded in `code` as the store codes them.
+  static ConditionList Coded(std::string_view code, size_t count);
+
+  size_t size() const { return coded_ ? count_ : held_.size(); }
+  bool empty() const { return size() == 0; }
+  Iterator begin() const { return {*this, false}; }
+  Iterator end() const { return {*this, true}; }
+  // The condition at `index`, found by reading up to it.
+  Condition operator[](size_t index) const;
+  void push_back(const Condition& condition) { held_.push_back(condition); }
+  void clear() {
+    held_.clear();
+    coded_ = false;
+    count_ = 0;
+  }
+
+ private:
+  std::vector<Condition> held_;
+  bool coded_ = false;
+  std::string_view code_;
+  size_t count_ = 0;
+};
+
 struct Command {
   enum class Kind : uint8_t {
     kSet, kPulse, kPass, kStep, kExpect, kExpectPrinter, kExpectHalted, kHold, kUntil,
@@ -68,7 +122,7 @@ struct Command {
   // The command as failure messages name it: "pass 3", "expect A0.0=1 T1<5", "hold A0.0=1".
   std::string text;
   std::vector<std::pair<Operand, int64_t>> sets;  // set; pulse: its bits, each with the value it has first
-  std::vector<Condition> conditions;
+  ConditionList conditions;
   std::vector<uint8_t> bytes;  // expect printer
   int64_t count = 1;           // passes or steps to run
   // In place of the count, when more than 0: the virtual time to run, in microseconds. A pass, hold or until

@@ -108,6 +108,24 @@ TEST(ScenarioRunTest, AnExpectNotFailsWhereAllItsConditionsHold) {
   for (const Case& c : cases) EXPECT_EQ(Failures(kLatch, c.commands), c.failures) << c.commands;
 }
 
+// A failure names the first ten conditions that fail (or, for expect not, that hold) and counts the rest,
+// and a command is named by its first conditions: a check of millions of conditions fails in a line.
+TEST(ScenarioRunTest, AFailureNamesTenConditionsAndCountsTheRest) {
+  std::string conditions, named;
+  for (int bit = 0; bit < 12; ++bit) conditions += " M" + std::to_string(bit / 8) + "." + std::to_string(bit % 8) + "=1";
+  for (int bit = 0; bit < 10; ++bit)
+    named += std::string(bit ? "; " : "") + "M" + std::to_string(bit / 8) + "." + std::to_string(bit % 8) +
+             " is 0, not written since the test began";
+  EXPECT_EQ(Failures(kLatch, "expect" + conditions + "\n"),
+            std::vector<std::string>{"s.test:2: expect M0.0=1 M0.1=1 M0.2=1 M0.3=1 M0.4=1 M0.5=1 M0.6=1 M0.7=1 M1.0=1 "
+                                     "M1.1=1 ... failed at 0.0000 s, the start: " + named + "; and 2 more"});
+  std::string zeros = conditions;
+  for (size_t at = zeros.find("=1"); at != std::string::npos; at = zeros.find("=1", at)) zeros[at + 1] = '0';
+  const std::vector<std::string> held = Failures(kLatch, "expect not" + zeros + "\n");
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_NE(held[0].find(": " + named + "; and 2 more"), std::string::npos) << held[0];
+}
+
 TEST(ScenarioRunTest, TheMomentOfACheck) {
   const struct {
     std::vector<std::string> list;
