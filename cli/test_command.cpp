@@ -210,13 +210,11 @@ CommandFiles FilesOf(TestRequest& r) {
     files.outputs.back().directory = true;
     for (size_t p = 0; p < places.size(); ++p) {
       for (const Scenario& s : r.read) {
-        if (!s.usable()) continue;
-        for (size_t n = 1; n <= s.tests.size(); ++n) {
-          const std::string file = *dir + "/" + places[p] + PlaceBelow(s.path) + "." + std::to_string(n) + extension;
-          const std::string of = " of test " + std::to_string(n) + " of " + s.path + against(p) + " (" + option + ")";
-          files.outputs.emplace_back(file, "the " + kind + " " + file + of, "the " + kind + of);
-          files.outputs.back().within = *dir;
-        }
+        if (!s.usable() || s.tests.empty()) continue;
+        OutputSeries series{*dir + "/" + places[p] + PlaceBelow(s.path), extension, {}, *dir, kind, "test",
+                            s.path + against(p) + " (" + option + ")", files.outputs.size()};
+        for (size_t n = 1; n <= s.tests.size(); ++n) series.numbers.push_back(static_cast<uint32_t>(n));
+        files.series.push_back(std::move(series));
       }
     }
   }
@@ -228,14 +226,11 @@ CommandFiles FilesOf(TestRequest& r) {
     for (size_t p = 0; p < places.size(); ++p) {
       for (const Scenario& s : r.read) {
         if (!s.usable()) continue;
-        for (size_t n = 1; n <= s.tests.size(); ++n) {
-          if (s.tests[n - 1].prove == nullptr) continue;
-          const std::string file = dir + "/" + places[p] + PlaceBelow(s.path) + "." + std::to_string(n) + ".test";
-          const std::string of =
-              " of prove block " + std::to_string(n) + " of " + s.path + against(p) + " (--counterexample-dir)";
-          files.outputs.emplace_back(file, "the counterexample " + file + of, "the counterexample" + of);
-          files.outputs.back().within = dir;
-        }
+        OutputSeries series{dir + "/" + places[p] + PlaceBelow(s.path), ".test", {}, dir, "counterexample",
+                            "prove block", s.path + against(p) + " (--counterexample-dir)", files.outputs.size()};
+        for (size_t n = 1; n <= s.tests.size(); ++n)
+          if (s.tests[n - 1].prove != nullptr) series.numbers.push_back(static_cast<uint32_t>(n));
+        if (!series.numbers.empty()) files.series.push_back(std::move(series));
       }
     }
   }
