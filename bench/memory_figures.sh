@@ -3,8 +3,8 @@
 # 60 MiB, just under the limit of 64 MiB, of several shapes, read and run, or read alone where running
 # would only repeat the same test (their list is missing, so the reading is all they cost); and a file of
 # 100 MB, which is refused by its size. Then the memory of results as they come: a million tests without
-# a report and with --junit, a hundred thousand with a trace each (--vcd-dir), and a class of a hundred
-# thousand lists, as peak memory per test or per list. Peak memory is GNU time's maximum resident set size.
+# a report and with --junit, a hundred thousand and two hundred thousand with a trace each (--vcd-dir),
+# and a class of a hundred thousand lists, as peak memory per test or per list. Peak memory is GNU time's maximum resident set size.
 #
 #   bench/memory_figures.sh        (after make; BUILD=dir picks another build tree)
 set -euo pipefail
@@ -78,8 +78,15 @@ per() {
 awk 'BEGIN { print "list latch.awl"; for (i = 0; i < 1000000; i++) printf "test \"t%d\"\n  set E0.0=1\n  pass\n  expect A0.0=%d\n", i, i % 10 != 0 }' > "$work/million.test"
 per 1000000 "1,000,000 tests, read and run, a test" million.test
 per 1000000 "the same with --junit, a test" million.test --junit "$work/million.xml"
+# With a trace each: what a test costs beyond a first 100,000, the traces' buffers on every thread apart.
 head -n 400001 "$work/million.test" > "$work/hundred.test"
-per 100000 "100,000 of them with --vcd-dir, a test" hundred.test --vcd-dir "$work/traces"
+head -n 800001 "$work/million.test" > "$work/two.test"
+kib() { { /usr/bin/time -f %M "$OMRIX" test "$@" 2>&1 >/dev/null || true; } | tail -1; }
+hundred=$(kib "$work/hundred.test" --vcd-dir "$work/traces")
+rm -rf "$work/traces"
+two=$(kib "$work/two.test" --vcd-dir "$work/traces")
+awk -v a="$hundred" -v b="$two" 'BEGIN { printf "%-68s peak %6.1f / %6.1f MiB, %.0f bytes a test more\n",
+  "100,000 and 200,000 of them with --vcd-dir", a / 1024, b / 1024, (b - a) * 1024 / 100000 }'
 rm -rf "$work/traces" "$work/million.xml"
 # A class of 100,000 lists of 12 lines against one test: a list's store is made when its first test runs
 # and freed when its last is done.
