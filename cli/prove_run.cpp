@@ -1,5 +1,8 @@
 #include "cli/prove_run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -7,15 +10,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "base/number.h"
 #include "base/shown_text.h"
 #include "base/stop_signals.h"
-#include "base/number.h"
 #include "cli/fault_text.h"
-#include "files/error_reason.h"
 #include "engine/clock.h"
+#include "files/error_reason.h"
 #include "prove/explore.h"
 #include "prove/footprint.h"
 #include "scenario/headless_run.h"
@@ -25,7 +25,7 @@
 
 namespace cli {
 
-using base::Printable, base::StopRequested;
+using base::Printable, base::StopRequested, base::Counted;
 using scenario::Operand, scenario::SetValue, scenario::NameOf, scenario::Condition, scenario::ConditionText,
     scenario::FileText, scenario::QuotedText,
     scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::kMaxCount, scenario::ProveBlock,
@@ -36,7 +36,6 @@ namespace {
 using Kind = ProveBlock::Goal;
 
 std::string Number(int64_t n) { return std::to_string(n); }
-std::string Plural(int64_t n, const std::string& word) { return base::Counted(n, word); }
 std::string InputName(int cell) { return "E" + Number(cell / 8) + "." + Number(cell % 8); }
 
 // The flat cell indices of the input bits an operand names.
@@ -308,7 +307,7 @@ std::string BlockRun::ClockReason(const prove::Result& r) const {
 }
 
 std::string BlockRun::Bound() const {
-  const std::string passes = Plural(q_.problem.max_passes, "pass");
+  const std::string passes = Counted(q_.problem.max_passes, "pass");
   return b_.within_micros > 0 ? b_.within_text + " (" + passes + ")" : passes;
 }
 
@@ -317,9 +316,10 @@ std::string BlockRun::Verdict(const prove::Result& r, bool& passed) const {
   const prove::Stats& s = r.stats;
   const bool reach = b_.goal == Kind::kReach;
   // A run that stops with nothing left to execute reaches a state in a pass that never ends.
+  const std::string states = Counted(s.states, "state");
   const std::string seen = s.passes == 0  ? "1 state, the start alone"
-                           : s.ended == 0 ? Plural(s.states, "state") + ", and no run ends its first pass"
-                                          : Plural(s.states, "state") + ", all reached within " + Plural(s.passes, "pass");
+                           : s.ended == 0 ? states + ", and no run ends its first pass"
+                                          : states + ", all reached within " + Counted(s.passes, "pass");
   switch (r.answer) {
     case prove::Answer::kNeverHit:
       passed = !reach;
@@ -329,14 +329,14 @@ std::string BlockRun::Verdict(const prove::Result& r, bool& passed) const {
       passed = !reach;
       return std::string(reach ? ": not reached by any input sequence of up to " : ": holds for every input sequence of up to ") +
              Bound() + ", not " + (reach ? "unreachable" : "proved") + ": " + ClockReason(r) +
-             ", so virtual time is part of every state and no state comes again (" + Plural(s.states, "state") + ")";
+             ", so virtual time is part of every state and no state comes again (" + Counted(s.states, "state") + ")";
     case prove::Answer::kOutOfPasses:
       passed = false;
       // Whether longer runs would reach new states is not known: their passes were not run.
-      return ": not decided within " + Bound() + ": " + Plural(s.states, "state") + " reached, longer runs not looked at";
+      return ": not decided within " + Bound() + ": " + states + " reached, longer runs not looked at";
     case prove::Answer::kOutOfStates:
       passed = false;
-      return ": not decided within the limit of " + Plural(settings_.max_states, "state") + ": explored to pass " +
+      return ": not decided within the limit of " + Counted(settings_.max_states, "state") + ": explored to pass " +
              Number(s.passes);
     default: break;
   }
@@ -395,9 +395,9 @@ ProveOutcome BlockRun::Run(const TestTrace& trace, bool draw_failures) {
     char figures[160];
     std::snprintf(figures, sizeof figures, seconds < 0.1 ? "%.2f ms, peak memory %.1f MiB" : "%.3f s, peak memory %.1f MiB",
                   seconds < 0.1 ? seconds * 1000 : seconds, static_cast<double>(s.peak_bytes) / (1024.0 * 1024.0));
-    o.notes.push_back(Where(b_.goal_line) + "statistics: " + Plural(s.states, "state") + ", " +
-                      Plural(s.transitions, "transition") + ", " + Plural(s.passes, "pass") + " deep, " + figures +
-                      ", " + Plural(s.threads, "thread") + ", keys of " + Plural(s.key_bytes, "byte") +
+    o.notes.push_back(Where(b_.goal_line) + "statistics: " + Counted(s.states, "state") + ", " +
+                      Counted(s.transitions, "transition") + ", " + Counted(s.passes, "pass") + " deep, " + figures +
+                      ", " + Counted(s.threads, "thread") + ", keys of " + Counted(s.key_bytes, "byte") +
                       (s.fingerprints ? " kept as 128-bit fingerprints" : " kept whole"));
   }
   return out;

@@ -18,10 +18,10 @@
 namespace cli {
 
 using base::Printable;
-using trace::VcdTrace, trace::ChartOperand, trace::RowName, trace::kFailurePasses, trace::RunChart;
+using trace::VcdTrace, trace::ChartOperand, trace::kFailurePasses, trace::RunChart;
 using scenario::Operand, scenario::ValueOf, scenario::SetValue, scenario::NameOf, scenario::Condition,
-    scenario::ConditionList, scenario::Holds, scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::SecondsText,
-    scenario::TimedChange, scenario::TimedChanges, scenario::StepUnits, scenario::RunSettings,
+    scenario::ConditionList, scenario::Holds, scenario::Command, scenario::ScenarioTest, scenario::Scenario,
+    scenario::SecondsText, scenario::TimedChange, scenario::TimedChanges, scenario::StepUnits, scenario::RunSettings,
     scenario::RunObserver, scenario::HeadlessRun;
 
 namespace {
@@ -35,8 +35,8 @@ constexpr size_t kConditionsShown = 10;
 
 // One number for each operand, so that many conditions on few operands are told apart cheaply.
 uint32_t KeyOf(const Operand& o) {
-  return static_cast<uint32_t>(o.kind) << 20 | static_cast<uint32_t>(o.area) << 12 | static_cast<uint32_t>(o.segment) << 3 |
-         static_cast<uint32_t>(o.bit);
+  return static_cast<uint32_t>(o.kind) << 20 | static_cast<uint32_t>(o.area) << 12 |
+         static_cast<uint32_t>(o.segment) << 3 | static_cast<uint32_t>(o.bit);
 }
 
 std::string Number(int64_t n) { return std::to_string(n); }

@@ -188,9 +188,10 @@ std::string QuotedText(std::string_view text) {
 }
 
 std::string FileText(std::string_view path) {
-  const bool plain = !path.empty() && !IsBlank(path.front()) && !IsBlank(path.back()) && path.front() != '"' &&
+  // A quote anywhere would turn what follows it, a comment too, into quoted text.
+  const bool plain = !path.empty() && !IsBlank(path.front()) && !IsBlank(path.back()) &&
                      std::none_of(path.begin(), path.end(), [](char c) {
-                       return c == '#' || static_cast<unsigned char>(c) < 32 || c == 127;
+                       return c == '#' || c == '"' || static_cast<unsigned char>(c) < 32 || c == 127;
                      });
   return plain ? std::string(path) : QuotedText(path);
 }

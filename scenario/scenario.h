@@ -88,7 +88,8 @@ class ConditionList {
   };
 
   ConditionList() = default;
-  ConditionList(std::vector<Condition> held) : held_(std::move(held)) {}  // NOLINT: a list is its conditions
+  // Not explicit: a block's conditions are given to its replay's command as they are.
+  ConditionList(std::vector<Condition> held) : held_(std::move(held)) {}
   // `count` conditions coded in `code` as the store codes them.
   static ConditionList Coded(std::string_view code, size_t count);
 
