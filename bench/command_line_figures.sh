@@ -44,7 +44,7 @@ echo "omrix run --chart, $traced steps: $drawn s ($(awk -v s=$traced -v t="$draw
 # Another tool's trace of 1,000,000 signals with identifiers of seven characters, declared from the last in
 # sort order to the first, one of them drawn: each identifier is found among the others by its hash.
 awk 'BEGIN { print "$timescale 1 ns $end"
-  for (i = 999999; i >= 0; i--) printf "$var wire 1 %c%04d s%d $end\n", 97 + i % 26, i % 10000, i
+  for (i = 999999; i >= 0; i--) printf "$var wire 1 x%06d s%d $end\n", i, i
   print "$enddefinitions $end"; print "#0"; print "1x000000"; print "#10"; print "0x000000" }' > "$work/wide.vcd"
 wide=$(best "$OMRIX" chart "$work/wide.vcd" s0)
 echo "omrix chart of one signal of a trace of 1,000,000 signals ($(stat -c %s "$work/wide.vcd") bytes): $wide s"
