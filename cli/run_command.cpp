@@ -134,7 +134,7 @@ constexpr Option<RunRequest> kOptions[] = {
      [](RunRequest& r, const Given&) { r.chart_steps = true; }},
     {"--svg", "FILE", "write the chart as an SVG document, with the rows of --chart",
      [](RunRequest& r, const Given& g) { r.svg = NameOption(g); }},
-    {"--until", "\"COND...\"",
+    {"--until", "\"...\"",
      "stop at the first step after which the conditions hold together (A0.0=1 T1<3),\n"
      "within --passes, --steps or --time when given, else --max-steps; print that moment",
      [](RunRequest& r, const Given& g) {
@@ -188,10 +188,10 @@ const CommandSpec<RunRequest> kRun = {
         throw UsageError{"--chart-steps draws the chart of --chart or --svg: give one of them"};
     },
     FilesOf,
-    "Exit status: 0 the run ended (with --until: at the conditions), 1 it reached --max-steps, the list had\n"
-    "nothing left to run or --until's conditions did not hold by the end, 2 a usage\n"
-    "error, 3 the list is not usable (its faulty lines as check prints them), 4 a trace, the SVG, the coverage\n"
-    "or the output cannot be written, 128+N ended by signal N.",
+    "Exit status: 0 the run ended (with --until: where the conditions hold), 1 it reached --max-steps, the\n"
+    "list had nothing left to run or --until's conditions did not hold by the end, 2 a usage error, 3 the\n"
+    "list is not usable (its faulty lines as check prints them), 4 a trace, the SVG, the coverage or the\n"
+    "output cannot be written, 128+N ended by signal N.",
     Run,
 };
 
