@@ -59,6 +59,11 @@ ExitStatus Perform(std::string_view command, std::vector<NamedFile> named, Comma
     checked.outputs.back().directory = n.directory;
     for (OutputFile& o : files.outputs)
       if (o.below == n.option) checked.outputs.push_back(std::move(o));
+    for (OutputSeries& series : files.series) {
+      if (series.below != n.option) continue;
+      series.at = checked.outputs.size();
+      checked.series.push_back(std::move(series));
+    }
   }
   const FilesProblem problem = CheckFiles(checked);
   if (problem.status == ExitStatus::kUsage) return UsageMistake(command, UsageError{problem.message});
