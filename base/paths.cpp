@@ -31,6 +31,8 @@ std::string BesideFile(const std::string& file, const std::string& name) {
   return (fs::path(file).parent_path() / name).string();
 }
 
+std::string DirectoryOf(const std::string& path) { return fs::path(path).parent_path().string(); }
+
 std::string FirstMissing(const std::string& dir) {
   fs::path prefix;
   for (const auto& part : fs::path(dir)) {

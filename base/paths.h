@@ -24,6 +24,9 @@ std::string WithoutDots(std::string_view path);
 // "examples/latch.awl". An absolute name, or a file in the working directory, leaves `name` as it is.
 std::string BesideFile(const std::string& file, const std::string& name);
 
+// The directory a file's name names it in, "" for one in the working directory: "out/r.xml" -> "out".
+std::string DirectoryOf(const std::string& path);
+
 // The first of `dir` and the directories on the way to it that is not there, from the top down
 // ("out/a/b" gives "out/a" when "out" is there and "out/a" is not); empty when `dir` is there. Looked up
 // on the file system, following links.

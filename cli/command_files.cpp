@@ -1,7 +1,6 @@
 #include "cli/command_files.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -18,8 +17,6 @@ namespace {
 std::string AsInput(const InputFile& input, const OutputFile& output) {
   return input.what + (input.path == output.path ? "" : " (" + input.path + ")");
 }
-
-std::string ParentOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
 // The outputs of a command in the order they are compared: each single output, each series where it
 // stands. A member of a series is made when it is reached and lasts for the call.
@@ -132,7 +129,7 @@ FilesProblem CheckFiles(const CommandFiles& files) {
   for (size_t order = 0; order < outputs.size(); ++order) {
     const OutputFile output = outputs[order];
     const bool standard_output = output.rules.standard_output && output.path == "-";
-    const std::string way = output.directory ? output.path : ParentOf(output.path);
+    const std::string way = output.directory ? output.path : base::DirectoryOf(output.path);
     auto [on_way, first_time] = missing_on_way.try_emplace(way);
     if (first_time && !standard_output) on_way->second = base::FirstMissing(way);
     const std::string& missing = on_way->second;

@@ -1,7 +1,6 @@
 #include "cli/outputs.h"
 
-#include <filesystem>
-
+#include "base/paths.h"
 #include "base/stop_signals.h"
 #include "cli/fault_text.h"
 #include "cli/say.h"
@@ -23,8 +22,6 @@ files::WriteFailure Failure(const std::string& path, const std::error_code& e) {
   failure.error = e.value();
   return failure;
 }
-
-std::string DirectoryOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
 }  // namespace
 
@@ -109,7 +106,7 @@ void Outputs::Abandon(const std::string& name) {
 }
 
 files::WriteFailure Outputs::OpenBelow(const std::string& path, files::AtomicFile& file) {
-  const std::string dir = path == "-" ? "" : DirectoryOf(path);
+  const std::string dir = path == "-" ? "" : base::DirectoryOf(path);
   if (!dir.empty()) {
     if (const std::error_code made = made_.Make(dir)) return Failure(path, made);
   }

@@ -40,6 +40,9 @@ TEST(PathsTest, NamesByTheirText) {
   EXPECT_EQ(base::BesideFile("/latch.test", "latch.awl"), "/latch.awl");
   EXPECT_EQ(base::BesideFile("examples/latch.test", "/srv/latch.awl"), "/srv/latch.awl");
   EXPECT_EQ(base::BesideFile("examples/latch.test", "../lists/latch.awl"), "examples/../lists/latch.awl");
+  EXPECT_EQ(base::DirectoryOf("out/deep/r.xml"), "out/deep");
+  EXPECT_EQ(base::DirectoryOf("r.xml"), "");
+  EXPECT_EQ(base::DirectoryOf("/r.xml"), "/");
 }
 
 class Scratch {
