@@ -1,7 +1,7 @@
 #pragma once
 // The outputs a command's options name (options.h: FileOutput, DirectoryOutput), made ready by the
-// command mechanism before the command runs and finished by it after, so that no command opens, commits
-// or abandons one by hand. Before the run every file named is opened (a FIFO waits for its reader there)
+// command mechanism before the command runs and finished by it after: the command only writes them and
+// says when each is whole, or that it will not be written. Before the run every file named is opened (a FIFO waits for its reader there)
 // and every directory named is made, each with the directories missing on the way to it, as `mkdir -p`
 // makes them. The command writes each file and commits it once it is whole, or abandons one it decides
 // not to write after all; at the end every file it did not commit is abandoned, and every directory made
