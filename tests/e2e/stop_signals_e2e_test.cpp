@@ -5,7 +5,9 @@
 // at once, each would be left.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -36,6 +38,13 @@ void WriteFiles(const e2e::TempDir& dir) {
   mkdir(dir.File("sub").c_str(), 0755);
   dir.Write("sub/loop.awl", "UE0.0\n=A0.0\nBE\n");
   dir.Write("sub/long.test", "list loop.awl\ntest \"long\"\n  pass 4000000000\ntest \"longer\"\n  step 4000000000\n");
+}
+
+bool HasUnnamedFiles(const std::string& dir) {
+  const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
 }
 
 TEST(StopSignalsE2e, WhatTheCommandMadeGoesWithTheSignal) {
@@ -85,7 +94,10 @@ TEST(StopSignalsE2e, WhatTheCommandMadeGoesWithTheSignal) {
       const std::string hidden = r.out.substr(0, r.out.find('\n'));
       EXPECT_EQ(r.out.substr(r.out.find('\n') + 1), std::to_string(c.status) + "\n") << r.err;
       if (v.unnamed) {
-        EXPECT_EQ(hidden, "0");
+        // Unless the file system here has none of its own.
+        if (HasUnnamedFiles(dir.path())) {
+          EXPECT_EQ(hidden, "0");
+        }
       } else {
         EXPECT_NE(hidden, "0") << "a hidden file stood in for each unnamed one";
       }
