@@ -20,7 +20,8 @@ std::vector<std::string> FaultLines(const files::CheckedList& list);
 // cannot be read ("not found"); empty for a usable list.
 std::string FirstFault(const files::CheckedList& list);
 // The same, each fault of a line followed by the line as read, indented by two blanks, as check prints
-// them.
+// them, and below it, where the check found what most often makes a line fail so, "  hint: " and how to
+// mend it.
 void PrintFaults(std::FILE* out, const files::CheckedList& list);
 
 // "FILE: cannot be written (REASON)".

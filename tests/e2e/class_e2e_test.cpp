@@ -72,6 +72,7 @@ const std::vector<std::string> kClassOutput = {
     "\"SA0.0\"",
     "LIST class/empty.awl",
     "class/empty.awl:1: error: the list does not end with BE",
+    "  hint: the file is empty: a list is an instruction a line, and its last line is BE",
     "LIST class/group b/carl.awl",
     "FAIL E0.0 sets A0.0, and it stays",
     "latch.test:4: hold A0.0=1 failed at 0.0012 s, the end of pass 6 (step 12): A0.0 is 0, last written by line 2 "
