@@ -74,6 +74,7 @@ struct TestRequest {
   bool stats = false;
   int64_t max_states = ProveSettings{}.max_states;
   std::vector<std::string> class_lists;  // the lists of a class, once every argument is read; empty: no class
+  std::vector<std::string> passed_over;  // the files below lists_dir that look like lists, but are none
   std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
 
@@ -131,7 +132,7 @@ constexpr Option<TestRequest> kOptions[] = {
 };
 
 void Operand(TestRequest& r, std::string_view operand) {
-  if (r.list_named && operand.size() > 4 && operand.ends_with(".awl"))
+  if (r.list_named && IsListName(operand))
     r.lists.emplace_back(operand);
   else
     r.scenarios.emplace_back(operand);
@@ -167,7 +168,7 @@ void Finish(TestRequest& r) {
   OwnPlaces(r, r.scenarios);
   if (!IsClass(r)) return;
   std::string error;
-  if (!ClassLists(r.lists, r.lists_dir, r.class_lists, error)) throw UsageError{error};
+  if (!ClassLists(r.lists, r.lists_dir, r.class_lists, r.passed_over, error)) throw UsageError{error};
   OwnPlaces(r, r.class_lists);
 }
 
@@ -740,9 +741,18 @@ std::string TestSession::Summary() const {
     why += (why.empty() ? "" : "; ") + std::to_string(count) + " " + w.what + ": " + names;
     not_run += count;
   }
-  if (not_run == 0) return summary;
-  return summary + "; " + std::to_string(not_run) + (not_run == 1 ? " scenario file" : " scenario files") +
-         " not run (" + why + ")";
+  if (not_run > 0) {
+    summary += "; " + std::to_string(not_run) + (not_run == 1 ? " scenario file" : " scenario files") + " not run (" +
+               why + ")";
+  }
+  // A file a student named wrongly is named here, so that nobody is left out of the class without a word.
+  if (!r_.passed_over.empty()) {
+    std::string names;
+    for (const std::string& path : r_.passed_over) names += (names.empty() ? "" : ", ") + Printable(path, true);
+    summary += "; " + std::to_string(r_.passed_over.size()) + (r_.passed_over.size() == 1 ? " file" : " files") +
+               " passed over, their names not ending in .awl: " + names;
+  }
+  return summary;
 }
 
 ExitStatus Run(const TestRequest& r) {

@@ -116,6 +116,40 @@ TEST(ClassE2e, AFolderOfLists) {
             "4 passed, 2 failed; 3 lists: 1 passed, 2 failed, 0 not usable\n");
 }
 
+// A list saved in capitals is one of the class; a file whose name looks like a list's but does not end in
+// .awl (an editor added .txt, a backup's ~) is passed over and named in the summary, so that a teacher
+// misses nobody without a word.
+TEST(ClassE2e, ListsInAnyCaseAndTheFilesPassedOver) {
+  e2e::TempDir dir;
+  for (const char* sub : {"class", "class/b"}) mkdir(dir.File(sub).c_str(), 0755);
+  dir.Write("class/MAX.AWL", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  dir.Write("class/b/Eva.Awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  dir.Write("class/notepad.awl.txt", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  dir.Write("class/b/eva.awl~", "UE0.0\nBE\n");
+  dir.Write("class/notes.txt", "frob\n");
+  dir.Write("class/.x.awl.swp", "frob\n");
+  dir.Write("latch.test", kScenario);
+  auto r = RunCommand(Omrix({"test", "latch.test", "--lists", "class"}), dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("LIST class/MAX.AWL\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("LIST class/b/Eva.Awl\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.rfind("\n", r.out.size() - 2) + 1),
+            "4 passed, 0 failed; 2 lists: 2 passed, 0 failed, 0 not usable; 2 files passed over, their names not "
+            "ending in .awl: class/b/eva.awl~, class/notepad.awl.txt\n");
+  // Named after --list, a list in capitals is one too.
+  r = RunCommand(Omrix({"test", "--list", "class/MAX.AWL", "class/b/Eva.Awl", "latch.test"}), dir.path());
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.substr(r.out.rfind("\n", r.out.size() - 2) + 1),
+            "4 passed, 0 failed; 2 lists: 2 passed, 0 failed, 0 not usable\n");
+  // A folder of nothing but such files holds no list, and says what it passed over.
+  mkdir(dir.File("txt").c_str(), 0755);
+  dir.Write("txt/anna.awl.txt", "BE\n");
+  r = RunCommand(Omrix({"test", "latch.test", "--lists", "txt"}), dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "omrix test: txt: holds no list (no file whose name ends in .awl); passed over: txt/anna.awl.txt\n"
+                   "Try 'omrix test --help'.\n");
+}
+
 // A malformed scenario file is reported once, before the lists, and the other files run against each.
 TEST(ClassE2e, SeveralScenarioFilesAndAMalformedOne) {
   e2e::TempDir dir;
@@ -182,7 +216,7 @@ TEST(ClassE2e, TheMatrixAsCsvAndTheReport) {
   EXPECT_EQ(XPath(dir.path(), "string(//testsuite[6]/@name)"), "class/group b/carl.awl");
   EXPECT_EQ(XPath(dir.path(), "string(//testsuite[6]/testcase[1]/@classname)"), "class_group b_carl.latch");
   EXPECT_EQ(XPath(dir.path(), "string(//testsuite[6]/testcase[3]/@classname)"), "class_group b_carl.odd");
-  EXPECT_EQ(XPath(dir.path(), "string(//testsuite[6]/testcase[1]/failure/@message)"), kClassOutput[14]);
+  EXPECT_EQ(XPath(dir.path(), "string(//testsuite[6]/testcase[1]/failure/@message)"), kClassOutput[15]);
   EXPECT_EQ(XPath(dir.path(), "string(//testsuite[3]/testcase/@name)"), "class/bert.awl");
   EXPECT_EQ(XPath(dir.path(), "string(//testsuite[3]/testcase/error/@message)"),
             "class/bert.awl:2: error 4: Operation unknown");
