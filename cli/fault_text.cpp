@@ -113,6 +113,24 @@ void PrintFaults(std::FILE* out, const files::CheckedList& list) {
   }
 }
 
+std::vector<std::string> WarningLines(const std::string& path, const std::vector<lint::Warning>& warnings) {
+  const std::string name = Printable(path, true);
+  std::vector<std::string> lines;
+  for (const lint::Warning& w : warnings)
+    lines.push_back(name + ":" + std::to_string(w.line) + ": warning: " + lint::WarningText(w));
+  return lines;
+}
+
+void PrintWarnings(std::FILE* out, const std::string& path, const std::vector<lint::Warning>& warnings) {
+  for (const std::string& line : WarningLines(path, warnings)) std::fprintf(out, "%s\n", line.c_str());
+}
+
+std::vector<std::string> WarningTexts(const std::vector<lint::Warning>& warnings) {
+  std::vector<std::string> texts;
+  for (const lint::Warning& w : warnings) texts.push_back(Line(w.line) + ": warning: " + lint::WarningText(w));
+  return texts;
+}
+
 std::string WriteFailureText(const files::WriteFailure& failure) {
   return Printable(failure.path, true) + ": " + files::InPlainWords(failure);
 }

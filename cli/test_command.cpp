@@ -73,6 +73,7 @@ struct TestRequest {
   std::string counterexample_dir;
   bool stats = false;
   int64_t max_states = ProveSettings{}.max_states;
+  bool warnings_as_errors = false;
   std::vector<std::string> class_lists;  // the lists of a class, once every argument is read; empty: no class
   std::vector<std::string> passed_over;  // the files below lists_dir that look like lists, but are none
   std::vector<Scenario> read;  // the scenario files as read before the run, in their order
@@ -124,6 +125,8 @@ constexpr Option<TestRequest> kOptions[] = {
      [](TestRequest& r, const Given&) { r.stats = true; }},
     {"--max-states", "N", "no prove block looks at more than N states (default 10000000)",
      [](TestRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
+    {"--warnings-as-errors", "", "a list with a warning is not usable: its tests do not run, as for a fault",
+     [](TestRequest& r, const Given&) { r.warnings_as_errors = true; }, nullptr, "-W"},
     {"--jobs", "N",
      "run the tests on N threads (default: one for each core); the output, the report\n"
      "and the traces are the same for any N",
@@ -340,7 +343,7 @@ struct JobResult {
 // What it says of the tests goes to `out`: standard output, unless the report goes there.
 class TestSession {
  public:
-  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out) {}
+  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out), lists_(r.warnings_as_errors) {}
   // Reads every file and checks the lists they name, and makes the directories of the traces.
   void Plan();
   // Runs the jobs and prints what each file and test reports, in order; false when a stop signal ended it.
@@ -587,9 +590,11 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
 void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
   const Scenario& scenario = *plan.scenario;
   if (plan.why == FilePlan::NotRun::kListNotUsable) {
-    if (plan.shows_list) PrintFaults(out_, lists_.Checked(plan.list));
-    // In the report each fault is one error, without the line shown below it.
+    if (plan.shows_list) lists_.Print(out_, plan.list);
+    // In the report each fault is one error, without the line shown below it, and so is each warning that
+    // kept the list from running.
     for (std::string& line : FaultLines(lists_.Checked(plan.list))) suite.errors.push_back(std::move(line));
+    for (std::string& line : WarningLines(plan.list, lists_.Warnings(plan.list))) suite.errors.push_back(std::move(line));
     Worse(ExitStatus::kListNotUsable);
     return;
   }
@@ -666,12 +671,14 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     suite.name = row.list;
     suite.of_list = true;
     ClassMatrix::Row cells{row.list, "", {}};
+    // Its warnings, as check prints them, and a list that is not usable is a row of its own: its faults
+    // too, and the first.
+    lists_.Print(out_, row.list);
+    cells.warnings = WarningTexts(lists_.Warnings(row.list));
     if (row.store == nullptr) {
-      // A list that is not usable is a row of its own: its faults, as check prints them, and the first.
-      const files::CheckedList& checked = lists_.Checked(row.list);
-      PrintFaults(out_, checked);
-      suite.errors = FaultLines(checked);
-      cells.not_usable = FirstFault(checked);
+      suite.errors = FaultLines(lists_.Checked(row.list));
+      for (std::string& line : WarningLines(row.list, lists_.Warnings(row.list))) suite.errors.push_back(std::move(line));
+      cells.not_usable = lists_.FirstProblem(row.list);
       Worse(ExitStatus::kListNotUsable);
     }
     for (size_t p = row.first_plan; p < row.first_plan + row.plans; ++p)
@@ -694,6 +701,9 @@ bool TestSession::RunAll() {
       SuiteResult suite;
       suite.name = plan.scenario->path;
       if (plan.store == nullptr) PrintNotRun(plan, suite);
+      // The warnings of a list, once, before the first file's tests of it.
+      if (plan.store != nullptr && lists_.FirstShowing(plan.list))
+        PrintWarnings(out_, plan.list, lists_.Warnings(plan.list));
       if (plan.store != nullptr && !PrintPlan(jobs, plan, suite, nullptr)) return true;
       suites_.push_back(std::move(suite));
     }

@@ -197,13 +197,13 @@ TEST(ClassE2e, TheMatrixAsCsvAndTheReport) {
   const auto csv = RunCommand({"python3", "-c", read_back, "class.csv"}, dir.path());
   ASSERT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(csv.out, Lines({"list|latch.test: E0.0 sets A0.0, and it stays|latch.test: E0.1 resets it|odd.test: =1+1|"
-                            "odd.test: a, b; c|passed|failed|not usable",
-                            "'=1+1.awl|||||||not found",
-                            "class/anna.awl|PASS|PASS|PASS|PASS|4|0|",
-                            "class/bert.awl|||||||line 2: error 4: Operation unknown",
-                            "class/dora.awl|PASS|FAIL|PASS|PASS|3|1|",
-                            "class/empty.awl|||||||line 1: error: the list does not end with BE",
-                            "class/group b/carl.awl|FAIL|PASS|PASS|PASS|3|1|"}));
+                            "odd.test: a, b; c|passed|failed|not usable|warnings",
+                            "'=1+1.awl|||||||not found|",
+                            "class/anna.awl|PASS|PASS|PASS|PASS|4|0||",
+                            "class/bert.awl|||||||line 2: error 4: Operation unknown|",
+                            "class/dora.awl|PASS|FAIL|PASS|PASS|3|1||",
+                            "class/empty.awl|||||||line 1: error: the list does not end with BE|",
+                            "class/group b/carl.awl|FAIL|PASS|PASS|PASS|3|1||"}));
   EXPECT_NE(dir.Read("class.csv").find("\"odd.test: a, b; c\""), std::string::npos) << "quoted for its comma";
   EXPECT_EQ(dir.Read("class.csv").find('\n'), dir.Read("class.csv").find("\r\n") + 1) << "CR LF line ends";
 
