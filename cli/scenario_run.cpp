@@ -16,7 +16,8 @@
 namespace cli {
 
 using base::Printable;
-using trace::VcdTrace, trace::ChartOperand, trace::RowName, trace::kFailurePasses, trace::RunChart;
+using trace::VcdTrace, trace::ChartOperand, trace::RowName, trace::kFailurePasses, trace::RunChart,
+    trace::DependenciesOf;
 using scenario::Operand, scenario::ValueOf, scenario::SetValue, scenario::NameOf, scenario::Condition,
     scenario::Holds, scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::SecondsText,
     scenario::TimedChange, scenario::TimedChanges, scenario::StepUnits, scenario::RunSettings,
@@ -30,6 +31,15 @@ using End = HeadlessRun::End;
 constexpr size_t kBytesShown = 16;
 
 std::string Number(int64_t n) { return std::to_string(n); }
+
+bool HasRow(const std::vector<ChartOperand>& rows, const ChartOperand& row) {
+  return std::any_of(rows.begin(), rows.end(), [&](const ChartOperand& o) { return RowName(o) == RowName(row); });
+}
+
+// Adds the row unless it is there already.
+void AddRow(std::vector<ChartOperand>& rows, const ChartOperand& row) {
+  if (!HasRow(rows, row)) rows.push_back(row);
+}
 
 }  // namespace
 
@@ -81,7 +91,8 @@ class TestRunner {
   int64_t max_steps_;
   std::optional<RunRecord> record_;  // only when a check asks what it holds
   std::optional<VcdTrace> trace_;
-  std::optional<RunChart> recorded_;  // the operands of the test's checks, when failures are drawn
+  std::optional<RunChart> recorded_;  // what a failure's chart may draw, when failures are drawn
+  std::vector<ChartOperand> set_;     // the operands the test sets, in the order it first sets them
   std::optional<chart::Chart> drawn_;
   bool drawn_named_ = false;  // its title and settings are given
   std::string trace_comment_;
@@ -128,16 +139,23 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool 
   }
   if (also != nullptr) listeners_.Add(also);
   if (draw_failures) {
-    std::vector<ChartOperand> checked_operands;
+    // What any failure's chart may draw: the operands the test sets, those its checks look at, and what
+    // these depend on in the list.
+    std::vector<ChartOperand> rows;
+    for (const Command& c : test_.commands) {
+      for (const auto& [operand, value] : c.sets) {
+        AddRow(set_, {false, operand});
+        AddRow(rows, {false, operand});
+      }
+    }
     for (const Command& c : test_.commands)
       for (const Condition& condition : c.conditions) {
-        const ChartOperand row{false, condition.operand};
-        if (std::none_of(checked_operands.begin(), checked_operands.end(),
-                         [&](const ChartOperand& o) { return RowName(o) == RowName(row); }))
-          checked_operands.push_back(row);
+        for (const ChartOperand& row : DependenciesOf(store_, condition.operand)) AddRow(rows, row);
+        AddRow(rows, {false, condition.operand});
       }
-    if (!checked_operands.empty()) {
-      recorded_.emplace(std::move(checked_operands), chart::Axis::Unit::kPass, test_.settings.speed, kFailurePasses);
+    if (!test_.commands.empty() && std::any_of(test_.commands.begin(), test_.commands.end(),
+                                               [](const Command& c) { return !c.conditions.empty(); })) {
+      recorded_.emplace(std::move(rows), chart::Axis::Unit::kPass, test_.settings.speed, kFailurePasses);
       listeners_.Add(&*recorded_);
     }
   }
@@ -422,13 +440,20 @@ void TestRunner::Fail(const Command& c, const std::string& moment, const std::st
   }
 }
 
+// Above the operands that failed, what the test set and what they depend on in the list, so that the
+// chart shows why they have the values they have.
 void TestRunner::Draw(const std::vector<Condition>& conditions) {
   if (!recorded_ || drawn_) return;
   std::vector<ChartOperand> failing;
   for (const Condition& condition : conditions)
     if (!Holds(condition, ValueOf(run_.controller().memory, condition.operand)))
-      failing.push_back({false, condition.operand});
-  drawn_ = recorded_->UpToNow(failing);
+      AddRow(failing, {false, condition.operand});
+  std::vector<ChartOperand> rows = set_;
+  for (const ChartOperand& f : failing)
+    for (const ChartOperand& row : DependenciesOf(store_, f.operand)) AddRow(rows, row);
+  std::erase_if(rows, [&](const ChartOperand& row) { return HasRow(failing, row); });
+  rows.insert(rows.end(), failing.begin(), failing.end());
+  drawn_ = recorded_->UpToNow(rows);
 }
 
 TestRun::TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
