@@ -48,7 +48,10 @@ const CommandSpec<CheckRequest> kCheck = {
     "leaves the status as it is, unless --warnings-as-errors is given.\n"
     "\n"
     "How a statement list is written, every operation and operand, is explained in omrix(1) under\n"
-    "STATEMENT LISTS.\n",
+    "STATEMENT LISTS. Its timers are no clocks (omrix(1), STATEMENT LISTS, Timers): a timer counts the\n"
+    "instructions that name it, not time; a start loads it again in every pass while its result is 1;\n"
+    "the time base of a KT constant does not change the rate; and the five starts SI, SV, SE, SS and SA\n"
+    "act alike.\n",
     kOptions,
     [](CheckRequest& r, std::string_view file) { r.files.emplace_back(file); },
     [](CheckRequest& r) {

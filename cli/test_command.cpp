@@ -759,8 +759,9 @@ std::string TestSession::Summary() const {
   if (!r_.passed_over.empty()) {
     std::string names;
     for (const std::string& path : r_.passed_over) names += (names.empty() ? "" : ", ") + Printable(path, true);
-    summary += "; " + std::to_string(r_.passed_over.size()) + (r_.passed_over.size() == 1 ? " file" : " files") +
-               " passed over, their names not ending in .awl: " + names;
+    const bool one = r_.passed_over.size() == 1;
+    summary += "; " + std::to_string(r_.passed_over.size()) + (one ? " file" : " files") + " passed over, whose " +
+               (one ? "name does" : "names do") + " not end in .awl: " + names;
   }
   return summary;
 }

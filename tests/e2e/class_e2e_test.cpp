@@ -134,8 +134,8 @@ TEST(ClassE2e, ListsInAnyCaseAndTheFilesPassedOver) {
   EXPECT_NE(r.out.find("LIST class/MAX.AWL\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("LIST class/b/Eva.Awl\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.substr(r.out.rfind("\n", r.out.size() - 2) + 1),
-            "4 passed, 0 failed; 2 lists: 2 passed, 0 failed, 0 not usable; 2 files passed over, their names not "
-            "ending in .awl: class/b/eva.awl~, class/notepad.awl.txt\n");
+            "4 passed, 0 failed; 2 lists: 2 passed, 0 failed, 0 not usable; 2 files passed over, whose names do not "
+            "end in .awl: class/b/eva.awl~, class/notepad.awl.txt\n");
   // Named after --list, a list in capitals is one too.
   r = RunCommand(Omrix({"test", "--list", "class/MAX.AWL", "class/b/Eva.Awl", "latch.test"}), dir.path());
   EXPECT_EQ(r.status, 0) << r.out << r.err;
