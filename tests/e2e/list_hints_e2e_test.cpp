@@ -142,4 +142,19 @@ TEST(ListHintsE2e, AByteOrderMarkIsReadAsIfAbsentByEveryCommand) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
+// The pointer to the language in check's usage says where the timers are explained, and the four things
+// about them a student trips over.
+TEST(ListHintsE2e, CheckHelpPointsToTheTimerModel) {
+  const auto r = RunCommand(Omrix({"check", "--help"}));
+  EXPECT_EQ(r.status, 0);
+  std::string text = r.out;
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  for (const char* said : {"omrix(1), STATEMENT LISTS, Timers", "a timer counts the instructions that name it, not time",
+                           "a start loads it again in every pass while its result is 1",
+                           "the time base of a KT constant does not change the rate",
+                           "the five starts SI, SV, SE, SS and SA act alike"})
+    EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << r.out;
+}
+
 }  // namespace
