@@ -22,9 +22,13 @@ const std::vector<lint::Warning>& CheckedLists::Warnings(const std::string& path
   return at->second;
 }
 
+bool CheckedLists::Usable(const std::string& path) {
+  return Checked(path).usable() && !(warnings_as_errors_ && !Warnings(path).empty());
+}
+
 const syntax::AWL_STORE* CheckedLists::Store(const std::string& path) {
   const files::CheckedList& list = Checked(path);
-  if (!list.usable() || (warnings_as_errors_ && !Warnings(path).empty())) return nullptr;
+  if (!Usable(path)) return nullptr;
   auto at = stores_.find(path);
   if (at == stores_.end()) at = stores_.emplace(path, files::StoreOf(list)).first;
   return &at->second;

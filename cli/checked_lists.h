@@ -20,6 +20,8 @@ class CheckedLists {
   const files::CheckedList& Checked(const std::string& path);
   // The warnings of a list the check found usable; none of one that is not.
   const std::vector<lint::Warning>& Warnings(const std::string& path);
+  // Whether the list is usable: the check found no fault, and with warnings taken as errors it has none.
+  bool Usable(const std::string& path);
   // The list as a program store when it is usable, kept for as long as this is; null when it is not.
   const syntax::AWL_STORE* Store(const std::string& path);
   // The same; of a list that is not usable, prints its faults on `out` the first time it is asked for.

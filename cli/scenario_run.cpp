@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
+#include "base/number.h"
 #include "base/shown_text.h"
 #include "cli/fault_text.h"
 #include "cli/run_observers.h"
@@ -16,11 +18,10 @@
 namespace cli {
 
 using base::Printable;
-using trace::VcdTrace, trace::ChartOperand, trace::RowName, trace::kFailurePasses, trace::RunChart,
-    trace::DependenciesOf;
+using trace::VcdTrace, trace::ChartOperand, trace::kFailurePasses, trace::RunChart, trace::DependenciesOf;
 using scenario::Operand, scenario::ValueOf, scenario::SetValue, scenario::NameOf, scenario::Condition,
-    scenario::Holds, scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::SecondsText,
-    scenario::TimedChange, scenario::TimedChanges, scenario::StepUnits, scenario::RunSettings,
+    scenario::ConditionList, scenario::Holds, scenario::Command, scenario::ScenarioTest, scenario::Scenario,
+    scenario::SecondsText, scenario::TimedChange, scenario::TimedChanges, scenario::StepUnits, scenario::RunSettings,
     scenario::RunObserver, scenario::HeadlessRun;
 
 namespace {
@@ -29,17 +30,16 @@ using End = HeadlessRun::End;
 
 // How many printer bytes a failure message shows.
 constexpr size_t kBytesShown = 16;
+// How many conditions a failure names: a check of millions of them fails in a line, not in megabytes.
+constexpr size_t kConditionsShown = 10;
+
+// One number for each operand, so that many conditions on few operands are told apart cheaply.
+uint32_t KeyOf(const Operand& o) {
+  return static_cast<uint32_t>(o.kind) << 20 | static_cast<uint32_t>(o.area) << 12 |
+         static_cast<uint32_t>(o.segment) << 3 | static_cast<uint32_t>(o.bit);
+}
 
 std::string Number(int64_t n) { return std::to_string(n); }
-
-bool HasRow(const std::vector<ChartOperand>& rows, const ChartOperand& row) {
-  return std::any_of(rows.begin(), rows.end(), [&](const ChartOperand& o) { return RowName(o) == RowName(row); });
-}
-
-// Adds the row unless it is there already.
-void AddRow(std::vector<ChartOperand>& rows, const ChartOperand& row) {
-  if (!HasRow(rows, row)) rows.push_back(row);
-}
 
 }  // namespace
 
@@ -77,12 +77,15 @@ class TestRunner {
   void ExpectPrinter(const Command& c);
 
   // The conditions that do not hold now, with their values and writers; empty when all hold.
-  std::string Differences(const std::vector<Condition>& conditions) const;
+  std::string Differences(const ConditionList& conditions) const { return Described(conditions, false); }
+  // Those that hold now (`holding`) or do not, so.
+  std::string Described(const ConditionList& conditions, bool holding) const;
   std::string WriterOf(const Operand& operand) const;
   std::string Moment() const;
   void Fail(const Command& c, const std::string& moment, const std::string& detail);
-  // The chart of the conditions that do not hold now, when failures are drawn and none is drawn yet.
-  void Draw(const std::vector<Condition>& conditions);
+  // The chart of the conditions that do not hold now (or, `holding`, of those that do), when failures are
+  // drawn and none is drawn yet.
+  void Draw(const ConditionList& conditions, bool holding = false);
   void BeginTrace();
 
   const syntax::AWL_STORE& store_;
@@ -139,22 +142,27 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool 
   }
   if (also != nullptr) listeners_.Add(also);
   if (draw_failures) {
-    // What any failure's chart may draw: the operands the test sets, those its checks look at, and what
-    // these depend on in the list.
+    // What any failure's chart may draw, each once: the operands the test sets, those its checks look at,
+    // and what these depend on in the list.
     std::vector<ChartOperand> rows;
-    for (const Command& c : test_.commands) {
-      for (const auto& [operand, value] : c.sets) {
-        AddRow(set_, {false, operand});
-        AddRow(rows, {false, operand});
-      }
-    }
+    std::unordered_set<uint32_t> drawn, set, checked;
+    const auto add = [&](const Operand& o) {
+      if (drawn.insert(KeyOf(o)).second) rows.push_back({false, o});
+    };
     for (const Command& c : test_.commands)
-      for (const Condition& condition : c.conditions) {
-        for (const ChartOperand& row : DependenciesOf(store_, condition.operand)) AddRow(rows, row);
-        AddRow(rows, {false, condition.operand});
+      for (const auto& [operand, value] : c.sets) {
+        if (set.insert(KeyOf(operand)).second) set_.push_back({false, operand});
+        add(operand);
       }
-    if (!test_.commands.empty() && std::any_of(test_.commands.begin(), test_.commands.end(),
-                                               [](const Command& c) { return !c.conditions.empty(); })) {
+    std::vector<Operand> looked_at;
+    for (const Command& c : test_.commands)
+      for (const Condition& condition : c.conditions)
+        if (checked.insert(KeyOf(condition.operand)).second) looked_at.push_back(condition.operand);
+    for (const Operand& o : looked_at) {
+      for (const ChartOperand& row : DependenciesOf(store_, o)) add(row.operand);
+      add(o);
+    }
+    if (!looked_at.empty()) {
       recorded_.emplace(std::move(rows), chart::Axis::Unit::kPass, test_.settings.speed, kFailurePasses);
       listeners_.Add(&*recorded_);
     }
@@ -199,6 +207,13 @@ void TestRunner::Do(const Command& c) {
       }
       return;
     }
+    case Command::Kind::kExpectNot:
+      // Fails only where they hold all at once, and then every one of them is the failure.
+      if (Differences(c.conditions).empty()) {
+        Draw(c.conditions, true);
+        Fail(c, Moment(), Described(c.conditions, true));
+      }
+      return;
     case Command::Kind::kExpectPrinter: return ExpectPrinter(c);
     case Command::Kind::kExpectHalted:
       if (!run_.halted()) Fail(c, Moment(), "the list has not halted");
@@ -316,7 +331,7 @@ void TestRunner::Ended(const Command& c, End end) {
       break;
     case End::kStepLimit:
       at_limit_ = true;
-      Fail(c, Moment(), "the test reached the step limit of " + Number(max_steps_) + " steps (--max-steps)");
+      Fail(c, Moment(), "the test reached the step limit of " + base::Counted(max_steps_, "step") + " (--max-steps)");
       break;
     case End::kInterrupted: interrupted_ = true; break;
   }
@@ -351,7 +366,7 @@ void TestRunner::HoldOrUntil(const Command& c) {
     }
     if (done()) {
       if (!hold) {
-        const std::string span = c.micros > 0 ? c.time_text : Number(c.count) + (c.in_steps ? " steps" : " passes");
+        const std::string span = c.micros > 0 ? c.time_text : base::Counted(c.count, c.in_steps ? "step" : "pass");
         failure = "not within " + span + ": " + differences;
         failed_at = Moment();
         Draw(c.conditions);
@@ -383,13 +398,20 @@ void TestRunner::ExpectPrinter(const Command& c) {
   record_->ForgetPrinterBytes();
 }
 
-std::string TestRunner::Differences(const std::vector<Condition>& conditions) const {
+std::string TestRunner::Described(const ConditionList& conditions, bool holding) const {
   std::string s;
+  size_t named = 0, more = 0;
   for (const Condition& condition : conditions) {
     const int64_t value = ValueOf(run_.controller().memory, condition.operand);
-    if (Holds(condition, value)) continue;
+    if (Holds(condition, value) != holding) continue;
+    if (named == kConditionsShown) {
+      ++more;
+      continue;
+    }
+    ++named;
     s += (s.empty() ? "" : "; ") + NameOf(condition.operand) + " is " + Number(value) + ", " + WriterOf(condition.operand);
   }
+  if (more > 0) s += "; and " + Number(static_cast<int64_t>(more)) + " more";
   return s;
 }
 
@@ -442,16 +464,22 @@ void TestRunner::Fail(const Command& c, const std::string& moment, const std::st
 
 // Above the operands that failed, what the test set and what they depend on in the list, so that the
 // chart shows why they have the values they have.
-void TestRunner::Draw(const std::vector<Condition>& conditions) {
+void TestRunner::Draw(const ConditionList& conditions, bool holding) {
   if (!recorded_ || drawn_) return;
   std::vector<ChartOperand> failing;
+  std::unordered_set<uint32_t> seen;
   for (const Condition& condition : conditions)
-    if (!Holds(condition, ValueOf(run_.controller().memory, condition.operand)))
-      AddRow(failing, {false, condition.operand});
-  std::vector<ChartOperand> rows = set_;
+    if (Holds(condition, ValueOf(run_.controller().memory, condition.operand)) == holding &&
+        seen.insert(KeyOf(condition.operand)).second)
+      failing.push_back({false, condition.operand});
+  std::vector<ChartOperand> rows;
+  std::unordered_set<uint32_t> above;
+  const auto add = [&](const Operand& o) {
+    if (!seen.contains(KeyOf(o)) && above.insert(KeyOf(o)).second) rows.push_back({false, o});
+  };
+  for (const ChartOperand& row : set_) add(row.operand);
   for (const ChartOperand& f : failing)
-    for (const ChartOperand& row : DependenciesOf(store_, f.operand)) AddRow(rows, row);
-  std::erase_if(rows, [&](const ChartOperand& row) { return HasRow(failing, row); });
+    for (const ChartOperand& row : DependenciesOf(store_, f.operand)) add(row.operand);
   rows.insert(rows.end(), failing.begin(), failing.end());
   drawn_ = recorded_->UpToNow(rows);
 }
@@ -473,9 +501,13 @@ TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, co
 
 std::vector<Operand> OperandsOf(const ScenarioTest& test) {
   std::vector<Operand> operands;
+  std::unordered_set<uint32_t> seen;
+  const auto add = [&](const Operand& operand) {
+    if (seen.insert(KeyOf(operand)).second) operands.push_back(operand);
+  };
   for (const Command& c : test.commands) {
-    for (const auto& [operand, value] : c.sets) operands.push_back(operand);
-    for (const Condition& condition : c.conditions) operands.push_back(condition.operand);
+    for (const auto& [operand, value] : c.sets) add(operand);
+    for (const Condition& condition : c.conditions) add(condition.operand);
   }
   return operands;
 }
