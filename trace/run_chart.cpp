@@ -105,16 +105,23 @@ std::optional<Operand> NamedBy(const syntax::AWL_ENTRY& e) {
   return std::nullopt;
 }
 
+// One operand named twice: a timer or a counter by its number alone, a byte without a bit.
+bool Same(const Operand& a, const Operand& b) {
+  if (a.kind != b.kind || a.segment != b.segment) return false;
+  if (a.kind == Operand::Kind::kTimer || a.kind == Operand::Kind::kCounter) return true;
+  return a.area == b.area && (a.kind == Operand::Kind::kByte || a.bit == b.bit);
+}
+
 // Whether a line that names `named` writes `operand`: the same bit, a bit of the same byte, the same
 // timer or counter.
-bool Writes(const syntax::AWL_ENTRY& e, const Operand& named, const Operand& operand) {
+bool Writes(const syntax::AWL_ENTRY& e, const std::optional<Operand>& named, const Operand& operand) {
   const std::string_view op = e.OP.view();
   // A count writes the counter its number names, whatever the letters before it.
   if (op == "ZV" || op == "ZR") return operand.kind == Operand::Kind::kCounter && operand.segment == e.SEGMENT;
-  if (!(op == "=" || op == "R" || (!op.empty() && op[0] == 'S'))) return false;
+  if (!named || !(op == "=" || op == "R" || (!op.empty() && op[0] == 'S'))) return false;
   if (operand.kind == Operand::Kind::kByte)
-    return named.kind == Operand::Kind::kBit && named.area == operand.area && named.segment == operand.segment;
-  return NameOf(named) == NameOf(operand);
+    return named->kind == Operand::Kind::kBit && named->area == operand.area && named->segment == operand.segment;
+  return Same(*named, operand);
 }
 
 }  // namespace
@@ -122,16 +129,15 @@ bool Writes(const syntax::AWL_ENTRY& e, const Operand& named, const Operand& ope
 std::vector<ChartOperand> DependenciesOf(const syntax::AWL_STORE& store, const Operand& operand) {
   std::vector<ChartOperand> found;
   const auto add = [&](const Operand& o) {
-    if (NameOf(o) == NameOf(operand)) return;
+    if (Same(o, operand)) return;
     for (const ChartOperand& f : found)
-      if (NameOf(f.operand) == NameOf(o)) return;
+      if (Same(f.operand, o)) return;
     found.push_back({false, o});
   };
   const int lines = std::min<int>(store.ANZAW, syntax::kAwlSize);
   for (int i = 1; i <= lines; ++i) {
     const syntax::AWL_ENTRY& e = store.AWL[i];
-    const std::optional<Operand> named = NamedBy(e);
-    if (!Writes(e, named.value_or(Operand{}), operand)) continue;
+    if (!Writes(e, NamedBy(e), operand)) continue;
     // The logic this line acts on: back over the outputs right before it, which act on the same result, to
     // the logic reset before them.
     int first = i - 1;
