@@ -36,9 +36,10 @@ endef
 # are missing, or the one line to run and a stop, before anything is configured or built.
 need = @.ci/install-packages $(call quote,$(1)) $(2)
 
-# $(call reconfigure_without,DIR): a tree configured while the libraries of DIR (the tests' GoogleTest, the
-# benchmarks' Google Benchmark) were missing has no DIR; once they are installed, CMake looks again.
-reconfigure_without = @[ -d $(BUILD)/$(1) ] || cmake $(BUILD) >/dev/null
+# A tree configured while GoogleTest was missing has no tests, and one configured while Google Benchmark was
+# missing says so in bench/; once they are installed, CMake looks for them again.
+reconfigure_for_tests = @[ -d $(BUILD)/tests ] || cmake $(BUILD) >/dev/null
+reconfigure_for_benchmarks = @[ ! -e $(BUILD)/bench/without-google-benchmark ] || cmake $(BUILD) >/dev/null
 
 # The two programs alone; what make, make run, make game and make install build.
 all: programs
@@ -61,7 +62,7 @@ game: programs
 tests:
 	$(call need,make $(or $(MAKECMDGOALS),tests),tests)
 	$(call configure,$(BUILD),$(CMAKE_FLAGS))
-	$(call reconfigure_without,tests)
+	$(call reconfigure_for_tests)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, unit and end-to-end.
@@ -78,7 +79,7 @@ e2e: tests
 benchmarks:
 	$(call need,make $(or $(MAKECMDGOALS),benchmarks),bench)
 	$(call configure,$(BUILD),$(CMAKE_FLAGS))
-	$(call reconfigure_without,bench)
+	$(call reconfigure_for_benchmarks)
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 
 bench: benchmarks
@@ -86,10 +87,12 @@ bench: benchmarks
 
 # The figures seen from outside: in tmux start time, steps per second, terminal bytes, memory; from the
 # command line the headless run, the trace, the check, the scenario tests and the proofs, start to exit,
-# and the memory a scenario file takes.
+# and the memory a scenario file takes; and the memory of the panel's history after hours of a run.
 figures: programs
 	$(call need,make figures,figures)
+	cmake --build $(BUILD) -j $(JOBS) --target history_hour
 	bench/terminal_figures.sh
+	bench/history_figures.sh
 	bench/command_line_figures.sh
 	bench/scenario_figures.sh
 	bench/memory_figures.sh
