@@ -20,11 +20,7 @@ using e2e::RunCommand;
 
 // omrix with these arguments in a terminal's default width, whatever COLUMNS the tests run with: the
 // matrix fits that width.
-std::vector<std::string> Omrix(std::vector<std::string> args) {
-  std::vector<std::string> command = e2e::Omrix(std::move(args));
-  command.insert(command.begin(), {"env", "COLUMNS=80"});
-  return command;
-}
+std::vector<std::string> Omrix(std::vector<std::string> args) { return e2e::OmrixInWidth(80, std::move(args)); }
 
 const std::string kSchema = std::string(SOURCE_DIR) + "/tests/e2e/junit.xsd";
 

@@ -13,11 +13,8 @@ namespace {
 using e2e::Lines;
 using e2e::RunCommand;
 
-std::vector<std::string> Omrix(std::vector<std::string> args) {
-  std::vector<std::string> command = e2e::Omrix(std::move(args));
-  command.insert(command.begin(), {"env", "COLUMNS=80"});
-  return command;
-}
+// In a terminal's default width, whatever COLUMNS the tests run with: the matrix fits that width.
+std::vector<std::string> Omrix(std::vector<std::string> args) { return e2e::OmrixInWidth(80, std::move(args)); }
 
 // A latch whose student also copied the input to the output, and started a timer nothing reads.
 constexpr const char* kWarned = "UE0.0\nSA0.0\nUE0.1\nRA0.0\nUE0.0\n=A0.0\nLKT5.0\nSIT1\nBE\n";
