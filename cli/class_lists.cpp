@@ -95,7 +95,8 @@ bool ClassLists(const std::vector<std::string>& named, const std::string& dir, s
     if (!ListsBelow(dir, lists, passed_over, error)) return false;
     if (lists.size() == before) {
       error = dir + ": holds no list (no file whose name ends in .awl)";
-      if (!passed_over.empty()) error += "; passed over: " + passed_over.front() + (passed_over.size() > 1 ? " and more" : "");
+      if (!passed_over.empty())
+        error += "; passed over: " + passed_over.front() + (passed_over.size() > 1 ? " and more" : "");
       return false;
     }
   }

@@ -52,7 +52,8 @@ std::string HintText(const files::ListFault& f) {
                          : "the list ends with the BE of " + Line(f.other) + ": take out the blank lines after it";
   }
   if (c & kBlankLine) return "a list has no blank lines: take it out";
-  if (c & kRepeated) return "the same instruction as " + Line(f.other) + ": a list never has one twice in a row";
+  if (c & kRepeated)
+    return "the same instruction as " + Line(f.other) + ": a list never has one twice in a row";
   if (c & kEmptyBrackets) return "the bracket opened at " + Line(f.other) + " is empty";
   if (c & kOutputInBracket)
     return "an output inside the bracket opened at " + Line(f.other) + ": close it with ) before the output";
@@ -75,7 +76,8 @@ std::string HintText(const files::ListFault& f) {
       if (c & in.cause) found.push_back(in.words);
     return "the line has " + Listed(found) + "; write it as " + Printable(f.mended, false);
   }
-  if (c & kByteOrderMark) return "the line begins with a byte order mark (EF BB BF), as where two files were joined";
+  if (c & kByteOrderMark)
+    return "the line begins with a byte order mark (EF BB BF), as where two files were joined: take it out";
   if (c & kComment) return "a list holds no comments: take the line out";
   if (c & kTooLong) return "the line has " + std::to_string(f.length) + " characters, and only the first 9 count";
   return "";
@@ -109,7 +111,8 @@ void PrintFaults(std::FILE* out, const files::CheckedList& list) {
     // The line as read, below its fault; a list that only lacks its "BE" has no faulty line to show.
     if (i >= list.faults.size()) continue;
     if (list.faults[i].status != 0) std::fprintf(out, "  %s\n", Printable(list.faults[i].text, false).c_str());
-    if (const std::string hint = HintText(list.faults[i]); !hint.empty()) std::fprintf(out, "  hint: %s\n", hint.c_str());
+    if (const std::string hint = HintText(list.faults[i]); !hint.empty())
+      std::fprintf(out, "  hint: %s\n", hint.c_str());
   }
 }
 

@@ -617,7 +617,8 @@ void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
     // In the report each fault is one error, without the line shown below it, and so is each warning that
     // kept the list from running.
     for (std::string& line : FaultLines(lists_.Checked(plan.list))) suite.errors.push_back(std::move(line));
-    for (std::string& line : WarningLines(plan.list, lists_.Warnings(plan.list))) suite.errors.push_back(std::move(line));
+    for (std::string& line : WarningLines(plan.list, lists_.Warnings(plan.list)))
+      suite.errors.push_back(std::move(line));
     Worse(ExitStatus::kListNotUsable);
     return;
   }
@@ -699,7 +700,8 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     cells.warnings = WarningTexts(lists_.Warnings(row.list));
     if (!row.usable) {
       suite.errors = FaultLines(lists_.Checked(row.list));
-      for (std::string& line : WarningLines(row.list, lists_.Warnings(row.list))) suite.errors.push_back(std::move(line));
+      for (std::string& line : WarningLines(row.list, lists_.Warnings(row.list)))
+        suite.errors.push_back(std::move(line));
       cells.not_usable = lists_.FirstProblem(row.list);
       Worse(ExitStatus::kListNotUsable);
     }
