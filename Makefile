@@ -41,13 +41,14 @@ need = @.ci/install-packages $(call quote,$(1)) $(2)
 reconfigure_for_tests = @[ -d $(BUILD)/tests ] || cmake $(BUILD) >/dev/null
 reconfigure_for_benchmarks = @[ ! -e $(BUILD)/bench/without-google-benchmark ] || cmake $(BUILD) >/dev/null
 
-# The two programs alone; what make, make run, make game and make install build.
+# The two programs alone, with the files an install takes beside them (the manual pages compressed, the
+# copyright file); what make, make run, make game and make install build.
 all: programs
 
 programs:
 	$(call need,make $(or $(MAKECMDGOALS),all),)
 	$(call configure,$(BUILD),$(CMAKE_FLAGS))
-	cmake --build $(BUILD) -j $(JOBS) --target omrix glumbert
+	cmake --build $(BUILD) -j $(JOBS) --target omrix glumbert installed_files
 
 configure:
 	$(call configure,$(BUILD),$(CMAKE_FLAGS))

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make run on a machine without the libraries of the tests and the benchmarks (CMake told not to find
 # them, as if GoogleTest and Google Benchmark were not installed): it builds the two programs, and only
-# them, and starts omrix, which here, without a terminal, says so. The tree is kept in
-# BUILD_DIR/programs-alone, so that a second run builds only what changed.
+# them, and starts omrix, which here, without a terminal, says so; make install then installs from that
+# tree. The tree is kept in BUILD_DIR/programs-alone, so that a second run builds only what changed.
 #   programs_alone.sh SOURCE_DIR BUILD_DIR
 . "$(dirname "$0")/common.sh"
 src=$1
@@ -17,3 +17,7 @@ for program in omrix glumbert; do [ -x "$tree/$program" ] || fail "make run buil
 [ ! -e "$tree/tests" ] || fail "make run configured the tests"
 built=$(cd "$tree" && find . -type f -perm -u+x ! -name '*.so*' ! -path './CMakeFiles/*' | grep -v '/CMakeFiles/' | LC_ALL=C sort)
 [ "$built" = "$(printf './glumbert\n./omrix')" ] || fail "make run built more than the two programs: $built"
+env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make -s -C "$src" -o programs install BUILD="$tree" DESTDIR="$scratch/stage" \
+  PREFIX=/usr >"$scratch/log" 2>&1 || fail "make install from the tree of make run failed: $(tail -20 "$scratch/log")"
+[ "$(cd "$scratch/stage/usr" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)" = "$(expected_files "$src")" ] ||
+  fail "make install from the tree of make run put other files: $(cd "$scratch/stage/usr" && find . -type f)"
