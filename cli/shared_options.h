@@ -2,13 +2,14 @@
 // The options several commands share, each declared here once, with its help and what it does: a
 // command puts the line in its table (kSpeedOption<RunRequest>), and its request has the member the line
 // fills: `settings` (scenario::RunSettings) for --speed, --clock, --seed and --max-steps, `sets` for
-// --set, `max_states`, `threads` (0: one for each core) and `stats`.
+// --set, `max_states`, `threads` (0: one for each core), `stats` and `warnings_as_errors`.
 #include <cstdint>
 #include <string>
 #include <utility>
 
 #include "cli/options.h"
 #include "scenario/operand.h"
+#include "scenario/scenario.h"
 
 namespace cli {
 
@@ -60,6 +61,11 @@ template <typename Request>
 inline constexpr Option<Request> kStatsOption = {
     "--stats", "", "tell the states, transitions, seconds and peak memory of each proof",
     [](Request& r, const Given&) { r.stats = true; }};
+
+template <typename Request>
+inline constexpr Option<Request> kWarningsAsErrorsOption = {
+    "--warnings-as-errors", "", "a list with a warning is not usable, as one with a fault is",
+    [](Request& r, const Given&) { r.warnings_as_errors = true; }, nullptr, "-W"};
 
 template <typename Request>
 inline constexpr Option<Request> kJobsOption = {
