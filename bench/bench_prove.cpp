@@ -1,10 +1,15 @@
 // The proof's work: passes from copied states, each with its inputs. The "transition" counter is the
 // time of one pass run to its end from one state with the inputs it read, the search's unit of work,
 // on one thread and on several; "state" the time per distinct state. Then as many one-thread proofs side
-// by side as there are cores, which share nothing.
+// by side as there are cores, which share nothing, and what a phase of the search's threads costs on its
+// pool and on std::barrier.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +20,7 @@
 #include "engine/controller.h"
 #include "prove/explore.h"
 #include "prove/footprint.h"
+#include "prove/worker_pool.h"
 #include "syntax/store.h"
 #include "tests/support/list_lines.h"
 
@@ -92,6 +98,66 @@ void SideBySide(benchmark::State& state, const std::vector<std::string>* lines) 
   }
   state.counters["transitions_per_s"] = benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kIsRate);
 }
+
+// The threads of a proof as std::barrier would run them, for the phases below: every thread meets the
+// others at the start and at the end of each phase, and sleeps in the barrier's wait.
+class BarrierPool {
+ public:
+  explicit BarrierPool(int workers) : workers_(workers), phase_(workers) {
+    for (int w = 1; w < workers_; ++w) threads_.emplace_back([this, w] { Loop(w); });
+  }
+  ~BarrierPool() {
+    quit_ = true;
+    phase_.arrive_and_wait();
+    for (std::thread& t : threads_) t.join();
+  }
+  void Run(const std::function<void(int)>& job) {
+    job_ = &job;
+    phase_.arrive_and_wait();
+    job(0);
+    phase_.arrive_and_wait();
+  }
+
+ private:
+  void Loop(int worker) {
+    for (;;) {
+      phase_.arrive_and_wait();
+      if (quit_) return;
+      (*job_)(worker);
+      phase_.arrive_and_wait();
+    }
+  }
+  int workers_;
+  std::barrier<> phase_;
+  std::vector<std::thread> threads_;
+  const std::function<void(int)>* job_ = nullptr;
+  bool quit_ = false;
+};
+
+// A phase of the proof's threads, each busy for the given microseconds (0: the phase's own cost alone), on
+// the proof's pool and on std::barrier: the time from the start of a phase to the end of the next.
+template <class Pool>
+void Phases(benchmark::State& state) {
+  Pool pool(static_cast<int>(state.range(0)));
+  const auto busy = std::chrono::microseconds(state.range(1));
+  std::atomic<int64_t> done{0};
+  const std::function<void(int)> job = [&](int) {
+    const auto until = std::chrono::steady_clock::now() + busy;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    done.fetch_add(1, std::memory_order_relaxed);
+  };
+  for (auto _ : state) pool.Run(job);
+  benchmark::DoNotOptimize(done.load());
+}
+
+void PhaseThreads(benchmark::internal::Benchmark* b) {
+  for (const int threads : {2, 4})
+    for (const int busy : {0, 300}) b->Args({threads, busy});
+}
+
+BENCHMARK_TEMPLATE(Phases, prove::WorkerPool)->Apply(PhaseThreads)->UseRealTime()->MinTime(0.3);
+BENCHMARK_TEMPLATE(Phases, BarrierPool)->Apply(PhaseThreads)->UseRealTime()->MinTime(0.3);
 
 void Threads(benchmark::internal::Benchmark* b) {
   const int cores = base::Cores();

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string_view>
 
 #include "base/number.h"
@@ -410,27 +412,6 @@ std::string ClockText(int64_t seconds) {
   return text;
 }
 
-std::vector<std::string> PartsOf(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t at = 0;
-  while (at <= path.size()) {
-    const size_t slash = path.find('/', at);
-    const std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
-    if (!part.empty()) parts.push_back(part);
-    if (slash == std::string::npos) break;
-    at = slash + 1;
-  }
-  return parts;
-}
-
-bool RealPath(const std::string& path, std::string& real) {
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return false;
-  real = resolved;
-  std::free(resolved);
-  return true;
-}
-
 }  // namespace
 
 ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& block,
@@ -470,19 +451,19 @@ std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, 
 }
 
 std::string ListSeenFrom(const std::string& file, const std::string& list) {
-  const size_t slash = file.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-  std::string from, to;
-  if (!RealPath(dir, from) || !RealPath(list, to)) return list;
-  const std::vector<std::string> a = PartsOf(from), b = PartsOf(to);
-  size_t common = 0;
-  while (common < a.size() && common + 1 < b.size() && a[common] == b[common]) ++common;
+  namespace fs = std::filesystem;
+  std::error_code e, f, g;
+  // The file's directory may be made only when the file is written.
+  const fs::path dir = fs::path(file).parent_path();
+  const fs::path from = fs::weakly_canonical(fs::absolute(dir.empty() ? "." : dir, e), f);
+  const fs::path to = fs::canonical(list, g);
+  if (e || f || g) return list;
   // Up to the root and down again is no shorter than the name from the root.
-  if (common == 0) return to;
-  std::string relative;
-  for (size_t i = common; i < a.size(); ++i) relative += "../";
-  for (size_t i = common; i < b.size(); ++i) relative += b[i] + (i + 1 < b.size() ? "/" : "");
-  return relative;
+  const auto first = from.begin(), last = from.end();
+  if (std::distance(first, last) < 2 || std::distance(to.begin(), to.end()) < 3 ||
+      *std::next(first) != *std::next(to.begin()))
+    return to.string();
+  return to.lexically_relative(from).string();
 }
 
 std::string RemoveEarlierRun(const std::string& path) {
@@ -498,15 +479,6 @@ std::string RemoveEarlierRun(const std::string& path) {
   if (unlink(path.c_str()) != 0)
     return shown + ": the run of an earlier proof cannot be removed (" + files::ReasonOf(errno) + ")";
   return shown + ": the run of an earlier proof removed, as no run gets there now";
-}
-
-bool WriteScenarioFile(const std::string& path, const std::string& text, files::WriteFailure& failure) {
-  files::AtomicFile file;
-  if (!file.Open(path, files::kOutputRules) || !file.Write(text) || !file.Commit()) {
-    failure = file.failure();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace cli

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "cli/scenario_run.h"
-#include "files/atomic_file.h"
 #include "scenario/scenario.h"
 #include "syntax/store.h"
 
@@ -56,9 +55,6 @@ std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, 
 // The list file `list` as a scenario file written to `file` names it: relative to the file's directory
 // where both can be found, otherwise as an absolute name.
 std::string ListSeenFrom(const std::string& file, const std::string& list);
-
-// Writes a scenario file made by a proof, as every file is written.
-bool WriteScenarioFile(const std::string& path, const std::string& text, files::WriteFailure& failure);
 
 // After a proof that found no run: removes the file an earlier proof wrote to `path`, a scenario file that
 // omrix made (its first line says so), and nothing else. What to tell the user of it, or "".

@@ -228,7 +228,9 @@ TEST(ProveRunTest, TheListAsTheCounterexampleNamesIt) {
   EXPECT_EQ(cli::ListSeenFrom(root + "/out/c.test", root + "/lists/latch.awl"), "../lists/latch.awl");
   EXPECT_EQ(cli::ListSeenFrom(root + "/lists/c.test", root + "/lists/latch.awl"), "latch.awl");
   EXPECT_EQ(cli::ListSeenFrom(root + "/c.test", root + "/lists/latch.awl"), "lists/latch.awl");
-  // Where the file cannot be found the name stays as given.
+  // A directory still to be made, as one below --counterexample-dir is when its file is written.
+  EXPECT_EQ(cli::ListSeenFrom(root + "/out/new/deeper/c.test", root + "/lists/latch.awl"), "../../../lists/latch.awl");
+  // Where the list cannot be found the name stays as given.
   EXPECT_EQ(cli::ListSeenFrom(root + "/none/c.test", "lists/latch.awl"), "lists/latch.awl");
   std::remove((root + "/lists/latch.awl").c_str());
   rmdir((root + "/lists").c_str());

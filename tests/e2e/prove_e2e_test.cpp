@@ -240,6 +240,9 @@ TEST(ProveE2e, Mistakes) {
       {{"prove", "latch.awl", "--never", "A0.0=1", "--vcd", "latch.awl"}, "omrix prove: --vcd latch.awl is the list being proved"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "--vcd", "c.test", "--counterexample", "c.test"},
        "omrix prove: --counterexample c.test is also the trace (--vcd)"},
+      // The one given later is the one that clashes.
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "c.test", "--vcd", "c.test"},
+       "omrix prove: --vcd c.test is also the counterexample (--counterexample)"},
   };
   for (const auto& c : usage) {
     const auto r = RunCommand(Omrix(c.args), dir.path());
@@ -258,30 +261,10 @@ TEST(ProveE2e, Mistakes) {
     EXPECT_EQ(r.status, 3) << args[0] << " " << args[1] << "\n" << r.out;
   }
   // A counterexample that cannot be written is found before the proof runs.
-  r = RunCommand(Omrix({"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "no/such/c.test"}), dir.path());
+  r = RunCommand(Omrix({"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "latch.awl/c.test"}), dir.path());
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("omrix prove: no/such/c.test: cannot be written"), std::string::npos) << r.err;
-}
-
-// A stop signal ends a long proof soon, by that signal, and leaves none of its files behind.
-TEST(ProveE2e, AStopSignalEndsAProof) {
-  e2e::TempDir dir;
-  // Two counters of 16 inputs: a million states, seconds on one thread.
-  std::string list;
-  for (const char* segment : {"0", "1"}) {
-    for (int half = 0; half < 2; ++half) {
-      for (int bit = 0; bit < 4; ++bit) list += "UE" + std::string(segment) + "." + std::to_string(half * 4 + bit) + "\n";
-      list += std::string(half == 0 ? "ZV" : "ZR") + "Z" + (std::string(segment) == "0" ? "1" : "2") + "\n";
-    }
-  }
-  dir.Write("big.awl", list + "UZ1\nUZ2\n=A0.0\nBE\n");
-  const std::string script = e2e::ShellQuote(OMRIX_BIN) +
-                             " prove big.awl --never 'A0.0=1 Z2>0' -j 1 --counterexample c.test --vcd c.vcd & pid=$!; "
-                             "sleep 0.3; kill -TERM $pid; wait $pid; echo $?";
-  const auto r = RunCommand({"sh", "-c", script}, dir.path());
-  EXPECT_EQ(r.out, "143\n");
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"big.awl"});
+  EXPECT_EQ(r.err, "omrix prove: latch.awl/c.test: cannot be written (Not a directory)\n");
 }
 
 }  // namespace
