@@ -179,6 +179,10 @@ int64_t Search::ExpandLevel() {
   alignas(kCacheLine) std::atomic<int64_t> next{begin_};
   alignas(kCacheLine) std::atomic<int64_t> hit{INT64_MAX};
   alignas(kCacheLine) std::atomic<bool> stopped{false};
+  // The passes run so far in this level, for a bound of the work below what the level will have counted
+  // when it ends without a hit.
+  alignas(kCacheLine) std::atomic<int64_t> ran{0};
+  const int64_t work_before = result_.stats.transitions + result_.stats.states;
   leaves_.assign(static_cast<size_t>(n), 0);
   for (auto& w : workers_) {
     for (auto& o : w->out) o.clear();
@@ -192,10 +196,12 @@ int64_t Search::ExpandLevel() {
           const int64_t from = next.fetch_add(chunk);
           if (from >= end_) return;
           const int64_t to = std::min(from + chunk, end_);
-          if (p_.stop != nullptr && p_.stop()) {
+          if ((p_.stop != nullptr && p_.stop()) ||
+              (p_.enough && p_.enough(work_before + ran.load(std::memory_order_relaxed)))) {
             stopped = true;
             return;
           }
+          const int64_t leaves_before = w.tree.leaves();
           for (int64_t id = from; id < to && id < hit.load(std::memory_order_relaxed); ++id) {
             const uint64_t* key = KeyOf(id);
             if (EndOf(f_.state, key) != PassEnd::kEnded) continue;
@@ -213,6 +219,7 @@ int64_t Search::ExpandLevel() {
               break;
             }
           }
+          ran.fetch_add(w.tree.leaves() - leaves_before, std::memory_order_relaxed);
         }
       },
       n < kSharedLevel);
@@ -368,6 +375,7 @@ Result Search::Run() {
     }
   }
   NoteMemory();
+  result_.work = stats.transitions + stats.states;
   return result_;
 }
 

@@ -11,6 +11,7 @@
 //
 // No I/O: the caller gives the start and reads the answer.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/controller.h"
@@ -30,6 +31,9 @@ struct Problem {
   int64_t max_states = 10000000;  // at most this many states
   int threads = 1;
   bool (*stop)() = nullptr;  // asked now and then; true ends the search
+  // Asked now and then with the work done so far (Result::work, or less): true ends the search. The
+  // engines side by side end the one that can no longer answer first with it (engines.h).
+  std::function<bool(int64_t work)> enough;
 };
 
 enum class Answer : uint8_t {
@@ -39,6 +43,8 @@ enum class Answer : uint8_t {
   kOutOfPasses,  // explored to max_passes with states left to explore
   kOutOfStates,  // max_states states seen with states left to explore
   kInterrupted,  // stop() said so
+  kUndecided,    // the induction alone: no answer within its work (engines.h)
+  kNotApplicable,  // the induction alone: the list reads the clock, has no block end, or a count is out of range
 };
 
 // A run that hits the goal: the values of the free inputs in each pass, the random marker at the end of
@@ -59,8 +65,25 @@ struct Stats {
   int threads = 1;
 };
 
+// How a goal that is never hit was shown to be so.
+struct Proof {
+  enum class Method : uint8_t {
+    kSearch,       // every state explored (explore.h)
+    kKInduction,   // k passes without a hit are never followed by one with a hit, from any state (induction.h)
+    kPdr,          // an invariant that holds at the start and after every pass keeps the goal out of reach (pdr.h)
+  };
+  Method method = Method::kSearch;
+  int k = 0;            // k-induction's k; PDR's frames
+  int64_t clauses = 0;  // PDR: the clauses of the invariant
+};
+
 struct Result {
   Answer answer = Answer::kNeverHit;
+  Proof proof;  // for kNeverHit
+  // The work the answer took, in units that do not depend on the threads or the machine: for the search
+  // the passes it ran to their end and the states it kept, each about a tenth of a microsecond of one
+  // thread.
+  int64_t work = 0;
   Path path;  // for kHit
   Stats stats;
   bool clock = false;      // virtual time is part of the state

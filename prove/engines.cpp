@@ -1,0 +1,102 @@
+#include "prove/engines.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "prove/footprint.h"
+#include "prove/induction.h"
+#include "prove/pass_formula.h"
+
+namespace prove {
+namespace {
+
+Result ResultOf(const InductionResult& r, const Work& work) {
+  Result out;
+  switch (r.answer) {
+    case InductionResult::Answer::kHit:
+      out.answer = Answer::kHit;
+      out.path = r.path;
+      break;
+    case InductionResult::Answer::kProved:
+      out.answer = Answer::kNeverHit;
+      out.proof = r.proof;
+      break;
+    case InductionResult::Answer::kStopped: out.answer = Answer::kInterrupted; break;
+    case InductionResult::Answer::kUndecided: out.answer = Answer::kUndecided; break;
+    case InductionResult::Answer::kNotApplicable: out.answer = Answer::kNotApplicable; break;
+  }
+  out.work = work.units;
+  out.stats.passes = r.answer == InductionResult::Answer::kHit ? static_cast<int64_t>(r.path.inputs.size()) : r.depth;
+  out.stats.threads = 1;
+  return out;
+}
+
+bool Decisive(InductionResult::Answer a) {
+  return a == InductionResult::Answer::kHit || a == InductionResult::Answer::kProved;
+}
+
+}  // namespace
+
+Answered Prove(const Problem& problem, Engines engines) {
+  Answered out;
+  if (engines == Engines::kSearch) {
+    out.result = Explore(problem);
+    return out;
+  }
+  const Footprint footprint = FootprintOf(problem.start->list(), problem.goal, problem.free_inputs, problem.fixed_inputs);
+  out.induction_applies = PassFormula::Of(*problem.start, footprint, problem.goal, problem.free_inputs).has_value();
+  const auto user_stop = [&] { return problem.stop != nullptr && problem.stop(); };
+
+  if (engines == Engines::kInduction) {
+    Work work;
+    work.stop = [&](int64_t units) { return user_stop() || units > kInductionAloneWork; };
+    const InductionResult r = Induct(problem, footprint, work);
+    out.result = ResultOf(r, work);
+    if (r.answer == InductionResult::Answer::kStopped && !user_stop()) out.result.answer = Answer::kUndecided;
+    out.engine = Engine::kInduction;
+    return out;
+  }
+  if (!out.induction_applies) {
+    out.result = Explore(problem);
+    return out;
+  }
+
+  // Side by side. Each engine's answer is posted with its work; the other stops once its own work is
+  // past it, since it could then no longer be first.
+  std::atomic<int64_t> search_end{INT64_MAX}, induction_end{INT64_MAX};
+  std::atomic<bool> search_hit{false};
+  Work work;
+  work.stop = [&](int64_t units) { return user_stop() || search_hit.load() || search_end.load() < units; };
+  InductionResult induced;
+  std::thread induction([&] {
+    induced = Induct(problem, footprint, work);
+    if (Decisive(induced.answer)) induction_end = work.units;
+  });
+  Problem search = problem;
+  search.threads = std::max(1, problem.threads - 1);
+  search.enough = [&](int64_t units) { return induction_end.load() < units; };
+  const Result searched = Explore(search);
+  if (searched.answer != Answer::kInterrupted) {
+    search_hit = searched.answer == Answer::kHit;
+    search_end = searched.work;
+  }
+  induction.join();
+
+  const Result by_induction = ResultOf(induced, work);
+  const bool decisive = Decisive(induced.answer);
+  const auto from = [&](const Result& r, Engine e) {
+    out.result = r;
+    out.engine = e;
+    out.result.stats.threads = std::max(1, problem.threads - 1) + 1;
+    return out;
+  };
+  if (searched.answer == Answer::kInterrupted) return from(decisive ? by_induction : searched, decisive ? Engine::kInduction : Engine::kSearch);
+  if (!decisive || searched.answer == Answer::kHit) return from(searched, Engine::kSearch);
+  // Where they disagree the run wins: it is replayed by the real engine, which settles it.
+  if (induced.answer == InductionResult::Answer::kHit && searched.answer == Answer::kNeverHit)
+    return from(by_induction, Engine::kInduction);
+  return searched.work <= by_induction.work ? from(searched, Engine::kSearch) : from(by_induction, Engine::kInduction);
+}
+
+}  // namespace prove
