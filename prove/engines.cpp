@@ -50,7 +50,7 @@ Answered Prove(const Problem& problem, Engines engines) {
 
   if (engines == Engines::kInduction) {
     Work work;
-    work.stop = [&](int64_t units) { return user_stop() || units > kInductionAloneWork; };
+    work.stop = [&](int64_t units) { return user_stop() || units > problem.max_induction_work; };
     const InductionResult r = Induct(problem, footprint, work);
     out.result = ResultOf(r, work);
     if (r.answer == InductionResult::Answer::kStopped && !user_stop()) out.result.answer = Answer::kUndecided;

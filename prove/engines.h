@@ -27,9 +27,6 @@ struct Answered {
   bool induction_applies = true;    // false: the induction cannot take this list (it reads the clock...)
 };
 
-// The induction alone, when it gives no answer within this much work: about a minute.
-inline constexpr int64_t kInductionAloneWork = 600000000;
-
 // Proves on problem.threads threads: with both engines the induction takes one of them (the search at
 // least one of its own).
 Answered Prove(const Problem& problem, Engines engines);

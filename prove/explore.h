@@ -29,6 +29,8 @@ struct Problem {
   Goal goal;
   int64_t max_passes = 10000;     // how deep: runs of at most this many passes
   int64_t max_states = 10000000;  // at most this many states
+  // The induction alone (engines.h) gives no answer after this much work (Result::work): about a minute.
+  int64_t max_induction_work = 600000000;
   int threads = 1;
   bool (*stop)() = nullptr;  // asked now and then; true ends the search
   // Asked now and then with the work done so far (Result::work, or less): true ends the search. The

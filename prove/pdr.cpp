@@ -5,19 +5,35 @@
 
 namespace prove {
 
-Pdr::Pdr(const PassFormula& formula, Work& work) : formula_(formula), sat_(aig_, work) {
-  Word state;
-  for (int b = 0; b < formula.state_bits(); ++b) state.push_back(aig_.Input());
-  const PassFormula::Pass pass = formula.Build(aig_, state);
-  sat_.Assert(formula.Domain(aig_, state));
-  for (int b = 0; b < formula.state_bits(); ++b) {
-    state_.push_back(sat_.Encode(state[static_cast<size_t>(b)]));
-    next_.push_back(sat_.Encode(pass.next[static_cast<size_t>(b)]));
-  }
-  bad_ = sat_.Encode(pass.hit);
-  running_ = -state_[static_cast<size_t>(formula.halted_bit())];
-  act_.push_back(0);
+// Variables of calls gone by that a solver carries before it is renewed.
+constexpr int kSpentVariables = 2000;
+
+Pdr::Pdr(const PassFormula& formula, Work& work) : formula_(formula), work_(work) {
+  for (int b = 0; b < formula.state_bits(); ++b) state_bits_.push_back(aig_.Input());
+  pass_ = formula.Build(aig_, state_bits_);
   frames_.emplace_back();
+  Renew();
+}
+
+void Pdr::Renew() {
+  sat_ = std::make_unique<Sat>(aig_, work_);
+  spent_ = 0;
+  sat_->Assert(formula_.Domain(aig_, state_bits_));
+  state_.clear();
+  next_.clear();
+  for (int b = 0; b < formula_.state_bits(); ++b) {
+    state_.push_back(sat_->Encode(state_bits_[static_cast<size_t>(b)]));
+    next_.push_back(sat_->Encode(pass_.next[static_cast<size_t>(b)]));
+  }
+  bad_ = sat_->Encode(pass_.hit);
+  running_ = -state_[static_cast<size_t>(formula_.halted_bit())];
+  act_.assign(1, 0);
+  for (size_t level = 1; level < frames_.size(); ++level) act_.push_back(sat_->Fresh());
+  for (size_t level = 1; level < frames_.size(); ++level) {
+    const std::vector<Cube> cubes = std::move(frames_[level]);
+    frames_[level].clear();
+    for (const Cube& c : cubes) AddCube(c, static_cast<int>(level));
+  }
 }
 
 std::vector<int> Pdr::FrameAssumptions(int level) const {
@@ -33,7 +49,7 @@ std::vector<int> Pdr::FrameAssumptions(int level) const {
 
 Pdr::Cube Pdr::StateOfModel() const {
   Cube c;
-  for (size_t b = 0; b < state_.size(); ++b) c.push_back(static_cast<uint32_t>(b * 2 + (sat_.Value(state_[b]) ? 1 : 0)));
+  for (size_t b = 0; b < state_.size(); ++b) c.push_back(static_cast<uint32_t>(b * 2 + (sat_->Value(state_[b]) ? 1 : 0)));
   return c;
 }
 
@@ -45,25 +61,27 @@ bool Pdr::HasInit(const Cube& c) const {
 }
 
 Sat::Answer Pdr::Reaches(const Cube& c, int level, Cube* pred, Cube* core) {
+  // Renewed before a call, never between a call and the reading of its answer.
+  if (spent_ > kSpentVariables) Renew();
   std::vector<int> a = FrameAssumptions(level);
   a.push_back(running_);
   int outside = 0;
   if (level > 0) {
     // Outside c: a clause of its own, switched on for this call only.
-    outside = sat_.Fresh();
+    outside = sat_->Fresh();
     std::vector<int> clause = {-outside};
     for (const uint32_t l : c) clause.push_back(l & 1 ? -state_[l / 2] : state_[l / 2]);
-    sat_.Add(clause);
+    sat_->Add(clause);
     a.push_back(outside);
   }
   const size_t primed = a.size();
   for (const uint32_t l : c) a.push_back(l & 1 ? next_[l / 2] : -next_[l / 2]);
-  const Sat::Answer r = sat_.Solve(a);
+  const Sat::Answer r = sat_->Solve(a);
   if (r == Sat::Answer::kSat && pred != nullptr) *pred = StateOfModel();
   if (r == Sat::Answer::kUnsat && core != nullptr) {
     core->clear();
     for (size_t i = 0; i < c.size(); ++i)
-      if (sat_.Failed(a[primed + i])) core->push_back(c[i]);
+      if (sat_->Failed(a[primed + i])) core->push_back(c[i]);
     // The start must stay outside: where the core holds it, a literal of c that the start differs in.
     if (HasInit(*core)) {
       for (const uint32_t l : c) {
@@ -74,7 +92,10 @@ Sat::Answer Pdr::Reaches(const Cube& c, int level, Cube* pred, Cube* core) {
       }
     }
   }
-  if (outside != 0) sat_.Add({-outside});
+  if (outside != 0) {
+    sat_->Add({-outside});
+    ++spent_;
+  }
   return r;
 }
 
@@ -107,7 +128,7 @@ bool Pdr::Blocked(const Cube& c, int level) const {
 void Pdr::AddCube(const Cube& c, int level) {
   std::vector<int> clause = {-act_[static_cast<size_t>(level)]};
   for (const uint32_t l : c) clause.push_back(l & 1 ? -state_[l / 2] : state_[l / 2]);
-  sat_.Add(clause);
+  sat_->Add(clause);
   frames_[static_cast<size_t>(level)].push_back(c);
 }
 
@@ -179,14 +200,14 @@ bool Pdr::Propagate() {
 Pdr::Status Pdr::Step() {
   const auto new_frame = [&] {
     ++k_;
-    act_.push_back(sat_.Fresh());
+    act_.push_back(sat_->Fresh());
     frames_.emplace_back();
   };
   if (k_ == 0) {
     std::vector<int> a = FrameAssumptions(0);
     a.push_back(running_);
     a.push_back(bad_);
-    const Sat::Answer r = sat_.Solve(a);
+    const Sat::Answer r = sat_->Solve(a);
     if (r == Sat::Answer::kStopped) return Status::kStopped;
     if (r == Sat::Answer::kSat) return Status::kReachable;
     new_frame();
@@ -196,7 +217,7 @@ Pdr::Status Pdr::Step() {
     std::vector<int> a = FrameAssumptions(k_);
     a.push_back(running_);
     a.push_back(bad_);
-    const Sat::Answer r = sat_.Solve(a);
+    const Sat::Answer r = sat_->Solve(a);
     if (r == Sat::Answer::kStopped) return Status::kStopped;
     if (r == Sat::Answer::kUnsat) break;
     if (!Block(StateOfModel())) return stopped_ ? Status::kStopped : Status::kReachable;

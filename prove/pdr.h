@@ -8,6 +8,7 @@
 // It tells whether a state that hits the goal is reachable, not how: the shortest run is for bounded
 // model checking to find.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "prove/aig.h"
@@ -49,10 +50,17 @@ class Pdr {
   // false: the state reaches the goal from the start (or the work ran out: stopped_).
   bool Block(const Cube& bad);
   bool Propagate();
+  // A solver of its own again, with the pass and the frames' clauses: each call that excludes a cube
+  // leaves a variable behind that a solver goes on looking at, so they are dropped now and then.
+  void Renew();
 
   const PassFormula& formula_;
+  Work& work_;
   Aig aig_;
-  Sat sat_;
+  Word state_bits_;
+  PassFormula::Pass pass_;
+  std::unique_ptr<Sat> sat_;
+  int spent_ = 0;                  // variables of calls gone by
   std::vector<int> state_, next_;  // the solver's literals of the state bits before and after the pass
   int bad_ = 0, running_ = 0;      // the pass hits the goal; the state is no halt
   std::vector<int> act_;           // by level: the literal that switches its clauses on

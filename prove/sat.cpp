@@ -6,10 +6,12 @@ namespace prove {
 namespace {
 
 // What a unit of work stands for, roughly in the time of one pass the search runs (a tenth of a
-// microsecond): a clause added, a conflict, a call.
+// microsecond): a clause added, a conflict, and a call, which looks at every variable of the solver a few
+// times over before it decides anything.
 constexpr int64_t kClauseUnits = 2;
 constexpr int64_t kConflictUnits = 50;
 constexpr int64_t kSolveUnits = 20;
+constexpr int64_t kVariablesPerUnit = 4;
 
 }  // namespace
 
@@ -30,6 +32,7 @@ class Sat::Counter final : public CaDiCaL::Learner, public CaDiCaL::Terminator {
 
 Sat::Sat(const Aig& aig, Work& work)
     : aig_(aig), work_(work), solver_(std::make_unique<CaDiCaL::Solver>()), counter_(std::make_unique<Counter>(work)) {
+  solver_->set("lucky", 0);
   solver_->connect_learner(counter_.get());
   solver_->connect_terminator(counter_.get());
   true_ = Fresh();
@@ -86,7 +89,7 @@ int Sat::Encode(Lit a) {
 }
 
 Sat::Answer Sat::Solve(const std::vector<int>& assumptions) {
-  work_.units += kSolveUnits;
+  work_.units += kSolveUnits + vars_ / kVariablesPerUnit;
   if (work_.Stop()) return Answer::kStopped;
   for (const int l : assumptions) solver_->assume(l);
   const int r = solver_->solve();
