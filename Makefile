@@ -66,7 +66,8 @@ figures: all
 	bench/memory_figures.sh
 	bench/prove_figures.sh
 
-# The pictures of the README, drawn by omrix: the traffic example's chart as text and as SVG, in pictures/.
+# The pictures of the README and the guide, drawn by omrix: the traffic example's chart as text and as
+# SVG, in pictures/
 pictures: all
 	pictures/draw.sh
 

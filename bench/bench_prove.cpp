@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/cores.h"
 #include "engine/compiled.h"
 #include "engine/controller.h"
 #include "prove/explore.h"
@@ -93,14 +94,14 @@ void SideBySide(benchmark::State& state, const std::vector<std::string>* lines) 
 }
 
 void Threads(benchmark::internal::Benchmark* b) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = base::Cores();
   b->Arg(1)->Arg(4);
   if (cores != 1 && cores != 4) b->Arg(cores);
 }
 
 BENCHMARK_CAPTURE(Search, counters15, &kCounters)->Apply(Threads)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SideBySide, counters15, &kCounters)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Arg(base::Cores())
     ->UseRealTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/utf8.h"
 #include "chart/axis_text.h"
-#include "chart/utf8.h"
 #include "chart/xml_text.h"
 
 namespace chart {
+
+using base::Characters;
+
 namespace {
 
 // The geometry, in pixels. Monospace text at 12 px is about 7.2 px a character, which is what the

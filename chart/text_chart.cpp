@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "chart/axis_text.h"
-#include "chart/utf8.h"
 #include "chart/xml_text.h"
 
 namespace chart {
+
+using base::Characters;
+
 namespace {
 
 struct Glyphs {

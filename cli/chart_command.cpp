@@ -5,14 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "base/shown_text.h"
 #include "chart/text_chart.h"
 #include "cli/chart_output.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
-#include "cli/trace_chart.h"
 #include "files/list_file.h"
+#include "trace/trace_chart.h"
 
 namespace cli {
+
+using base::Printable;
+using trace::ChartOfTrace;
+
 namespace {
 
 struct ChartRequest {
@@ -84,7 +89,7 @@ ExitStatus Draw(const ChartRequest& r) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), std::string(files::InPlainWords(problem)).c_str());
     return ExitStatus::kUsage;
   }
-  chart::VcdFault fault;
+  trace::VcdFault fault;
   const std::optional<chart::Chart> drawn = ChartOfTrace(file.file, r.trace, {r.signals, r.from, r.to}, fault);
   files::CloseListFile(file);
   if (!drawn) {

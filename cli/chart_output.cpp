@@ -11,10 +11,12 @@
 #include "chart/svg_chart.h"
 #include "cli/command.h"
 #include "cli/fault_text.h"
-#include "cli/operand.h"
 #include "files/atomic_file.h"
+#include "scenario/operand.h"
 
 namespace cli {
+
+using scenario::ParseCount;
 
 bool IsTerminal(std::FILE* out) { return isatty(fileno(out)) == 1; }
 

@@ -33,7 +33,10 @@ const CommandSpec<CheckRequest> kCheck = {
     "followed by the line as read, indented by two blanks. After a faulty line the check goes on as if the\n"
     "line were not there. A list whose last line is not an accepted BE gets\n"
     "  FILE:LINE: error: the list does not end with BE\n"
-    "and a file that cannot be read FILE: and the reason.\n",
+    "and a file that cannot be read FILE: and the reason.\n"
+    "\n"
+    "How a statement list is written, every operation and operand, is explained in omrix(1) under\n"
+    "STATEMENT LISTS.\n",
     kOptions,
     [](CheckRequest& r, std::string_view file) { r.files.emplace_back(file); },
     [](CheckRequest& r) {

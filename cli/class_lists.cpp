@@ -5,9 +5,12 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "cli/paths.h"
+#include "base/paths.h"
 
 namespace cli {
+
+using base::WithoutDots;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "base/shown_text.h"
 #include "cli/fault_text.h"
 
 namespace cli {
+
+using base::Printable;
+
 namespace {
 
 // Where the text of an option starts, after its name and value.

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "cli/duration.h"
-#include "cli/operand.h"
-#include "engine/clock.h"
+#include "scenario/duration.h"
+#include "scenario/operand.h"
 
 namespace cli {
+
+using scenario::ParseCount, scenario::ParseDuration, scenario::ParseClock;
 
 ArgumentReader::Kind ArgumentReader::Next() {
   attached_.reset();
@@ -105,44 +106,6 @@ int64_t NumberOption(const Given& given, int64_t min, int64_t max) {
 std::string_view NameOption(const Given& given, std::string_view what) {
   if (given.value.empty()) throw UsageError{std::string(given.name) + " needs " + std::string(what)};
   return given.value;
-}
-
-bool ParseClock(std::string_view value, int64_t& seconds, std::string& error) {
-  error.clear();
-  const std::string shown = "'" + std::string(value) + "' ";
-  const std::string not_a_clock = shown + "is not a date and time of the form \"YYYY-MM-DD HH:MM:SS\"";
-  // Where the digits of each field stand in "YYYY-MM-DD HH:MM:SS", and what separates them.
-  if (value.size() != 19 || value[4] != '-' || value[7] != '-' || value[10] != ' ' || value[13] != ':' ||
-      value[16] != ':') {
-    error = not_a_clock;
-    return false;
-  }
-  bool digits = true;
-  auto field = [&](size_t at, size_t length) {
-    int n = 0;
-    for (size_t i = at; i < at + length; ++i) {
-      digits = digits && value[i] >= '0' && value[i] <= '9';
-      n = n * 10 + (value[i] - '0');
-    }
-    return n;
-  };
-  const int year = field(0, 4), month = field(5, 2), day = field(8, 2);
-  const int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (!digits)
-    error = not_a_clock;
-  else if (year < 1000)
-    error = shown + "has a year before 1000";
-  else if (month < 1 || month > 12)
-    error = shown + "has no month " + std::to_string(month);
-  else if (day < 1 || day > days[month - 1])
-    error = shown + "has no day " + std::to_string(day) + " in its month";
-  else if (hour > 23 || minute > 59 || second > 59)
-    error = shown + "has no such time of day";
-  else
-    seconds = engine::CalendarSeconds(year, month, day, hour, minute, second);
-  return error.empty();
 }
 
 int64_t DurationOption(const Given& given) {

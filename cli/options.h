@@ -75,10 +75,7 @@ std::optional<std::string_view> Closest(std::string_view word, const std::vector
 int64_t NumberOption(const Given& given, int64_t min, int64_t max);
 // The option's value as the name of a file or directory (`what`: "a file name"), which cannot be empty.
 std::string_view NameOption(const Given& given, std::string_view what = "a file name");
-// "YYYY-MM-DD HH:MM:SS", a real date and time of the years 1000 to 9999: its calendar second. On a mistake
-// returns false with the reason in `error` ("'2026-02-30 08:00:00' has no day 30 in its month").
-bool ParseClock(std::string_view value, int64_t& seconds, std::string& error);
-// The option's value as a date and time.
+// The option's value as a date and time (scenario::ParseClock).
 int64_t ClockOption(const Given& given);
 // The option's value as a virtual time of more than 0, in microseconds (duration.h).
 int64_t DurationOption(const Given& given);

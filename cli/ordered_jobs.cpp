@@ -1,7 +1,5 @@
 #include "cli/ordered_jobs.h"
 
-#include <sched.h>
-
 #include <utility>
 
 namespace cli {
@@ -64,14 +62,6 @@ bool OrderedJobs::Await(size_t job) {
   }
   finished_one_.wait(lock, [&] { return finished_[job] != 0 || (cancelled_ && job >= next_); });
   return finished_[job] != 0;
-}
-
-unsigned CoreCount() {
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
-    return static_cast<unsigned>(CPU_COUNT(&cores));
-  const unsigned known = std::thread::hardware_concurrency();
-  return known > 0 ? known : 1;
 }
 
 }  // namespace cli

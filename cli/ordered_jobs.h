@@ -54,7 +54,4 @@ class OrderedJobs {
   std::vector<std::thread> threads_;
 };
 
-// How many threads the machine gives this process: the cores it may run on.
-unsigned CoreCount();
-
 }  // namespace cli

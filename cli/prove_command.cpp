@@ -5,20 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "base/cores.h"
+#include "base/paths.h"
+#include "base/shown_text.h"
+#include "base/stop_signals.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
-#include "cli/operand.h"
 #include "cli/options.h"
 #include "cli/ordered_jobs.h"
-#include "cli/paths.h"
-#include "cli/prove_block.h"
 #include "cli/prove_run.h"
-#include "cli/stop_signals.h"
 #include "files/atomic_file.h"
 #include "omrix_version.h"
+#include "scenario/operand.h"
+#include "scenario/prove_block.h"
 
 namespace cli {
+
+using base::Printable, base::StemOf, base::StopSignals, base::StopRequested;
+using scenario::Operand, scenario::ParseAssignment, scenario::Command, scenario::ScenarioTest,
+    scenario::ScenarioFault, scenario::Scenario, scenario::ProveBlock, scenario::ReadGoal, scenario::AddFree,
+    scenario::AddFix, scenario::SetWithin, scenario::CheckSet, scenario::RunSettings;
+
 namespace {
 
 struct ProveRequest {
@@ -187,7 +195,7 @@ ExitStatus Run(const ProveRequest& r) {
   for (const auto& [file, path] : {std::pair{&trace_file, &r.vcd}, std::pair{&counterexample_file, &r.counterexample}}) {
     if (path->empty() || file->Open(*path, files::kOutputRules)) continue;
     // A FIFO's open waits for its reader, and a stop signal may end the wait.
-    if (StopRequested()) return signals.EndByStopSignal();
+    if (StopRequested()) return EndByStopSignal(signals);
     return CannotWrite(file->failure());
   }
   // With the trace on standard output, the answer goes to standard error.
@@ -212,14 +220,14 @@ ExitStatus Run(const ProveRequest& r) {
   }
   const ScenarioTest block = scenario.tests[0];
   ProveSettings settings;
-  settings.threads = r.threads > 0 ? r.threads : static_cast<int>(CoreCount());
+  settings.threads = r.threads > 0 ? r.threads : base::Cores();
   settings.max_states = r.max_states;
   settings.stats = r.stats;
   const ProveOutcome proved = RunProveBlock(*store, scenario, block, settings, trace);
   if (proved.outcome.interrupted) {
     trace_file.Abandon();
     counterexample_file.Abandon();
-    return signals.EndByStopSignal();
+    return EndByStopSignal(signals);
   }
   const std::string name = Printable(r.list, true);
   for (const std::string& line : proved.outcome.failures) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());

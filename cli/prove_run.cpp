@@ -6,16 +6,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/shown_text.h"
+#include "base/stop_signals.h"
 #include "cli/fault_text.h"
-#include "cli/headless_run.h"
-#include "cli/operand.h"
-#include "cli/prove_block.h"
 #include "engine/clock.h"
 #include "prove/explore.h"
 #include "prove/footprint.h"
+#include "scenario/headless_run.h"
+#include "scenario/operand.h"
+#include "scenario/prove_block.h"
 #include "syntax/check.h"
 
 namespace cli {
+
+using base::Printable, base::StopRequested;
+using scenario::Operand, scenario::SetValue, scenario::NameOf, scenario::Condition, scenario::ConditionText,
+    scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::kMaxCount, scenario::ProveBlock,
+    scenario::Negated, scenario::StepUnits, scenario::kMicrosPerUnit, scenario::RunSettings, scenario::HeadlessRun;
+
 namespace {
 
 using Kind = ProveBlock::Goal;

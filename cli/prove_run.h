@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/scenario.h"
 #include "cli/scenario_run.h"
 #include "files/atomic_file.h"
+#include "scenario/scenario.h"
 #include "syntax/store.h"
 
 namespace cli {
@@ -28,7 +28,7 @@ struct ProveOutcome {
   TestOutcome outcome;
   // The run of the path found, counterexample or witness, as the one test of its list, with a comment for
   // each command; no test when no path was found.
-  TestList replay;
+  scenario::TestList replay;
   std::vector<std::string> replay_comments;
   bool found() const { return !replay.empty(); }
   std::string summary;  // "never A0.0=1 A0.1=1 fails at the end of pass 1 (step 4)", for the replay's file
@@ -38,8 +38,9 @@ struct ProveOutcome {
 // threads of its own; nothing is shared but the store and the scenario, which are only read. `trace`:
 // where the trace of the replay goes, when one is wanted; `draw_failures`: a counterexample's replay is
 // drawn as a failed test is, and its chart is the outcome's.
-ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& block,
-                           const ProveSettings& settings, const TestTrace& trace, bool draw_failures = false);
+ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const scenario::Scenario& scenario,
+                           const scenario::ScenarioTest& block, const ProveSettings& settings, const TestTrace& trace,
+                           bool draw_failures = false);
 
 // The scenario file of a replay: a comment, its list as `list`, its settings, and the test.
 std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, const std::string& comment);

@@ -7,28 +7,37 @@
 #include <string>
 #include <vector>
 
+#include "base/paths.h"
+#include "base/shown_text.h"
+#include "base/stop_signals.h"
 #include "chart/text_chart.h"
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
-#include "cli/coverage.h"
-#include "cli/duration.h"
+#include "cli/coverage_output.h"
 #include "cli/fault_text.h"
-#include "cli/headless_run.h"
-#include "cli/operand.h"
 #include "cli/options.h"
-#include "cli/paths.h"
-#include "cli/run_chart.h"
 #include "cli/run_observers.h"
-#include "cli/scenario.h"
 #include "cli/scenario_run.h"
-#include "cli/stop_signals.h"
 #include "engine/memory.h"
 #include "files/atomic_file.h"
 #include "omrix_version.h"
+#include "report/coverage.h"
+#include "scenario/duration.h"
+#include "scenario/headless_run.h"
+#include "scenario/operand.h"
+#include "scenario/scenario.h"
 #include "syntax/store.h"
+#include "trace/run_chart.h"
 
 namespace cli {
+
+using base::Printable, base::StemOf, base::StopSignals, base::StopRequested;
+using report::Coverage;
+using trace::ChartOperand, trace::ParseChartOperands, trace::WrittenOperands, trace::RunChart;
+using scenario::Operand, scenario::ParseAssignment, scenario::Command, scenario::ScenarioTest, scenario::Scenario,
+    scenario::kMaxCount, scenario::SecondsText, scenario::RunSettings, scenario::RunObserver, scenario::HeadlessRun;
+
 namespace {
 
 struct RunRequest {
@@ -216,12 +225,12 @@ ExitStatus Run(const RunRequest& r) {
   files::AtomicFile trace_file;
   if (!r.vcd.empty() && !trace_file.Open(r.vcd, files::kOutputRules)) {
     // A FIFO's open waits for its reader, and a stop signal may end the wait.
-    if (StopRequested()) return signals.EndByStopSignal();
+    if (StopRequested()) return EndByStopSignal(signals);
     return CannotWrite(kRunCommand.name, WriteFailureText(trace_file.failure()));
   }
   files::AtomicFile coverage_file;
   if (!r.coverage.empty() && !coverage_file.Open(r.coverage, files::kOutputRules)) {
-    if (StopRequested()) return signals.EndByStopSignal();
+    if (StopRequested()) return EndByStopSignal(signals);
     return CannotWrite(kRunCommand.name, WriteFailureText(coverage_file.failure()));
   }
   // Standard output then holds the printer bytes or the trace alone, so that it can be piped.
@@ -255,7 +264,7 @@ ExitStatus Run(const RunRequest& r) {
   if (outcome.interrupted) {
     trace_file.Abandon();
     coverage_file.Abandon();
-    return signals.EndByStopSignal();
+    return EndByStopSignal(signals);
   }
   if (!r.vcd.empty()) {
     if (outcome.trace_failed) trace_file.MarkIncomplete();

@@ -2,15 +2,15 @@
 // Several listeners to one run, each told everything in turn.
 #include <vector>
 
-#include "cli/headless_run.h"
+#include "scenario/headless_run.h"
 
 namespace cli {
 
-class RunObservers final : public RunObserver {
+class RunObservers final : public scenario::RunObserver {
  public:
-  void Add(RunObserver* observer) { observers_.push_back(observer); }
+  void Add(scenario::RunObserver* observer) { observers_.push_back(observer); }
   // The one listener to hand a run: none, the only one, or this.
-  RunObserver* Listener() {
+  scenario::RunObserver* Listener() {
     return observers_.empty() ? nullptr : observers_.size() == 1 ? observers_[0] : this;
   }
 
@@ -46,7 +46,7 @@ class RunObservers final : public RunObserver {
   }
 
  private:
-  std::vector<RunObserver*> observers_;
+  std::vector<scenario::RunObserver*> observers_;
 };
 
 }  // namespace cli

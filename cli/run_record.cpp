@@ -7,6 +7,8 @@
 
 namespace cli {
 
+using scenario::Operand;
+
 void RunRecord::Start(size_t keep_bytes) {
   std::fill(std::begin(inputs_), std::end(inputs_), Mark{});
   std::fill(std::begin(outputs_), std::end(outputs_), Mark{});

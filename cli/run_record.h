@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "cli/headless_run.h"
-#include "cli/operand.h"
 #include "engine/memory.h"
+#include "scenario/headless_run.h"
+#include "scenario/operand.h"
 #include "syntax/store.h"
 
 namespace cli {
 
-class RunRecord final : public RunObserver {
+class RunRecord final : public scenario::RunObserver {
  public:
   struct Writer {
     enum class Kind : uint8_t {
@@ -39,9 +39,9 @@ class RunRecord final : public RunObserver {
   void Start(size_t keep_bytes);
 
   // A value the scenario set: `writer` is one of the scenario's kinds.
-  void SetByScenario(const Operand& operand, Writer writer);
+  void SetByScenario(const scenario::Operand& operand, Writer writer);
   // For a segment as a byte: the last writer of any of its bits.
-  Writer LastWriter(const Operand& operand) const;
+  Writer LastWriter(const scenario::Operand& operand) const;
 
   const std::vector<uint8_t>& printer_bytes() const { return bytes_; }
   int64_t printer_count() const { return byte_count_; }

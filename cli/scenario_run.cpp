@@ -3,16 +3,25 @@
 #include <algorithm>
 #include <optional>
 
-#include "cli/duration.h"
+#include "base/shown_text.h"
 #include "cli/fault_text.h"
-#include "cli/run_chart.h"
 #include "cli/run_observers.h"
 #include "cli/run_record.h"
-#include "cli/timed_changes.h"
-#include "cli/vcd_trace.h"
+#include "scenario/duration.h"
+#include "scenario/timed_changes.h"
 #include "syntax/check.h"
+#include "trace/run_chart.h"
+#include "trace/vcd_trace.h"
 
 namespace cli {
+
+using base::Printable;
+using trace::VcdTrace, trace::ChartOperand, trace::RowName, trace::kFailurePasses, trace::RunChart;
+using scenario::Operand, scenario::ValueOf, scenario::SetValue, scenario::NameOf, scenario::Condition,
+    scenario::Holds, scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::SecondsText,
+    scenario::TimedChange, scenario::TimedChanges, scenario::StepUnits, scenario::RunSettings,
+    scenario::RunObserver, scenario::HeadlessRun;
+
 namespace {
 
 using End = HeadlessRun::End;

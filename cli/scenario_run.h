@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "cli/scenario.h"
 #include "engine/tally.h"
+#include "scenario/scenario.h"
 #include "syntax/store.h"
 
 namespace cli {
@@ -43,7 +43,7 @@ struct TestOutcome {
   bool trace_failed = false;          // the trace could not be written
   // How the last command that ran the list ended: short of its goal when the list halted, had nothing
   // left to run or reached the step limit.
-  HeadlessRun::End end = HeadlessRun::End::kReached;
+  scenario::HeadlessRun::End end = scenario::HeadlessRun::End::kReached;
   // When failures are drawn: the chart of the test's first failed check of conditions, its rows the
   // operands of the conditions that failed, over the passes up to the failure (at most the last 60). Its
   // title is the test's name, its settings line the failure's message.
@@ -55,7 +55,7 @@ class TestRunner;
 
 // What a host asks of a test's run beyond its checks, each off unless given.
 struct TestHooks {
-  RunObserver* also = nullptr;  // a listener to the run besides the test's own
+  scenario::RunObserver* also = nullptr;  // a listener to the run besides the test's own
   // The test records the operands of its checks as it runs, so that a check that fails can be drawn (a test
   // that is not drawn records nothing).
   bool draw_failures = false;
@@ -68,24 +68,25 @@ struct TestHooks {
 // scenario, which they only read.
 class TestRun {
  public:
-  TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,
-          const TestTrace& trace, const TestHooks& hooks = {});
+  TestRun(const syntax::AWL_STORE& store, const scenario::Scenario& scenario, const scenario::ScenarioTest& test,
+          int64_t max_steps, const TestTrace& trace, const TestHooks& hooks = {});
   ~TestRun();
   TestOutcome Run();
-  const HeadlessRun& headless() const;
+  const scenario::HeadlessRun& headless() const;
 
  private:
   std::unique_ptr<TestRunner> runner_;
 };
 
 // The test run, when nothing of the run is wanted after it.
-TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test,
-                    int64_t max_steps, const TestTrace& trace, const TestHooks& hooks = {});
+TestOutcome RunTest(const syntax::AWL_STORE& store, const scenario::Scenario& scenario,
+                    const scenario::ScenarioTest& test, int64_t max_steps, const TestTrace& trace,
+                    const TestHooks& hooks = {});
 
 // The moment a run stands at, as failure messages name it: "at 0.0008 s, the end of pass 2 (step 8)".
-std::string MomentOf(const HeadlessRun& run);
+std::string MomentOf(const scenario::HeadlessRun& run);
 
 // Every operand the test sets or checks, for the trace to show although the list may not name it.
-std::vector<Operand> OperandsOf(const ScenarioTest& test);
+std::vector<scenario::Operand> OperandsOf(const scenario::ScenarioTest& test);
 
 }  // namespace cli

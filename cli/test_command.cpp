@@ -17,29 +17,39 @@
 #include <tuple>
 #include <vector>
 
+#include "base/cores.h"
+#include "base/paths.h"
+#include "base/shown_text.h"
+#include "base/stop_signals.h"
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/class_lists.h"
-#include "cli/class_matrix.h"
 #include "cli/commands.h"
-#include "cli/coverage.h"
+#include "cli/coverage_output.h"
 #include "cli/fault_text.h"
-#include "cli/headless_run.h"
-#include "cli/junit_report.h"
 #include "cli/options.h"
 #include "cli/ordered_jobs.h"
-#include "cli/paths.h"
-#include "cli/prove_block.h"
 #include "cli/prove_run.h"
-#include "cli/scenario.h"
 #include "cli/scenario_run.h"
-#include "cli/stop_signals.h"
 #include "files/atomic_file.h"
 #include "files/error_reason.h"
 #include "files/list_check.h"
 #include "omrix_version.h"
+#include "report/class_matrix.h"
+#include "report/coverage.h"
+#include "report/junit_report.h"
+#include "scenario/headless_run.h"
+#include "scenario/prove_block.h"
+#include "scenario/scenario.h"
 
 namespace cli {
+
+using base::Printable, base::Shortened, base::StemOf, base::PlaceBelow, base::BesideFile, base::StopSignals,
+    base::StopRequested;
+using report::ClassMatrix, report::MatrixText, report::MatrixCsv, report::Coverage, report::CaseResult,
+    report::SuiteResult, report::JunitReport;
+using scenario::Operand, scenario::ScenarioTest, scenario::ScenarioFault, scenario::Scenario,
+    scenario::ReadScenarioFile, scenario::FaultMessage, scenario::kMaxCount, scenario::RunSettings;
 
 namespace {
 
@@ -252,7 +262,9 @@ const CommandSpec<TestRequest> kTest = {
     "cells do not fit the width COLUMNS gives (else 80), each is one character, . passed and F failed, in\n"
     "blocks of as many tests as fit. The JUnit report then has a testsuite a list, the coverage a record a\n"
     "list, and the traces, charts and counterexamples go below DIR/LIST/, LIST the list's path without its\n"
-    "extension.\n",
+    "extension.\n"
+    "\n"
+    "The scenario language, every command of it, is described in omrix(1) under SCENARIO FILES.\n",
     kOptions,
     Operand,
     Finish,
@@ -461,7 +473,7 @@ void TestSession::Plan() {
   }
   results_.resize(jobs_.size());
   // A prove block shares the threads with the jobs beside it: alone, it has them all.
-  const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
+  const unsigned threads = r_.threads > 0 ? r_.threads : static_cast<unsigned>(base::Cores());
   prove_threads_ = static_cast<int>(std::max<size_t>(1, threads / std::max<size_t>(1, jobs_.size())));
 }
 
@@ -673,7 +685,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
 bool TestSession::RunAll() {
   const bool stopped = [&] {
     if (StopRequested()) return true;  // while the files were read
-    const unsigned threads = r_.threads > 0 ? r_.threads : CoreCount();
+    const unsigned threads = r_.threads > 0 ? r_.threads : static_cast<unsigned>(base::Cores());
     // Its end waits for the jobs under way, which a stop signal ends soon, removing their files.
     OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = std::make_unique<JobResult>(RunJob(jobs_[i])); });
     if (of_class()) return !PrintClass(jobs);
@@ -740,17 +752,17 @@ ExitStatus Run(const TestRequest& r) {
   files::AtomicFile report;
   if (!r.junit.empty() && !report.Open(r.junit, files::kOutputRules)) {
     // A FIFO's open waits for its reader, and a stop signal may end the wait.
-    if (StopRequested()) return signals.EndByStopSignal();
+    if (StopRequested()) return EndByStopSignal(signals);
     return CannotWrite(kTestCommand.name, WriteFailureText(report.failure()));
   }
   files::AtomicFile coverage;
   if (!r.coverage.empty() && !coverage.Open(r.coverage, files::kOutputRules)) {
-    if (StopRequested()) return signals.EndByStopSignal();
+    if (StopRequested()) return EndByStopSignal(signals);
     return CannotWrite(kTestCommand.name, WriteFailureText(coverage.failure()));
   }
   files::AtomicFile csv;
   if (!r.csv.empty() && !csv.Open(r.csv, files::kOutputRules)) {
-    if (StopRequested()) return signals.EndByStopSignal();
+    if (StopRequested()) return EndByStopSignal(signals);
     return CannotWrite(kTestCommand.name, WriteFailureText(csv.failure()));
   }
   std::string error;
@@ -770,7 +782,7 @@ ExitStatus Run(const TestRequest& r) {
     report.Abandon();
     coverage.Abandon();
     csv.Abandon();
-    return signals.EndByStopSignal();
+    return EndByStopSignal(signals);
   }
   std::fprintf(out, "%s\n", session.Summary().c_str());
   std::fflush(out);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/hash_step.h"
+
 namespace engine {
 namespace {
 
@@ -21,28 +23,23 @@ uint64_t Avalanche(uint64_t h) {
   return h;
 }
 
-// The 128-bit product of two words folded to 64 bits: one multiplication mixes 16 bytes.
-uint64_t Fold(uint64_t a, uint64_t b) {
-  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
-}
-
 // A hash of a few kilobytes in well under a microsecond. Each 16 bytes are folded with a key of their own
 // place, so that equal bytes at other places hash otherwise, and the folds are summed: no fold waits for
 // another, and the multiplications overlap.
 uint64_t HashBytes(const void* data, size_t size, uint64_t h) {
-  constexpr uint64_t kStep = 0x9E3779B97F4A7C15ULL, kOther = 0xE7037ED1A0B428DBULL;
+  using base::Fold, base::kHashStep, base::kHashOther;
   const auto* p = static_cast<const uint8_t*>(data);
   uint64_t key = h ^ 0xA0761D6478BD642FULL;
   uint64_t sum = 0;
   size_t i = 0;
-  for (; i + 16 <= size; i += 16, key += kStep) sum += Fold(Load64(p + i) ^ key, Load64(p + i + 8) ^ kOther);
+  for (; i + 16 <= size; i += 16, key += kHashStep)
+    sum += Fold(Load64(p + i) ^ key, Load64(p + i + 8) ^ kHashOther);
   if (i < size) {
     uint8_t tail[16] = {};
     std::memcpy(tail, p + i, size - i);
-    sum += Fold(Load64(tail) ^ key, Load64(tail + 8) ^ kOther);
+    sum += Fold(Load64(tail) ^ key, Load64(tail + 8) ^ kHashOther);
   }
-  return Avalanche(sum ^ (size * kStep));
+  return Avalanche(sum ^ (size * kHashStep));
 }
 
 template <class T>
@@ -91,6 +88,6 @@ uint64_t Controller::ClockHash() const {
   return HashValue(clock, HashBytes(Bytes(memory) + kClockFieldsAt, sizeof memory - kClockFieldsAt, 1));
 }
 
-uint64_t Controller::Hash() const { return Avalanche(HashWithoutClock() ^ (ClockHash() * 0x9E3779B97F4A7C15ULL)); }
+uint64_t Controller::Hash() const { return Avalanche(HashWithoutClock() ^ (ClockHash() * base::kHashStep)); }
 
 }  // namespace engine

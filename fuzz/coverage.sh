@@ -24,5 +24,5 @@ for target in "${targets[@]}"; do
   echo "== $target"
   llvm-cov report "$BUILD/$target" -instr-profile="$BUILD/$target.profdata" \
     files/*.cpp cli/command.cpp cli/command_files.cpp cli/command_line.cpp cli/run_command.cpp cli/test_command.cpp \
-    cli/scenario.cpp cli/options.cpp shell/loader.cpp 2>/dev/null
+    scenario/scenario.cpp cli/options.cpp shell/loader.cpp 2>/dev/null
 done

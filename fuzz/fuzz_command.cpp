@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/scenario.h"
 #include "files/atomic_file.h"
+#include "scenario/scenario.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ Inputs InputsOf(const std::vector<std::string>& args, const std::string& list, c
   if (!lists_named.empty() || of_class) return inputs;
   for (const std::string& operand : operands) {
     if (!NamesList(operand) && !NamesScenario(operand)) continue;
-    inputs.Mark(cli::ParseScenario(NamesList(operand) ? list : scenario, operand, false).list);
+    inputs.Mark(scenario::ParseScenario(NamesList(operand) ? list : scenario, operand, false).list);
   }
   return inputs;
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "cli/duration.h"
-#include "cli/operand.h"
-#include "cli/options.h"
-#include "cli/prove_block.h"
+#include "base/number.h"
 #include "cli/prove_run.h"
-#include "cli/scenario.h"
 #include "cli/scenario_run.h"
+#include "scenario/duration.h"
+#include "scenario/operand.h"
+#include "scenario/prove_block.h"
+#include "scenario/scenario.h"
 #include "syntax/check.h"
 #include "syntax/store.h"
 
@@ -44,24 +44,25 @@ syntax::AWL_STORE LoadList() {
 void RequireLine(const std::string& message, int lines) {
   constexpr std::string_view kFile = "fuzz.test:";
   Require(message.compare(0, kFile.size(), kFile) == 0);
-  size_t at = kFile.size();
-  int64_t line = 0;
-  while (at < message.size() && message[at] >= '0' && message[at] <= '9' && line <= lines)
-    line = line * 10 + (message[at++] - '0');
-  Require(line >= 1 && line <= lines && message.compare(at, 2, ": ") == 0);
+  const size_t at = message.find(':', kFile.size());
+  uint64_t line = 0;
+  const std::string_view digits = std::string_view(message).substr(kFile.size(), at - kFile.size());
+  Require(at != std::string::npos &&
+          base::ReadDecimal(digits, static_cast<uint64_t>(lines), line) == base::Decimal::kNumber);
+  Require(line >= 1 && message.compare(at, 2, ": ") == 0);
 }
 
 void Scenario(const syntax::AWL_STORE& store, std::string_view text) {
   int lines = 1;
   for (char c : text) lines += c == '\n';
-  const cli::Scenario s = cli::ParseScenario(text, "fuzz.test", true);
-  for (const cli::ScenarioFault& fault : s.faults) RequireLine(cli::FaultMessage(s, fault), lines);
+  const scenario::Scenario s = scenario::ParseScenario(text, "fuzz.test", true);
+  for (const scenario::ScenarioFault& fault : s.faults) RequireLine(scenario::FaultMessage(s, fault), lines);
   if (!s.usable()) return;
-  for (const cli::ScenarioTest& test : s.tests) {
+  for (const scenario::ScenarioTest& test : s.tests) {
     if (test.prove) {
       // A proof bounded as the step limit bounds a test: a few passes, a few states.
-      cli::ScenarioTest bounded = test;
-      cli::ProveBlock block = *test.prove;
+      scenario::ScenarioTest bounded = test;
+      scenario::ProveBlock block = *test.prove;
       block.within = std::min<int64_t>(block.within, 20);
       bounded.prove = &block;
       cli::ProveSettings settings;
@@ -82,32 +83,31 @@ void Scenario(const syntax::AWL_STORE& store, std::string_view text) {
 
 // An operand that reads names itself the same way, and its value is in its range.
 void OperandAndClock(std::string_view text) {
-  cli::Operand operand;
+  scenario::Operand operand;
   std::string error;
-  if (cli::ParseOperand(text, operand, error)) {
-    cli::Operand again;
-    Require(cli::ParseOperand(cli::NameOf(operand), again, error));
-    Require(cli::NameOf(again) == cli::NameOf(operand));
+  if (scenario::ParseOperand(text, operand, error)) {
+    scenario::Operand again;
+    Require(scenario::ParseOperand(scenario::NameOf(operand), again, error));
+    Require(scenario::NameOf(again) == scenario::NameOf(operand));
     const engine::PlcMemory memory;
-    const int64_t value = cli::ValueOf(memory, operand);
-    Require(value >= 0 && value <= cli::MaxValue(operand));
+    const int64_t value = scenario::ValueOf(memory, operand);
+    Require(value >= 0 && value <= scenario::MaxValue(operand));
   } else {
     Require(!error.empty());
   }
   // A time that reads is exact and in range, and reads back as the same time in microseconds.
   int64_t micros = -1;
-  if (cli::ParseDuration(text, micros, error)) {
-    Require(micros >= 0 && micros <= cli::kMostMicros);
+  if (scenario::ParseDuration(text, micros, error)) {
+    Require(micros >= 0 && micros <= scenario::kMostMicros);
     int64_t again = -1;
-    Require(cli::ParseDuration(std::to_string(micros / 1000) + "." + std::to_string(1000 + micros % 1000).substr(1) + "ms",
-                               again, error) &&
-            again == micros);
-    Require(cli::ParseDuration(cli::DurationText(micros), again, error) && again == micros);
+    const std::string in_ms = std::to_string(micros / 1000) + "." + std::to_string(1000 + micros % 1000).substr(1) + "ms";
+    Require(scenario::ParseDuration(in_ms, again, error) && again == micros);
+    Require(scenario::ParseDuration(scenario::DurationText(micros), again, error) && again == micros);
   } else {
     Require(!error.empty());
   }
   int64_t seconds = 0;
-  if (cli::ParseClock(text, seconds, error)) {
+  if (scenario::ParseClock(text, seconds, error)) {
     Require(seconds >= -30610224000 && seconds < 253402300800);  // 1000-01-01 to 9999-12-31
   } else {
     Require(!error.empty());

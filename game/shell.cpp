@@ -1,5 +1,9 @@
 #include "game/shell.h"
 
+#include <cstdint>
+#include <string_view>
+
+#include "base/number.h"
 #include "console/console.h"
 #include "game/board.h"
 #include "game/loop.h"
@@ -30,11 +34,15 @@ bool ParseDelay(const con::Line& line, uint16_t& value, bool& blank) {
   blank = i == line.size();
   if (blank) return false;
   if (line[i] == '+') ++i;
-  if (i == line.size() || line[i] < '0' || line[i] > '9') return false;
-  uint16_t v = 0;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
-    v = static_cast<uint16_t>(v * 10 + (line[i] - '0'));
-  value = v;
+  int end = i;
+  while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+  if (end == i) return false;
+  // 10^16 is a multiple of 2^16, so the low 16 bits of a number are those of its last 16 digits.
+  std::string_view digits = line.view().substr(static_cast<size_t>(i), static_cast<size_t>(end - i));
+  if (digits.size() > 16) digits.remove_prefix(digits.size() - 16);
+  uint64_t v = 0;
+  base::ReadDecimal(digits, UINT64_MAX, v);
+  value = static_cast<uint16_t>(v);
   return true;
 }
 

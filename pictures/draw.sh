@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The pictures of the README, drawn by omrix itself: the chart of the traffic example over its first 60
-# passes at speed 1, as the terminal shows it (in UTF-8, 80 columns, no colour) and as SVG.
+# The pictures of the README and the guide, drawn by omrix itself: the chart of the traffic example over its
+# first 60 passes at speed 1, as the terminal shows it (in UTF-8, 80 columns, no colour) and as SVG.
 #
 #   pictures/draw.sh [DIR]   (after make; DIR: where they go, pictures/ by default; BUILD=dir picks another
 #                             build tree)

@@ -2,13 +2,10 @@
 
 #include <cstring>
 
+#include "base/hash_step.h"
+
 namespace prove {
 namespace {
-
-uint64_t Fold(uint64_t a, uint64_t b) {
-  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
-}
 
 uint64_t Rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
 
@@ -48,10 +45,10 @@ constexpr uint64_t kFingerprintKey0 = 0x243F6A8885A308D3ULL, kFingerprintKey1 = 
 }  // namespace
 
 uint64_t HashWords(const uint64_t* words, int n, uint64_t seed) {
-  constexpr uint64_t kStep = 0x9E3779B97F4A7C15ULL, kOther = 0xE7037ED1A0B428DBULL;
-  uint64_t h = seed ^ (static_cast<uint64_t>(n) * kStep);
-  for (int i = 0; i < n; ++i) h = Fold(h ^ words[i] ^ (kStep * static_cast<uint64_t>(i + 1)), kOther);
-  return Fold(h ^ kOther, kStep);
+  using base::Fold, base::kHashStep, base::kHashOther;
+  uint64_t h = seed ^ (static_cast<uint64_t>(n) * kHashStep);
+  for (int i = 0; i < n; ++i) h = Fold(h ^ words[i] ^ (kHashStep * static_cast<uint64_t>(i + 1)), kHashOther);
+  return Fold(h ^ kHashOther, kHashStep);
 }
 
 void SipHash24(const uint8_t* bytes, size_t size, uint64_t k0, uint64_t k1, uint64_t* out, bool wide) {

@@ -1,8 +1,8 @@
 #include "prove/worker_pool.h"
 
-#include <sched.h>
-
 #include <algorithm>
+
+#include "base/cores.h"
 
 namespace prove {
 namespace {
@@ -29,19 +29,12 @@ bool LookFor(std::chrono::microseconds time, const Ready& ready) {
   }
 }
 
-// The cores this process may run on, which taskset and CI runners may make fewer than the machine's.
-int Cores() {
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) return CPU_COUNT(&cores);
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 }  // namespace
 
 // With more threads than cores a thread that looks would keep one that works from its core.
 WorkerPool::WorkerPool(int workers)
     : workers_(workers < 1 ? 1 : workers),
-      look_for_(workers_ <= Cores() ? kLookFor : std::chrono::microseconds(0)) {}
+      look_for_(workers_ <= base::Cores() ? kLookFor : std::chrono::microseconds(0)) {}
 
 WorkerPool::~WorkerPool() {
   {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/prove_block.h"
-#include "cli/scenario.h"
+#include "scenario/prove_block.h"
+#include "scenario/scenario.h"
 #include "tests/support/list_lines.h"
 
 namespace {
@@ -26,8 +26,8 @@ struct Answer {
 Answer Prove(const std::vector<std::string>& list, const std::string& block, bool stats = false) {
   syntax::AWL_STORE store;
   EXPECT_EQ(testing_support::LoadLines(list, store), "");
-  const cli::Scenario s = cli::ParseScenario("prove \"p\"\n" + block, "s.test", true);
-  EXPECT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
+  const scenario::Scenario s = scenario::ParseScenario("prove \"p\"\n" + block, "s.test", true);
+  EXPECT_TRUE(s.usable()) << scenario::FaultMessage(s, s.faults[0]);
   cli::ProveSettings settings;
   settings.threads = 2;
   settings.stats = stats;

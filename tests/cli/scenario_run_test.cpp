@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/scenario.h"
+#include "scenario/scenario.h"
 #include "tests/support/list_lines.h"
 
 namespace {
@@ -22,10 +22,10 @@ std::vector<std::string> Outcomes(const std::vector<std::string>& list, const st
                                   int64_t max_steps = 100000) {
   syntax::AWL_STORE store;
   EXPECT_EQ(testing_support::LoadLines(list, store), "");
-  const cli::Scenario s = cli::ParseScenario(scenario, "s.test", true);
-  EXPECT_TRUE(s.usable()) << cli::FaultMessage(s, s.faults[0]);
+  const scenario::Scenario s = scenario::ParseScenario(scenario, "s.test", true);
+  EXPECT_TRUE(s.usable()) << scenario::FaultMessage(s, s.faults[0]);
   std::vector<std::string> out;
-  for (const cli::ScenarioTest& t : s.tests) {
+  for (const scenario::ScenarioTest& t : s.tests) {
     const cli::TestOutcome o = cli::RunTest(store, s, t, max_steps, {});
     out.push_back((o.passed() ? "PASS " : "FAIL ") + std::string(t.name));
     for (const std::string& f : o.failures) out.push_back("  " + f);

@@ -402,6 +402,25 @@ TEST(CommandLineE2e, RunEndsByAStopSignalAndLeavesNothingBehind) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"loop.awl"});
 }
 
+// A signal the caller ignored stays ignored, as shells and make leave it: SIGHUP under nohup (here the
+// shell's trap does what nohup does), and SIGINT in a script's background job, which the shell starts with
+// it ignored. The run lives through both, writing on until it has written twice as much or has ended,
+// and then ends by a SIGTERM, leaving nothing behind; had it taken either, it would have ended by it.
+TEST(CommandLineE2e, ASignalTheCallerIgnoredStaysIgnored) {
+  e2e::TempDir dir;
+  dir.Write("loop.awl", "UE0.0\n=A0.0\nBE\n");
+  const std::string written_or_ended =
+      "while [ \"$(cut -d' ' -f3 /proc/$pid/stat)\" != Z ] && "
+      "[ \"$(sed -n 's/^wchar: //p' /proc/$pid/io)\" -lt 2000000 ]; do sleep 0.01; done; ";
+  const std::string script = "trap '' HUP; " + e2e::ShellQuote(kOmrix) +
+                             " run loop.awl --steps 100000000000 --max-steps 100000000000 --vcd t.vcd & pid=$!; " +
+                             e2e::WaitUntilWritten("$pid", 1000000) + "kill -HUP $pid; kill -INT $pid; " +
+                             written_or_ended + "kill -TERM $pid; wait $pid; echo $?";
+  const auto r = RunCommand({"sh", "-c", script}, dir.path());
+  EXPECT_EQ(r.out, "143\n");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"loop.awl"});
+}
+
 // A trace as the common viewers read it: converted to FST and back with the standard tools, every value
 // is the one the run had.
 TEST(CommandLineE2e, RunTraceReadsBackThroughTheStandardConverters) {

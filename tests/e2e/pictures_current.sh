@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The pictures of the README are what omrix draws now: pictures/draw.sh of this build gives the committed
-# pictures/traffic.txt and pictures/traffic.svg byte for byte, and the README shows that text. When the
+# The pictures of the README and the guide are what omrix draws now: pictures/draw.sh of this build gives
+# the committed pictures/traffic.txt and pictures/traffic.svg byte for byte, and the guide's chapter on
+# pictures shows that text. When the
 # charts change on purpose, make pictures draws them again.
 #   pictures_current.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -22,7 +23,7 @@ done
 xmllint --noout --nonet "$scratch/traffic.svg" || fail "xmllint refuses pictures/traffic.svg"
 rsvg-convert --format=png --output="$scratch/traffic.png" "$scratch/traffic.svg" ||
   fail "rsvg-convert cannot render pictures/traffic.svg"
-# The text as one block of the README, line for line.
+# The text as one block of the guide, line for line.
 picture=$(cat "$scratch/traffic.txt")
-readme=$(cat "$src/README.md")
-[[ $readme == *"$picture"* ]] || fail "README.md does not show pictures/traffic.txt as it is"
+guide=$(cat "$src/doc/pictures.md")
+[[ $guide == *"$picture"* ]] || fail "doc/pictures.md does not show pictures/traffic.txt as it is"

@@ -1,0 +1,20 @@
+#pragma once
+// Whole numbers as users write them in arguments, in scenario files and in traces: decimal digits alone,
+// read by std::from_chars, so that a number means the same in every reader and none can overflow on its
+// way in.
+#include <cstdint>
+#include <string_view>
+
+namespace base {
+
+enum class Decimal : uint8_t {
+  kNumber,     // the value is given
+  kNotDigits,  // empty, or a byte that is no digit anywhere in it (a sign, a blank, a point)
+  kTooBig,     // digits alone, but more than the most taken
+};
+
+// The whole text as decimal digits, with nothing before, between or after them; its value when it is no
+// more than `most`, else `value` stays as it was.
+Decimal ReadDecimal(std::string_view text, uint64_t most, uint64_t& value);
+
+}  // namespace base
