@@ -43,6 +43,7 @@ struct ProveRequest {
   std::string vcd;
   bool stats = false;
   int threads = 0;  // 0: one for each core
+  prove::Engines engines = prove::Engines::kBoth;
 };
 
 // The words of an option's value, apart at blanks and commas.
@@ -113,6 +114,10 @@ constexpr Option<ProveRequest> kOptions[] = {
      }},
     {"--max-states", "N", "look at no more than N states (default 10000000)",
      [](ProveRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
+    {"--engine", kEngineNames,
+     "which engines prove: the search of every state, induction over the pass as a\n"
+     "formula, or both side by side, the first decisive answer winning (default both)",
+     [](ProveRequest& r, const Given& g) { r.engines = EngineOption(g); }},
     {"--speed", "N", "1 to 100 (default 100: 100 us a step), for a list that reads the clock",
      [](ProveRequest& r, const Given& g) { r.settings.speed = static_cast<int>(NumberOption(g, 1, 100)); }},
     {"--clock", "\"...\"", "the virtual clock at the start (default \"2026-01-05 08:00:00\", a Monday)",
@@ -160,13 +165,14 @@ CommandFiles FilesOf(ProveRequest& r) {
 
 const CommandSpec<ProveRequest> kProve = {
     kProveCommand,
-    "Answers a question about every input sequence: runs the list from a fresh controller, with every\n"
-    "combination of the free inputs in every pass and either value of the random marker M127.5 at every\n"
-    "block end, breadth first over the distinct states at the ends of passes, and prints one line: proved\n"
-    "(with the number of states), a counterexample (for --reach a witness) of the fewest passes, replayed\n"
-    "as omrix test replays it, with its values, their writers and the inputs of each pass, or why it\n"
-    "could not decide. A list that reads the clock or M127.6 is proved only up to --within passes\n"
-    "or time.\n",
+    "Answers a question about every input sequence, with every combination of the free inputs in every\n"
+    "pass and either value of the random marker M127.5 at every block end, by two engines side by side:\n"
+    "the search runs the list from a fresh controller breadth first over the distinct states at the ends\n"
+    "of passes, the induction reasons over the pass as a formula. It prints one line: proved (with the\n"
+    "number of states, or by induction with its argument), a counterexample (for --reach a witness) of\n"
+    "the fewest passes, replayed as omrix test replays it, with its values, their writers and the inputs\n"
+    "of each pass, or why it could not decide. A list that reads the clock or M127.6 is proved only up to\n"
+    "--within passes or time.\n",
     kOptions,
     [](ProveRequest& r, std::string_view list) {
       if (!r.list.empty()) throw UsageError{"one list at a time: " + r.list + " and " + std::string(list)};
@@ -223,6 +229,7 @@ ExitStatus Run(const ProveRequest& r) {
   settings.threads = r.threads > 0 ? r.threads : base::Cores();
   settings.max_states = r.max_states;
   settings.stats = r.stats;
+  settings.engines = r.engines;
   const ProveOutcome proved = RunProveBlock(*store, scenario, block, settings, trace);
   if (proved.outcome.interrupted) {
     trace_file.Abandon();
@@ -262,7 +269,7 @@ const CommandEntry kProveCommand = {
     "prove",
     "LIST.awl --always \"COND...\" | --never \"COND...\" | --reach \"COND...\" [--each-step]\n"
     "[--free \"INPUT...\"]... [--fix INPUT=VALUE]... [--set OPERAND=VALUE]... [--within N|TIME]\n"
-    "[--max-states N] [--speed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "[--max-states N] [--engine search|induction|both] [--speed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "[--counterexample FILE.test] [--vcd FILE] [--stats] [-j N]",
     "proves a property of a list for every input sequence, or gives the shortest counterexample", Main};
 

@@ -10,7 +10,7 @@
 #include "base/stop_signals.h"
 #include "cli/fault_text.h"
 #include "engine/clock.h"
-#include "prove/explore.h"
+#include "prove/engines.h"
 #include "prove/footprint.h"
 #include "scenario/headless_run.h"
 #include "scenario/operand.h"
@@ -166,7 +166,8 @@ class BlockRun {
   std::string ClockReason(const prove::Result& r) const;
   // The bound as the block gives it: "5000 passes", or "2s (5000 passes)".
   std::string Bound() const;
-  std::string Verdict(const prove::Result& r, bool& passed) const;
+  std::string Verdict(const prove::Answered& a, bool& passed) const;
+  std::string Statistics(const prove::Answered& a, double seconds) const;
 
   const syntax::AWL_STORE& store_;
   const Scenario& scenario_;
@@ -305,17 +306,41 @@ std::string BlockRun::Bound() const {
   return b_.within_micros > 0 ? b_.within_text + " (" + passes + ")" : passes;
 }
 
-// The answer of a search that found no path.
-std::string BlockRun::Verdict(const prove::Result& r, bool& passed) const {
+// How a proof was made: by the search, the states it counted; by induction, the argument.
+std::string HowProved(const prove::Result& r) {
+  const prove::Stats& s = r.stats;
+  switch (r.proof.method) {
+    case prove::Proof::Method::kSearch:
+      return s.passes == 0 ? "1 state, the start alone"
+                           : Plural(s.states, "state") + ", all reached within " + Plural(s.passes, "pass");
+    case prove::Proof::Method::kKInduction: return "k = " + Number(r.proof.k);
+    case prove::Proof::Method::kPdr: return "IC3, an invariant of " + Plural(r.proof.clauses, "clause");
+  }
+  return "";
+}
+
+// The answer of a proof that found no path.
+std::string BlockRun::Verdict(const prove::Answered& a, bool& passed) const {
+  const prove::Result& r = a.result;
   const prove::Stats& s = r.stats;
   const bool reach = b_.goal == Kind::kReach;
-  const std::string seen = s.passes == 0 ? "1 state, the start alone"
-                                         : Plural(s.states, "state") + ", all reached within " + Plural(s.passes, "pass");
+  const bool searched = r.proof.method == prove::Proof::Method::kSearch;
   switch (r.answer) {
     case prove::Answer::kNeverHit:
       passed = !reach;
-      return reach ? ": unreachable, no input sequence gets there (" + seen + ")"
-                   : ": proved for every input sequence (" + seen + ")";
+      if (reach)
+        return ": unreachable, no input sequence gets there (" + std::string(searched ? "" : "by induction, ") + HowProved(r) + ")";
+      return searched ? ": proved for every input sequence (" + HowProved(r) + ")"
+                      : ": proved by induction (" + HowProved(r) + ")";
+    case prove::Answer::kUndecided:
+      passed = false;
+      return ": not decided by induction within its limit of work: no run of up to " + Plural(s.passes, "pass") +
+             " gets there, and no argument was found";
+    case prove::Answer::kNotApplicable:
+      passed = false;
+      return ": not decided: induction does not take this list, since " +
+             (r.clock ? ClockReason(r) : std::string("it has no block end after line 1, or starts from a count outside 0 to 999")) +
+             " (--engine search or both explores it)";
     case prove::Answer::kBounded:
       passed = !reach;
       return std::string(reach ? ": not reached by any input sequence of up to " : ": holds for every input sequence of up to ") +
@@ -339,7 +364,8 @@ ProveOutcome BlockRun::Run(const TestTrace& trace, bool draw_failures) {
   ProveOutcome out;
   Ask();
   const auto started = std::chrono::steady_clock::now();
-  const prove::Result r = prove::Explore(q_.problem);
+  const prove::Answered answered = prove::Prove(q_.problem, settings_.engines);
+  const prove::Result& r = answered.result;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   TestOutcome& o = out.outcome;
   if (r.answer == prove::Answer::kInterrupted) {
@@ -377,20 +403,27 @@ ProveOutcome BlockRun::Run(const TestTrace& trace, bool draw_failures) {
     }
   } else {
     bool passed = false;
-    const std::string verdict = Goal() + Verdict(r, passed);
+    const std::string verdict = Goal() + Verdict(answered, passed);
     (passed ? o.notes : o.failures).push_back(verdict);
   }
-  if (settings_.stats) {
-    const prove::Stats& s = r.stats;
-    char figures[160];
-    std::snprintf(figures, sizeof figures, seconds < 0.1 ? "%.2f ms, peak memory %.1f MiB" : "%.3f s, peak memory %.1f MiB",
-                  seconds < 0.1 ? seconds * 1000 : seconds, static_cast<double>(s.peak_bytes) / (1024.0 * 1024.0));
-    o.notes.push_back(Where(b_.goal_line) + "statistics: " + Plural(s.states, "state") + ", " +
-                      Plural(s.transitions, "transition") + ", " + Plural(s.passes, "pass") + " deep, " + figures +
-                      ", " + Plural(s.threads, "thread") + ", keys of " + Plural(s.key_bytes, "byte") +
-                      (s.fingerprints ? " kept as 128-bit fingerprints" : " kept whole"));
-  }
+  if (settings_.stats) o.notes.push_back(Where(b_.goal_line) + "statistics: " + Statistics(answered, seconds));
   return out;
+}
+
+std::string BlockRun::Statistics(const prove::Answered& a, double seconds) const {
+  const prove::Stats& s = a.result.stats;
+  char time[32];
+  std::snprintf(time, sizeof time, seconds < 0.1 ? "%.2f ms" : "%.3f s", seconds < 0.1 ? seconds * 1000 : seconds);
+  const std::string threads = Plural(s.threads, "thread");
+  if (a.engine == prove::Engine::kInduction)
+    return "answered by induction, " + Plural(s.passes, "pass") + " looked at from the start, " +
+           Plural(a.result.work, "unit") + " of work, " + time + ", " + threads;
+  char memory[48];
+  std::snprintf(memory, sizeof memory, ", peak memory %.1f MiB", static_cast<double>(s.peak_bytes) / (1024.0 * 1024.0));
+  return std::string(settings_.engines == prove::Engines::kSearch ? "" : "answered by the search, ") +
+         Plural(s.states, "state") + ", " + Plural(s.transitions, "transition") + ", " + Plural(s.passes, "pass") +
+         " deep, " + time + memory + ", " + threads + ", keys of " + Plural(s.key_bytes, "byte") +
+         (s.fingerprints ? " kept as 128-bit fingerprints" : " kept whole");
 }
 
 std::string ClockText(int64_t seconds) {
@@ -422,6 +455,14 @@ bool RealPath(const std::string& path, std::string& real) {
 }
 
 }  // namespace
+
+prove::Engines EngineOption(const Given& given) {
+  if (given.value == "search") return prove::Engines::kSearch;
+  if (given.value == "induction") return prove::Engines::kInduction;
+  if (given.value == "both") return prove::Engines::kBoth;
+  throw UsageError{std::string(given.name) + " takes search, induction or both, not \"" +
+                   Printable(std::string(given.value), false) + "\""};
+}
 
 ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& block,
                            const ProveSettings& settings, const TestTrace& trace, bool draw_failures) {

@@ -73,6 +73,7 @@ struct TestRequest {
   std::string counterexample_dir;
   bool stats = false;
   int64_t max_states = ProveSettings{}.max_states;
+  prove::Engines engines = prove::Engines::kBoth;
   std::vector<std::string> class_lists;  // the lists of a class, once every argument is read; empty: no class
   std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
@@ -123,6 +124,10 @@ constexpr Option<TestRequest> kOptions[] = {
      [](TestRequest& r, const Given&) { r.stats = true; }},
     {"--max-states", "N", "no prove block looks at more than N states (default 10000000)",
      [](TestRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
+    {"--engine", kEngineNames,
+     "which engines prove each prove block: the search, induction, or both side by side,\n"
+     "the first decisive answer winning (default both)",
+     [](TestRequest& r, const Given& g) { r.engines = EngineOption(g); }},
     {"--jobs", "N",
      "run the tests on N threads (default: one for each core); the output, the report\n"
      "and the traces are the same for any N",
@@ -563,6 +568,7 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
   settings.threads = prove_threads_;
   settings.stats = r_.stats;
   settings.max_states = r_.max_states;
+  settings.engines = r_.engines;
   ProveOutcome proved = RunProveBlock(*plan.store, *plan.scenario, block, settings, trace, draw);
   result.outcome = std::move(proved.outcome);
   if (result.outcome.interrupted) return;  // the files go with their writers
@@ -807,7 +813,7 @@ const CommandEntry kTestCommand = {
     "test",
     "SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
     "[--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
-    "[--stats] [--max-states N] [-j N]",
+    "[--stats] [--max-states N] [--engine search|induction|both] [-j N]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

@@ -54,6 +54,8 @@ Answered Prove(const Problem& problem, Engines engines) {
     const InductionResult r = Induct(problem, footprint, work);
     out.result = ResultOf(r, work);
     if (r.answer == InductionResult::Answer::kStopped && !user_stop()) out.result.answer = Answer::kUndecided;
+    out.result.clock = footprint.clock;
+    out.result.clock_line = footprint.clock_line;
     out.engine = Engine::kInduction;
     return out;
   }
