@@ -420,8 +420,7 @@ std::string BlockRun::Statistics(const prove::Answered& a, double seconds) const
            Plural(a.result.work, "unit") + " of work, " + time + ", " + threads;
   char memory[48];
   std::snprintf(memory, sizeof memory, ", peak memory %.1f MiB", static_cast<double>(s.peak_bytes) / (1024.0 * 1024.0));
-  return std::string(settings_.engines == prove::Engines::kSearch ? "" : "answered by the search, ") +
-         Plural(s.states, "state") + ", " + Plural(s.transitions, "transition") + ", " + Plural(s.passes, "pass") +
+  return Plural(s.states, "state") + ", " + Plural(s.transitions, "transition") + ", " + Plural(s.passes, "pass") +
          " deep, " + time + memory + ", " + threads + ", keys of " + Plural(s.key_bytes, "byte") +
          (s.fingerprints ? " kept as 128-bit fingerprints" : " kept whole");
 }

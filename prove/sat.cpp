@@ -32,6 +32,8 @@ class Sat::Counter final : public CaDiCaL::Learner, public CaDiCaL::Terminator {
 
 Sat::Sat(const Aig& aig, Work& work)
     : aig_(aig), work_(work), solver_(std::make_unique<CaDiCaL::Solver>()), counter_(std::make_unique<Counter>(work)) {
+  // No messages on standard output; and no lucky guesses, which look at every variable at every call.
+  solver_->set("quiet", 1);
   solver_->set("lucky", 0);
   solver_->connect_learner(counter_.get());
   solver_->connect_terminator(counter_.get());

@@ -199,7 +199,8 @@ TEST(ProveE2e, Mistakes) {
 // A stop signal ends a long proof soon, by that signal, and leaves none of its files behind.
 TEST(ProveE2e, AStopSignalEndsAProof) {
   e2e::TempDir dir;
-  // Two counters of 16 inputs: a million states, seconds on one thread.
+  // Two counters of 16 inputs: a million states, seconds on one thread for the search (which induction
+  // proves at once).
   std::string list;
   for (const char* segment : {"0", "1"}) {
     for (int half = 0; half < 2; ++half) {
@@ -209,7 +210,7 @@ TEST(ProveE2e, AStopSignalEndsAProof) {
   }
   dir.Write("big.awl", list + "UZ1\nUZ2\n=A0.0\nBE\n");
   const std::string script = e2e::ShellQuote(OMRIX_BIN) +
-                             " prove big.awl --never 'A0.0=1 Z2>0' -j 1 --counterexample c.test --vcd c.vcd & pid=$!; "
+                             " prove big.awl --never 'A0.0=1 Z2>0' --engine search -j 1 --counterexample c.test --vcd c.vcd & pid=$!; "
                              "sleep 0.3; kill -TERM $pid; wait $pid; echo $?";
   const auto r = RunCommand({"sh", "-c", script}, dir.path());
   EXPECT_EQ(r.out, "143\n");

@@ -44,8 +44,9 @@ TEST(ProveInduction, ShiftRegistersAreProved) {
     const prove::Answered a =
         Induct(l, GoalKind::kNever, {Bit('A', 0, 0, Comparison::kEqual, 1), Bit('A', 0, 1, Comparison::kEqual, 0)});
     ASSERT_EQ(a.result.answer, Answer::kNeverHit);
-    std::printf("method %d k %d clauses %ld work %ld\n", static_cast<int>(a.result.proof.method), a.result.proof.k,
-                static_cast<long>(a.result.proof.clauses), static_cast<long>(a.result.work));
+    // Their invariant is that each bit of the first register implies the same of the second: k-induction
+    // would need as many passes as the registers have bits.
+    EXPECT_EQ(a.result.proof.method, Proof::Method::kPdr);
   }
 }
 
