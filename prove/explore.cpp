@@ -28,6 +28,10 @@ struct alignas(kCacheLine) Worker {
   LineVector<LineVector<uint64_t>> out;
   KeySet fresh;    // the new states it found in this level: a parent later than the first adds nothing
   KeySet reached;
+  // It took part in the level: a level run on one thread leaves the others' outboxes empty, and a deep,
+  // narrow search is a long row of such levels, each of which would otherwise look at every outbox.
+  bool used = false;
+  int64_t counted_bytes = 0;  // bytes() when it was last used: its buffers grow only then
   LineVector<uint64_t> key, print;
   int64_t bytes() const {
     int64_t b = tree.bytes() + fresh.bytes() + reached.bytes() + static_cast<int64_t>((key.capacity() + print.capacity()) * 8);
@@ -185,12 +189,15 @@ int64_t Search::ExpandLevel() {
   const int64_t work_before = result_.stats.transitions + result_.stats.states;
   leaves_.assign(static_cast<size_t>(n), 0);
   for (auto& w : workers_) {
+    if (!w->used) continue;
     for (auto& o : w->out) o.clear();
     w->fresh.Clear();
+    w->used = false;
   }
   pool_.Run(
       [&](int index) {
         Worker& w = *workers_[static_cast<size_t>(index)];
+        w.used = true;
         SearchSink sink(w, f_.state, seen_);
         for (;;) {
           const int64_t from = next.fetch_add(chunk);
@@ -233,8 +240,12 @@ int64_t Search::ExpandLevel() {
 
 bool Search::EnterLevel(bool root) {
   size_t candidates = 0;
-  for (const auto& w : workers_)
+  std::vector<const Worker*> used;
+  for (const auto& w : workers_) {
+    if (!w->used) continue;
+    used.push_back(w.get());
     for (const auto& o : w->out) candidates += o.size();
+  }
   const int64_t stride = Stride();
   const bool alone = candidates / static_cast<size_t>(stride) < kSharedCandidates;
   std::atomic<int> next{0};
@@ -253,7 +264,7 @@ bool Search::EnterLevel(bool root) {
   // Each shard takes the candidates that fall to it, from every worker.
   share(SeenStates::kShards, [&](int s) {
     seen_.BeginLevel(s);
-    for (const auto& w : workers_) {
+    for (const Worker* w : used) {
       const LineVector<uint64_t>& out = w->out[static_cast<size_t>(s)];
       for (size_t at = 0; at < out.size(); at += static_cast<size_t>(stride)) seen_.Offer(s, out.data() + at);
     }
@@ -288,7 +299,10 @@ bool Search::EnterLevel(bool root) {
 void Search::NoteMemory() {
   int64_t b = seen_.bytes() + static_cast<int64_t>((keys_.capacity() + next_keys_.capacity()) * 8 +
                                                    leaves_.capacity() * sizeof(uint32_t));
-  for (const auto& w : workers_) b += w->bytes();
+  for (const auto& w : workers_) {
+    if (w->used || w->counted_bytes == 0) w->counted_bytes = w->bytes();
+    b += w->counted_bytes;
+  }
   result_.stats.peak_bytes = std::max(result_.stats.peak_bytes, b);
 }
 
@@ -335,6 +349,7 @@ Result Search::Run() {
   // The start is state 0, with no parent.
   {
     Worker& w = *workers_[0];
+    w.used = true;
     Gather(f_.state, base_, PassEnd::kEnded, w.key.data());
     const uint64_t hash = seen_.Print(w.key.data(), w.print.data());
     LineVector<uint64_t>& out = w.out[static_cast<size_t>(SeenStates::ShardOf(hash))];
