@@ -1,10 +1,13 @@
 // The proof's work: passes from copied states, each with its inputs. The "transition" counter is the
 // time of one pass run to its end from one state with the inputs it read, the search's unit of work,
 // on one thread and on several; "state" the time per distinct state. Then as many one-thread proofs side
-// by side as there are cores, which share nothing.
+// by side as there are cores, which share nothing, and the two in one run, alternately, for the share of
+// what the machine gives N threads that one proof on N threads takes ("ratio"). Then the induction alone
+// and both engines side by side on the lists of tests/prove/table_lists.h.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,9 +16,11 @@
 #include "base/cores.h"
 #include "engine/compiled.h"
 #include "engine/controller.h"
+#include "prove/engines.h"
 #include "prove/explore.h"
 #include "prove/footprint.h"
 #include "syntax/store.h"
+#include "tests/prove/table_lists.h"
 #include "tests/support/list_lines.h"
 
 namespace {
@@ -93,6 +98,76 @@ void SideBySide(benchmark::State& state, const std::vector<std::string>* lines) 
   state.counters["transitions_per_s"] = benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kIsRate);
 }
 
+// N one-thread proofs side by side, then one proof on N threads, twice over: the transitions a second of
+// the one proof over those of the N together. The machine's load changes from one minute to the next;
+// measured alternately, it weighs on both alike.
+void Ratio(benchmark::State& state, const std::vector<std::string>* lines) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<Proof>> proofs;
+  for (int i = 0; i < n; ++i) {
+    proofs.push_back(std::make_unique<Proof>(*lines));
+    proofs.back()->problem.goal = Goal();
+    proofs.back()->problem.max_passes = 100;
+  }
+  Proof one(*lines);
+  one.problem.goal = Goal();
+  one.problem.max_passes = 100;
+  one.problem.threads = n;
+  double apart = 0, together = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 2; ++round) {
+      auto started = std::chrono::steady_clock::now();
+      std::vector<std::thread> threads;
+      std::vector<int64_t> counted(static_cast<size_t>(n), 0);
+      for (int i = 0; i < n; ++i)
+        threads.emplace_back([&, i] { counted[static_cast<size_t>(i)] = prove::Explore(proofs[static_cast<size_t>(i)]->problem).stats.transitions; });
+      for (std::thread& t : threads) t.join();
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      for (const int64_t c : counted) apart += static_cast<double>(c) / seconds;
+      started = std::chrono::steady_clock::now();
+      const int64_t transitions = prove::Explore(one.problem).stats.transitions;
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      together += static_cast<double>(transitions) / seconds;
+    }
+  }
+  state.counters["ratio"] = together / apart;
+  state.counters["one_proof_per_s"] = together / 2;
+  state.counters["side_by_side_per_s"] = apart / 2;
+}
+
+struct TableList {
+  std::vector<std::string> lines;
+  prove::Goal goal;
+};
+
+prove::Atom Cell(char area, int segment, int bit, int value) {
+  return {prove::Atom::Kind::kCell, static_cast<uint16_t>(engine::CellIndex(area, segment, bit)), prove::Comparison::kEqual, value};
+}
+
+const TableList kCounters16 = {prove_test::Counters(2),
+                               {prove::GoalKind::kNever, {Cell('A', 0, 0, 1), {prove::Atom::Kind::kCounter, 2, prove::Comparison::kGreater, 0}}, false}};
+const TableList kCounters32 = {prove_test::Counters(4),
+                               {prove::GoalKind::kNever, {Cell('A', 0, 0, 1), {prove::Atom::Kind::kCounter, 4, prove::Comparison::kGreater, 0}}, false}};
+const TableList kShift20 = {prove_test::ShiftRegisters(20), {prove::GoalKind::kNever, {Cell('A', 0, 0, 1), Cell('A', 0, 1, 0)}, false}};
+const TableList kShift40 = {prove_test::ShiftRegisters(40), {prove::GoalKind::kNever, {Cell('A', 0, 0, 1), Cell('A', 0, 1, 0)}, false}};
+const TableList k250 = {prove_test::Counters(2),
+                        {prove::GoalKind::kNever,
+                         {{prove::Atom::Kind::kCounter, 1, prove::Comparison::kEqual, 250}, {prove::Atom::Kind::kCounter, 2, prove::Comparison::kEqual, 250}},
+                         false}};
+
+// One engine or both on one of the lists; state.range(0) threads.
+void Engines(benchmark::State& state, const TableList* list, prove::Engines engines) {
+  Proof p(list->lines);
+  p.problem.goal = list->goal;
+  p.problem.threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const prove::Answered a = prove::Prove(p.problem, engines);
+    state.counters["proved"] = a.result.answer == prove::Answer::kNeverHit;
+    state.counters["passes"] = static_cast<double>(a.result.answer == prove::Answer::kHit ? a.result.path.inputs.size() : 0);
+    state.counters["by_induction"] = a.engine == prove::Engine::kInduction;
+  }
+}
+
 void Threads(benchmark::internal::Benchmark* b) {
   const int cores = base::Cores();
   b->Arg(1)->Arg(4);
@@ -105,6 +180,16 @@ BENCHMARK_CAPTURE(SideBySide, counters15, &kCounters)
     ->UseRealTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Ratio, counters15, &kCounters)->Arg(4)->Arg(base::Cores())->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(Engines, induction/counters16, &kCounters16, prove::Engines::kInduction)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Engines, induction/shift20, &kShift20, prove::Engines::kInduction)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Engines, induction/shift40, &kShift40, prove::Engines::kInduction)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Engines, induction/counters32, &kCounters32, prove::Engines::kInduction)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Engines, both/counters16, &kCounters16, prove::Engines::kBoth)->Arg(2)->Arg(base::Cores())->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Engines, both/shift40, &kShift40, prove::Engines::kBoth)->Arg(2)->Arg(base::Cores())->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Engines, both/counters32, &kCounters32, prove::Engines::kBoth)->Arg(2)->Arg(base::Cores())->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Engines, both/z1_z2_250, &k250, prove::Engines::kBoth)->Arg(2)->Arg(base::Cores())->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,10 @@
 namespace prove {
 namespace {
 
+// The work of a search, in units of about a tenth of a microsecond of one thread: a pass run to its end
+// and a state kept take some two each, a level some twenty-five more for its phases.
+int64_t WorkOf(int64_t transitions, int64_t states, int64_t levels) { return 2 * (transitions + states) + 25 * levels; }
+
 // Levels smaller than this are explored by the calling thread alone: sharing them costs more than it gains.
 constexpr int64_t kSharedLevel = 64;
 // Nor are fewer new candidates than this shared out for entering.
@@ -171,6 +175,7 @@ class Search {
   std::vector<uint64_t> keys_, next_keys_;  // the full keys of the level and the next, when fingerprinted
   std::vector<uint32_t> leaves_;  // passes run from each state of the level
   bool interrupted_ = false;
+  int64_t levels_ = 0;  // expanded
   Result result_;
 };
 
@@ -186,7 +191,7 @@ int64_t Search::ExpandLevel() {
   // The passes run so far in this level, for a bound of the work below what the level will have counted
   // when it ends without a hit.
   alignas(kCacheLine) std::atomic<int64_t> ran{0};
-  const int64_t work_before = result_.stats.transitions + result_.stats.states;
+  const int64_t work_before = WorkOf(result_.stats.transitions, result_.stats.states, levels_);
   leaves_.assign(static_cast<size_t>(n), 0);
   for (auto& w : workers_) {
     if (!w->used) continue;
@@ -204,7 +209,7 @@ int64_t Search::ExpandLevel() {
           if (from >= end_) return;
           const int64_t to = std::min(from + chunk, end_);
           if ((p_.stop != nullptr && p_.stop()) ||
-              (p_.enough && p_.enough(work_before + ran.load(std::memory_order_relaxed)))) {
+              (p_.enough && p_.enough(work_before + 2 * ran.load(std::memory_order_relaxed)))) {
             stopped = true;
             return;
           }
@@ -371,6 +376,7 @@ Result Search::Run() {
       break;
     }
     const int64_t hit = ExpandLevel();
+    ++levels_;
     if (interrupted_) {
       result_.answer = Answer::kInterrupted;
       break;
@@ -390,7 +396,7 @@ Result Search::Run() {
     }
   }
   NoteMemory();
-  result_.work = stats.transitions + stats.states;
+  result_.work = WorkOf(stats.transitions, stats.states, levels_);
   return result_;
 }
 

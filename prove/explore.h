@@ -82,9 +82,9 @@ struct Proof {
 struct Result {
   Answer answer = Answer::kNeverHit;
   Proof proof;  // for kNeverHit
-  // The work the answer took, in units that do not depend on the threads or the machine: for the search
-  // the passes it ran to their end and the states it kept, each about a tenth of a microsecond of one
-  // thread.
+  // The work the answer took, in units that do not depend on the threads or the machine, each about a
+  // tenth of a microsecond of one thread: for the search, worked out from the passes it ran to their end,
+  // the states it kept and the levels it explored.
   int64_t work = 0;
   Path path;  // for kHit
   Stats stats;
