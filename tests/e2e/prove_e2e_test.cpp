@@ -196,6 +196,73 @@ TEST(ProveE2e, Mistakes) {
   EXPECT_NE(r.err.find("omrix prove: no/such/c.test: cannot be written"), std::string::npos) << r.err;
 }
 
+// The engines: by default both, the induction proving at once what the search would count state by state,
+// and saying how; the same counterexample whichever engine finds it; what the induction does not take.
+TEST(ProveE2e, TheEnginesAndWhatTheirAnswersSay) {
+  e2e::TempDir dir;
+  std::string counters;
+  for (const char* segment : {"0", "1"}) {
+    for (int half = 0; half < 2; ++half) {
+      for (int bit = 0; bit < 4; ++bit) counters += "UE" + std::string(segment) + "." + std::to_string(half * 4 + bit) + "\n";
+      counters += std::string(half == 0 ? "ZV" : "ZR") + "Z" + (std::string(segment) == "0" ? "1" : "2") + "\n";
+    }
+  }
+  dir.Write("counters.awl", counters + "UZ1\nUZ2\n=A0.0\nBE\n");
+  dir.Write("latch.awl", kSetDominant);
+  dir.Write("clock.awl", "UDH8\n=A0.0\nBE\n");
+  // A million states for the search; one pass from any state for the induction.
+  auto r = RunCommand(Omrix({"prove", "counters.awl", "--never", "A0.0=1 Z2>0", "--stats"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  const std::string proved = "counters.awl: never A0.0=1 Z2>0: proved by induction (k = 1)\n";
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), proved);
+  EXPECT_NE(r.out.find("counters.awl: statistics: answered by induction, 1 pass looked at from the start, "), std::string::npos)
+      << r.out;
+  r = RunCommand(Omrix({"prove", "counters.awl", "--never", "A0.0=1 Z2>0", "--engine", "induction", "-j", "1"}), dir.path());
+  EXPECT_EQ(r.out, proved);
+  // The search alone, held to a few passes, cannot tell.
+  r = RunCommand(Omrix({"prove", "counters.awl", "--never", "A0.0=1 Z2>0", "--engine", "search", "--within", "2"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "counters.awl: never A0.0=1 Z2>0: not decided within 2 passes: 9 states explored, and runs of more passes "
+                   "reach more\n");
+  // Unreachable by an invariant: a count never above what the inputs let it reach in one pass.
+  r = RunCommand(Omrix({"prove", "counters.awl", "--reach", "A0.0=1 Z1=1", "--engine", "induction"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind("counters.awl: reach A0.0=1 Z1=1: unreachable, no input sequence gets there (by induction, ", 0), 0u)
+      << r.out;
+  // The same counterexample, to the input and the step, whichever engine finds it.
+  const std::vector<std::string> cex = {"prove", "latch.awl", "--never", "A0.0=1 E0.1=1", "--each-step", "--engine"};
+  std::vector<std::string> search = cex, induction = cex;
+  search.push_back("search");
+  induction.push_back("induction");
+  const auto by_search = RunCommand(Omrix(search), dir.path());
+  const auto by_induction = RunCommand(Omrix(induction), dir.path());
+  EXPECT_EQ(by_search.status, 1);
+  EXPECT_EQ(by_induction.status, 1);
+  EXPECT_EQ(by_induction.out, by_search.out);
+  EXPECT_NE(by_search.out.find(" failed at 0.0004 s, after step 4 (in pass 1): "), std::string::npos) << by_search.out;
+  // A list that reads the clock is the search's: its bounded answer by default, none from the induction alone.
+  r = RunCommand(Omrix({"prove", "clock.awl", "--never", "A0.0=1 A0.1=1", "--within", "3", "--engine", "induction"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "clock.awl: never A0.0=1 A0.1=1: not decided: induction does not take this list, since the list reads the "
+                   "clock at line 1 \"UDH8\" (--engine search or both explores it)\n");
+  r = RunCommand(Omrix({"prove", "clock.awl", "--never", "A0.0=1 A0.1=1", "--within", "3"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find(": holds for every input sequence of up to 3 passes, not proved: "), std::string::npos) << r.out;
+  // A prove block in omrix test takes --engine too; a word it does not know is a usage error.
+  dir.Write("c.test", "list counters.awl\n\nprove \"zero\"\n  never A0.0=1 Z2>0\n");
+  r = RunCommand(Omrix({"test", "c.test", "--engine", "induction"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Lines({"PASS zero", "  c.test:4: never A0.0=1 Z2>0: proved by induction (k = 1)", "1 passed, 0 failed"}));
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"prove", "counters.awl", "--never", "A0.0=1"}, std::vector<std::string>{"test", "c.test"}}) {
+    std::vector<std::string> args = command;
+    args.insert(args.end(), {"--engine", "guess"});
+    r = RunCommand(Omrix(args), dir.path());
+    EXPECT_EQ(r.status, 2) << command[0];
+    EXPECT_NE(r.err.find("--engine takes search, induction or both, not \"guess\""), std::string::npos) << r.err;
+  }
+}
+
 // A stop signal ends a long proof soon, by that signal, and leaves none of its files behind.
 TEST(ProveE2e, AStopSignalEndsAProof) {
   e2e::TempDir dir;
