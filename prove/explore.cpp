@@ -21,6 +21,11 @@ int64_t WorkOf(int64_t transitions, int64_t states, int64_t levels) { return 2 *
 constexpr int64_t kSharedLevel = 64;
 // Nor are fewer new candidates than this shared out for entering.
 constexpr size_t kSharedCandidates = 4096;
+// A level is explored in batches of this many parents, each batch's new states entered before the next
+// is expanded, so that the candidates held at once, some 60 bytes each, stay a few tens of MiB however
+// large the level. The batches go in the order of their parents, and so are their new states numbered:
+// the same numbers as for the level at once.
+constexpr int64_t kBatch = int64_t{1} << 16;
 
 // One thread's part of a level: its pass tree, the new states it found, shard by shard, and the states
 // its current parent's passes have reached. On cache lines of its own, since each thread writes its own
@@ -157,10 +162,11 @@ class Search {
   const uint64_t* KeyOf(int64_t id) const {
     return seen_.fingerprinted() ? keys_.data() + (id - begin_) * f_.state.words : seen_.print(id);
   }
-  // Explores the level; the least parent whose passes hit the goal, or -1.
-  int64_t ExpandLevel();
-  // Enters the new states of the level (the start alone for `root`); false when they did not all fit.
-  bool EnterLevel(bool root = false);
+  // Explores parents `from` to `to` of the level; the least whose passes hit the goal, or -1.
+  int64_t ExpandBatch(int64_t from, int64_t to);
+  // Enters the new states the parents `from` to `to` found (the start alone for `root`), their full keys
+  // into next_keys_ from `level_first` on; false when they did not all fit.
+  bool EnterBatch(int64_t from, int64_t to, int64_t level_first, bool root = false);
   void Reconstruct(int64_t parent);
   void NoteMemory();
 
@@ -179,13 +185,13 @@ class Search {
   Result result_;
 };
 
-int64_t Search::ExpandLevel() {
-  const int64_t n = end_ - begin_;
+int64_t Search::ExpandBatch(int64_t begin, int64_t end) {
+  const int64_t n = end - begin;
   const int workers = pool_.size();
   // Small pieces, a hundred microseconds or so, so that the last thread of a level ends soon after the rest.
   const int64_t chunk = std::clamp<int64_t>(n / (workers * 64), 1, 32);
   // Apart, so that taking work does not disturb the look at the least hit.
-  alignas(kCacheLine) std::atomic<int64_t> next{begin_};
+  alignas(kCacheLine) std::atomic<int64_t> next{begin};
   alignas(kCacheLine) std::atomic<int64_t> hit{INT64_MAX};
   alignas(kCacheLine) std::atomic<bool> stopped{false};
   // The passes run so far in this level, for a bound of the work below what the level will have counted
@@ -206,8 +212,8 @@ int64_t Search::ExpandLevel() {
         SearchSink sink(w, f_.state, seen_);
         for (;;) {
           const int64_t from = next.fetch_add(chunk);
-          if (from >= end_) return;
-          const int64_t to = std::min(from + chunk, end_);
+          if (from >= end) return;
+          const int64_t to = std::min(from + chunk, end);
           if ((p_.stop != nullptr && p_.stop()) ||
               (p_.enough && p_.enough(work_before + 2 * ran.load(std::memory_order_relaxed)))) {
             stopped = true;
@@ -223,7 +229,7 @@ int64_t Search::ExpandLevel() {
             sink.Begin(id);
             const int64_t before = w.tree.leaves();
             w.tree.Expand(sink);
-            leaves_[static_cast<size_t>(id - begin_)] = static_cast<uint32_t>(w.tree.leaves() - before);
+            leaves_[static_cast<size_t>(id - begin)] = static_cast<uint32_t>(w.tree.leaves() - before);
             if (sink.hit()) {
               int64_t least = hit.load();
               while (id < least && !hit.compare_exchange_weak(least, id)) {
@@ -238,12 +244,12 @@ int64_t Search::ExpandLevel() {
   interrupted_ = stopped;
   const int64_t least = hit.load();
   // The passes run up to the hit, which are the same whatever the threads did first.
-  const int64_t counted = least == INT64_MAX ? n : least - begin_ + 1;
+  const int64_t counted = least == INT64_MAX ? n : least - begin + 1;
   for (int64_t i = 0; i < counted; ++i) result_.stats.transitions += leaves_[static_cast<size_t>(i)];
   return least == INT64_MAX ? -1 : least;
 }
 
-bool Search::EnterLevel(bool root) {
+bool Search::EnterBatch(int64_t from, int64_t to, int64_t level_first, bool root) {
   size_t candidates = 0;
   std::vector<const Worker*> used;
   for (const auto& w : workers_) {
@@ -264,8 +270,8 @@ bool Search::EnterLevel(bool root) {
   };
   // The new states are numbered in slices of their parents, a slice to a thread.
   const int slices = alone ? 1 : pool_.size() * 4;
-  const uint64_t low = root ? 0 : static_cast<uint64_t>(begin_) << 32;
-  const uint64_t high = root ? UINT64_MAX : static_cast<uint64_t>(end_) << 32;
+  const uint64_t low = root ? 0 : static_cast<uint64_t>(from) << 32;
+  const uint64_t high = root ? UINT64_MAX : static_cast<uint64_t>(to) << 32;
   // Each shard takes the candidates that fall to it, from every worker.
   share(SeenStates::kShards, [&](int s) {
     seen_.BeginLevel(s);
@@ -280,24 +286,20 @@ bool Search::EnterLevel(bool root) {
   const int64_t fresh = seen_.pending();
   const int64_t added = seen_.PlanCommit(std::max<int64_t>(0, p_.max_states - first));
   const int words = f_.state.words;
-  if (seen_.fingerprinted()) next_keys_.resize(static_cast<size_t>(added * words));
+  if (seen_.fingerprinted()) next_keys_.resize(static_cast<size_t>((first + added - level_first) * words));
   std::vector<int64_t> runnable(static_cast<size_t>(slices), 0);
   share(slices, [&](int slice) {
     int64_t count = 0;  // counted apart: the counts of the slices share cache lines
     seen_.CommitSlice(slice, [&](int64_t id, const uint64_t* candidate) {
       const uint64_t* key = seen_.fingerprinted() ? candidate + 2 + seen_.print_words() : candidate + 2;
-      if (seen_.fingerprinted()) std::copy(key, key + words, next_keys_.begin() + (id - first) * words);
+      if (seen_.fingerprinted()) std::copy(key, key + words, next_keys_.begin() + (id - level_first) * words);
       if (EndOf(f_.state, key) == PassEnd::kEnded) ++count;
     });
     runnable[static_cast<size_t>(slice)] = count;
   });
   share(SeenStates::kShards, [&](int s) { seen_.Publish(s); });
   seen_.FinishCommit();
-  runnable_ = 0;
   for (const int64_t r : runnable) runnable_ += r;
-  keys_.swap(next_keys_);
-  begin_ = first;
-  end_ = first + added;
   return added == fresh;
 }
 
@@ -362,7 +364,9 @@ Result Search::Run() {
     out.push_back(hash);
     out.insert(out.end(), w.print.begin(), w.print.end());
     if (seen_.fingerprinted()) out.insert(out.end(), w.key.begin(), w.key.end());
-    EnterLevel(true);
+    EnterBatch(0, 0, 0, true);
+    keys_.swap(next_keys_);
+    end_ = 1;
   }
   Stats& stats = result_.stats;
   for (int64_t depth = 0;; ++depth) {
@@ -375,7 +379,17 @@ Result Search::Run() {
       result_.answer = f_.clock ? Answer::kBounded : Answer::kOutOfPasses;
       break;
     }
-    const int64_t hit = ExpandLevel();
+    // The level batch by batch; once the states no longer fit, the rest is expanded for a hit alone.
+    const int64_t first = seen_.size();
+    int64_t hit = -1;
+    bool fits = true;
+    runnable_ = 0;
+    next_keys_.clear();
+    for (int64_t from = begin_; from < end_ && hit < 0 && !interrupted_; from += kBatch) {
+      const int64_t to = std::min(from + kBatch, end_);
+      hit = ExpandBatch(from, to);
+      if (hit < 0 && !interrupted_ && fits) fits = EnterBatch(from, to, first);
+    }
     ++levels_;
     if (interrupted_) {
       result_.answer = Answer::kInterrupted;
@@ -387,7 +401,9 @@ Result Search::Run() {
       stats.passes = std::max<int64_t>(stats.passes, static_cast<int64_t>(result_.path.inputs.size()));
       break;
     }
-    const bool fits = EnterLevel();
+    keys_.swap(next_keys_);
+    begin_ = first;
+    end_ = seen_.size();
     stats.states = seen_.size();
     if (end_ > begin_) stats.passes = depth + 1;
     if (!fits) {
