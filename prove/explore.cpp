@@ -140,7 +140,7 @@ class Search {
       : p_(p),
         f_(FootprintOf(p.start->list(), p.goal, p.free_inputs, p.fixed_inputs)),
         base_(*p.start),
-        seen_(f_.state.words),
+        seen_(f_.state.words, p.max_states),
         pool_(std::clamp(p.threads, 1, 256)) {
     for (int w = 0; w < pool_.size(); ++w) {
       workers_.push_back(std::make_unique<Worker>(f_, p_.goal, p_.free_inputs));
