@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "prove/footprint.h"
 #include "prove/induction.h"
@@ -11,12 +12,12 @@
 namespace prove {
 namespace {
 
-Result ResultOf(const InductionResult& r, const Work& work) {
+Result ResultOf(InductionResult& r, const Work& work) {
   Result out;
   switch (r.answer) {
     case InductionResult::Answer::kHit:
       out.answer = Answer::kHit;
-      out.path = r.path;
+      out.path = std::move(r.path);
       break;
     case InductionResult::Answer::kProved:
       out.answer = Answer::kNeverHit;
@@ -27,7 +28,7 @@ Result ResultOf(const InductionResult& r, const Work& work) {
     case InductionResult::Answer::kNotApplicable: out.answer = Answer::kNotApplicable; break;
   }
   out.work = work.units;
-  out.stats.passes = r.answer == InductionResult::Answer::kHit ? static_cast<int64_t>(r.path.inputs.size()) : r.depth;
+  out.stats.passes = r.answer == InductionResult::Answer::kHit ? static_cast<int64_t>(out.path.inputs.size()) : r.depth;
   out.stats.threads = 1;
   return out;
 }
@@ -51,7 +52,7 @@ Answered Prove(const Problem& problem, Engines engines) {
   if (engines == Engines::kInduction) {
     Work work;
     work.stop = [&](int64_t units) { return user_stop() || units > problem.max_induction_work; };
-    const InductionResult r = Induct(problem, footprint, work);
+    InductionResult r = Induct(problem, footprint, work);
     out.result = ResultOf(r, work);
     if (r.answer == InductionResult::Answer::kStopped && !user_stop()) out.result.answer = Answer::kUndecided;
     out.result.clock = footprint.clock;
@@ -78,17 +79,17 @@ Answered Prove(const Problem& problem, Engines engines) {
   Problem search = problem;
   search.threads = std::max(1, problem.threads - 1);
   search.enough = [&](int64_t units) { return induction_end.load() < units; };
-  const Result searched = Explore(search);
+  Result searched = Explore(search);
   if (searched.answer != Answer::kInterrupted) {
     search_hit = searched.answer == Answer::kHit;
     search_end = searched.work;
   }
   induction.join();
 
-  const Result by_induction = ResultOf(induced, work);
+  Result by_induction = ResultOf(induced, work);
   const bool decisive = Decisive(induced.answer);
-  const auto from = [&](const Result& r, Engine e) {
-    out.result = r;
+  const auto from = [&](Result& r, Engine e) {
+    out.result = std::move(r);
     out.engine = e;
     out.result.stats.threads = std::max(1, problem.threads - 1) + 1;
     return out;

@@ -331,6 +331,8 @@ void Search::Reconstruct(int64_t parent) {
     return previous;
   };
   Path& path = result_.path;
+  path.inputs.reserve(chain.size());
+  path.random.reserve(chain.size());
   for (size_t i = 0; i + 1 < chain.size(); ++i) {
     engine::Controller& root = tree.root();
     root = base_;
@@ -413,7 +415,8 @@ Result Search::Run() {
   }
   NoteMemory();
   result_.work = WorkOf(stats.transitions, stats.states, levels_);
-  return result_;
+  // Moved, not copied: a path of a million passes is tens of MiB.
+  return std::move(result_);
 }
 
 }  // namespace
