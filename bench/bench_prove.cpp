@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/cores.h"
@@ -76,25 +77,36 @@ void Search(benchmark::State& state, const std::vector<std::string>* lines) {
       benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// As many proofs as cores side by side, each on one thread of its own: what the machine gives threads that
-// share nothing, to hold the proof on all threads against.
-void SideBySide(benchmark::State& state, const std::vector<std::string>* lines) {
-  const int n = static_cast<int>(state.range(0));
+// N proofs of the counters, each to run on one thread of its own.
+std::vector<std::unique_ptr<Proof>> Proofs(int n, const std::vector<std::string>& lines) {
   std::vector<std::unique_ptr<Proof>> proofs;
   for (int i = 0; i < n; ++i) {
-    proofs.push_back(std::make_unique<Proof>(*lines));
+    proofs.push_back(std::make_unique<Proof>(lines));
     proofs.back()->problem.goal = Goal();
     proofs.back()->problem.max_passes = 100;
   }
+  return proofs;
+}
+
+// Runs the proofs side by side, each on a thread of its own: their transitions together, and the seconds.
+std::pair<int64_t, double> RunSideBySide(const std::vector<std::unique_ptr<Proof>>& proofs) {
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  std::vector<int64_t> counted(proofs.size(), 0);
+  for (size_t i = 0; i < proofs.size(); ++i)
+    threads.emplace_back([&, i] { counted[i] = prove::Explore(proofs[i]->problem).stats.transitions; });
+  for (std::thread& t : threads) t.join();
   int64_t transitions = 0;
-  for (auto _ : state) {
-    std::vector<std::thread> threads;
-    std::vector<int64_t> counted(static_cast<size_t>(n), 0);
-    for (int i = 0; i < n; ++i)
-      threads.emplace_back([&, i] { counted[static_cast<size_t>(i)] = prove::Explore(proofs[static_cast<size_t>(i)]->problem).stats.transitions; });
-    for (std::thread& t : threads) t.join();
-    for (const int64_t c : counted) transitions += c;
-  }
+  for (const int64_t c : counted) transitions += c;
+  return {transitions, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
+}
+
+// As many proofs as cores side by side, each on one thread of its own: what the machine gives threads that
+// share nothing, to hold the proof on all threads against.
+void SideBySide(benchmark::State& state, const std::vector<std::string>* lines) {
+  const auto proofs = Proofs(static_cast<int>(state.range(0)), *lines);
+  int64_t transitions = 0;
+  for (auto _ : state) transitions += RunSideBySide(proofs).first;
   state.counters["transitions_per_s"] = benchmark::Counter(static_cast<double>(transitions), benchmark::Counter::kIsRate);
 }
 
@@ -103,12 +115,7 @@ void SideBySide(benchmark::State& state, const std::vector<std::string>* lines) 
 // measured alternately, it weighs on both alike.
 void Ratio(benchmark::State& state, const std::vector<std::string>* lines) {
   const int n = static_cast<int>(state.range(0));
-  std::vector<std::unique_ptr<Proof>> proofs;
-  for (int i = 0; i < n; ++i) {
-    proofs.push_back(std::make_unique<Proof>(*lines));
-    proofs.back()->problem.goal = Goal();
-    proofs.back()->problem.max_passes = 100;
-  }
+  const auto proofs = Proofs(n, *lines);
   Proof one(*lines);
   one.problem.goal = Goal();
   one.problem.max_passes = 100;
@@ -116,18 +123,11 @@ void Ratio(benchmark::State& state, const std::vector<std::string>* lines) {
   double apart = 0, together = 0;
   for (auto _ : state) {
     for (int round = 0; round < 2; ++round) {
-      auto started = std::chrono::steady_clock::now();
-      std::vector<std::thread> threads;
-      std::vector<int64_t> counted(static_cast<size_t>(n), 0);
-      for (int i = 0; i < n; ++i)
-        threads.emplace_back([&, i] { counted[static_cast<size_t>(i)] = prove::Explore(proofs[static_cast<size_t>(i)]->problem).stats.transitions; });
-      for (std::thread& t : threads) t.join();
-      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      for (const int64_t c : counted) apart += static_cast<double>(c) / seconds;
-      started = std::chrono::steady_clock::now();
-      const int64_t transitions = prove::Explore(one.problem).stats.transitions;
-      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      together += static_cast<double>(transitions) / seconds;
+      const auto [transitions, seconds] = RunSideBySide(proofs);
+      apart += static_cast<double>(transitions) / seconds;
+      const auto started = std::chrono::steady_clock::now();
+      const int64_t one_proof = prove::Explore(one.problem).stats.transitions;
+      together += static_cast<double>(one_proof) / std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
   }
   state.counters["ratio"] = together / apart;

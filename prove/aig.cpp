@@ -88,22 +88,13 @@ Lit Aig::EqualTo(const Word& w, int64_t value) {
   return equal;
 }
 
-Word Aig::Increment(const Word& w) {
+Word Aig::Count(const Word& w, bool up) {
+  // A carry through the ones going up, a borrow through the zeros going down.
   Word out(w.size());
   Lit carry = kTrue;
   for (size_t i = 0; i < w.size(); ++i) {
     out[i] = Xor(w[i], carry);
-    carry = And(w[i], carry);
-  }
-  return out;
-}
-
-Word Aig::Decrement(const Word& w) {
-  Word out(w.size());
-  Lit borrow = kTrue;
-  for (size_t i = 0; i < w.size(); ++i) {
-    out[i] = Xor(w[i], borrow);
-    borrow = And(Not(w[i]), borrow);
+    carry = And(up ? w[i] : Not(w[i]), carry);
   }
   return out;
 }

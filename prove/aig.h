@@ -40,9 +40,8 @@ class Aig {
   // The word compared with a number: w < value, w == value.
   Lit Less(const Word& w, int64_t value);
   Lit EqualTo(const Word& w, int64_t value);
-  // w + 1 and w - 1 (wrapping).
-  Word Increment(const Word& w);
-  Word Decrement(const Word& w);
+  // w + 1 or w - 1 (wrapping).
+  Word Count(const Word& w, bool up);
 
   bool IsInput(uint32_t node) const { return nodes_[node].left == kInputMark; }
   bool IsAnd(uint32_t node) const { return node != 0 && !IsInput(node); }

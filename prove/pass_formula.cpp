@@ -39,8 +39,8 @@ Lit Join(Aig& aig, Lit level, Lit state, Logic logic) {
 }
 
 // A count clamped as every change of one is: one up, but not above 999; one down, but not below 0.
-Word CountUp(Aig& aig, const Word& w) { return aig.Ite(aig.EqualTo(w, 999), w, aig.Increment(w)); }
-Word CountDown(Aig& aig, const Word& w) { return aig.Ite(aig.IsZero(w), w, aig.Decrement(w)); }
+Word CountUp(Aig& aig, const Word& w) { return aig.Ite(aig.EqualTo(w, 999), w, aig.Count(w, true)); }
+Word CountDown(Aig& aig, const Word& w) { return aig.Ite(aig.IsZero(w), w, aig.Count(w, false)); }
 
 Lit CompareWord(Aig& aig, const Word& w, Comparison c, int64_t value) {
   switch (c) {

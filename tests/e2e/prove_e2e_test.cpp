@@ -21,6 +21,20 @@ const std::string kSchema = std::string(SOURCE_DIR) + "/tests/e2e/junit.xsd";
 // Set after reset: with both on, A0.0 ends the pass on.
 constexpr const char* kSetDominant = "UE0.1\nRA0.0\nUE0.0\nSA0.0\nBE\n";
 
+// Two counters of 16 inputs, Z1 counted up by E0.0 to E0.3 together and down by E0.4 to E0.7, Z2 by
+// segment 1 alike; A0.0 shows both at 0. A million states, seconds on one thread for the search, which
+// induction proves at once.
+const std::string kTwoCounters = [] {
+  std::string list;
+  for (const char* segment : {"0", "1"}) {
+    for (int half = 0; half < 2; ++half) {
+      for (int bit = 0; bit < 4; ++bit) list += "UE" + std::string(segment) + "." + std::to_string(half * 4 + bit) + "\n";
+      list += std::string(half == 0 ? "ZV" : "ZR") + "Z" + (std::string(segment) == "0" ? "1" : "2") + "\n";
+    }
+  }
+  return list + "UZ1\nUZ2\n=A0.0\nBE\n";
+}();
+
 // The part of a failure message after the command: the moment, the values and the writers of the list.
 std::string WhatFailed(const std::string& message) {
   const size_t at = message.find(" failed ");
@@ -200,14 +214,7 @@ TEST(ProveE2e, Mistakes) {
 // and saying how; the same counterexample whichever engine finds it; what the induction does not take.
 TEST(ProveE2e, TheEnginesAndWhatTheirAnswersSay) {
   e2e::TempDir dir;
-  std::string counters;
-  for (const char* segment : {"0", "1"}) {
-    for (int half = 0; half < 2; ++half) {
-      for (int bit = 0; bit < 4; ++bit) counters += "UE" + std::string(segment) + "." + std::to_string(half * 4 + bit) + "\n";
-      counters += std::string(half == 0 ? "ZV" : "ZR") + "Z" + (std::string(segment) == "0" ? "1" : "2") + "\n";
-    }
-  }
-  dir.Write("counters.awl", counters + "UZ1\nUZ2\n=A0.0\nBE\n");
+  dir.Write("counters.awl", kTwoCounters);
   dir.Write("latch.awl", kSetDominant);
   dir.Write("clock.awl", "UDH8\n=A0.0\nBE\n");
   // A million states for the search; one pass from any state for the induction.
@@ -266,16 +273,7 @@ TEST(ProveE2e, TheEnginesAndWhatTheirAnswersSay) {
 // A stop signal ends a long proof soon, by that signal, and leaves none of its files behind.
 TEST(ProveE2e, AStopSignalEndsAProof) {
   e2e::TempDir dir;
-  // Two counters of 16 inputs: a million states, seconds on one thread for the search (which induction
-  // proves at once).
-  std::string list;
-  for (const char* segment : {"0", "1"}) {
-    for (int half = 0; half < 2; ++half) {
-      for (int bit = 0; bit < 4; ++bit) list += "UE" + std::string(segment) + "." + std::to_string(half * 4 + bit) + "\n";
-      list += std::string(half == 0 ? "ZV" : "ZR") + "Z" + (std::string(segment) == "0" ? "1" : "2") + "\n";
-    }
-  }
-  dir.Write("big.awl", list + "UZ1\nUZ2\n=A0.0\nBE\n");
+  dir.Write("big.awl", kTwoCounters);
   const std::string script = e2e::ShellQuote(OMRIX_BIN) +
                              " prove big.awl --never 'A0.0=1 Z2>0' --engine search -j 1 --counterexample c.test --vcd c.vcd & pid=$!; "
                              "sleep 0.3; kill -TERM $pid; wait $pid; echo $?";
