@@ -1,5 +1,6 @@
 #include "prove/aig.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -12,16 +13,42 @@ Lit Aig::Input() {
   return static_cast<Lit>(nodes_.size() - 1) << 1;
 }
 
+namespace {
+
+size_t PlaceOf(Lit a, Lit b, size_t mask) {
+  return static_cast<size_t>((uint64_t{a} * 0x9E3779B97F4A7C15ULL) ^ (uint64_t{b} * 0xC2B2AE3D27D4EB4FULL)) >> 17 & mask;
+}
+
+}  // namespace
+
+void Aig::Grow() {
+  hashed_.assign(std::max<size_t>(1024, hashed_.size() * 2), 0);
+  const size_t mask = hashed_.size() - 1;
+  for (uint32_t n = 1; n < nodes_.size(); ++n) {
+    if (IsInput(n)) continue;
+    size_t i = PlaceOf(nodes_[n].left, nodes_[n].right, mask);
+    while (hashed_[i] != 0) i = (i + 1) & mask;
+    hashed_[i] = n;
+  }
+}
+
 Lit Aig::And(Lit a, Lit b) {
   if (a > b) std::swap(a, b);
   if (a == kFalse) return kFalse;
   if (a == kTrue) return b;
   if (a == b) return a;
   if (a == Not(b)) return kFalse;
-  const uint64_t key = uint64_t{a} << 32 | b;
-  const auto [at, added] = hashed_.try_emplace(key, static_cast<uint32_t>(nodes_.size()));
-  if (added) nodes_.push_back({a, b});
-  return at->second << 1;
+  if ((gates_ + 1) * 2 > hashed_.size()) Grow();
+  const size_t mask = hashed_.size() - 1;
+  size_t i = PlaceOf(a, b, mask);
+  for (; hashed_[i] != 0; i = (i + 1) & mask) {
+    const Node& n = nodes_[hashed_[i]];
+    if (n.left == a && n.right == b) return hashed_[i] << 1;
+  }
+  hashed_[i] = static_cast<uint32_t>(nodes_.size());
+  nodes_.push_back({a, b});
+  ++gates_;
+  return hashed_[i] << 1;
 }
 
 Lit Aig::Ite(Lit c, Lit t, Lit e) {

@@ -4,7 +4,6 @@
 // so that a pass unrolled from a known state shrinks to what still depends on the inputs, and the same
 // expression built twice is one gate. Counts are words of literals, least significant bit first.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace prove {
@@ -54,8 +53,11 @@ class Aig {
   struct Node {
     Lit left, right;
   };
+  void Grow();
   std::vector<Node> nodes_;
-  std::unordered_map<uint64_t, uint32_t> hashed_;
+  // The and-gates by their inputs: node numbers in a table at most half full, 0 for none; 8 bytes a gate.
+  std::vector<uint32_t> hashed_;
+  uint32_t gates_ = 0;
 };
 
 }  // namespace prove

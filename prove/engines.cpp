@@ -33,6 +33,12 @@ Result ResultOf(InductionResult& r, const Work& work) {
   return out;
 }
 
+// The induction's work counts this many times over against the search's: the search runs on all the
+// threads it is given and gains some ten times on a machine of fifteen cores, the induction runs on one;
+// so that first in work stays near first in time, and a search that ends with no answer never waits long
+// for an induction that has none either.
+constexpr int64_t kInductionWeight = 16;
+
 bool Decisive(InductionResult::Answer a) {
   return a == InductionResult::Answer::kHit || a == InductionResult::Answer::kProved;
 }
@@ -70,11 +76,13 @@ Answered Prove(const Problem& problem, Engines engines) {
   std::atomic<int64_t> search_end{INT64_MAX}, induction_end{INT64_MAX};
   std::atomic<bool> search_hit{false};
   Work work;
-  work.stop = [&](int64_t units) { return user_stop() || search_hit.load() || search_end.load() < units; };
+  work.stop = [&](int64_t units) {
+    return user_stop() || search_hit.load() || search_end.load() / kInductionWeight < units;
+  };
   InductionResult induced;
   std::thread induction([&] {
     induced = Induct(problem, footprint, work);
-    if (Decisive(induced.answer)) induction_end = work.units;
+    if (Decisive(induced.answer)) induction_end = work.units * kInductionWeight;
   });
   Problem search = problem;
   search.threads = std::max(1, problem.threads - 1);
@@ -99,7 +107,8 @@ Answered Prove(const Problem& problem, Engines engines) {
   // Where they disagree the run wins: it is replayed by the real engine, which settles it.
   if (induced.answer == InductionResult::Answer::kHit && searched.answer == Answer::kNeverHit)
     return from(by_induction, Engine::kInduction);
-  return searched.work <= by_induction.work ? from(searched, Engine::kSearch) : from(by_induction, Engine::kInduction);
+  return searched.work <= by_induction.work * kInductionWeight ? from(searched, Engine::kSearch)
+                                                               : from(by_induction, Engine::kInduction);
 }
 
 }  // namespace prove

@@ -21,11 +21,13 @@ int64_t WorkOf(int64_t transitions, int64_t states, int64_t levels) { return 2 *
 constexpr int64_t kSharedLevel = 64;
 // Nor are fewer new candidates than this shared out for entering.
 constexpr size_t kSharedCandidates = 4096;
-// A level is explored in batches of this many parents, each batch's new states entered before the next
-// is expanded, so that the candidates held at once, some 60 bytes each, stay a few tens of MiB however
-// large the level. The batches go in the order of their parents, and so are their new states numbered:
-// the same numbers as for the level at once.
-constexpr int64_t kBatch = int64_t{1} << 16;
+// A level is explored in batches of parents, each batch's new states entered before the next is expanded,
+// so that the candidates held at once, some 40 bytes each, stay a few tens of MiB however large the level:
+// as many parents as gave about this many candidates in the batch before, within these bounds. The
+// batches go in the order of their parents, and so are their new states numbered: the same numbers as for
+// the level at once, whatever the batches.
+constexpr int64_t kBatchCandidates = int64_t{1} << 20;
+constexpr int64_t kLeastBatch = 256, kMostBatch = int64_t{1} << 16;
 
 // One thread's part of a level: its pass tree, the new states it found, shard by shard, and the states
 // its current parent's passes have reached. On cache lines of its own, since each thread writes its own
@@ -182,6 +184,7 @@ class Search {
   std::vector<uint32_t> leaves_;  // passes run from each state of the level
   bool interrupted_ = false;
   int64_t levels_ = 0;  // expanded
+  int64_t batch_ = kMostBatch;  // parents in the next batch
   Result result_;
 };
 
@@ -387,9 +390,15 @@ Result Search::Run() {
     bool fits = true;
     runnable_ = 0;
     next_keys_.clear();
-    for (int64_t from = begin_; from < end_ && hit < 0 && !interrupted_; from += kBatch) {
-      const int64_t to = std::min(from + kBatch, end_);
+    for (int64_t from = begin_, to; from < end_ && hit < 0 && !interrupted_; from = to) {
+      to = std::min(from + batch_, end_);
       hit = ExpandBatch(from, to);
+      size_t candidates = 0;
+      for (const auto& w : workers_)
+        if (w->used)
+          for (const auto& o : w->out) candidates += o.size();
+      const int64_t each = std::max<int64_t>(1, static_cast<int64_t>(candidates) / Stride() / (to - from));
+      batch_ = std::clamp(kBatchCandidates / each, kLeastBatch, kMostBatch);
       if (hit < 0 && !interrupted_ && fits) fits = EnterBatch(from, to, first);
     }
     ++levels_;

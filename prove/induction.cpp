@@ -9,6 +9,10 @@
 namespace prove {
 namespace {
 
+// The gates an unrolling grows to before it stops: some 100 MiB with the solver's clauses. Deeper
+// than that, IC3 goes on alone, in the memory of one pass and its frames.
+constexpr uint32_t kMaxUnrolledGates = 1000000;
+
 // Passes one after the other from a state: the start, for bounded model checking, or any state within
 // the counts' range, for the step of k-induction. Each new pass is asked whether it can hit the goal
 // after passes that did not; where it cannot, that is kept for the passes after it.
@@ -43,6 +47,7 @@ class Unrolling {
   }
 
   int64_t passes() const { return static_cast<int64_t>(passes_.size()); }
+  bool full() const { return aig_.size() > kMaxUnrolledGates; }
 
   // After kHit of a run from the start: the first run to the goal in the search's order.
   std::optional<Path> FirstRun(const Problem& problem);
@@ -118,7 +123,7 @@ InductionResult Induct(const Problem& problem, const Footprint& footprint, Work&
   Unrolling bmc(*formula, work, true);
   Unrolling step(*formula, work, false);
   Pdr pdr(*formula, work);
-  bool bmc_on = true, pdr_on = true;
+  bool bmc_on = true, step_on = true, pdr_on = true;
   const auto stopped = [&] {
     result.answer = work.Stop() ? InductionResult::Answer::kStopped : InductionResult::Answer::kUndecided;
     return result;
@@ -143,17 +148,22 @@ InductionResult Induct(const Problem& problem, const Footprint& footprint, Work&
         case Unrolling::Next::kNoHit: break;
       }
       result.depth = bmc.passes();
+      // No deeper: neither a run to the goal nor the base of a step beyond it can be found any more.
+      if (bmc.full()) bmc_on = step_on = false;
     }
     // k passes without a hit from any state, then one with: none, and the goal is never hit.
-    switch (step.Extend()) {
-      case Unrolling::Next::kStopped: return stopped();
-      case Unrolling::Next::kNoHit:
-      case Unrolling::Next::kNoRuns:
-        result.answer = InductionResult::Answer::kProved;
-        result.proof.method = Proof::Method::kKInduction;
-        result.proof.k = std::max(1, k);
-        return result;
-      case Unrolling::Next::kHit: break;
+    if (step_on) {
+      switch (step.Extend()) {
+        case Unrolling::Next::kStopped: return stopped();
+        case Unrolling::Next::kNoHit:
+        case Unrolling::Next::kNoRuns:
+          result.answer = InductionResult::Answer::kProved;
+          result.proof.method = Proof::Method::kKInduction;
+          result.proof.k = std::max(1, k);
+          return result;
+        case Unrolling::Next::kHit: break;
+      }
+      if (step.full()) step_on = false;
     }
     if (pdr_on) {
       switch (pdr.Step()) {
@@ -168,7 +178,7 @@ InductionResult Induct(const Problem& problem, const Footprint& footprint, Work&
         case Pdr::Status::kGoingOn: break;
       }
     }
-    if (!bmc_on && !pdr_on) return stopped();
+    if (!step_on && !pdr_on) return stopped();
   }
 }
 
