@@ -163,7 +163,7 @@ void Engines(benchmark::State& state, const TableList* list, prove::Engines engi
   for (auto _ : state) {
     const prove::Answered a = prove::Prove(p.problem, engines);
     state.counters["proved"] = a.result.answer == prove::Answer::kNeverHit;
-    state.counters["passes"] = static_cast<double>(a.result.answer == prove::Answer::kHit ? a.result.path.inputs.size() : 0);
+    state.counters["passes"] = static_cast<double>(a.result.answer == prove::Answer::kHit ? a.result.path.passes() : 0);
     state.counters["by_induction"] = a.engine == prove::Engine::kInduction;
   }
 }

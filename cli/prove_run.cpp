@@ -234,14 +234,14 @@ void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
   for (const Command& c : block_.commands) add(c, "");
   if (!q_.fixed_values.empty()) add(SetCommand(b_.fix.front().line, q_.fixed_values), "held");
   const engine::PlcMemory& start = start_.controller().memory;
-  const size_t passes = path.inputs.size();
+  const size_t passes = path.passes();
   for (size_t pass = 0; pass < passes; ++pass) {
     const bool last = pass + 1 == passes;
     std::vector<std::pair<Operand, int64_t>> sets;
     for (size_t i = 0; i < q_.free.size(); ++i) {
-      const int before = pass == 0 ? start.Cell(q_.free[i]) : path.inputs[pass - 1][i];
-      if (pass == 0 || q_.list_writes_inputs || path.inputs[pass][i] != before)
-        sets.push_back({InputBit(q_.free[i]), path.inputs[pass][i]});
+      const int before = pass == 0 ? start.Cell(q_.free[i]) : path.input(pass - 1, i);
+      if (pass == 0 || q_.list_writes_inputs || path.input(pass, i) != before)
+        sets.push_back({InputBit(q_.free[i]), path.input(pass, i)});
     }
     if (q_.list_writes_inputs && pass > 0)
       sets.insert(sets.end(), q_.fixed_values.begin(), q_.fixed_values.end());
@@ -280,11 +280,11 @@ void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
 
 std::string BlockRun::InputsOf(const prove::Path& path) const {
   std::string inputs, random;
-  for (size_t pass = 0; pass < path.inputs.size(); ++pass) {
+  for (size_t pass = 0; pass < path.passes(); ++pass) {
     std::string changed;
     for (size_t i = 0; i < q_.free.size(); ++i) {
-      if (pass > 0 && path.inputs[pass][i] == path.inputs[pass - 1][i]) continue;
-      changed += (changed.empty() ? "" : " ") + InputName(q_.free[i]) + "=" + Number(path.inputs[pass][i]);
+      if (pass > 0 && path.input(pass, i) == path.input(pass - 1, i)) continue;
+      changed += (changed.empty() ? "" : " ") + InputName(q_.free[i]) + "=" + Number(path.input(pass, i));
     }
     if (!changed.empty()) inputs += (inputs.empty() ? "; inputs from pass " : ", from pass ") + Number(pass + 1) + ": " + changed;
     const int r = path.random[pass];

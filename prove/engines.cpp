@@ -28,7 +28,7 @@ Result ResultOf(InductionResult& r, const Work& work) {
     case InductionResult::Answer::kNotApplicable: out.answer = Answer::kNotApplicable; break;
   }
   out.work = work.units;
-  out.stats.passes = r.answer == InductionResult::Answer::kHit ? static_cast<int64_t>(out.path.inputs.size()) : r.depth;
+  out.stats.passes = r.answer == InductionResult::Answer::kHit ? static_cast<int64_t>(out.path.passes()) : r.depth;
   out.stats.threads = 1;
   return out;
 }

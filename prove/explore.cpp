@@ -317,9 +317,9 @@ void Search::NoteMemory() {
 }
 
 void Search::Reconstruct(int64_t parent) {
-  std::vector<int64_t> chain;
+  std::vector<uint32_t> chain;  // state numbers are below 2^31
   for (int64_t id = parent; id != SeenStates::kNoParent; id = seen_.parent(id)) {
-    chain.push_back(id);
+    chain.push_back(static_cast<uint32_t>(id));
     if (id == 0) break;
   }
   std::reverse(chain.begin(), chain.end());
@@ -334,7 +334,8 @@ void Search::Reconstruct(int64_t parent) {
     return previous;
   };
   Path& path = result_.path;
-  path.inputs.reserve(chain.size());
+  path.free = p_.free_inputs.size();
+  path.values.reserve(chain.size() * path.free);
   path.random.reserve(chain.size());
   for (size_t i = 0; i + 1 < chain.size(); ++i) {
     engine::Controller& root = tree.root();
@@ -343,8 +344,7 @@ void Search::Reconstruct(int64_t parent) {
     FindLeaf find(f_.state, seen_, seen_.print(chain[i + 1]));
     tree.Expand(find);
     if (!find.found) return;  // cannot be; the replay of the path would tell
-    path.inputs.push_back(inputs_of(find.choice));
-    path.random.push_back(find.choice.random);
+    path.Add(inputs_of(find.choice), find.choice.random);
     key = find.key();
   }
   engine::Controller& root = tree.root();
@@ -352,8 +352,7 @@ void Search::Reconstruct(int64_t parent) {
   Scatter(f_.state, key.data(), root);
   FindHit find;
   tree.Expand(find);
-  path.inputs.push_back(inputs_of(find.choice));
-  path.random.push_back(find.steps < 0 ? find.choice.random : int8_t{-1});
+  path.Add(inputs_of(find.choice), find.steps < 0 ? find.choice.random : int8_t{-1});
   path.steps = find.steps;
 }
 
@@ -409,7 +408,7 @@ Result Search::Run() {
     if (hit >= 0) {
       result_.answer = Answer::kHit;
       Reconstruct(hit);
-      stats.passes = std::max<int64_t>(stats.passes, static_cast<int64_t>(result_.path.inputs.size()));
+      stats.passes = std::max<int64_t>(stats.passes, static_cast<int64_t>(result_.path.passes()));
       break;
     }
     keys_.swap(next_keys_);

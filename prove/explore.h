@@ -51,10 +51,27 @@ enum class Answer : uint8_t {
 
 // A run that hits the goal: the values of the free inputs in each pass, the random marker at the end of
 // each pass, and the moment in the last pass.
+// Pass after pass in one row, so that a run of a million passes with few inputs is a few MiB.
 struct Path {
-  std::vector<std::vector<uint8_t>> inputs;  // per pass, per free input (in the order of Problem::free_inputs)
-  std::vector<int8_t> random;                // per pass: M127.5 at its block end, 0 or 1; -1 where it is no choice
-  int64_t steps = -1;                        // the goal is hit this many steps into the last pass; -1: at its end
+  size_t free = 0;             // the free inputs
+  std::vector<uint8_t> values;  // per pass, per free input (in the order of Problem::free_inputs)
+  std::vector<int8_t> random;   // per pass: M127.5 at its block end, 0 or 1; -1 where it is no choice
+  int64_t steps = -1;           // the goal is hit this many steps into the last pass; -1: at its end
+
+  size_t passes() const { return random.size(); }
+  // The value of free input `i` in pass `pass`, from 0.
+  uint8_t input(size_t pass, size_t i) const { return values[pass * free + i]; }
+  void Add(const std::vector<uint8_t>& inputs, int8_t random_marker) {
+    values.insert(values.end(), inputs.begin(), inputs.end());
+    random.push_back(random_marker);
+  }
+  // Pass by pass, each a vector of the inputs.
+  std::vector<std::vector<uint8_t>> Inputs() const {
+    std::vector<std::vector<uint8_t>> inputs;
+    for (size_t pass = 0; pass < passes(); ++pass)
+      inputs.emplace_back(values.begin() + static_cast<long>(pass * free), values.begin() + static_cast<long>((pass + 1) * free));
+    return inputs;
+  }
 };
 
 struct Stats {

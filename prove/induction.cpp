@@ -81,6 +81,7 @@ std::optional<Path> Unrolling::FirstRun(const Problem& problem) {
     return true;
   };
   Path path;
+  path.free = problem.free_inputs.size();
   std::vector<uint8_t> inputs;
   for (const uint16_t cell : problem.free_inputs) inputs.push_back(problem.start->memory.Cell(cell));
   const size_t last = passes_.size() - 1;
@@ -101,10 +102,9 @@ std::optional<Path> Unrolling::FirstRun(const Problem& problem) {
       inputs[f.forks[j].input] = choose(pass.forks[j]) ? 1 : 0;
       if (stopped) break;
     }
-    path.inputs.push_back(inputs);
     int8_t random = -1;
     if (steps < 0 && formula_.random_choice()) random = choose(pass.random) ? 1 : 0;
-    path.random.push_back(random);
+    path.Add(inputs, random);
     if (t == last) path.steps = steps;
   }
   if (stopped) return std::nullopt;

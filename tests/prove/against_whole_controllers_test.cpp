@@ -82,9 +82,9 @@ bool Replays(const engine::Controller& start, const prove::Problem& p, const pro
   engine::Controller c = start;
   std::vector<uint8_t> held;
   for (const uint16_t cell : p.fixed_inputs) held.push_back(start.memory.Cell(cell));
-  for (size_t pass = 0; pass < path.inputs.size(); ++pass) {
-    const bool last = pass + 1 == path.inputs.size();
-    for (size_t i = 0; i < p.free_inputs.size(); ++i) c.memory.Cell(p.free_inputs[i]) = path.inputs[pass][i];
+  for (size_t pass = 0; pass < path.passes(); ++pass) {
+    const bool last = pass + 1 == path.passes();
+    for (size_t i = 0; i < p.free_inputs.size(); ++i) c.memory.Cell(p.free_inputs[i]) = path.input(pass, i);
     for (size_t i = 0; i < held.size(); ++i) c.memory.Cell(p.fixed_inputs[i]) = held[i];
     if (last && path.steps >= 0) {
       if (c.Run(path.steps, 1).end != engine::StepEnd::kStepped) return false;
@@ -135,7 +135,7 @@ TEST(ProveAgainstWholeControllers, TheSameAnswersOnRandomLists) {
       ++hits;
       deep += plain.hit_depth > 2;
       ASSERT_EQ(r.answer, Answer::kHit);
-      EXPECT_EQ(r.path.inputs.size(), static_cast<size_t>(plain.hit_depth));
+      EXPECT_EQ(r.path.passes(), static_cast<size_t>(plain.hit_depth));
       EXPECT_TRUE(Replays(l.start, l.problem, r.path));
     } else if (!plain.states_left) {
       EXPECT_EQ(r.answer, Answer::kNeverHit);

@@ -26,7 +26,7 @@ int Rounds() {
 }
 
 void ExpectSamePath(const prove::Path& a, const prove::Path& b) {
-  EXPECT_EQ(a.inputs, b.inputs);
+  EXPECT_EQ(a.values, b.values);
   EXPECT_EQ(a.random, b.random);
   EXPECT_EQ(a.steps, b.steps);
 }
@@ -68,7 +68,7 @@ TEST(ProveCrossCheck, TheEnginesAgreeOnRandomLists) {
     switch (searched.answer) {
       case Answer::kHit:
         ++hits;
-        deep += searched.path.inputs.size() > 3;
+        deep += searched.path.passes() > 3;
         ASSERT_EQ(induced.result.answer, Answer::kHit);
         ExpectSamePath(induced.result.path, searched.path);
         break;

@@ -57,7 +57,7 @@ TEST(ProveInduction, TheShortestRunIsTheSearchs) {
   const prove::Answered induced = prove::Prove(l.problem, prove::Engines::kInduction);
   ASSERT_EQ(searched.answer, Answer::kHit);
   ASSERT_EQ(induced.result.answer, Answer::kHit);
-  EXPECT_EQ(induced.result.path.inputs, searched.path.inputs);
+  EXPECT_EQ(induced.result.path.Inputs(), searched.path.Inputs());
   EXPECT_EQ(induced.result.path.random, searched.path.random);
   EXPECT_EQ(induced.result.path.steps, searched.path.steps);
 }
