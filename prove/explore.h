@@ -50,8 +50,8 @@ enum class Answer : uint8_t {
 };
 
 // A run that hits the goal: the values of the free inputs in each pass, the random marker at the end of
-// each pass, and the moment in the last pass.
-// Pass after pass in one row, so that a run of a million passes with few inputs is a few MiB.
+// each pass, and the moment in the last pass. Pass after pass in one row, so that a run of a million
+// passes with few inputs takes a few MiB.
 struct Path {
   size_t free = 0;             // the free inputs
   std::vector<uint8_t> values;  // per pass, per free input (in the order of Problem::free_inputs)

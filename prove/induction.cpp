@@ -23,7 +23,11 @@ class Unrolling {
   Unrolling(const PassFormula& formula, Work& work, bool from_start) : formula_(formula), sat_(aig_, work) {
     for (int b = 0; b < formula.state_bits(); ++b)
       state_.push_back(from_start ? (formula.initial()[static_cast<size_t>(b)] ? kTrue : kFalse) : aig_.Input());
-    if (!from_start) sat_.Assert(formula.Domain(aig_, state_));
+    // Any state a controller can be in: counts within their range, and no halt, after which no pass runs.
+    if (!from_start) {
+      sat_.Assert(formula.Domain(aig_, state_));
+      sat_.Assert(Not(state_[static_cast<size_t>(formula.halted_bit())]));
+    }
   }
 
   // One pass more, after those so far, which did not hit the goal and did not halt.
