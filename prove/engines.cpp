@@ -96,19 +96,18 @@ Answered Prove(const Problem& problem, Engines engines) {
 
   Result by_induction = ResultOf(induced, work);
   const bool decisive = Decisive(induced.answer);
-  const auto from = [&](Result& r, Engine e) {
-    out.result = std::move(r);
-    out.engine = e;
-    out.result.stats.threads = std::max(1, problem.threads - 1) + 1;
-    return out;
-  };
-  if (searched.answer == Answer::kInterrupted) return from(decisive ? by_induction : searched, decisive ? Engine::kInduction : Engine::kSearch);
-  if (!decisive || searched.answer == Answer::kHit) return from(searched, Engine::kSearch);
-  // Where they disagree the run wins: it is replayed by the real engine, which settles it.
-  if (induced.answer == InductionResult::Answer::kHit && searched.answer == Answer::kNeverHit)
-    return from(by_induction, Engine::kInduction);
-  return searched.work <= by_induction.work * kInductionWeight ? from(searched, Engine::kSearch)
-                                                               : from(by_induction, Engine::kInduction);
+  // The least work wins, the search's where equal; where they disagree the run wins, for it is replayed
+  // by the real engine, which settles it. Stopped from outside, the search says so.
+  bool by_search;
+  if (user_stop() || !decisive) by_search = true;
+  else if (searched.answer == Answer::kInterrupted) by_search = false;
+  else if (searched.answer == Answer::kHit) by_search = true;
+  else if (induced.answer == InductionResult::Answer::kHit && searched.answer == Answer::kNeverHit) by_search = false;
+  else by_search = searched.work <= by_induction.work * kInductionWeight;
+  out.result = std::move(by_search ? searched : by_induction);
+  out.engine = by_search ? Engine::kSearch : Engine::kInduction;
+  out.result.stats.threads = std::max(1, problem.threads - 1) + 1;
+  return out;
 }
 
 }  // namespace prove
