@@ -17,4 +17,10 @@ Decimal ReadDecimal(std::string_view text, uint64_t most, uint64_t& value) {
   return Decimal::kNumber;
 }
 
+std::string Counted(int64_t n, std::string_view noun) {
+  std::string text = std::to_string(n) + " " + std::string(noun);
+  if (n != 1) text += !noun.empty() && noun.back() == 's' ? "es" : "s";
+  return text;
+}
+
 }  // namespace base

@@ -3,6 +3,7 @@
 // read by std::from_chars, so that a number means the same in every reader and none can overflow on its
 // way in.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace base {
@@ -16,5 +17,8 @@ enum class Decimal : uint8_t {
 // The whole text as decimal digits, with nothing before, between or after them; its value when it is no
 // more than `most`, else `value` stays as it was.
 Decimal ReadDecimal(std::string_view text, uint64_t most, uint64_t& value);
+
+// A count and its noun, one or more as it says: "1 step", "2 steps", "1 pass", "3 passes".
+std::string Counted(int64_t n, std::string_view noun);
 
 }  // namespace base

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The figures of omrix from the command line, from start to exit as a user waits for them: a headless run
 # of a 12-line logic list for 100,000,000 steps, the same with its coverage and with a trace to a file, the
-# chart of that trace, the same run drawn as it goes (over its passes and over its steps), and the check of a
-# 512-line list. Each is the best of several runs, since other work on the machine only ever adds time. The
+# chart of that trace, the same run drawn as it goes (over its passes and over its steps), the chart of one
+# signal of another tool's trace of 1,000,000 signals, and the check of a 512-line list. Each is the best of several runs, since other work on the machine only ever adds time. The
 # peak memory of the chart, of a trace a tenth as long and of the whole one, comes from GNU time (Debian's
 # "time"), where it is installed.
 #
@@ -41,5 +41,12 @@ fi
 drawn=$(best "$OMRIX" run "$work/logic.awl" --steps $traced --chart)
 by_steps=$(best "$OMRIX" run "$work/logic.awl" --steps $traced --chart --chart-steps)
 echo "omrix run --chart, $traced steps: $drawn s ($(awk -v s=$traced -v t="$drawn" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second), with --chart-steps $by_steps s ($(awk -v s=$traced -v t="$by_steps" 'BEGIN { printf "%.0f", s / t / 1e6 }') million)"
+# Another tool's trace of 1,000,000 signals with identifiers of seven characters, declared from the last in
+# sort order to the first, one of them drawn: each identifier is found among the others by its hash.
+awk 'BEGIN { print "$timescale 1 ns $end"
+  for (i = 999999; i >= 0; i--) printf "$var wire 1 x%06d s%d $end\n", i, i
+  print "$enddefinitions $end"; print "#0"; print "1x000000"; print "#10"; print "0x000000" }' > "$work/wide.vcd"
+wide=$(best "$OMRIX" chart "$work/wide.vcd" s0)
+echo "omrix chart of one signal of a trace of 1,000,000 signals ($(stat -c %s "$work/wide.vcd") bytes): $wide s"
 check=$(best "$OMRIX" check "$work/long.awl")
 echo "omrix check, 512-line list: $(awk -v t="$check" 'BEGIN { printf "%.1f", t * 1000 }') ms"

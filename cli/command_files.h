@@ -4,6 +4,7 @@
 // scenario names) or another of its outputs, and every output must be writable where it will go. Inputs
 // and outputs are compared as files, by device and inode, so that a hard link, a symbolic link or
 // "./" is found out too, and by place for names that lead to no file yet.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,9 +37,30 @@ struct OutputFile {
   std::string within;
 };
 
+// Files of one kind numbered in a directory of the command's, PREFIX.N.EXTENSION, such as the traces of
+// the tests of a scenario file: declared as one, so that a million of them cost no more than one until each
+// is looked at.
+struct OutputSeries {
+  std::string prefix;     // the path before ".N": "traces/latch"
+  std::string extension;  // ".vcd"
+  std::vector<uint32_t> numbers;  // N of each file, in order
+  std::string within;     // the output directory they are written in, as OutputFile::within
+  // How messages name one: "the " + kind + " " + path + " of " + noun + " N of " + of, and as what
+  // another output would be, "the " + kind + " of " + noun + " N of " + of.
+  std::string kind;  // "trace"
+  std::string noun;  // "test"
+  std::string of;    // "latch.test (--vcd-dir)"
+  size_t at = 0;     // the number of single outputs declared before it, for the order of the check
+
+  OutputFile Member(size_t index) const;
+};
+
 struct CommandFiles {
   std::vector<InputFile> inputs;
-  std::vector<OutputFile> outputs;  // an output is compared with the inputs and with the outputs before it
+  // An output is compared with the inputs and with the outputs before it: the single ones in their order,
+  // each series where it was declared among them.
+  std::vector<OutputFile> outputs;
+  std::vector<OutputSeries> series;
 };
 
 // What keeps a command from running, as data: a clash is a usage error (status 2: "--vcd latch.awl is the

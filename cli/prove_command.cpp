@@ -39,6 +39,7 @@ struct ProveRequest {
   std::vector<std::pair<Operand, int64_t>> sets;
   RunSettings settings;
   int64_t max_states = ProveSettings{}.max_states;
+  bool within_given = false;
   std::string counterexample;
   std::string vcd;
   bool stats = false;
@@ -108,9 +109,12 @@ constexpr Option<ProveRequest> kOptions[] = {
      "look at runs of up to N passes (default 10000), or of whole passes until at least\n"
      "TIME of virtual time has passed, a number and its unit in one word: 2.5s, 300ms",
      [](ProveRequest& r, const Given& g) {
+       // As a block's second within line is a mistake.
+       if (r.within_given) throw UsageError{"--within is given already: a proof has one bound"};
        std::string error;
        if (!SetWithin(r.block, g.value, error)) Refuse(error);
        r.block.within_line = 0;
+       r.within_given = true;
      }},
     {"--max-states", "N", "look at no more than N states (default 10000000)",
      [](ProveRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
@@ -241,10 +245,15 @@ ExitStatus Run(const ProveRequest& r) {
   for (const std::string& line : proved.outcome.notes) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());
   ExitStatus status = proved.outcome.failures.empty() ? ExitStatus::kOk : ExitStatus::kFailed;
 
-  // Without a run found there is nothing to write, and no file is left.
+  // Without a run found there is nothing to write, and no file is left; one an earlier proof of the same
+  // question wrote is removed once no run gets there.
   if (!proved.found()) {
     trace_file.Abandon();
     counterexample_file.Abandon();
+    if (proved.none && !r.counterexample.empty()) {
+      const std::string said = RemoveEarlierRun(r.counterexample);
+      if (!said.empty()) std::fprintf(out, "%s\n", said.c_str());
+    }
     return status;
   }
   if (!r.vcd.empty()) {
@@ -254,7 +263,7 @@ ExitStatus Run(const ProveRequest& r) {
   if (!r.counterexample.empty()) {
     const std::string text =
         ReplayFileText(proved, ListSeenFrom(r.counterexample, r.list),
-                       "Made by omrix " + std::string(kOmrixVersion) + " prove of " + Printable(r.list, true) + ".");
+                       std::string(kMadeBy) + kOmrixVersion + " prove of " + Printable(r.list, true) + ".");
     if (!counterexample_file.Write(text) || !counterexample_file.Commit())
       status = Worse(status, CannotWrite(counterexample_file.failure()));
   }

@@ -1,15 +1,21 @@
 #include "cli/prove_run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
+#include "base/number.h"
 #include "base/shown_text.h"
 #include "base/stop_signals.h"
 #include "cli/fault_text.h"
 #include "engine/clock.h"
+#include "files/error_reason.h"
 #include "prove/engines.h"
 #include "prove/footprint.h"
 #include "scenario/headless_run.h"
@@ -19,19 +25,17 @@
 
 namespace cli {
 
-using base::Printable, base::StopRequested;
+using base::Printable, base::StopRequested, base::Counted;
 using scenario::Operand, scenario::SetValue, scenario::NameOf, scenario::Condition, scenario::ConditionText,
+    scenario::FileText, scenario::QuotedText,
     scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::kMaxCount, scenario::ProveBlock,
-    scenario::Negated, scenario::StepUnits, scenario::kMicrosPerUnit, scenario::RunSettings, scenario::HeadlessRun;
+    scenario::StepUnits, scenario::kMicrosPerUnit, scenario::RunSettings, scenario::HeadlessRun;
 
 namespace {
 
 using Kind = ProveBlock::Goal;
 
 std::string Number(int64_t n) { return std::to_string(n); }
-std::string Plural(int64_t n, const std::string& word) {
-  return Number(n) + " " + word + (n == 1 ? "" : word.back() == 's' ? "es" : "s");
-}
 std::string InputName(int cell) { return "E" + Number(cell / 8) + "." + Number(cell % 8); }
 
 // The flat cell indices of the input bits an operand names.
@@ -265,11 +269,13 @@ void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
       add(SetCommand(block_.line, {{Operand{Operand::Kind::kBit, 'M', 127, 5}, path.random[pass]}}),
           "the random marker at the end of pass " + Number(pass + 1));
   }
+  // The goal as a check that fails exactly where the goal is hit: a never where all of its conditions hold
+  // at once, an always where any of them fails; a witness of a reach passes where they all hold.
   Command expect;
-  expect.kind = Command::Kind::kExpect;
+  expect.kind = b_.goal == Kind::kNever ? Command::Kind::kExpectNot : Command::Kind::kExpect;
   expect.line = b_.goal_line;
   expect.text = b_.goal_text;
-  for (const Condition& c : b_.conditions) expect.conditions.push_back(b_.goal == Kind::kNever ? Negated(c) : c);
+  expect.conditions = b_.conditions;
   add(expect, b_.goal_text);
   out.replay.Begin(block_.name, block_.line, block_.settings);
   for (Command& c : commands) {
@@ -302,7 +308,7 @@ std::string BlockRun::ClockReason(const prove::Result& r) const {
 }
 
 std::string BlockRun::Bound() const {
-  const std::string passes = Plural(q_.problem.max_passes, "pass");
+  const std::string passes = Counted(q_.problem.max_passes, "pass");
   return b_.within_micros > 0 ? b_.within_text + " (" + passes + ")" : passes;
 }
 
@@ -310,11 +316,15 @@ std::string BlockRun::Bound() const {
 std::string HowProved(const prove::Result& r) {
   const prove::Stats& s = r.stats;
   switch (r.proof.method) {
-    case prove::Proof::Method::kSearch:
-      return s.passes == 0 ? "1 state, the start alone"
-                           : Plural(s.states, "state") + ", all reached within " + Plural(s.passes, "pass");
+    case prove::Proof::Method::kSearch: {
+      // A run that stops with nothing left to execute reaches a state in a pass that never ends.
+      const std::string states = Counted(s.states, "state");
+      return s.passes == 0  ? "1 state, the start alone"
+             : s.ended == 0 ? states + ", and no run ends its first pass"
+                            : states + ", all reached within " + Counted(s.passes, "pass");
+    }
     case prove::Proof::Method::kKInduction: return "k = " + Number(r.proof.k);
-    case prove::Proof::Method::kPdr: return "IC3, an invariant of " + Plural(r.proof.clauses, "clause");
+    case prove::Proof::Method::kPdr: return "IC3, an invariant of " + Counted(r.proof.clauses, "clause");
   }
   return "";
 }
@@ -325,6 +335,7 @@ std::string BlockRun::Verdict(const prove::Answered& a, bool& passed) const {
   const prove::Stats& s = r.stats;
   const bool reach = b_.goal == Kind::kReach;
   const bool searched = r.proof.method == prove::Proof::Method::kSearch;
+  const std::string states = Counted(s.states, "state");
   switch (r.answer) {
     case prove::Answer::kNeverHit:
       passed = !reach;
@@ -334,7 +345,7 @@ std::string BlockRun::Verdict(const prove::Answered& a, bool& passed) const {
                       : ": proved by induction (" + HowProved(r) + ")";
     case prove::Answer::kUndecided:
       passed = false;
-      return ": not decided by induction within its limit of work: no run of up to " + Plural(s.passes, "pass") +
+      return ": not decided by induction within its limit of work: no run of up to " + Counted(s.passes, "pass") +
              " gets there, and no argument was found";
     case prove::Answer::kNotApplicable:
       passed = false;
@@ -345,14 +356,14 @@ std::string BlockRun::Verdict(const prove::Answered& a, bool& passed) const {
       passed = !reach;
       return std::string(reach ? ": not reached by any input sequence of up to " : ": holds for every input sequence of up to ") +
              Bound() + ", not " + (reach ? "unreachable" : "proved") + ": " + ClockReason(r) +
-             ", so virtual time is part of every state and no state comes again (" + Plural(s.states, "state") + ")";
+             ", so virtual time is part of every state and no state comes again (" + Counted(s.states, "state") + ")";
     case prove::Answer::kOutOfPasses:
       passed = false;
-      return ": not decided within " + Bound() + ": " + Plural(s.states, "state") +
-             " explored, and runs of more passes reach more";
+      // Whether longer runs would reach new states is not known: their passes were not run.
+      return ": not decided within " + Bound() + ": " + states + " reached, longer runs not looked at";
     case prove::Answer::kOutOfStates:
       passed = false;
-      return ": not decided within the limit of " + Plural(settings_.max_states, "state") + ": explored to pass " +
+      return ": not decided within the limit of " + Counted(settings_.max_states, "state") + ": explored to pass " +
              Number(s.passes);
     default: break;
   }
@@ -402,6 +413,7 @@ ProveOutcome BlockRun::Run(const TestTrace& trace, bool draw_failures) {
       out.summary = b_.goal_text + " fails " + moment;
     }
   } else {
+    out.none = r.answer == prove::Answer::kNeverHit;
     bool passed = false;
     const std::string verdict = Goal() + Verdict(answered, passed);
     (passed ? o.notes : o.failures).push_back(verdict);
@@ -414,14 +426,14 @@ std::string BlockRun::Statistics(const prove::Answered& a, double seconds) const
   const prove::Stats& s = a.result.stats;
   char time[32];
   std::snprintf(time, sizeof time, seconds < 0.1 ? "%.2f ms" : "%.3f s", seconds < 0.1 ? seconds * 1000 : seconds);
-  const std::string threads = Plural(s.threads, "thread");
+  const std::string threads = Counted(s.threads, "thread");
   if (a.engine == prove::Engine::kInduction)
-    return "answered by induction, " + Plural(s.passes, "pass") + " looked at from the start, " +
-           Plural(a.result.work, "unit") + " of work, " + time + ", " + threads;
+    return "answered by induction, " + Counted(s.passes, "pass") + " looked at from the start, " +
+           Counted(a.result.work, "unit") + " of work, " + time + ", " + threads;
   char memory[48];
   std::snprintf(memory, sizeof memory, ", peak memory %.1f MiB", static_cast<double>(s.peak_bytes) / (1024.0 * 1024.0));
-  return Plural(s.states, "state") + ", " + Plural(s.transitions, "transition") + ", " + Plural(s.passes, "pass") +
-         " deep, " + time + memory + ", " + threads + ", keys of " + Plural(s.key_bytes, "byte") +
+  return Counted(s.states, "state") + ", " + Counted(s.transitions, "transition") + ", " + Counted(s.passes, "pass") +
+         " deep, " + time + memory + ", " + threads + ", keys of " + Counted(s.key_bytes, "byte") +
          (s.fingerprints ? " kept as 128-bit fingerprints" : " kept whole");
 }
 
@@ -471,12 +483,12 @@ ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const Scenario& scena
 std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, const std::string& comment) {
   const ScenarioTest t = proved.replay[0];
   std::string s = "# " + comment + "\n# " + proved.summary + ".\n";
-  s += "list " + list + "\n";
+  s += "list " + FileText(list) + "\n";
   const RunSettings defaults;
   if (t.settings.speed != defaults.speed) s += "speed " + Number(t.settings.speed) + "\n";
   if (t.settings.clock_start != defaults.clock_start) s += "clock " + ClockText(t.settings.clock_start) + "\n";
   if (t.settings.seed != defaults.seed) s += "seed " + std::to_string(t.settings.seed) + "\n";
-  s += "\ntest \"" + std::string(t.name) + "\"\n";
+  s += "\ntest " + QuotedText(t.name) + "\n";
   size_t i = 0;
   for (const Command& c : t.commands) {
     std::string line;
@@ -486,7 +498,8 @@ std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, 
         for (const auto& [operand, value] : c.sets) line += " " + NameOf(operand) + "=" + Number(value);
         break;
       case Command::Kind::kExpect:
-        line = "expect";
+      case Command::Kind::kExpectNot:
+        line = c.kind == Command::Kind::kExpect ? "expect" : "expect not";
         for (const Condition& condition : c.conditions) line += " " + ConditionText(condition);
         break;
       default: line = c.text; break;
@@ -512,6 +525,21 @@ std::string ListSeenFrom(const std::string& file, const std::string& list) {
   for (size_t i = common; i < a.size(); ++i) relative += "../";
   for (size_t i = common; i < b.size(); ++i) relative += b[i] + (i + 1 < b.size() ? "/" : "");
   return relative;
+}
+
+std::string RemoveEarlierRun(const std::string& path) {
+  const std::string shown = Printable(path, true);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return "";
+  char head[32] = {};
+  const size_t got = std::fread(head, 1, sizeof head, in);
+  std::fclose(in);
+  if (std::string_view(head, got).rfind("# " + std::string(kMadeBy), 0) != 0) return "";
+  if (unlink(path.c_str()) != 0)
+    return shown + ": the run of an earlier proof cannot be removed (" + files::ReasonOf(errno) + ")";
+  return shown + ": the run of an earlier proof removed, as no run gets there now";
 }
 
 bool WriteScenarioFile(const std::string& path, const std::string& text, files::WriteFailure& failure) {

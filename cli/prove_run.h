@@ -40,6 +40,9 @@ struct ProveOutcome {
   std::vector<std::string> replay_comments;
   bool found() const { return !replay.empty(); }
   std::string summary;  // "never A0.0=1 A0.1=1 fails at the end of pass 1 (step 4)", for the replay's file
+  // Every state was explored and no run gets to the goal: a run found by an earlier proof of the block
+  // is not one of this list's.
+  bool none = false;
 };
 
 // Proves `block` (a prove block of `scenario`) on the list of `store`. Any thread may call it, with
@@ -50,6 +53,10 @@ ProveOutcome RunProveBlock(const syntax::AWL_STORE& store, const scenario::Scena
                            const scenario::ScenarioTest& block, const ProveSettings& settings, const TestTrace& trace,
                            bool draw_failures = false);
 
+// How the comment of a replay's file made by a command begins, after its "# ": the mark of a file omrix
+// made, which it may remove again.
+inline constexpr std::string_view kMadeBy = "Made by omrix ";
+
 // The scenario file of a replay: a comment, its list as `list`, its settings, and the test.
 std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, const std::string& comment);
 
@@ -59,5 +66,9 @@ std::string ListSeenFrom(const std::string& file, const std::string& list);
 
 // Writes a scenario file made by a proof, as every file is written.
 bool WriteScenarioFile(const std::string& path, const std::string& text, files::WriteFailure& failure);
+
+// After a proof that found no run: removes the file an earlier proof wrote to `path`, a scenario file that
+// omrix made (its first line says so), and nothing else. What to tell the user of it, or "".
+std::string RemoveEarlierRun(const std::string& path);
 
 }  // namespace cli

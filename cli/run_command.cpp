@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/number.h"
 #include "base/paths.h"
 #include "base/shown_text.h"
 #include "base/stop_signals.h"
@@ -286,8 +287,8 @@ ExitStatus Run(const RunRequest& r) {
   ExitStatus status = ExitStatus::kOk;
   const std::string name = Printable(r.list, true);
   if (outcome.end == HeadlessRun::End::kStepLimit) {
-    std::fprintf(stderr, "omrix run: %s: stopped at the step limit of %lld steps (--max-steps)\n", name.c_str(),
-                 static_cast<long long>(r.settings.max_steps));
+    std::fprintf(stderr, "omrix run: %s: stopped at the step limit of %s (--max-steps)\n", name.c_str(),
+                 base::Counted(r.settings.max_steps, "step").c_str());
     status = ExitStatus::kFailed;
   }
   if (outcome.end == HeadlessRun::End::kHalted) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
+#include "base/number.h"
 #include "base/shown_text.h"
 #include "cli/fault_text.h"
 #include "cli/run_observers.h"
@@ -16,10 +18,10 @@
 namespace cli {
 
 using base::Printable;
-using trace::VcdTrace, trace::ChartOperand, trace::RowName, trace::kFailurePasses, trace::RunChart;
+using trace::VcdTrace, trace::ChartOperand, trace::kFailurePasses, trace::RunChart;
 using scenario::Operand, scenario::ValueOf, scenario::SetValue, scenario::NameOf, scenario::Condition,
-    scenario::Holds, scenario::Command, scenario::ScenarioTest, scenario::Scenario, scenario::SecondsText,
-    scenario::TimedChange, scenario::TimedChanges, scenario::StepUnits, scenario::RunSettings,
+    scenario::ConditionList, scenario::Holds, scenario::Command, scenario::ScenarioTest, scenario::Scenario,
+    scenario::SecondsText, scenario::TimedChange, scenario::TimedChanges, scenario::StepUnits, scenario::RunSettings,
     scenario::RunObserver, scenario::HeadlessRun;
 
 namespace {
@@ -28,6 +30,14 @@ using End = HeadlessRun::End;
 
 // How many printer bytes a failure message shows.
 constexpr size_t kBytesShown = 16;
+// How many conditions a failure names: a check of millions of them fails in a line, not in megabytes.
+constexpr size_t kConditionsShown = 10;
+
+// One number for each operand, so that many conditions on few operands are told apart cheaply.
+uint32_t KeyOf(const Operand& o) {
+  return static_cast<uint32_t>(o.kind) << 20 | static_cast<uint32_t>(o.area) << 12 |
+         static_cast<uint32_t>(o.segment) << 3 | static_cast<uint32_t>(o.bit);
+}
 
 std::string Number(int64_t n) { return std::to_string(n); }
 
@@ -67,12 +77,15 @@ class TestRunner {
   void ExpectPrinter(const Command& c);
 
   // The conditions that do not hold now, with their values and writers; empty when all hold.
-  std::string Differences(const std::vector<Condition>& conditions) const;
+  std::string Differences(const ConditionList& conditions) const { return Described(conditions, false); }
+  // Those that hold now (`holding`) or do not, so.
+  std::string Described(const ConditionList& conditions, bool holding) const;
   std::string WriterOf(const Operand& operand) const;
   std::string Moment() const;
   void Fail(const Command& c, const std::string& moment, const std::string& detail);
-  // The chart of the conditions that do not hold now, when failures are drawn and none is drawn yet.
-  void Draw(const std::vector<Condition>& conditions);
+  // The chart of the conditions that do not hold now (or, `holding`, of those that do), when failures are
+  // drawn and none is drawn yet.
+  void Draw(const ConditionList& conditions, bool holding = false);
   void BeginTrace();
 
   const syntax::AWL_STORE& store_;
@@ -129,13 +142,10 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool 
   if (also != nullptr) listeners_.Add(also);
   if (draw_failures) {
     std::vector<ChartOperand> checked_operands;
+    std::unordered_set<uint32_t> seen;
     for (const Command& c : test_.commands)
-      for (const Condition& condition : c.conditions) {
-        const ChartOperand row{false, condition.operand};
-        if (std::none_of(checked_operands.begin(), checked_operands.end(),
-                         [&](const ChartOperand& o) { return RowName(o) == RowName(row); }))
-          checked_operands.push_back(row);
-      }
+      for (const Condition& condition : c.conditions)
+        if (seen.insert(KeyOf(condition.operand)).second) checked_operands.push_back({false, condition.operand});
     if (!checked_operands.empty()) {
       recorded_.emplace(std::move(checked_operands), chart::Axis::Unit::kPass, test_.settings.speed, kFailurePasses);
       listeners_.Add(&*recorded_);
@@ -181,6 +191,13 @@ void TestRunner::Do(const Command& c) {
       }
       return;
     }
+    case Command::Kind::kExpectNot:
+      // Fails only where they hold all at once, and then every one of them is the failure.
+      if (Differences(c.conditions).empty()) {
+        Draw(c.conditions, true);
+        Fail(c, Moment(), Described(c.conditions, true));
+      }
+      return;
     case Command::Kind::kExpectPrinter: return ExpectPrinter(c);
     case Command::Kind::kExpectHalted:
       if (!run_.halted()) Fail(c, Moment(), "the list has not halted");
@@ -298,7 +315,7 @@ void TestRunner::Ended(const Command& c, End end) {
       break;
     case End::kStepLimit:
       at_limit_ = true;
-      Fail(c, Moment(), "the test reached the step limit of " + Number(max_steps_) + " steps (--max-steps)");
+      Fail(c, Moment(), "the test reached the step limit of " + base::Counted(max_steps_, "step") + " (--max-steps)");
       break;
     case End::kInterrupted: interrupted_ = true; break;
   }
@@ -333,7 +350,7 @@ void TestRunner::HoldOrUntil(const Command& c) {
     }
     if (done()) {
       if (!hold) {
-        const std::string span = c.micros > 0 ? c.time_text : Number(c.count) + (c.in_steps ? " steps" : " passes");
+        const std::string span = c.micros > 0 ? c.time_text : base::Counted(c.count, c.in_steps ? "step" : "pass");
         failure = "not within " + span + ": " + differences;
         failed_at = Moment();
         Draw(c.conditions);
@@ -365,13 +382,20 @@ void TestRunner::ExpectPrinter(const Command& c) {
   record_->ForgetPrinterBytes();
 }
 
-std::string TestRunner::Differences(const std::vector<Condition>& conditions) const {
+std::string TestRunner::Described(const ConditionList& conditions, bool holding) const {
   std::string s;
+  size_t named = 0, more = 0;
   for (const Condition& condition : conditions) {
     const int64_t value = ValueOf(run_.controller().memory, condition.operand);
-    if (Holds(condition, value)) continue;
+    if (Holds(condition, value) != holding) continue;
+    if (named == kConditionsShown) {
+      ++more;
+      continue;
+    }
+    ++named;
     s += (s.empty() ? "" : "; ") + NameOf(condition.operand) + " is " + Number(value) + ", " + WriterOf(condition.operand);
   }
+  if (more > 0) s += "; and " + Number(static_cast<int64_t>(more)) + " more";
   return s;
 }
 
@@ -422,11 +446,13 @@ void TestRunner::Fail(const Command& c, const std::string& moment, const std::st
   }
 }
 
-void TestRunner::Draw(const std::vector<Condition>& conditions) {
+void TestRunner::Draw(const ConditionList& conditions, bool holding) {
   if (!recorded_ || drawn_) return;
   std::vector<ChartOperand> failing;
+  std::unordered_set<uint32_t> seen;
   for (const Condition& condition : conditions)
-    if (!Holds(condition, ValueOf(run_.controller().memory, condition.operand)))
+    if (Holds(condition, ValueOf(run_.controller().memory, condition.operand)) == holding &&
+        seen.insert(KeyOf(condition.operand)).second)
       failing.push_back({false, condition.operand});
   drawn_ = recorded_->UpToNow(failing);
 }
@@ -448,9 +474,13 @@ TestOutcome RunTest(const syntax::AWL_STORE& store, const Scenario& scenario, co
 
 std::vector<Operand> OperandsOf(const ScenarioTest& test) {
   std::vector<Operand> operands;
+  std::unordered_set<uint32_t> seen;
+  const auto add = [&](const Operand& operand) {
+    if (seen.insert(KeyOf(operand)).second) operands.push_back(operand);
+  };
   for (const Command& c : test.commands) {
-    for (const auto& [operand, value] : c.sets) operands.push_back(operand);
-    for (const Condition& condition : c.conditions) operands.push_back(condition.operand);
+    for (const auto& [operand, value] : c.sets) add(operand);
+    for (const Condition& condition : c.conditions) add(condition.operand);
   }
   return operands;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/class_lists.h"
+#include "cli/class_stores.h"
 #include "cli/commands.h"
 #include "cli/coverage_output.h"
 #include "cli/fault_text.h"
@@ -47,7 +49,7 @@ namespace cli {
 using base::Printable, base::Shortened, base::StemOf, base::PlaceBelow, base::BesideFile, base::StopSignals,
     base::StopRequested;
 using report::ClassMatrix, report::MatrixText, report::MatrixCsv, report::Coverage, report::CaseResult,
-    report::SuiteResult, report::JunitReport;
+    report::SuiteResult, report::JunitWriter;
 using scenario::Operand, scenario::ScenarioTest, scenario::ScenarioFault, scenario::Scenario,
     scenario::ReadScenarioFile, scenario::FaultMessage, scenario::kMaxCount, scenario::RunSettings;
 
@@ -213,13 +215,11 @@ CommandFiles FilesOf(TestRequest& r) {
     files.outputs.back().directory = true;
     for (size_t p = 0; p < places.size(); ++p) {
       for (const Scenario& s : r.read) {
-        if (!s.usable()) continue;
-        for (size_t n = 1; n <= s.tests.size(); ++n) {
-          const std::string file = *dir + "/" + places[p] + PlaceBelow(s.path) + "." + std::to_string(n) + extension;
-          const std::string of = " of test " + std::to_string(n) + " of " + s.path + against(p) + " (" + option + ")";
-          files.outputs.emplace_back(file, "the " + kind + " " + file + of, "the " + kind + of);
-          files.outputs.back().within = *dir;
-        }
+        if (!s.usable() || s.tests.empty()) continue;
+        OutputSeries series{*dir + "/" + places[p] + PlaceBelow(s.path), extension, {}, *dir, kind, "test",
+                            s.path + against(p) + " (" + option + ")", files.outputs.size()};
+        for (size_t n = 1; n <= s.tests.size(); ++n) series.numbers.push_back(static_cast<uint32_t>(n));
+        files.series.push_back(std::move(series));
       }
     }
   }
@@ -231,14 +231,11 @@ CommandFiles FilesOf(TestRequest& r) {
     for (size_t p = 0; p < places.size(); ++p) {
       for (const Scenario& s : r.read) {
         if (!s.usable()) continue;
-        for (size_t n = 1; n <= s.tests.size(); ++n) {
-          if (s.tests[n - 1].prove == nullptr) continue;
-          const std::string file = dir + "/" + places[p] + PlaceBelow(s.path) + "." + std::to_string(n) + ".test";
-          const std::string of =
-              " of prove block " + std::to_string(n) + " of " + s.path + against(p) + " (--counterexample-dir)";
-          files.outputs.emplace_back(file, "the counterexample " + file + of, "the counterexample" + of);
-          files.outputs.back().within = dir;
-        }
+        OutputSeries series{dir + "/" + places[p] + PlaceBelow(s.path), ".test", {}, dir, "counterexample",
+                            "prove block", s.path + against(p) + " (--counterexample-dir)", files.outputs.size()};
+        for (size_t n = 1; n <= s.tests.size(); ++n)
+          if (s.tests[n - 1].prove != nullptr) series.numbers.push_back(static_cast<uint32_t>(n));
+        if (!series.numbers.empty()) files.series.push_back(std::move(series));
       }
     }
   }
@@ -302,6 +299,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+constexpr size_t kNoRow = ~size_t{0};
+
 // A scenario file against the list its tests run against, as planned before any test runs. A file that
 // cannot run is a plan without a store.
 struct FilePlan {
@@ -310,6 +309,9 @@ struct FilePlan {
   std::vector<ScenarioFault> faults;   // its own, and a list it names that cannot be read
   std::string list;
   const syntax::AWL_STORE* store = nullptr;  // the list, when it is usable
+  // Of a class: the row whose store the tests run against, made as they come (ClassStores); no store
+  // then.
+  size_t row = kNoRow;
   NotRun why = NotRun::kRun;
   bool shows_list = false;  // the list's faults are printed with this file, the first to name it
   std::string traces;       // DIR/PATH, before ".N.vcd"; empty: no traces
@@ -321,7 +323,7 @@ struct FilePlan {
 // A list of a class, and the plans of the usable scenario files against it, when it is usable.
 struct ClassRow {
   std::string list;
-  const syntax::AWL_STORE* store = nullptr;
+  bool usable = false;
   size_t first_plan = 0, plans = 0;
 };
 
@@ -344,7 +346,9 @@ struct JobResult {
 // What it says of the tests goes to `out`: standard output, unless the report goes there.
 class TestSession {
  public:
-  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out) {}
+  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out) {
+    if (!r.junit.empty()) junit_.emplace();
+  }
   // Reads every file and checks the lists they name, and makes the directories of the traces.
   void Plan();
   // Runs the jobs and prints what each file and test reports, in order; false when a stop signal ended it.
@@ -353,7 +357,8 @@ class TestSession {
   std::string Summary() const;
   void Worse(ExitStatus status) { status_ = cli::Worse(status_, status); }
   ExitStatus status() const { return status_; }
-  const std::vector<SuiteResult>& suites() const { return suites_; }
+  // The report as it was made, when one is asked for.
+  JunitWriter* junit() { return junit_ ? &*junit_ : nullptr; }
   const Coverage& coverage() const { return coverage_; }
   const ClassMatrix& matrix() const { return matrix_; }
 
@@ -369,6 +374,10 @@ class TestSession {
   // Removes what was made of them, after a stop signal.
   void RemoveDirectories();
   JobResult RunJob(const Job& job) const;
+  // The list a plan's tests run against: its store, or its row's in a class.
+  const syntax::AWL_STORE& StoreOf(const FilePlan& plan) const {
+    return plan.row != kNoRow ? stores_.Take(plan.row) : *plan.store;
+  }
   // A prove block's job: its proof, and the trace and the file of the run it finds.
   void Prove(const FilePlan& plan, const ScenarioTest& block, const std::string& number, bool draw,
              files::AtomicFile& trace_file, const TestTrace& trace, JobResult& result) const;
@@ -385,6 +394,8 @@ class TestSession {
   const TestRequest& r_;
   std::FILE* out_;
   CheckedLists lists_;
+  // The stores of a class's lists, taken by the jobs as they run.
+  mutable ClassStores stores_;
   std::vector<FilePlan> plans_;
   std::vector<ClassRow> rows_;
   std::vector<Job> jobs_;
@@ -393,7 +404,8 @@ class TestSession {
   std::vector<std::unique_ptr<JobResult>> results_;
   int prove_threads_ = 1;  // of each prove block: the threads the jobs leave
   std::vector<std::string> made_;  // directories made for traces, in the order they were made
-  std::vector<SuiteResult> suites_;
+  // Made as the results are printed, the cases not kept.
+  std::optional<JunitWriter> junit_;
   Coverage coverage_;
   ClassMatrix matrix_;
   ExitStatus status_ = ExitStatus::kOk;
@@ -410,10 +422,13 @@ FilePlan TestSession::PlanFile(const Scenario& scenario) {
   if (scenario.usable() && plan.list.empty()) {
     plan.list = BesideFile(path, scenario.list);
     const files::CheckedList& checked = lists_.Checked(plan.list);
-    // A list the file names and that cannot be read is a mistake of the file, at its line.
+    // A list the file names and that cannot be read is told at the file's line, and is a list that is
+    // not usable, as one given with --list is.
     if (checked.problem != files::ListFileProblem::kNone) {
       plan.faults.push_back(
           {scenario.list_line, "list " + Shortened(plan.list) + ": " + std::string(files::InPlainWords(checked.problem))});
+      plan.why = FilePlan::NotRun::kListNotUsable;
+      return plan;
     }
   }
   if (!plan.faults.empty()) {
@@ -499,14 +514,18 @@ void TestSession::PlanClass() {
     plans_.push_back(std::move(plan));
   }
   for (const std::string& list : r_.class_lists) {
-    ClassRow row{list, lists_.Store(list), plans_.size(), 0};
+    ClassRow row{list, lists_.Checked(list).usable(), plans_.size(), 0};
+    size_t tests = 0;
+    for (const Scenario& scenario : r_.read)
+      if (scenario.usable()) tests += scenario.tests.size();
+    const size_t stored = row.usable ? stores_.Add(lists_.Checked(list), tests) : kNoRow;
     for (const Scenario& scenario : r_.read) {
-      if (row.store == nullptr) break;
+      if (!row.usable) break;
       if (!scenario.usable()) continue;
       FilePlan plan;
       plan.scenario = &scenario;
       plan.list = list;
-      plan.store = row.store;
+      plan.row = stored;
       PlaceOutputs(plan);
       plan.first_job = jobs_.size();
       for (size_t t = 0; t < scenario.tests.size(); ++t) jobs_.push_back({plans_.size(), t});
@@ -552,7 +571,7 @@ JobResult TestSession::RunJob(const Job& job) const {
   }
   if (!r_.coverage.empty()) result.tally = std::make_unique<engine::LineTally>();
   result.outcome =
-      RunTest(*plan.store, *plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
+      RunTest(StoreOf(plan), *plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
   if (result.outcome.interrupted) return result;  // the trace file goes with trace_file
   if (trace.file != nullptr) {
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
@@ -569,7 +588,7 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
   settings.stats = r_.stats;
   settings.max_states = r_.max_states;
   settings.engines = r_.engines;
-  ProveOutcome proved = RunProveBlock(*plan.store, *plan.scenario, block, settings, trace, draw);
+  ProveOutcome proved = RunProveBlock(StoreOf(plan), *plan.scenario, block, settings, trace, draw);
   result.outcome = std::move(proved.outcome);
   if (result.outcome.interrupted) return;  // the files go with their writers
   if (trace.file != nullptr && !proved.found()) {
@@ -578,9 +597,13 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) result.write_failures.push_back(WriteFailureText(trace_file.failure()));
   }
+  if (proved.none && !plan.counterexamples.empty()) {
+    const std::string said = RemoveEarlierRun(plan.counterexamples + "." + number + ".test");
+    if (!said.empty()) result.outcome.notes.push_back(said);
+  }
   if (proved.found() && !plan.counterexamples.empty()) {
     const std::string path = plan.counterexamples + "." + number + ".test";
-    const std::string comment = "Made by omrix " + std::string(kOmrixVersion) + " test from prove \"" +
+    const std::string comment = std::string(kMadeBy) + kOmrixVersion + " test from prove \"" +
                                 std::string(block.name) + "\", " + Printable(plan.scenario->path, true) + ":" +
                                 std::to_string(block.line) + ".";
     files::WriteFailure failure;
@@ -591,7 +614,7 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
 
 void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
   const Scenario& scenario = *plan.scenario;
-  if (plan.why == FilePlan::NotRun::kListNotUsable) {
+  if (plan.why == FilePlan::NotRun::kListNotUsable && plan.faults.empty()) {
     if (plan.shows_list) PrintFaults(out_, lists_.Checked(plan.list));
     // In the report each fault is one error, without the line shown below it.
     for (std::string& line : FaultLines(lists_.Checked(plan.list))) suite.errors.push_back(std::move(line));
@@ -601,7 +624,7 @@ void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
   // The reader kept the first few mistakes and counted the rest in one more.
   for (const ScenarioFault& fault : plan.faults) suite.errors.push_back(FaultMessage(scenario, fault));
   for (const std::string& message : suite.errors) std::fprintf(out_, "%s\n", message.c_str());
-  Worse(ExitStatus::kUsage);
+  Worse(plan.why == FilePlan::NotRun::kListNotUsable ? ExitStatus::kListNotUsable : ExitStatus::kUsage);
 }
 
 void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite) {
@@ -622,12 +645,10 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
     DrawFailure(*outcome.chart, svg, case_result);
   }
   // Added in the order of the tests, whichever thread ran them, so that the file is the same for any number.
-  if (result.tally) coverage_.Add(plan.list, *plan.store, *result.tally);
+  if (result.tally) coverage_.Add(plan.list, StoreOf(plan), *result.tally);
   (outcome.passed() ? passed_ : failed_)++;
   if (!outcome.passed()) Worse(ExitStatus::kFailed);
-  suite.seconds += result.seconds;
-  // Kept for the report alone: a file of a million tests costs no memory for a report nobody asked for.
-  if (!r_.junit.empty()) suite.cases.push_back(std::move(case_result));
+  if (junit_) junit_->Case(suite, case_result);
 }
 
 void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result) {
@@ -652,6 +673,7 @@ bool TestSession::PrintPlan(OrderedJobs& jobs, const FilePlan& plan, SuiteResult
     PrintJob(plan, jobs_[i], *results_[i], suite);
     if (passed != nullptr) passed->push_back(results_[i]->outcome.passed());
     results_[i].reset();
+    if (plan.row != kNoRow) stores_.Done(plan.row);
     FlushNowAndThen();
   }
   return true;
@@ -663,7 +685,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     SuiteResult suite;
     suite.name = plans_[p].scenario->path;
     PrintNotRun(plans_[p], suite);
-    suites_.push_back(std::move(suite));
+    if (junit_) junit_->EndSuite(suite);
   }
   for (const ClassRow& row : rows_) {
     std::fprintf(out_, "LIST %s\n", Printable(row.list, true).c_str());
@@ -671,7 +693,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     suite.name = row.list;
     suite.of_list = true;
     ClassMatrix::Row cells{row.list, "", {}};
-    if (row.store == nullptr) {
+    if (!row.usable) {
       // A list that is not usable is a row of its own: its faults, as check prints them, and the first.
       const files::CheckedList& checked = lists_.Checked(row.list);
       PrintFaults(out_, checked);
@@ -682,7 +704,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     for (size_t p = row.first_plan; p < row.first_plan + row.plans; ++p)
       if (!PrintPlan(jobs, plans_[p], suite, &cells.passed)) return false;
     matrix_.rows.push_back(std::move(cells));
-    suites_.push_back(std::move(suite));
+    if (junit_) junit_->EndSuite(suite);
   }
   std::fprintf(out_, "\n%s", MatrixText(matrix_, static_cast<size_t>(std::max(TerminalStyle(out_).width, 1))).c_str());
   return true;
@@ -700,7 +722,7 @@ bool TestSession::RunAll() {
       suite.name = plan.scenario->path;
       if (plan.store == nullptr) PrintNotRun(plan, suite);
       if (plan.store != nullptr && !PrintPlan(jobs, plan, suite, nullptr)) return true;
-      suites_.push_back(std::move(suite));
+      if (junit_) junit_->EndSuite(suite);
     }
     return false;
   }();
@@ -792,9 +814,13 @@ ExitStatus Run(const TestRequest& r) {
   }
   std::fprintf(out, "%s\n", session.Summary().c_str());
   std::fflush(out);
-  if (!r.junit.empty() && !(report.Write(JunitReport(session.suites())) && report.Commit())) {
-    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
-    session.Worse(ExitStatus::kCannotWrite);
+  if (session.junit() != nullptr) {
+    // Cases that cannot be read back make a report that is not whole.
+    if (!session.junit()->Finish([&](std::string_view text) { return report.Write(text); })) report.MarkIncomplete();
+    if (!report.Commit()) {
+      std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
+      session.Worse(ExitStatus::kCannotWrite);
+    }
   }
   if (!r.coverage.empty() && !WriteCoverage(session.coverage(), coverage, "omrix test"))
     session.Worse(ExitStatus::kCannotWrite);

@@ -1,15 +1,17 @@
 #include "files/atomic_file.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <random>
 
 #include "files/error_reason.h"
+#include "files/hidden_names.h"
 
 namespace files {
 namespace {
@@ -17,16 +19,6 @@ namespace {
 std::atomic<bool> g_named_temporaries{false};
 
 constexpr int kTries = 100;  // names to try for a hidden file before giving up
-
-// A hidden name beside the file that no other file has yet: ".NAME.XXXXXX", the name cut so that the
-// whole stays within what a directory entry holds.
-std::string HiddenName(const std::string& name) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  std::string hidden = "." + name.substr(0, 64) + ".";
-  for (int i = 0; i < 6; ++i) hidden += kLetters[random() % (sizeof kLetters - 1)];
-  return hidden;
-}
 
 // The errors by which a file system says it has no unnamed files; any other is a real refusal.
 bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
@@ -53,6 +45,23 @@ int ProbeDirectory(int dir) {
     if (errno != EEXIST) return errno;
   }
   return EEXIST;
+}
+
+// Whether this process may rename over or remove any file whatever its owner (root as a rule).
+bool OwnsAnyFile() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (syscall(SYS_capget, &header, data) != 0) return geteuid() == 0;
+  return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// Whether the sticky bit of the directory `dir` keeps this process from replacing the file `file` in it:
+// only the file's owner or the directory's may, as in /tmp.
+bool StickyKeeps(int dir, const struct stat& file) {
+  struct stat st;
+  if (fstat(dir, &st) != 0 || (st.st_mode & S_ISVTX) == 0) return false;
+  const uid_t self = geteuid();
+  return file.st_uid != self && st.st_uid != self && !OwnsAnyFile();
 }
 
 // Gives the unnamed file `fd` the name `name` in `dir`: 0, or the errno of the refusal (EEXIST when the
@@ -119,6 +128,8 @@ bool AtomicFile::Begin(const std::string& path, const WriteRules& rules, const E
   incomplete_ = false;
   write_error_ = 0;
   written_ = 0;
+  in_place_instead_ = false;
+  held_.clear();
   failure_ = WriteFailure{};
   failure_.path = path;
   if (path.empty()) return Fail(Why::kSystem, ENOENT);
@@ -213,18 +224,31 @@ bool AtomicFile::BeginReplace(const std::string& path, const struct stat& found,
     target_ = writable;
     return probe || Stage(0600);
   }
-  close(writable);
+  return Replaceable(here, writable, probe);
+}
+
+bool AtomicFile::Replaceable(const struct stat& here, int writable, bool probe) {
+  using Why = WriteFailure::Why;
   route_ = Route::kReplace;
-  if (probe) {
-    if (const int error = ProbeDirectory(dir_)) return Fail(Why::kSystem, error);
+  // Found out now, not by the rename at the end, after the whole content was made.
+  const int refused = StickyKeeps(dir_, here) ? EPERM : probe ? ProbeDirectory(dir_) : StageIn(dir_, 0600);
+  if (refused == 0) {
+    close(writable);
+    if (probe) return true;
+    // Keeping the owner needs the rights to give a file away; the group may still be one of the user's.
+    if (fchown(fd_, here.st_uid, here.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), here.st_gid) != 0) {
+    }
+    if (fchmod(fd_, here.st_mode & 07777) != 0) return Fail(Why::kSystem, errno);
     return true;
   }
-  if (!Stage(0600)) return false;
-  // Keeping the owner needs the rights to give a file away; the group may still be one of the user's.
-  if (fchown(fd_, here.st_uid, here.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), here.st_gid) != 0) {
+  if (rules_.in_place_when_not_replaceable && (refused == EACCES || refused == EPERM)) {
+    route_ = Route::kRewriteInPlace;
+    target_ = writable;
+    in_place_instead_ = true;
+    return true;
   }
-  if (fchmod(fd_, here.st_mode & 07777) != 0) return Fail(Why::kSystem, errno);
-  return true;
+  close(writable);
+  return Fail(Why::kSystem, refused);
 }
 
 bool AtomicFile::Stage(unsigned mode) {
@@ -274,7 +298,13 @@ ssize_t AtomicFile::StreamWrite(void* cookie, const char* data, size_t size) {
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
-  if (fd_ < 0 || write_error_ != 0) return false;
+  if (write_error_ != 0) return false;
+  if (in_place_instead_) {
+    held_.append(bytes);
+    written_ += bytes.size();
+    return true;
+  }
+  if (fd_ < 0) return false;
   while (!bytes.empty()) {
     const ssize_t n = write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -340,20 +370,29 @@ bool AtomicFile::CopyIntoTarget(int& error) {
   const off_t size = static_cast<off_t>(written_);
   if (size > 0 && fallocate(target_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
     return (error = errno), false;
-  char buffer[65536];
-  for (off_t at = 0; at < size;) {
-    const ssize_t got = pread(fd_, buffer, sizeof buffer, at);
-    if (got <= 0) return (error = got < 0 ? errno : EIO), false;
-    for (ssize_t put = 0; put < got;) {
-      const ssize_t n = pwrite(target_, buffer + put, static_cast<size_t>(got - put), at + put);
+  const auto put = [&](const char* bytes, size_t count, off_t at) {
+    for (size_t done = 0; done < count;) {
+      const ssize_t n = pwrite(target_, bytes + done, count - done, at + static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         failure_.damaged = true;
         return (error = n < 0 ? errno : EIO), false;
       }
-      put += n;
+      done += static_cast<size_t>(n);
     }
-    at += got;
+    return true;
+  };
+  if (in_place_instead_) {
+    // All of it in one write, so that the file is part old and part new for as short a time as can be.
+    if (!put(held_.data(), held_.size(), 0)) return false;
+  } else {
+    char buffer[65536];
+    for (off_t at = 0; at < size;) {
+      const ssize_t got = pread(fd_, buffer, sizeof buffer, at);
+      if (got <= 0) return (error = got < 0 ? errno : EIO), false;
+      if (!put(buffer, static_cast<size_t>(got), at)) return false;
+      at += got;
+    }
   }
   if (ftruncate(target_, size) != 0) {
     failure_.damaged = true;
@@ -406,6 +445,8 @@ void AtomicFile::Release() {
   if (dir_ >= 0) close(dir_);
   fd_ = target_ = dir_ = -1;
   temp_.clear();
+  held_.clear();
+  held_.shrink_to_fit();
   name_.clear();
   unnamed_ = false;
   route_ = Route::kNone;

@@ -10,12 +10,14 @@
 // - A plain file appears whole or not at all. The content goes to an unnamed file in the same directory,
 //   which takes the name only once it is complete, so a write that fails or is interrupted, even by
 //   SIGKILL, leaves nothing behind and the old file as it was. Where the file system has no unnamed files,
-//   a hidden one (.NAME.XXXXXX) stands in, which only a SIGKILL can leave behind. The new file keeps the
+//   a hidden one stands in (hidden_names.h), which only a SIGKILL can leave behind. The new file keeps the
 //   old one's permission bits and, where the user may set them, its owner and group. A symbolic link is
 //   followed and the file it leads to is replaced, the link stays. A file with more than one name (hard
 //   links) is rewritten in place once its whole new content is ready, so that every name sees it. A file
 //   the user may not write is refused ("Permission denied") as a redirection refuses it, although
-//   replacing it would need only the directory's permission.
+//   replacing it would need only the directory's permission. One the directory does not let this user
+//   replace (no new file can be made there, or its sticky bit keeps another user's file) is refused
+//   likewise, unless the rules say to write it in place then.
 //
 // What differs between kinds of file (whether the disk must have it before the commit ends, whether "-"
 // is standard output) is a set of rules, and what the name must lead to is said by the caller.
@@ -33,12 +35,16 @@ struct WriteRules {
   bool synced;
   // "-" is standard output; without this it is a file of that name.
   bool standard_output;
+  // A plain file the user may write but the directory does not let them replace is written over in
+  // place, its whole new content at once from memory, rather than refused: for small files whose content
+  // would be lost otherwise. The one case where a failure can leave the file part old and part new.
+  bool in_place_when_not_replaceable;
 };
 
 // A trace, a report, a chart: made again by running again, so a run does not wait for the disk.
-inline constexpr WriteRules kOutputRules{false, true};
+inline constexpr WriteRules kOutputRules{false, true, false};
 // A list rewritten after corrections, which may be the only copy of the user's work.
-inline constexpr WriteRules kListRules{true, false};
+inline constexpr WriteRules kListRules{true, false, true};
 
 // What the name must lead to: checked when the file is opened, and again just before the new content
 // takes the old content's place.
@@ -103,6 +109,9 @@ class AtomicFile {
   const WriteFailure& failure() const { return failure_; }
   // The content goes to standard output, so whatever else would go there must go elsewhere.
   bool to_standard_output() const { return route_ == Route::kStandardOutput; }
+  // The file could not be replaced and its content was written over in place (see WriteRules): from the
+  // opening on, and after the commit that did it.
+  bool in_place_instead() const { return in_place_instead_; }
 
  private:
   enum class Route : uint8_t { kNone, kStandardOutput, kInPlace, kReplace, kNew, kNewOnly, kRewriteInPlace };
@@ -115,6 +124,8 @@ class AtomicFile {
   bool BeginReplace(const std::string& path, const struct stat& found, bool probe);
   bool BeginNew(const std::string& path, bool only);
   bool OpenDirectory(const std::string& directory);
+  // Makes ready to replace the file `here`, refusing or rewriting in place where that cannot be done.
+  bool Replaceable(const struct stat& here, int writable, bool probe);
   // Makes the file the content goes to before it takes its name, with these permission bits.
   bool Stage(unsigned mode);
   // The same in the directory `dir`: 0, or the errno of the refusal.
@@ -134,6 +145,8 @@ class AtomicFile {
   std::string name_;   // the file's name in it
   int fd_ = -1;        // where the content is written
   int target_ = -1;    // a file rewritten in place
+  bool in_place_instead_ = false;  // rewritten in place for want of a way to replace it
+  std::string held_;   // its content, which waits in memory, not in a file
   bool unnamed_ = false;  // fd_ is an unnamed file, to be linked into the directory
   std::string temp_;   // otherwise fd_'s hidden name in the directory, when it has one
   std::FILE* stream_ = nullptr;

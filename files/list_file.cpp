@@ -53,15 +53,37 @@ void CloseListFile(ListReader& reader) {
   reader = ListReader{};
 }
 
+namespace {
+
+// The next byte, or EOF at the end and at the bound: a byte beyond it makes the file too big.
+int Next(ListReader& reader) {
+  if (reader.too_big) return EOF;
+  const int c = std::getc(reader.file);
+  if (c == EOF) return EOF;
+  if (reader.bytes == kMaxListBytes) {
+    reader.too_big = true;
+    return EOF;
+  }
+  ++reader.bytes;
+  return c;
+}
+
+void Unread(ListReader& reader, int c) {
+  std::ungetc(c, reader.file);
+  --reader.bytes;
+}
+
+}  // namespace
+
 bool AtEnd(ListReader& reader) {
   if (reader.ended || reader.file == nullptr) return true;
-  const int c = std::getc(reader.file);
+  const int c = Next(reader);
   if (c == EOF) return true;
   if (c == kCtrlZ) {
     reader.ended = true;
     return true;
   }
-  std::ungetc(c, reader.file);
+  Unread(reader, c);
   return false;
 }
 
@@ -69,15 +91,15 @@ syntax::AWTYP ReadListLine(ListReader& reader) {
   syntax::AWTYP line;
   if (reader.ended || reader.file == nullptr) return line;
   for (;;) {
-    const int c = std::getc(reader.file);
+    const int c = Next(reader);
     if (c == EOF || c == '\n') break;
     if (c == kCtrlZ) {
       reader.ended = true;
       break;
     }
     if (c == '\r') {
-      const int next = std::getc(reader.file);
-      if (next != '\n' && next != EOF) std::ungetc(next, reader.file);
+      const int next = Next(reader);
+      if (next != '\n' && next != EOF) Unread(reader, next);
       break;
     }
     line.push_back(static_cast<char>(c));
@@ -85,15 +107,24 @@ syntax::AWTYP ReadListLine(ListReader& reader) {
   return line;
 }
 
-int CountListLines(ListReader& reader, int limit) {
+ListFileProblem MeasureListFile(ListReader& reader) {
   int lines = 0;
-  while (lines <= limit && !AtEnd(reader)) {
+  while (lines <= syntax::kAwlSize && !AtEnd(reader)) {
     ReadListLine(reader);
     ++lines;
   }
+  ListFileProblem problem = ListFileProblem::kNone;
+  if (std::ferror(reader.file)) problem = ListFileProblem::kCannotRead;
+  else if (reader.too_big) problem = ListFileProblem::kTooBig;
+  else if (lines > syntax::kAwlSize) problem = ListFileProblem::kTooManyLines;
   std::rewind(reader.file);
-  reader.ended = false;
-  return lines;
+  reader.ended = reader.too_big = false;
+  reader.bytes = 0;
+  return problem;
+}
+
+bool ReadFailed(const ListReader& reader) {
+  return reader.too_big || (reader.file != nullptr && std::ferror(reader.file) != 0);
 }
 
 ListFileLines ReadListFile(const std::string& path) {
@@ -101,15 +132,15 @@ ListFileLines ReadListFile(const std::string& path) {
   ListReader reader;
   out.problem = OpenListFile(path, reader);
   if (out.problem != ListFileProblem::kNone) return out;
-  if (CountListLines(reader, syntax::kAwlSize) > syntax::kAwlSize) {
-    out.problem = ListFileProblem::kTooManyLines;
-  } else {
+  out.problem = MeasureListFile(reader);
+  if (out.problem == ListFileProblem::kNone) {
     while (!AtEnd(reader) && out.lines.size() <= static_cast<size_t>(syntax::kAwlSize))
       out.lines.push_back(ReadListLine(reader));
+    // A file that grew past the store or the bound while it was read is refused the same way.
     if (std::ferror(reader.file)) out.problem = ListFileProblem::kCannotRead;
+    else if (reader.too_big) out.problem = ListFileProblem::kTooBig;
+    else if (out.lines.size() > static_cast<size_t>(syntax::kAwlSize)) out.problem = ListFileProblem::kTooManyLines;
   }
-  // A file that grew past the store while it was read is refused the same way.
-  if (out.lines.size() > static_cast<size_t>(syntax::kAwlSize)) out.problem = ListFileProblem::kTooManyLines;
   if (out.problem != ListFileProblem::kNone) out.lines.clear();
   CloseListFile(reader);
   return out;
@@ -126,6 +157,9 @@ std::string_view InPlainWords(ListFileProblem problem) {
     case ListFileProblem::kCannotOpen: return "cannot be opened";
     case ListFileProblem::kCannotRead: return "cannot be read";
     case ListFileProblem::kTooManyLines: return "has more than 512 lines";
+    case ListFileProblem::kTooBig:
+      static_assert(kMaxListBytes == 4194304);
+      return "has more than 4194304 bytes";
   }
   return "";
 }

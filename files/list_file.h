@@ -2,7 +2,9 @@
 // Reading a statement-list file: it is opened only when it is a plain file that can be read (a directory,
 // a device or a pipe could block the read or never end), and read line by line by the rules of the
 // format. A line ends at CR LF, LF or CR; Ctrl-Z (26) ends the file, and nothing after it counts; only the
-// first 9 characters of a line count. Every other byte, NUL included, is an ordinary character.
+// first 9 characters of a line count. Every other byte, NUL included, is an ordinary character. A list is
+// bounded in bytes as well as in lines, as a file of a few lines can be endless (/proc/self/pagemap).
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,6 +14,10 @@
 #include "syntax/awl.h"
 
 namespace files {
+
+// A whole store of lines with room to spare: 512 lines of 8 KiB each. A file that claims no size, as the
+// files of /proc do, is read no further than this.
+inline constexpr uint64_t kMaxListBytes = uint64_t{4} << 20;
 
 enum class ListFileProblem {
   kNone,
@@ -23,11 +29,14 @@ enum class ListFileProblem {
   kCannotOpen,
   kCannotRead,
   kTooManyLines,
+  kTooBig,  // more than kMaxListBytes
 };
 
 struct ListReader {
   std::FILE* file = nullptr;
   bool ended = false;  // a Ctrl-Z was read: the file ends there
+  uint64_t bytes = 0;  // read so far
+  bool too_big = false;  // there is more than kMaxListBytes: the file is read as if it ended there
   FileIdentity identity;  // of the file opened, as it was then
 };
 
@@ -38,10 +47,13 @@ void CloseListFile(ListReader& reader);
 bool AtEnd(ListReader& reader);
 // The next line: its first 9 characters; the rest of the line is skipped.
 syntax::AWTYP ReadListLine(ListReader& reader);
-// The number of lines, counted up to `limit` + 1; the file is then read again from its start.
-int CountListLines(ListReader& reader, int limit);
+// Whether the file fits the store, in lines and in bytes, and can be read: it is read through, then again
+// from its start.
+ListFileProblem MeasureListFile(ListReader& reader);
+// Whether the reading stopped short of the end: an error, or a file that grew past the bound meanwhile.
+bool ReadFailed(const ListReader& reader);
 
-// A whole file at once, refused when it has more lines than the store holds.
+// A whole file at once, refused when it has more lines than the store holds or more bytes than the bound.
 struct ListFileLines {
   ListFileProblem problem = ListFileProblem::kNone;
   std::vector<syntax::AWTYP> lines;

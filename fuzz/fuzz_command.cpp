@@ -7,8 +7,9 @@
 // Every name a command is given stays inside the scratch directory and is no hidden name, which a
 // temporary file left behind would have: fuzzed bytes have their "/" and a leading "." replaced.
 // Numbers in the arguments have at most four digits, and every run and test has a step limit (every prove
-// block a limit of states), so that no input runs for long. Standard output goes to /dev/null; run with -close_fd_mask=2 to drop the commands'
-// messages on standard error as well.
+// block a limit of states), so that no input runs for long. Standard output goes to /dev/null; run with
+// -close_fd_mask=2 to drop the commands' messages on standard error as well: a finding is still told, on
+// the standard error the fuzzer was started with.
 #include <dirent.h>
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -32,16 +33,20 @@ namespace {
 
 // The arguments of the command being run, to be shown with a finding.
 std::vector<std::string> g_args;
+// Where a finding is told: the standard error the fuzzer was started with, kept before -close_fd_mask=2
+// sends the commands' own to /dev/null.
+std::FILE* g_log = stderr;
 
 void Require(bool holds, const char* what = "") {
   if (holds) return;
-  std::fprintf(stderr, "fuzz_command: %s after omrix", what);
+  std::fprintf(g_log, "fuzz_command: %s after omrix", what);
   for (const std::string& arg : g_args) {
-    std::fprintf(stderr, " '");
-    for (unsigned char c : arg) std::fprintf(stderr, c >= 32 && c < 127 && c != '\\' ? "%c" : "\\x%02x", c);
-    std::fprintf(stderr, "'");
+    std::fprintf(g_log, " '");
+    for (unsigned char c : arg) std::fprintf(g_log, c >= 32 && c < 127 && c != '\\' ? "%c" : "\\x%02x", c);
+    std::fprintf(g_log, "'");
   }
-  std::fprintf(stderr, "\n");
+  std::fprintf(g_log, "\n");
+  std::fflush(g_log);
   std::abort();
 }
 
@@ -118,7 +123,7 @@ void RequireNoHiddenFile(const std::string& dir) {
   while (const dirent* e = readdir(d)) {
     const std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    if (name[0] == '.') std::fprintf(stderr, "fuzz_command: %s/%s\n", dir.c_str(), name.c_str());
+    if (name[0] == '.') std::fprintf(g_log, "fuzz_command: %s/%s\n", dir.c_str(), name.c_str());
     Require(name[0] != '.', "a hidden file left");
     struct stat st;
     if (lstat((dir + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) RequireNoHiddenFile(dir + "/" + name);
@@ -203,6 +208,14 @@ bool TooLong(const std::string& arg) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Called before the fuzzer closes standard error for -close_fd_mask.
+  const int log = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (log >= 0) {
+    if (std::FILE* kept = fdopen(log, "w")) {
+      std::setvbuf(kept, nullptr, _IONBF, 0);
+      g_log = kept;
+    }
+  }
   const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   std::string pattern = std::string(base) + "/omrix-fuzz-XXXXXX";
   Require(mkdtemp(pattern.data()) != nullptr);

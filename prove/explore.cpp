@@ -180,6 +180,7 @@ class Search {
   std::vector<std::unique_ptr<Worker>> workers_;
   int64_t begin_ = 0, end_ = 0;   // the level being explored
   int64_t runnable_ = 0;          // its states whose pass ended at a block end: the others have no successors
+  int64_t ended_ = 0;             // its states whose pass ended, the halted ones among them
   std::vector<uint64_t> keys_, next_keys_;  // the full keys of the level and the next, when fingerprinted
   std::vector<uint32_t> leaves_;  // passes run from each state of the level
   bool interrupted_ = false;
@@ -290,19 +291,23 @@ bool Search::EnterBatch(int64_t from, int64_t to, int64_t level_first, bool root
   const int64_t added = seen_.PlanCommit(std::max<int64_t>(0, p_.max_states - first));
   const int words = f_.state.words;
   if (seen_.fingerprinted()) next_keys_.resize(static_cast<size_t>((first + added - level_first) * words));
-  std::vector<int64_t> runnable(static_cast<size_t>(slices), 0);
+  std::vector<int64_t> runnable(static_cast<size_t>(slices), 0), ended(static_cast<size_t>(slices), 0);
   share(slices, [&](int slice) {
-    int64_t count = 0;  // counted apart: the counts of the slices share cache lines
+    int64_t count = 0, finished = 0;  // counted apart: the counts of the slices share cache lines
     seen_.CommitSlice(slice, [&](int64_t id, const uint64_t* candidate) {
       const uint64_t* key = seen_.fingerprinted() ? candidate + 2 + seen_.print_words() : candidate + 2;
       if (seen_.fingerprinted()) std::copy(key, key + words, next_keys_.begin() + (id - level_first) * words);
-      if (EndOf(f_.state, key) == PassEnd::kEnded) ++count;
+      const PassEnd end = EndOf(f_.state, key);
+      if (end == PassEnd::kEnded) ++count;
+      if (end != PassEnd::kIdle) ++finished;
     });
     runnable[static_cast<size_t>(slice)] = count;
+    ended[static_cast<size_t>(slice)] = finished;
   });
   share(SeenStates::kShards, [&](int s) { seen_.Publish(s); });
   seen_.FinishCommit();
   for (const int64_t r : runnable) runnable_ += r;
+  for (const int64_t e : ended) ended_ += e;
   return added == fresh;
 }
 
@@ -387,7 +392,7 @@ Result Search::Run() {
     const int64_t first = seen_.size();
     int64_t hit = -1;
     bool fits = true;
-    runnable_ = 0;
+    runnable_ = ended_ = 0;
     next_keys_.clear();
     for (int64_t from = begin_, to; from < end_ && hit < 0 && !interrupted_; from = to) {
       to = std::min(from + batch_, end_);
@@ -416,6 +421,7 @@ Result Search::Run() {
     end_ = seen_.size();
     stats.states = seen_.size();
     if (end_ > begin_) stats.passes = depth + 1;
+    if (ended_ > 0) stats.ended = depth + 1;
     if (!fits) {
       result_.answer = Answer::kOutOfStates;
       break;

@@ -78,6 +78,8 @@ struct Stats {
   int64_t states = 0;       // distinct states at the ends of passes, the start among them
   int64_t transitions = 0;  // passes run to their end: one from one state with the inputs it read
   int64_t passes = 0;       // the deepest pass any state was reached at
+  int64_t ended = 0;        // the deepest pass some run ended, at a block end (the halt's too); less than
+                            // passes where runs stop in a pass, with nothing left to execute
   int64_t peak_bytes = 0;   // of the search's own tables, buffers and runs
   int key_bytes = 0;        // of a state's key
   bool fingerprints = false;  // seen states kept as 128-bit fingerprints of their keys, not the keys

@@ -1,5 +1,7 @@
 #include "report/junit_report.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "chart/xml_text.h"
@@ -9,9 +11,12 @@ namespace {
 
 using chart::XmlEscaped;
 
-std::string Seconds(double seconds) {
+int64_t Millis(double seconds) { return std::llround(seconds * 1000); }
+
+std::string Seconds(int64_t millis) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3f", seconds);
+  std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(millis / 1000),
+                static_cast<long long>(millis % 1000));
   return text;
 }
 
@@ -52,39 +57,81 @@ std::string ClassOf(const SuiteResult& suite, const CaseResult& c) {
 
 }  // namespace
 
-std::string JunitReport(const std::vector<SuiteResult>& suites) {
-  size_t tests = 0, failures = 0, errors = 0;
-  double seconds = 0;
-  std::string body;
-  for (const SuiteResult& suite : suites) {
-    // A scenario that cannot be run is one case in error, named after the file, so that readers that
-    // count cases see it.
-    const size_t suite_tests = suite.errors.empty() ? suite.cases.size() : 1;
-    size_t suite_failures = 0;
-    for (const CaseResult& c : suite.cases) suite_failures += c.failures.empty() ? 0 : 1;
-    const size_t suite_errors = suite.errors.empty() ? 0 : 1;
-    tests += suite_tests;
-    failures += suite_failures;
-    errors += suite_errors;
-    seconds += suite.seconds;
-    body += "  <testsuite" + Attribute("name", suite.name) + Count("tests", suite_tests) +
-            Count("failures", suite_failures) + Count("errors", suite_errors) + Count("skipped", 0) +
-            Attribute("time", Seconds(suite.seconds)) + ">\n";
-    if (!suite.errors.empty()) {
-      const std::string classname = suite.of_list ? ClassName(suite.name, ".awl") : ClassName(suite.name);
-      body += "    <testcase" + Attribute("classname", classname) + Attribute("name", suite.name) +
-              Attribute("time", Seconds(0)) + ">\n" + Problem("error", suite.errors) + "    </testcase>\n";
-    }
-    for (const CaseResult& c : suite.cases) {
-      body += "    <testcase" + Attribute("classname", ClassOf(suite, c)) + Attribute("name", c.name) +
-              Attribute("time", Seconds(c.seconds));
-      body += c.failures.empty() ? "/>\n" : ">\n" + Problem("failure", c.failures, c.chart) + "    </testcase>\n";
-    }
-    body += "  </testsuite>\n";
+JunitWriter::JunitWriter() : scratch_(std::tmpfile()) {}
+
+JunitWriter::~JunitWriter() {
+  if (scratch_ != nullptr) std::fclose(scratch_);
+}
+
+void JunitWriter::Put(std::string_view text) {
+  if (scratch_ == nullptr) {
+    held_.append(text);
+  } else if (std::fwrite(text.data(), 1, text.size(), scratch_) != text.size()) {
+    failed_ = true;
   }
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + Attribute("name", "omrix test") +
-         Count("tests", tests) + Count("failures", failures) + Count("errors", errors) +
-         Attribute("time", Seconds(seconds)) + ">\n" + body + "</testsuites>\n";
+  written_ += text.size();
+}
+
+void JunitWriter::Case(const SuiteResult& suite, const CaseResult& c) {
+  const int64_t millis = Millis(c.seconds);
+  ++current_.tests;
+  current_.failures += c.failures.empty() ? 0 : 1;
+  current_.millis += millis;
+  Put("    <testcase" + Attribute("classname", ClassOf(suite, c)) + Attribute("name", c.name) +
+      Attribute("time", Seconds(millis)) +
+      (c.failures.empty() ? "/>\n" : ">\n" + Problem("failure", c.failures, c.chart) + "    </testcase>\n"));
+}
+
+void JunitWriter::EndSuite(const SuiteResult& suite) {
+  // A scenario that cannot be run is one case in error, named after the file, so that readers that count
+  // cases see it.
+  if (!suite.errors.empty()) {
+    const std::string classname = suite.of_list ? ClassName(suite.name, ".awl") : ClassName(suite.name);
+    Put("    <testcase" + Attribute("classname", classname) + Attribute("name", suite.name) +
+        Attribute("time", Seconds(0)) + ">\n" + Problem("error", suite.errors) + "    </testcase>\n");
+    current_.tests = 1;
+    current_.errors = 1;
+  }
+  current_.name = suite.name;
+  current_.end = written_;
+  suites_.push_back(std::move(current_));
+  current_ = Suite{};
+  current_.begin = written_;
+}
+
+bool JunitWriter::Finish(const std::function<bool(std::string_view)>& write) {
+  size_t tests = 0, failures = 0, errors = 0;
+  int64_t millis = 0;
+  for (const Suite& s : suites_) {
+    tests += s.tests;
+    failures += s.failures;
+    errors += s.errors;
+    millis += s.millis;
+  }
+  if (failed_ || (scratch_ != nullptr && std::fflush(scratch_) != 0)) return false;
+  if (!write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + Attribute("name", "omrix test") +
+             Count("tests", tests) + Count("failures", failures) + Count("errors", errors) +
+             Attribute("time", Seconds(millis)) + ">\n"))
+    return false;
+  if (scratch_ != nullptr) std::rewind(scratch_);
+  char buffer[65536];
+  for (const Suite& s : suites_) {
+    if (!write("  <testsuite" + Attribute("name", s.name) + Count("tests", s.tests) + Count("failures", s.failures) +
+               Count("errors", s.errors) + Count("skipped", 0) + Attribute("time", Seconds(s.millis)) + ">\n"))
+      return false;
+    // The suites' cases lie one after the other, in the order of the suites.
+    if (scratch_ == nullptr) {
+      if (!write(std::string_view(held_).substr(s.begin, s.end - s.begin))) return false;
+    } else {
+      for (uint64_t left = s.end - s.begin; left > 0;) {
+        const size_t got = std::fread(buffer, 1, std::min<uint64_t>(left, sizeof buffer), scratch_);
+        if (got == 0 || !write(std::string_view(buffer, got))) return false;
+        left -= got;
+      }
+    }
+    if (!write("  </testsuite>\n")) return false;
+  }
+  return write("</testsuites>\n");
 }
 
 }  // namespace report

@@ -48,7 +48,10 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
       o.kind = Operand::Kind::kByte;
       rest.remove_prefix(1);
     }
-  } else {
+  }
+  // A letter after the kind makes another name (AKKU, EX1.0), which takes none of these forms.
+  const bool named = first == 'T' || first == 'Z' || first == 'E' || first == 'A' || first == 'M';
+  if (!named || (!rest.empty() && (rest[0] < '0' || rest[0] > '9'))) {
     error = shown + " is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)";
     return false;
   }

@@ -194,6 +194,14 @@ bool ReadWithin(ProveBlock& block, const std::vector<std::string_view>& rest, in
     return false;
   }
   const std::string form = "within needs N passes or a time, such as within 100 passes or within 10s";
+  if (rest.size() > 2) {
+    const size_t bound = IsDuration(rest[0]) ? 1 : 2;
+    // The goal's line is looked at each step, not the bound.
+    const bool each_step = rest.size() == bound + 2 && rest[bound] == "each" && rest[bound + 1] == "step";
+    error = "within: unexpected " + Quoted(Joined(rest, bound)) + " after the bound" +
+            (each_step ? " (each step belongs on the goal's line, such as never A0.0=1 each step)" : "");
+    return false;
+  }
   if (rest.size() == 1 && IsDuration(rest[0])) {
     if (!SetWithin(block, rest[0], error)) return false;
   } else if (rest.size() != 2) {
@@ -238,19 +246,6 @@ ScenarioFault CheckSet(const ProveBlock& block, const Command& set) {
     }
   }
   return {0, ""};
-}
-
-Condition Negated(const Condition& c) {
-  Condition n = c;
-  switch (c.comparison) {
-    case Comparison::kEqual: n.comparison = Comparison::kNotEqual; break;
-    case Comparison::kNotEqual: n.comparison = Comparison::kEqual; break;
-    case Comparison::kLess: n.comparison = Comparison::kGreaterOrEqual; break;
-    case Comparison::kLessOrEqual: n.comparison = Comparison::kGreater; break;
-    case Comparison::kGreater: n.comparison = Comparison::kLessOrEqual; break;
-    case Comparison::kGreaterOrEqual: n.comparison = Comparison::kLess; break;
-  }
-  return n;
 }
 
 }  // namespace scenario

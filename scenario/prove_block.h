@@ -78,7 +78,4 @@ inline constexpr std::string_view kNoGoal = "the prove block has no goal: always
 // messages leave out.
 ScenarioFault CheckSet(const ProveBlock& block, const Command& set);
 
-// The condition that holds exactly when `condition` does not: "A0.0!=1" for "A0.0=1".
-Condition Negated(const Condition& condition);
-
 }  // namespace scenario

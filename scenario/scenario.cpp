@@ -36,14 +36,50 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// The line up to its comment: a "#" outside double quotes, so that a test's name may hold one.
+// The line up to its comment: a "#" outside double quotes, so that a name or a file may hold one. Inside
+// them a backslash takes the next character with it, so that \" does not end them.
 std::string_view WithoutComment(std::string_view line) {
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
+    if (quoted && line[i] == '\\') {
+      ++i;
+      continue;
+    }
     if (line[i] == '"') quoted = !quoted;
     if (line[i] == '#' && !quoted) return line.substr(0, i);
   }
   return line;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The text in double quotes at the start of `text`, its escapes undone: \" a quote, \\ a backslash, \xHH
+// the byte HH, any other backslash itself. `end` is where the closing quote ends; false when there is
+// none.
+bool TakeQuoted(std::string_view text, std::string& out, size_t& end) {
+  out.clear();
+  for (size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      end = i + 1;
+      return true;
+    }
+    if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
+      out += text[++i];
+    } else if (c == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0 &&
+               HexDigit(text[i + 3]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+      i += 3;
+    } else {
+      out += c;
+    }
+  }
+  return false;
 }
 
 // The words of a line, found as they are asked for, so that a line of a million words costs no table of
@@ -130,6 +166,34 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
   }
   out = c;
   return true;
+}
+
+std::string QuotedText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 32 || byte == 127) {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string FileText(std::string_view path) {
+  // A quote anywhere would turn what follows it, a comment too, into quoted text.
+  const bool plain = !path.empty() && !IsBlank(path.front()) && !IsBlank(path.back()) &&
+                     std::none_of(path.begin(), path.end(), [](char c) {
+                       return c == '#' || c == '"' || static_cast<unsigned char>(c) < 32 || c == 127;
+                     });
+  return plain ? std::string(path) : QuotedText(path);
 }
 
 std::string ConditionText(const Condition& c) {
@@ -260,9 +324,13 @@ class Reader {
   void Until(const Words& words, std::string_view) { HoldOrUntil(Command::Kind::kUntil, words); }
   void Free(const Words& words, std::string_view) { ProveLine(words, ReadFree); }
   void Fix(const Words& words, std::string_view) { ProveLine(words, ReadFix); }
-  void Always(const Words& words, std::string_view) { ProveLine(words, ReadAlways); }
-  void Never(const Words& words, std::string_view) { ProveLine(words, ReadNever); }
-  void Reach(const Words& words, std::string_view) { ProveLine(words, ReadReach); }
+  void Always(const Words& words, std::string_view) { Goal(words, ReadAlways); }
+  void Never(const Words& words, std::string_view) { Goal(words, ReadNever); }
+  void Reach(const Words& words, std::string_view) { Goal(words, ReadReach); }
+  void Goal(const Words& words, BlockLine read) {
+    if (prove_) goal_line_ = number_;
+    ProveLine(words, read);
+  }
   void Within(const Words& words, std::string_view) { ProveLine(words, ReadWithin); }
 
   void Setting(Which which, const Words& words, std::string_view rest);
@@ -299,6 +367,7 @@ class Reader {
   bool test_kept_ = false;   // the current test's header is good, so its commands are kept
   bool coding_ = false;      // a command is being coded
   std::shared_ptr<ProveBlock> prove_;  // the current test's question, when it is a prove block
+  int goal_line_ = 0;                  // the line of its goal, faulty or not; 0: none yet
   uint64_t faults_before_ = 0;         // the mistakes of the file before the current test
 };
 
@@ -314,7 +383,8 @@ const Reader::Verb Reader::kVerbs[] = {
     {"pulse",  "BIT[=VALUE]... for TIME",                         Place::kTest,         &Reader::Pulse},
     {"pass",   "[N | TIME]",                                      Place::kTest,         &Reader::Pass},
     {"step",   "[N | TIME]",                                      Place::kTest,         &Reader::Step},
-    {"expect", "CONDITION... | printer BYTE... | halted",         Place::kTest,         &Reader::Expect},
+    {"expect", "CONDITION... | not CONDITION... | printer BYTE... | halted",
+                                                                  Place::kTest,         &Reader::Expect},
     {"hold",   "CONDITION... for N passes [each step] | for N steps | for TIME [each step]",
                                                                   Place::kTest,         &Reader::Hold},
     {"until",  "CONDITION... within N passes | within N steps | within TIME",
@@ -372,7 +442,17 @@ void Reader::Setting(Which which, const Words& words, std::string_view rest) {
   switch (which) {
     case kList:
       if (rest.empty()) return Fault("list needs a file name");
-      out_.list = rest;
+      if (rest[0] == '"') {
+        std::string path;
+        size_t end = 0;
+        if (!TakeQuoted(rest, path, end)) return Fault("the name of the list has no closing quote");
+        if (!Trimmed(rest.substr(end)).empty())
+          return Fault("unexpected " + Quoted(Trimmed(rest.substr(end))) + " after the name of the list");
+        if (path.empty()) return Fault("list needs a file name");
+        out_.list = path;
+      } else {
+        out_.list = rest;
+      }
       out_.list_line = number_;
       break;
     case kSpeed:
@@ -405,6 +485,7 @@ void Reader::Test(std::string_view kind, std::string_view rest) {
   in_test_ = true;
   faults_before_ = faults_.count();
   if (prove) prove_ = std::make_shared<ProveBlock>();
+  goal_line_ = 0;
   if (first_test_line_ == 0) first_test_line_ = number_;
   test_begun_ = false;
   test_kept_ = false;
@@ -412,10 +493,10 @@ void Reader::Test(std::string_view kind, std::string_view rest) {
   test_settings_ = file_settings_;
 
   if (rest.empty() || rest[0] != '"') return Fault(k + " needs a name in double quotes: " + k + " \"NAME\"");
-  const size_t close = rest.find('"', 1);
-  if (close == std::string_view::npos) return Fault("the name of the " + what + " has no closing quote");
-  const std::string_view name = rest.substr(1, close - 1);
-  const std::string_view after = Trimmed(rest.substr(close + 1));
+  std::string name;
+  size_t close = 0;
+  if (!TakeQuoted(rest, name, close)) return Fault("the name of the " + what + " has no closing quote");
+  const std::string_view after = Trimmed(rest.substr(close));
   if (!after.empty()) return Fault("unexpected " + Quoted(after) + " after the name of the " + what);
   if (name.empty()) return Fault("the name of the " + what + " is empty");
   for (char c : name)
@@ -436,7 +517,10 @@ void Reader::ProveLine(const Words& words, BlockLine read) {
 
 void Reader::EndTest() {
   // A block with a faulty line is reported for that line alone: what is missing may be that line. A block
-  // whose header is faulty is reported for its header.
+  // whose header is faulty is reported for its header. A block without a goal's line at all misses its
+  // goal whatever else is wrong in it.
+  if (prove_ && test_kept_ && goal_line_ == 0 && faults_.count() != faults_before_)
+    faults_.Add(out_.tests[out_.tests.size() - 1].line, std::string(kNoGoal));
   if (prove_ && test_kept_ && faults_.count() == faults_before_) {
     const ScenarioTest block = out_.tests[out_.tests.size() - 1];
     if (prove_->goal == ProveBlock::Goal::kNone) faults_.Add(block.line, std::string(kNoGoal));
@@ -573,7 +657,7 @@ bool Reader::Conditions(const Words& words, size_t from, size_t to, bool& canoni
 }
 
 void Reader::Expect(const Words& words, std::string_view) {
-  if (words.size() == 1) return Fault("expect needs conditions, printer BYTE... or halted");
+  if (words.size() == 1) return Fault("expect needs conditions, not and conditions, printer BYTE... or halted");
   const std::string_view what = words[1];
   bool canonical = true;
   if (what == "halted") {
@@ -592,6 +676,11 @@ void Reader::Expect(const Words& words, std::string_view) {
       if (coding_) out_.tests.AddByte(static_cast<uint8_t>(byte));
       canonical = canonical && word == std::to_string(byte);
     }
+    if (!in_test_) return Outside("expect");
+  } else if (what == "not") {
+    if (words.size() == 2) return Fault("expect not needs the conditions that may not all hold at once");
+    if (in_test_) Begin("expect", Command::Kind::kExpectNot);
+    if (!Conditions(words, 2, words.size(), canonical)) return Drop();
     if (!in_test_) return Outside("expect");
   } else {
     if (in_test_) Begin("expect", Command::Kind::kExpect);
@@ -795,9 +884,19 @@ Operand TakeOperand(std::string_view& code) {
   return o;
 }
 
+// A condition as AddCondition codes it: its operand, its comparison, its value.
+Condition TakeCondition(std::string_view& code) {
+  Condition condition;
+  condition.operand = TakeOperand(code);
+  condition.comparison = static_cast<Comparison>(code.empty() ? 0 : code[0]);
+  if (!code.empty()) code.remove_prefix(1);
+  condition.value = static_cast<int64_t>(TakeNumber(code));
+  return condition;
+}
+
 // A command's first byte: its kind in the low four bits, then its flags.
 constexpr uint8_t kKindBits = 0x0F, kInSteps = 1 << 4, kEveryStep = 1 << 5, kCounted = 1 << 6, kOwnText = 1 << 7;
-static_assert(static_cast<int>(Command::Kind::kUntil) <= kKindBits, "a command's kind fits its bits");
+static_assert(static_cast<int>(Command::Kind::kExpectNot) <= kKindBits, "a command's kind fits its bits");
 
 // How long a command runs, or when a set is made, coded after its values when it is counted: a count as
 // 2N; a time in microseconds as 4T + 1, or as 4T + 3 followed by the time as written when that is not how
@@ -806,7 +905,8 @@ constexpr uint64_t kTimeMark = 1, kOwnTimeText = 2;
 
 bool HasItems(Command::Kind kind) {
   return kind == Command::Kind::kSet || kind == Command::Kind::kPulse || kind == Command::Kind::kExpect ||
-         kind == Command::Kind::kExpectPrinter || kind == Command::Kind::kHold || kind == Command::Kind::kUntil;
+         kind == Command::Kind::kExpectNot || kind == Command::Kind::kExpectPrinter || kind == Command::Kind::kHold ||
+         kind == Command::Kind::kUntil;
 }
 
 // Whether a command of the kind is given a time, and which: the moment of a timed set, or how long the
@@ -840,14 +940,58 @@ std::string CanonicalText(const Command& c, bool counted) {
       for (uint8_t b : c.bytes) text += " " + std::to_string(b);
       return text;
     case Kind::kExpect: text = "expect"; break;
+    case Kind::kExpectNot: text = "expect not"; break;
     case Kind::kHold: text = "hold"; break;
     case Kind::kUntil: text = "until"; break;
   }
-  for (const Condition& condition : c.conditions) text += " " + ConditionText(condition);
+  // Only as much as a message shows (Shortened): an expect of millions of conditions is not written out.
+  for (const Condition& condition : c.conditions) {
+    text += " " + ConditionText(condition);
+    if (text.size() > base::kQuotedAtMost) break;
+  }
   return text;
 }
 
 }  // namespace
+
+ConditionList ConditionList::Coded(std::string_view code, size_t count) {
+  ConditionList list;
+  list.coded_ = true;
+  list.code_ = code;
+  list.count_ = count;
+  return list;
+}
+
+Condition ConditionList::operator[](size_t index) const {
+  Iterator it = begin();
+  for (size_t i = 0; i < index && it != end(); ++i) ++it;
+  return *it;
+}
+
+ConditionList::Iterator::Iterator(const ConditionList& list, bool end) {
+  if (end) return;
+  if (list.coded_) {
+    code_ = list.code_;
+    left_ = list.count_;
+  } else {
+    held_ = &list.held_;
+    left_ = list.held_.size();
+  }
+  Next();
+}
+
+void ConditionList::Iterator::Next() {
+  if (left_ == 0) return;
+  if (held_ != nullptr)
+    current_ = (*held_)[index_++];
+  else
+    current_ = TakeCondition(code_);
+}
+
+ConditionList::Iterator& ConditionList::Iterator::operator++() {
+  if (left_ > 0 && --left_ > 0) Next();
+  return *this;
+}
 
 CommandList::Iterator::Iterator(std::string_view code, int line) : rest_(code) {
   command_.line = line;
@@ -872,7 +1016,11 @@ CommandList::Iterator& CommandList::Iterator::operator++() {
   c.conditions.clear();
   c.bytes.clear();
   if (HasItems(c.kind)) {
-    for (uint64_t n = TakeNumber(rest_); n > 0 && !rest_.empty(); --n) {
+    const uint64_t items = TakeNumber(rest_);
+    // Conditions stay where they are coded, to be read as they are looked at.
+    const std::string_view conditions = rest_;
+    uint64_t n = items;
+    for (; n > 0 && !rest_.empty(); --n) {
       if (c.kind == Kind::kSet || c.kind == Kind::kPulse) {
         const Operand operand = TakeOperand(rest_);
         c.sets.emplace_back(operand, static_cast<int64_t>(TakeNumber(rest_)));
@@ -880,14 +1028,11 @@ CommandList::Iterator& CommandList::Iterator::operator++() {
         c.bytes.push_back(static_cast<uint8_t>(rest_[0]));
         rest_.remove_prefix(1);
       } else {
-        Condition condition;
-        condition.operand = TakeOperand(rest_);
-        condition.comparison = static_cast<Comparison>(rest_.empty() ? 0 : rest_[0]);
-        if (!rest_.empty()) rest_.remove_prefix(1);
-        condition.value = static_cast<int64_t>(TakeNumber(rest_));
-        c.conditions.push_back(condition);
+        TakeCondition(rest_);
       }
     }
+    if (c.kind != Kind::kSet && c.kind != Kind::kPulse && c.kind != Kind::kExpectPrinter)
+      c.conditions = ConditionList::Coded(conditions.substr(0, conditions.size() - rest_.size()), items - n);
   }
   const bool counted = (flags & kCounted) != 0;
   const uint64_t span = counted ? TakeNumber(rest_) : 2;

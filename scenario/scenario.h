@@ -12,12 +12,15 @@
 //   pulse E0.0 [E0.1=0] for 200ms   bits on (or off) now, and back when that time has passed
 //   pass [N | TIME] | step [N | TIME]  run to the end of the next N passes, or N steps, or for a time
 //   expect A0.0=1 T1<5 ...          check now
+//   expect not A0.0=1 E0.1=1 ...    fails only where all of them hold at once
 //   expect printer 129 1            the printer bytes since the test began or since the last printer check
 //   expect halted                   the halt marker ended the list
 //   hold COND... for N passes [each step] | for N steps | for TIME [each step]
 //   until COND... within N passes | within N steps | within TIME
 //   prove "NAME"                    a question about every input sequence instead (prove_block.h)
-// A TIME is a number and its unit in one word, 2.5s, 300ms, 1min, 2h (duration.h). The reader keeps these
+// A TIME is a number and its unit in one word, 2.5s, 300ms, 1min, 2h (duration.h). A NAME, and a FILE
+// that needs it ("a#b.awl", one with blanks at its ends), stands in double quotes, where \" is a quote,
+// \\ a backslash and \xHH the byte HH; any other backslash is itself. The reader keeps these
 // commands in one table, each with its arguments, where it may stand and what reads it (scenario.cpp).
 #include <cstddef>
 #include <cstdint>
@@ -49,14 +52,78 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
 // The text of a condition as its values write it: "A0.0=1", "T1<5".
 std::string ConditionText(const Condition& condition);
 
+// A name as a scenario file writes it: in double quotes, with the escapes it needs.
+std::string QuotedText(std::string_view text);
+// A file's name as a scenario file writes it: as it is, or quoted where it would not read back so (it
+// holds a "#", a quote, a byte below 32, or blanks at its ends, or is empty).
+std::string FileText(std::string_view path);
+
+// The conditions of a command: read from their scenario's compact store as they are reached, so that an
+// expect of millions of them costs no table of them (valid while the scenario is), or held, for a command
+// made otherwise (a proof's replay).
+class ConditionList {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Condition;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Condition*;
+    using reference = const Condition&;
+
+    Iterator() = default;
+    Iterator(const ConditionList& list, bool end);
+    const Condition& operator*() const { return current_; }
+    const Condition* operator->() const { return &current_; }
+    Iterator& operator++();
+    bool operator==(const Iterator& other) const { return left_ == other.left_; }
+
+   private:
+    void Next();
+    const std::vector<Condition>* held_ = nullptr;
+    std::string_view code_;
+    size_t left_ = 0;  // conditions from the current one on; 0 at the end
+    size_t index_ = 0;
+    Condition current_;
+  };
+
+  ConditionList() = default;
+  // Not explicit: a block's conditions are given to its replay's command as they are.
+  ConditionList(std::vector<Condition> held) : held_(std::move(held)) {}
+  // `count` conditions coded in `code` as the store codes them.
+  static ConditionList Coded(std::string_view code, size_t count);
+
+  size_t size() const { return coded_ ? count_ : held_.size(); }
+  bool empty() const { return size() == 0; }
+  Iterator begin() const { return {*this, false}; }
+  Iterator end() const { return {*this, true}; }
+  // The condition at `index`, found by reading up to it.
+  Condition operator[](size_t index) const;
+  void push_back(const Condition& condition) { held_.push_back(condition); }
+  void clear() {
+    held_.clear();
+    coded_ = false;
+    count_ = 0;
+  }
+
+ private:
+  std::vector<Condition> held_;
+  bool coded_ = false;
+  std::string_view code_;
+  size_t count_ = 0;
+};
+
 struct Command {
-  enum class Kind : uint8_t { kSet, kPulse, kPass, kStep, kExpect, kExpectPrinter, kExpectHalted, kHold, kUntil };
+  enum class Kind : uint8_t {
+    kSet, kPulse, kPass, kStep, kExpect, kExpectPrinter, kExpectHalted, kHold, kUntil,
+    kExpectNot,  // fails where every one of its conditions holds
+  };
   Kind kind = Kind::kPass;
   int line = 0;
   // The command as failure messages name it: "pass 3", "expect A0.0=1 T1<5", "hold A0.0=1".
   std::string text;
   std::vector<std::pair<Operand, int64_t>> sets;  // set; pulse: its bits, each with the value it has first
-  std::vector<Condition> conditions;
+  ConditionList conditions;
   std::vector<uint8_t> bytes;  // expect printer
   int64_t count = 1;           // passes or steps to run
   // In place of the count, when more than 0: the virtual time to run, in microseconds. A pass, hold or until

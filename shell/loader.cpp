@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "files/atomic_file.h"
+#include "files/hidden_names.h"
 #include "shell/error_dialog.h"
 #include "shell/helpers.h"
 #include "shell/line_check.h"
@@ -60,6 +61,7 @@ const char* RefusalOf(files::ListFileProblem problem) {
     case files::ListFileProblem::kCannotOpen: return kCannotOpen;
     case files::ListFileProblem::kCannotRead: return kCannotRead;
     case files::ListFileProblem::kTooManyLines: return kTooManyLines;
+    case files::ListFileProblem::kTooBig: return kTooBig;
   }
   return kCannotOpen;
 }
@@ -117,10 +119,12 @@ OnDisk WhatBecameOfTheList() {
 }
 
 bool WriteList(const std::string& path, const files::Expect& expect, const std::string& text,
-               files::WriteFailure& failure) {
+               files::WriteFailure& failure, bool* in_place = nullptr) {
+  files::RemoveLeftovers(files::SplitName(files::FollowLinks(path)).directory);
   files::AtomicFile file;
   const bool ok = file.Open(path, files::kListRules, expect) && file.Write(text) && file.Commit();
   failure = file.failure();
+  if (in_place != nullptr) *in_place = file.in_place_instead();
   return ok;
 }
 
@@ -148,7 +152,9 @@ Rewritten SaveBeside(const std::string& text) {
 // full disk or a crash on the way leaves the user's file as it was; through a symbolic link the file it
 // points to is rewritten and the link stays. A file removed while the dialog waited is written anew
 // where it was, as long as nothing took its place; when the name leads elsewhere now, the list is saved
-// beside it.
+// beside it. Where the directory lets no new file take the list's place (the user may not write in it, or
+// its sticky bit keeps another user's file) but the list itself may be written, the text is written over
+// it in place, and the message says so.
 Rewritten Rewrite(const syntax::AWL_STORE& store) {
   std::string text;
   for (int i = 1; i <= store.ANZAW && i <= syntax::kAwlSize; ++i) {
@@ -157,13 +163,15 @@ Rewritten Rewrite(const syntax::AWL_STORE& store) {
   }
   files::WriteFailure failure;
   switch (WhatBecameOfTheList()) {
-    case OnDisk::kAsRead:
-      if (WriteList(Reading.path, files::Expect::TheFileRead(Reading.read), text, failure))
-        return {kListProcessed, true};
+    case OnDisk::kAsRead: {
+      bool in_place = false;
+      if (WriteList(Reading.path, files::Expect::TheFileRead(Reading.read), text, failure, &in_place))
+        return {in_place ? kListProcessedInPlace : kListProcessed, true};
       if (failure.why == files::WriteFailure::Why::kChanged) return SaveBeside(text);
       return {Fitted(" File could not be rewritten (", files::Reason(failure),
                      failure.damaged ? "), it is damaged..." : "), it is unchanged..."),
               false};
+    }
     case OnDisk::kRemoved:
       if (WriteList(files::FollowLinks(Reading.path), files::Expect::NoFile(), text, failure))
         return {kListProcessed, true};
@@ -229,13 +237,13 @@ void ReadNamedFile(syntax::AWL_STORE& store) {
   Reading.read = Reading.INFILE.identity;
   struct stat name;
   if (lstat(Reading.path.c_str(), &name) == 0) Reading.name = files::FileIdentity::Of(name);
-  if (files::CountListLines(Reading.INFILE, syntax::kAwlSize) > syntax::kAwlSize) {
+  if (const char* refusal = RefusalOf(files::MeasureListFile(Reading.INFILE))) {
     files::CloseListFile(Reading.INFILE);
-    MESSAGE(kTooManyLines);
+    MESSAGE(refusal);
     return;
   }
   EINLESEN(store);
-  const bool read_error = std::ferror(Reading.INFILE.file) != 0;
+  const bool read_error = files::ReadFailed(Reading.INFILE);
   files::CloseListFile(Reading.INFILE);
   if (Reading.too_long) {
     MESSAGE(kTooManyLines);

@@ -44,5 +44,8 @@ inline constexpr const char* kNotPlainFile = " Not a plain file...";
 inline constexpr const char* kCannotOpen = " File cannot be opened...";
 inline constexpr const char* kCannotRead = " File cannot be read...";
 inline constexpr const char* kTooManyLines = " List has more than 512 lines...";
+inline constexpr const char* kTooBig = " List has more than 4194304 bytes...";
+// The directory lets no new file replace the list, so its new text was written over the old.
+inline constexpr const char* kListProcessedInPlace = " Instruction list was processed (rewritten in place)...";
 
 }  // namespace shell

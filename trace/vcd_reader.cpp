@@ -129,9 +129,8 @@ bool VcdReader::Fail(VcdFault& fault, int64_t line, std::string message) const {
 int VcdReader::SignalOf(std::string_view id) const {
   const int s = ShortId(id);
   if (s >= 0) return short_ids_[s];
-  const auto it = std::lower_bound(long_ids_.begin(), long_ids_.end(), id,
-                                   [](const auto& entry, std::string_view key) { return entry.first < key; });
-  return it != long_ids_.end() && it->first == id ? it->second : -1;
+  const auto it = long_ids_.find(id);
+  return it != long_ids_.end() ? it->second : -1;
 }
 
 int VcdReader::AddSignal(std::string_view id) {
@@ -139,13 +138,10 @@ int VcdReader::AddSignal(std::string_view id) {
   if (existing >= 0) return existing;
   const int signal = header_.signals++;
   const int s = ShortId(id);
-  if (s >= 0) {
+  if (s >= 0)
     short_ids_[s] = signal;
-  } else {
-    const auto it = std::lower_bound(long_ids_.begin(), long_ids_.end(), id,
-                                     [](const auto& entry, std::string_view key) { return entry.first < key; });
-    long_ids_.insert(it, {std::string(id), signal});
-  }
+  else
+    long_ids_.emplace(id, signal);
   return signal;
 }
 
@@ -221,7 +217,6 @@ bool VcdReader::ReadHeader(VcdFault& fault) {
     const int64_t line = words_->line();
     if (w == "$enddefinitions") {
       if (!SkipToEnd("$enddefinitions", line, fault)) return false;
-      std::sort(long_ids_.begin(), long_ids_.end());
       watched_.assign(static_cast<size_t>(header_.signals), {});
       return true;
     }

@@ -8,9 +8,11 @@
 // A mistake stops the reading and comes back as data, the line and what is wrong, for the caller to print.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "chart/chart.h"
@@ -93,9 +95,13 @@ class VcdReader {
   std::vector<int64_t> width_of_;       // of each signal
   std::vector<std::string> name_of_;    // of each signal, for messages
   // Identifiers of one or two characters, which are most of them, found by their characters; longer
-  // ones in a sorted table.
+  // ones by their hash, so that a header of a million signals is read in time in proportion to it.
+  struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
   std::vector<int> short_ids_;
-  std::vector<std::pair<std::string, int>> long_ids_;
+  std::unordered_map<std::string, int, IdHash, std::equal_to<>> long_ids_;
 };
 
 }  // namespace trace

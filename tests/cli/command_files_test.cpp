@@ -99,4 +99,37 @@ TEST(CommandFilesTest, AnOutputDirectoryIsCheckedForTheFilesInIt) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"file"});
 }
 
+// A series of files, the traces of a file's tests, is checked as its files one by one would be, in the
+// place it was declared among the single outputs, and its clashes name the file of the series.
+TEST(CommandFilesTest, ASeriesOfFilesIsCheckedFileByFile) {
+  e2e::TempDir dir;
+  const std::string d = dir.path() + "/";
+  mkdir(dir.File("t").c_str(), 0755);
+  dir.Write("t/s.2.vcd", "an input by that name");
+  const cli::OutputSeries traces{d + "t/s", ".vcd", {1, 2, 3}, d + "t", "trace", "test", "s.test (--vcd-dir)", 1};
+  const struct Case {
+    const char* what;
+    std::vector<cli::InputFile> inputs;
+    std::vector<std::string> after;  // single outputs after the series
+    std::string message;
+  } cases[] = {
+      {"none", {}, {d + "report.xml"}, ""},
+      {"an input among them", {{d + "t/s.2.vcd", "the list"}}, {},
+       "the trace " + d + "t/s.2.vcd of test 2 of s.test (--vcd-dir) is the list"},
+      {"an output after them", {}, {d + "t/s.3.vcd"}, "--o " + d + "t/s.3.vcd is also the trace of test 3 of s.test (--vcd-dir)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cli::CommandFiles files;
+    files.inputs = c.inputs;
+    files.outputs.emplace_back(d + "t", "--vcd-dir " + d + "t", "the directory of the traces (--vcd-dir)");
+    files.outputs.back().directory = true;
+    files.series.push_back(traces);
+    for (const std::string& path : c.after) files.outputs.emplace_back(path, "--o " + path, "output");
+    const cli::FilesProblem problem = cli::CheckFiles(files);
+    EXPECT_EQ(problem.message, c.message);
+    EXPECT_EQ(problem.status, c.message.empty() ? ExitStatus::kOk : ExitStatus::kUsage);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Running a prove block: the answer in the words of a scenario run, the replay of the run it finds, and
 // the scenario file made of that replay.
 #include "cli/prove_run.h"
+#include "cli/scenario_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -58,7 +59,7 @@ TEST(ProveRunTest, ACounterexampleIsTheFailureOfItsReplay) {
             "test \"p\"\n"
             "  set E0.0=1 E0.1=1             # the inputs of pass 1\n"
             "  pass\n"
-            "  expect A0.0!=1 E0.1!=1        # never A0.0=1 E0.1=1\n");
+            "  expect not A0.0=1 E0.1=1      # never A0.0=1 E0.1=1\n");
 }
 
 // Each kind of answer, predicted by hand (the lists are those of the proof's own tests).
@@ -76,6 +77,15 @@ TEST(ProveRunTest, EachAnswerInWords) {
        {"s.test:2: reach Z1=5: reached at 0.0045 s, the end of pass 9 (step 45); inputs from pass 1: E0.0=1, from pass 2: "
         "E0.0=0, from pass 3: E0.0=1, from pass 4: E0.0=0, from pass 5: E0.0=1, from pass 6: E0.0=0, from pass 7: "
         "E0.0=1, from pass 8: E0.0=0, from pass 9: E0.0=1"}},
+      // A counter of every pass, 0 to 999: within 999 passes every state is reached, but the runs of the last
+      // pass are not followed, so whether more come is not known; one pass more shows none do.
+      {{"UE0.0", "ZVZ0", "UZ0", "=A0.0", "BE"}, "  always Z0<=999\n  within 999 passes\n",
+       {"s.test:2: always Z0<=999: not decided within 999 passes: 1000 states reached, longer runs not looked at"}, {}},
+      {{"UE0.0", "ZVZ0", "UZ0", "=A0.0", "BE"}, "  always Z0<=999\n  within 1000 passes\n", {},
+       {"s.test:2: always Z0<=999: proved for every input sequence (1000 states, all reached within 999 passes)"}},
+      // The block end alone: nothing to execute, so no pass ends, and the run stops in its first.
+      {{"BE"}, "  never A0.0=1\n", {},
+       {"s.test:2: never A0.0=1: proved for every input sequence (2 states, and no run ends its first pass)"}},
       // Held off, nothing sets the latch: the start is the only state.
       {kLatch, "  fix E0.0=0\n  reach A0.0=1\n",
        {"s.test:3: reach A0.0=1: unreachable, no input sequence gets there (1 state, the start alone)"}, {}},
@@ -100,8 +110,7 @@ TEST(ProveRunTest, EachAnswerInWords) {
         "pass 2: E0.0=0, from pass 3: E0.0=1, from pass 4: E0.0=0, from pass 5: E0.0=1, from pass 6: E0.0=0, from "
         "pass 7: E0.0=1, from pass 8: E0.0=0, from pass 9: E0.0=1"}},
       {kEdgeCounter, "  reach Z1=5\n  within 4ms\n",
-       {"s.test:2: reach Z1=5: not decided within 4ms (8 passes): 9 states explored, and runs of more passes reach "
-        "more"},
+       {"s.test:2: reach Z1=5: not decided within 4ms (8 passes): 9 states reached, longer runs not looked at"},
        {}},
       // A conditional block end makes a pass as short as the lines before it, 3 steps: a bound in time looks
       // as deep as passes that short would go, 3 passes in 0.9 ms, where passes to the end take 6 steps.
@@ -109,8 +118,7 @@ TEST(ProveRunTest, EachAnswerInWords) {
        {"s.test:2: reach Z1=3: reached at 0.0009 s, the end of pass 3 (step 9); inputs from pass 1: E0.0=1 E0.1=0"}},
       // Two counters that count on: within 5 passes their counts up to 5 each, 36 states.
       {{"UE0.0", "ZVZ1", "UE0.1", "ZVZ2", "UZ1", "UZ2", "=A0.0", "BE"}, "  never Z1>10 Z2>10\n  within 5 passes\n",
-       {"s.test:2: never Z1>10 Z2>10: not decided within 5 passes: 36 states explored, and runs of more passes reach "
-        "more"},
+       {"s.test:2: never Z1>10 Z2>10: not decided within 5 passes: 36 states reached, longer runs not looked at"},
        {}},
       // E0.0 sets the halt marker, and the halt ends the run at the first block end: the moment after it is
       // looked at, and the replay's pass that halts is a whole pass (4 steps, and the halting one).
@@ -156,10 +164,57 @@ TEST(ProveRunTest, TheReplayAndTheStatistics) {
             "  set A0.0=1\n"
             "  set E0.0=0 E0.1=1             # the inputs of pass 1\n"
             "  step 1                        # into pass 1\n"
-            "  expect A0.0!=1 E0.1!=1        # never A0.0=1 E0.1=1 each step\n");
+            "  expect not A0.0=1 E0.1=1      # never A0.0=1 E0.1=1 each step\n");
   ASSERT_EQ(a.notes.size(), 1u);
   EXPECT_EQ(a.notes[0].rfind("s.test:3: statistics: 1 state, ", 0), 0u) << a.notes[0];
   EXPECT_NE(a.notes[0].find(" MiB, 2 threads, keys of 8 bytes kept whole"), std::string::npos) << a.notes[0];
+}
+
+// Whether the replay of the run found on `found_on`, written as its file and read back, passes against
+// `list`.
+bool ReplayPasses(const std::string& file, const std::vector<std::string>& list) {
+  syntax::AWL_STORE store;
+  EXPECT_EQ(testing_support::LoadLines(list, store), "");
+  const scenario::Scenario replay = scenario::ParseScenario(file, "r.test", true);
+  EXPECT_TRUE(replay.usable()) << file;
+  if (!replay.usable()) return false;
+  return cli::RunTest(store, replay, replay.tests[0], 1000, {}).passed();
+}
+
+// A counterexample replays the question of its block: found on one list, its file passes against every list
+// on which the property holds along the run, and fails against every one on which it breaks there. A
+// witness of a reach, the other way round, passes where the run gets there. The inputs the replay sets
+// are those of the run found (E0.0 and E0.1 on in pass 1, where the list reads both).
+TEST(ProveRunTest, AReplayFailsExactlyWhereThePropertyBreaks) {
+  using List = std::vector<std::string>;
+  const List never_on = {"UE0.0", "=A0.1", "BE"};
+  const struct Case {
+    const char* block;
+    List found_on;
+    std::vector<List> passes, fails;
+  } cases[] = {
+      // Not on while the stop is pressed: the stop-wins latch and a list that never sets A0.0 keep it; the
+      // set-wins latch, and one that sets it and never resets it, break it.
+      {"  never A0.0=1 E0.1=1\n", kSetDominantLatch, {kLatch, {"UE0.1", "=A0.1", "BE"}},
+       {kSetDominantLatch, {"UE0.0", "UE0.1", "SA0.0", "BE"}}},
+      {"  never A0.0=1 E0.1=1 each step\n", kSetDominantLatch, {{"UE0.1", "RA0.0", "BE"}},
+       {kSetDominantLatch}},
+      {"  never A0.0=1\n", {"UE0.0", "=A0.0", "BE"}, {never_on}, {{"UE0.0", "=A0.0", "BE"}, {"UE0.0", "SA0.0", "BE"}}},
+      // Always both off: it breaks where either comes on.
+      {"  always A0.0=0 A0.1=0\n", never_on, {{"UE0.0", "=M0.0", "BE"}},
+       {never_on, {"UE0.0", "=A0.0", "BE"}}},
+      {"  always A0.0!=1 T1<5\n", {"UE0.0", "=A0.0", "BE"}, {never_on}, {{"UE0.0", "=A0.0", "BE"}}},
+      // A witness: where the run gets there it passes.
+      {"  reach A0.0=1 A0.1=0\n", {"UE0.0", "=A0.0", "BE"}, {{"UE0.0", "=A0.0", "BE"}, {"UE0.0", "SA0.0", "BE"}},
+       {never_on, {"UE0.0", "=A0.0", "=A0.1", "BE"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    const Answer a = Prove(c.found_on, c.block);
+    ASSERT_FALSE(a.file.empty());
+    for (const List& list : c.passes) EXPECT_TRUE(ReplayPasses(a.file, list)) << list.front() << "\n" << a.file;
+    for (const List& list : c.fails) EXPECT_FALSE(ReplayPasses(a.file, list)) << list.front() << "\n" << a.file;
+  }
 }
 
 // A list named relative to the counterexample's file, wherever the two are.

@@ -89,6 +89,43 @@ TEST(ScenarioRunTest, AFailureNamesTheLineThatLastWroteTheValue) {
 }
 
 // Where a test stands after each kind of run: the moment its next check names.
+// expect not fails only where every one of its conditions holds at once, and names them all then.
+TEST(ScenarioRunTest, AnExpectNotFailsWhereAllItsConditionsHold) {
+  const struct Case {
+    const char* commands;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"expect not A0.0=1 E0.1=1\n", {}},
+      {"set E0.1=1\nexpect not A0.0=1 E0.1=1\n", {}},
+      {"set E0.0=1\npass\nexpect not A0.0=1 E0.1=1\n", {}},
+      {"set E0.0=1\npass\nset E0.1=1\nexpect not A0.0=1 E0.1=1 T1<5\n",
+       {"s.test:5: expect not A0.0=1 E0.1=1 T1<5 failed at 0.0004 s, the end of pass 1 (step 4): A0.0 is 1, last "
+        "written by line 2 \"SA0.0\"; E0.1 is 1, last set by s.test:4; T1 is 0, not written since the test began"}},
+      {"set E0.0=1\npass\nexpect not A0.0=1\n",
+       {"s.test:4: expect not A0.0=1 failed at 0.0004 s, the end of pass 1 (step 4): A0.0 is 1, last written by line 2 "
+        "\"SA0.0\""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Failures(kLatch, c.commands), c.failures) << c.commands;
+}
+
+// A failure names the first ten conditions that fail (or, for expect not, that hold) and counts the rest,
+// and a command is named by its first conditions: a check of millions of conditions fails in a line.
+TEST(ScenarioRunTest, AFailureNamesTenConditionsAndCountsTheRest) {
+  std::string conditions, named;
+  for (int bit = 0; bit < 12; ++bit) conditions += " M" + std::to_string(bit / 8) + "." + std::to_string(bit % 8) + "=1";
+  for (int bit = 0; bit < 10; ++bit)
+    named += std::string(bit ? "; " : "") + "M" + std::to_string(bit / 8) + "." + std::to_string(bit % 8) +
+             " is 0, not written since the test began";
+  EXPECT_EQ(Failures(kLatch, "expect" + conditions + "\n"),
+            std::vector<std::string>{"s.test:2: expect M0.0=1 M0.1=1 M0.2=1 M0.3=1 M0.4=1 M0.5=1 M0.6=1 M0.7=1 M1.0=1 "
+                                     "M1.1=1 ... failed at 0.0000 s, the start: " + named + "; and 2 more"});
+  std::string zeros = conditions;
+  for (size_t at = zeros.find("=1"); at != std::string::npos; at = zeros.find("=1", at)) zeros[at + 1] = '0';
+  const std::vector<std::string> held = Failures(kLatch, "expect not" + zeros + "\n");
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_NE(held[0].find(": " + named + "; and 2 more"), std::string::npos) << held[0];
+}
+
 TEST(ScenarioRunTest, TheMomentOfACheck) {
   const struct {
     std::vector<std::string> list;
@@ -169,6 +206,15 @@ TEST(ScenarioRunTest, TheStepLimitEndsTheTest) {
   }
   // A run that does what it was asked within the limit is never cut.
   EXPECT_EQ(Failures(kLatch, "pass 250\nexpect M127.7=0\n", 1000), std::vector<std::string>{});
+  // One step, one pass: said so.
+  EXPECT_EQ(Failures(kLatch, "pass\n", 1), std::vector<std::string>{"s.test:2: pass failed at 0.0001 s, after step 1 "
+                                                                     "(in pass 1): the test reached the step limit of 1 "
+                                                                     "step (--max-steps)"});
+  EXPECT_EQ(Failures(kLatch, "until A0.0=1 within 1 step\nuntil A0.0=1 within 1 pass\n"),
+            (std::vector<std::string>{"s.test:2: until A0.0=1 failed at 0.0001 s, after step 1 (in pass 1): not within 1 "
+                                      "step: A0.0 is 0, not written since the test began",
+                                      "s.test:3: until A0.0=1 failed at 0.0004 s, the end of pass 1 (step 4): not within 1 "
+                                      "pass: A0.0 is 0, not written since the test began"}));
 }
 
 // The halt ends its pass at the block end: a command whose last pass or step ends there is complete, and

@@ -260,7 +260,7 @@ TEST(ClassE2e, AProveBlockAgainstEachList) {
   EXPECT_NE(dir.Read("found/class/dora/reset.1.test").find("\nlist ../../../class/dora.awl\n"), std::string::npos);
   const auto replayed = RunCommand(Omrix({"test", "found/class/dora/reset.1.test"}), dir.path());
   EXPECT_EQ(replayed.status, 1);
-  EXPECT_NE(replayed.out.find("found/class/dora/reset.1.test:8: expect A0.0!=1 E0.1!=1 failed at 0.0002 s, the end of "
+  EXPECT_NE(replayed.out.find("found/class/dora/reset.1.test:8: expect not A0.0=1 E0.1=1 failed at 0.0002 s, the end of "
                               "pass 1 (step 2): A0.0 is 1, last written by line 2 \"SA0.0\""),
             std::string::npos)
       << replayed.out;

@@ -168,7 +168,9 @@ TEST(CommandLineE2e, CheckSaysWhyAFileCannotBeRead) {
   dir.Write("empty.awl", "");
   mkdir(dir.File("folder.awl").c_str(), 0755);
   mkfifo(dir.File("pipe.awl").c_str(), 0644);
-  const auto r = RunCommand(Omrix({"check", "missing.awl", "folder.awl", "pipe.awl", "long.awl", "empty.awl"}), dir.path());
+  // A file that claims no size and reads on without end is refused by its bytes.
+  const auto r = RunCommand(
+      Omrix({"check", "missing.awl", "folder.awl", "pipe.awl", "long.awl", "empty.awl", "/proc/self/pagemap"}), dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, Lines({
                        "missing.awl: not found",
@@ -176,6 +178,7 @@ TEST(CommandLineE2e, CheckSaysWhyAFileCannotBeRead) {
                        "pipe.awl: is not a plain file",
                        "long.awl: has more than 512 lines",
                        "empty.awl:1: error: the list does not end with BE",
+                       "/proc/self/pagemap: has more than 4194304 bytes",
                    }));
 }
 

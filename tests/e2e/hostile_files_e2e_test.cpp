@@ -98,6 +98,9 @@ TEST(HostileFilesE2e, EachFileGetsAMessageAndTheProgramGoesOn) {
        "Operation unknown", "UE1.0", {{kProcessed, 1}}, "UE1.0\r\nBE\r\n"},
       {"a directory", "sub", "", "", "", "", "", {{" File is a directory...", 1}}, ""},
       {"a missing file", "missing.awl", "", "", "", "", "", {{" File not found...", 1}}, ""},
+      // A plain file that claims no size and reads on without end: refused by its bytes.
+      {"a file without end", "/proc/self/pagemap", "", "", "", "", "", {{" List has more than 4194304 bytes...", 1}},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,11 +162,11 @@ TEST(HostileFilesE2e, ThroughASymbolicLinkTheTargetIsRewrittenAndTheLinkStays) {
   EXPECT_EQ(dir.Entries("real"), std::vector<std::string>{"list.awl"});
 }
 
-// A directory where no new file can be made, so the rewrite cannot happen; the file in it could still be
-// written over in place, which is exactly what must not be tried. Root passes permission checks, so
-// under root the directory is made immutable, or omrix runs as user nobody; each way the machine allows is
-// tried.
-TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
+// A directory where no new file can be made, while the file in it may be written: the corrections are not
+// lost, the list is written over in place and the message says so. A file that may not be written itself
+// is left as it was, and the message says why. Root passes permission checks, so under root the directory
+// or the file is made immutable, or omrix runs as user nobody; each way the machine allows is tried.
+TEST(HostileFilesE2e, ARewriteTheDirectoryDoesNotAllowIsMadeInPlace) {
   const bool root = geteuid() == 0;
   const std::vector<std::string> as_nobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   struct Way {
@@ -172,35 +175,45 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
     std::string command;
     std::function<void(const e2e::TempDir&)> undo;
     std::string message;
+    std::string after;  // the list's content at the end
   };
   std::string nobody_command;
   for (const auto& a : as_nobody) nobody_command += a + " ";
   nobody_command += e2e::ShellQuote(kOmrix);
+  // Made immutable where the flag really holds on this file system.
+  const auto immutable = [&](const e2e::TempDir& d, const std::string& name) {
+    if (!root || e2e::Run({"chattr", "+i", d.File(name)}).status != 0) return false;
+    struct stat st;
+    const bool holds = stat(d.File(name).c_str(), &st) == 0 && chmod(d.File(name).c_str(), st.st_mode & 07777) != 0;
+    if (!holds) e2e::Run({"chattr", "-i", d.File(name)});
+    return holds;
+  };
+  // As user nobody, who may run omrix and write the list but not the directory (nor the list, `writable`
+  // false).
+  const auto unwritable = [&](const e2e::TempDir& d, bool writable) {
+    if (chmod(d.path().c_str(), 0755) != 0 || chmod(d.File("ro").c_str(), 0555) != 0) return false;
+    if (!writable && chmod(d.File("ro/a.awl").c_str(), 0444) != 0) return false;
+    if (!root) return true;
+    std::vector<std::string> probe = as_nobody;
+    probe.insert(probe.end(), {"sh", "-c", std::string("test -x \"$0\" && ") + (writable ? "" : "! ") +
+                                               "test -w \"$1\" && ! test -w \"$2\"",
+                               kOmrix, d.File("ro/a.awl"), d.File("ro")});
+    return e2e::Run(probe).status == 0;
+  };
+  const std::string in_place = " Instruction list was processed (rewritten in place)...";
   const std::vector<Way> ways = {
-      {"immutable directory",
-       [&](const e2e::TempDir& d) {
-         if (!root || e2e::Run({"chattr", "+i", d.File("ro")}).status != 0) return false;
-         // The flag must really hold on this file system.
-         const bool holds = mkdir(d.File("ro/probe").c_str(), 0755) != 0;
-         if (!holds) {
-           rmdir(d.File("ro/probe").c_str());
-           e2e::Run({"chattr", "-i", d.File("ro")});
-         }
-         return holds;
-       },
-       kOmrix, [](const e2e::TempDir& d) { e2e::Run({"chattr", "-i", d.File("ro")}); },
-       " File could not be rewritten (Operation not permitted), it is unchanged..."},
-      {"directory without write permission",
-       [&](const e2e::TempDir& d) {
-         if (chmod(d.path().c_str(), 0755) != 0 || chmod(d.File("ro").c_str(), 0555) != 0) return false;
-         if (!root) return true;
-         std::vector<std::string> probe = as_nobody;
-         probe.insert(probe.end(), {"sh", "-c", "test -x \"$0\" && test -w \"$1\" && ! test -w \"$2\"", kOmrix,
-                                    d.File("ro/a.awl"), d.File("ro")});
-         return e2e::Run(probe).status == 0;
-       },
-       root ? nobody_command : kOmrix, [](const e2e::TempDir& d) { chmod(d.File("ro").c_str(), 0755); },
-       " File could not be rewritten (Permission denied), it is unchanged..."},
+      {"immutable directory", [&](const e2e::TempDir& d) { return immutable(d, "ro"); }, kOmrix,
+       [](const e2e::TempDir& d) { e2e::Run({"chattr", "-i", d.File("ro")}); }, in_place, "UE1.0\r\nBE\r\n"},
+      {"directory without write permission", [&](const e2e::TempDir& d) { return unwritable(d, true); },
+       root ? nobody_command : kOmrix, [](const e2e::TempDir& d) { chmod(d.File("ro").c_str(), 0755); }, in_place,
+       "UE1.0\r\nBE\r\n"},
+      {"immutable file", [&](const e2e::TempDir& d) { return immutable(d, "ro/a.awl"); }, kOmrix,
+       [](const e2e::TempDir& d) { e2e::Run({"chattr", "-i", d.File("ro/a.awl")}); },
+       " File could not be rewritten (Operation not permitted), it is unchanged...", "XX\nBE\n"},
+      {"write-protected file in a directory without write permission",
+       [&](const e2e::TempDir& d) { return unwritable(d, false); }, root ? nobody_command : kOmrix,
+       [](const e2e::TempDir& d) { chmod(d.File("ro").c_str(), 0755); },
+       " File could not be rewritten (Permission denied), it is unchanged...", "XX\nBE\n"},
   };
   int tried = 0;
   for (const Way& way : ways) {
@@ -223,7 +236,7 @@ TEST(HostileFilesE2e, ARewriteThatCannotHappenLeavesTheFileAndSaysSo) {
       }
     }
     way.undo(dir);
-    EXPECT_EQ(dir.Read("ro/a.awl"), "XX\nBE\n");
+    EXPECT_EQ(dir.Read("ro/a.awl"), way.after);
     EXPECT_EQ(dir.Entries("ro"), std::vector<std::string>{"a.awl"});
     if (HasFatalFailure()) return;
   }

@@ -109,6 +109,12 @@ TEST(OutputFilesE2e, WhatTheUserMayNotWriteIsRefusedWithItsReason) {
   dir.Write("protected.vcd", "old");
   chmod(dir.File("protected.vcd").c_str(), 0444);
   mkdir(dir.File("ro").c_str(), 0555);
+  // Another user's file that anyone may write, in a sticky directory: only its owner may replace it, which
+  // the check before the run knows, rather than the rename at its end.
+  mkdir(dir.File("sticky").c_str(), 01777);
+  chmod(dir.File("sticky").c_str(), 01777);
+  dir.Write("sticky/theirs.vcd", "theirs");
+  chmod(dir.File("sticky/theirs.vcd").c_str(), 0666);
   chmod(dir.path().c_str(), 0777);
   const auto as = AsUnprivileged(dir);
   if (!as) GTEST_SKIP() << "omrix cannot run as user nobody here";
@@ -121,6 +127,8 @@ TEST(OutputFilesE2e, WhatTheUserMayNotWriteIsRefusedWithItsReason) {
       {{"test", "latch.test", "--junit", "protected.vcd"},
        "omrix test: protected.vcd: cannot be written (Permission denied)\n"},
       {{"test", "latch.test", "--vcd-dir", "ro/traces"}, "omrix test: ro/traces: cannot be written (Permission denied)\n"},
+      {{"run", "latch.awl", "--vcd", "sticky/theirs.vcd"},
+       "omrix run: sticky/theirs.vcd: cannot be written (Operation not permitted)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -130,6 +138,7 @@ TEST(OutputFilesE2e, WhatTheUserMayNotWriteIsRefusedWithItsReason) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(dir.Read("protected.vcd"), "old");
     EXPECT_EQ(dir.Entries("ro"), std::vector<std::string>{});
+    EXPECT_EQ(dir.Read("sticky/theirs.vcd"), "theirs");
   }
 }
 
@@ -283,6 +292,49 @@ TEST(OutputFilesE2e, ARunKilledLeavesNothingBehind) {
   EXPECT_EQ(r.out, "137\n");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"loop.awl", "t.vcd"}));
   EXPECT_EQ(dir.Read("t.vcd"), "the last trace");
+}
+
+// What a SIGKILL between the link of a finished file and its rename leaves has a name that says whose it
+// was: the next command that writes in the directory removes it once its process is gone, and leaves the
+// user's own hidden files and a write still going on.
+TEST(OutputFilesE2e, TheNextRunRemovesWhatAKilledOneLeft) {
+  e2e::TempDir dir;
+  dir.Write("loop.awl", "UE0.0\n=A0.0\nBE\n");
+  mkdir(dir.File("traces").c_str(), 0755);
+  // A process that has ended and been waited for.
+  const auto r = RunCommand({"sh", "-c", "true & p=$!; wait $p; echo $p"}, dir.path());
+  const std::string gone = r.out.substr(0, r.out.find('\n'));
+  const std::string live = std::to_string(getpid());
+  for (const std::string& name :
+       std::vector<std::string>{".t.vcd.omrix-" + gone + ".aB3dE9", ".notes", ".t.vcd.omrix-" + live + ".xY7zQ1",
+                                "traces/.s.1.vcd.omrix-" + gone + ".qqqqqq"})
+    dir.Write(name, "53 MB of an earlier trace");
+  dir.Write("s.test", "list loop.awl\ntest \"t\"\n  pass\n");
+  EXPECT_EQ(RunCommand(Omrix({"run", "loop.awl", "--steps", "3", "--vcd", "t.vcd"}), dir.path()).status, 0);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{".notes", ".t.vcd.omrix-" + live + ".xY7zQ1", "loop.awl", "s.test",
+                                                     "t.vcd", "traces"}));
+  EXPECT_EQ(RunCommand(Omrix({"test", "s.test", "--vcd-dir", "traces"}), dir.path()).status, 0);
+  EXPECT_EQ(dir.Entries("traces"), std::vector<std::string>{"s.1.vcd"});
+}
+
+// A run that stops at its step limit fails (status 1), and still writes its trace, its chart and its
+// coverage, of the steps it ran: the trace of a run that did not finish is what there is to look at.
+TEST(OutputFilesE2e, ARunStoppedAtItsStepLimitWritesWhatItRan) {
+  e2e::TempDir dir;
+  dir.Write("latch.awl", kLatch);
+  const auto r = RunCommand(
+      Omrix({"run", "latch.awl", "--steps", "100", "--max-steps", "10", "--vcd", "t.vcd", "--svg", "c.svg", "--coverage",
+             "c.info"}),
+      dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("omrix run: latch.awl: stopped at the step limit of 10 steps (--max-steps)\n"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"c.info", "c.svg", "latch.awl", "t.vcd"}));
+  const std::string trace = dir.Read("t.vcd");
+  EXPECT_NE(trace.find("\n#10\n"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("\n#11\n"), std::string::npos) << trace;
+  EXPECT_NE(dir.Read("c.svg").find("<svg"), std::string::npos);
+  EXPECT_NE(dir.Read("c.info").find("end_of_record"), std::string::npos);
 }
 
 // A scenario file bigger than the limit is refused at once, by its size, before a byte of it is read: a

@@ -2,6 +2,7 @@
 // counterexample written and replayed by omrix test with the same values, the trace of it read back by the
 // standard converters, the JUnit report, and the mistakes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ TEST(ProveE2e, ACounterexampleWrittenAndReplayed) {
   EXPECT_EQ(r.status, 1);
   const std::vector<std::string> expected = {
       "FAIL never A0.0=1 E0.1=1",
-      "cex.test:8: expect A0.0!=1 E0.1!=1 failed at 0.0004 s, the end of pass 1 (step 4): A0.0 is 1, last written by line 4 "
+      "cex.test:8: expect not A0.0=1 E0.1=1 failed at 0.0004 s, the end of pass 1 (step 4): A0.0 is 1, last written by line 4 "
       "\"SA0.0\"; E0.1 is 1, last set by cex.test:6",
       "0 passed, 1 failed"};
   EXPECT_EQ(r.out, Lines(expected));
@@ -75,6 +76,63 @@ TEST(ProveE2e, ACounterexampleWrittenAndReplayed) {
   EXPECT_EQ(trace.At("E0_0", 0), "1");
   EXPECT_EQ(trace.At("E0_1", 0), "1");
   EXPECT_EQ(trace.At("A0_0", 4), "1");
+}
+
+// The user's way from a counterexample to a list that keeps the property: the set-wins latch breaks "stop
+// wins", its counterexample fails as it should; with the stop-wins list in its place the same file passes,
+// for a replay asks the block's question (the conditions all at once), even where a condition is an input
+// it sets itself; and the next proof, which holds, removes the file it no longer stands for, and says so.
+TEST(ProveE2e, ACounterexampleReplaysTheQuestionUntilTheListIsMended) {
+  e2e::TempDir dir;
+  dir.Write("l.awl", kSetDominant);
+  dir.Write("p.test", "list l.awl\nprove \"stop wins\"\n  never A0.0=1 E0.1=1\n");
+  auto r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found"}), dir.path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  r = RunCommand(Omrix({"test", "found/p.1.test"}), dir.path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  dir.Write("l.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  r = RunCommand(Omrix({"test", "found/p.1.test"}), dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, Lines({"PASS stop wins", "1 passed, 0 failed"}));
+  r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found"}), dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, Lines({"PASS stop wins",
+                          "  p.test:3: never A0.0=1 E0.1=1: proved for every input sequence (2 states, all reached within 1 "
+                          "pass)",
+                          "  found/p.1.test: the run of an earlier proof removed, as no run gets there now",
+                          "1 passed, 0 failed"}));
+  EXPECT_EQ(dir.Entries("found"), std::vector<std::string>{});
+  // omrix prove alike; a file of that name that omrix did not make stays.
+  dir.Write("l.awl", kSetDominant);
+  ASSERT_EQ(RunCommand(Omrix({"prove", "l.awl", "--never", "A0.0=1 E0.1=1", "--counterexample", "x.test"}), dir.path()).status, 1);
+  dir.Write("l.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  r = RunCommand(Omrix({"prove", "l.awl", "--never", "A0.0=1 E0.1=1", "--counterexample", "x.test"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Lines({"l.awl: never A0.0=1 E0.1=1: proved for every input sequence (2 states, all reached within 1 pass)",
+                          "x.test: the run of an earlier proof removed, as no run gets there now"}));
+  dir.Write("mine.test", "# my own notes\n");
+  r = RunCommand(Omrix({"prove", "l.awl", "--never", "A0.0=1 E0.1=1", "--counterexample", "mine.test"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.Read("mine.test"), "# my own notes\n");
+}
+
+// A list whose name holds what a scenario file's line would otherwise read another way: the
+// counterexample names it in quotes, and omrix test reads it back.
+TEST(ProveE2e, ACounterexampleNamesAnyListSoThatItReadsBack) {
+  e2e::TempDir dir;
+  mkdir(dir.File("sub dir").c_str(), 0755);
+  for (const std::string name : {"a#b.awl", "say \"hi\".awl", " lead.awl"}) {
+    SCOPED_TRACE(name);
+    dir.Write(name, kSetDominant);
+    auto r = RunCommand(Omrix({"prove", name, "--never", "A0.0=1 E0.1=1", "--counterexample", "sub dir/x.test"}), dir.path());
+    EXPECT_EQ(r.status, 1) << r.err;
+    r = RunCommand(Omrix({"test", "sub dir/x.test"}), dir.path());
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("FAIL never A0.0=1 E0.1=1\n"), std::string::npos) << r.out << r.err;
+    if (name == "a#b.awl") {
+      EXPECT_NE(dir.Read("sub dir/x.test").find("\nlist \"../a#b.awl\"\n"), std::string::npos) << dir.Read("sub dir/x.test");
+    }
+  }
 }
 
 TEST(ProveE2e, ProvedReachedAndTheStatistics) {
@@ -143,7 +201,7 @@ TEST(ProveE2e, ProveBlocksInOmrixTest) {
   // Each found run replays: the counterexample fails, the witness passes; the list is named from there.
   r = RunCommand(Omrix({"test", "found/latch.2.test", "found/latch.3.test"}), dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("FAIL found/latch.2.test: never on while reset\nfound/latch.2.test:8: expect A0.0!=1 E0.1!=1 failed at 0.0004 s, the end of "
+  EXPECT_NE(r.out.find("FAIL found/latch.2.test: never on while reset\nfound/latch.2.test:8: expect not A0.0=1 E0.1=1 failed at 0.0004 s, the end of "
                        "pass 1 (step 4): A0.0 is 1, last written by line 4 \"SA0.0\""),
             std::string::npos)
       << r.out;
@@ -188,6 +246,9 @@ TEST(ProveE2e, Mistakes) {
       {{"prove", "latch.awl", "--never", "A0.0=1", "--free", "E0.0", "--set", "E0.0=1"},
        "omrix prove: --set E0.0: the input is free, so it takes either value in every pass (fix holds an input at one)"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "--within", "0"}, "omrix prove: --within: 0 is too small (at least 1)"},
+      // As a block's second within line is.
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--within", "3", "--within", "4"},
+       "omrix prove: --within is given already: a proof has one bound"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "-j", "0"}, "omrix prove: --jobs: 0 is too small (at least 1)"},
       // Its files are checked before it runs, as every command's.
       {{"prove", "latch.awl", "--never", "A0.0=1", "--vcd", "latch.awl"}, "omrix prove: --vcd latch.awl is the list being proved"},
@@ -199,10 +260,17 @@ TEST(ProveE2e, Mistakes) {
     EXPECT_EQ(r.status, 2) << c.reason;
     EXPECT_EQ(r.err, std::string(c.reason) + "\nTry 'omrix prove --help'.\n");
   }
-  // A list that is not usable: its faults as check prints them, status 3.
+  // A list that is not usable: its faults as check prints them, status 3. One that is missing is not usable
+  // either, here as in omrix test, whether the scenario names it or --list does.
   auto r = RunCommand(Omrix({"prove", "broken.awl", "--never", "A0.0=1"}), dir.path());
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out.rfind("broken.awl:2: error 4: Operation unknown\n", 0), 0u) << r.out;
+  dir.Write("missing.test", "list missing.awl\nprove \"p\"\n  never A0.0=1\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"prove", "missing.awl", "--never", "A0.0=1"},
+                                                {"test", "missing.test"}, {"test", "missing.test", "--list", "missing.awl"}}) {
+    r = RunCommand(Omrix(args), dir.path());
+    EXPECT_EQ(r.status, 3) << args[0] << " " << args[1] << "\n" << r.out;
+  }
   // A counterexample that cannot be written is found before the proof runs.
   r = RunCommand(Omrix({"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "no/such/c.test"}), dir.path());
   EXPECT_EQ(r.status, 4);
@@ -229,8 +297,7 @@ TEST(ProveE2e, TheEnginesAndWhatTheirAnswersSay) {
   // The search alone, held to a few passes, cannot tell.
   r = RunCommand(Omrix({"prove", "counters.awl", "--never", "A0.0=1 Z2>0", "--engine", "search", "--within", "2"}), dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "counters.awl: never A0.0=1 Z2>0: not decided within 2 passes: 9 states explored, and runs of more passes "
-                   "reach more\n");
+  EXPECT_EQ(r.out, "counters.awl: never A0.0=1 Z2>0: not decided within 2 passes: 9 states reached, longer runs not looked at\n");
   // Unreachable by an invariant: a count never above what the inputs let it reach in one pass.
   r = RunCommand(Omrix({"prove", "counters.awl", "--reach", "A0.0=1 Z1=1", "--engine", "induction"}), dir.path());
   EXPECT_EQ(r.status, 1);

@@ -74,7 +74,8 @@ TEST(ScenarioE2e, PassingAndFailingTests) {
 }
 
 // A malformed scenario is an error of its file: its mistakes are shown, its tests do not run, and the
-// other files still do. A list that is not usable shows its faults as check shows them.
+// other files still do. A list that is not usable shows its faults as check shows them; one that cannot be
+// read is told at the line that names it, and is not usable, status 3, as in omrix prove.
 TEST(ScenarioE2e, MalformedScenariosAndListsThatAreNotUsable) {
   e2e::TempDir dir;
   dir.Write("latch.awl", kLatchList);
@@ -86,7 +87,8 @@ TEST(ScenarioE2e, MalformedScenariosAndListsThatAreNotUsable) {
   dir.Write("also-broken.test", "list broken.awl\ntest \"u\"\n");
 
   auto r = RunCommand(Omrix({"test", "bad.test", "lost.test", "latch.test", "nowhere.test"}), dir.path());
-  EXPECT_EQ(r.status, 2) << "a test failed (1) and a scenario is malformed (2): the higher";
+  EXPECT_EQ(r.status, 3) << "a test failed (1), a scenario is malformed (2) and the list of another cannot be read (3, "
+                            "as for omrix prove and --list): the highest";
   std::vector<std::string> expected = {
       "bad.test:3: pass: 0 is too small (at least 1)",
       "bad.test:4: expect: 'A0.0' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != "
@@ -98,8 +100,8 @@ TEST(ScenarioE2e, MalformedScenariosAndListsThatAreNotUsable) {
   expected.insert(expected.end(), {"PASS latch.test: E0.0 sets A0.0", "FAIL latch.test: the reset is ignored"});
   expected.insert(expected.end(), kLatchReport.begin() + 2, kLatchReport.end());
   expected.push_back("nowhere.test: not found");
-  expected.push_back("1 passed, 1 failed; 3 scenario files not run (2 malformed: bad.test, lost.test; 1 cannot be "
-                     "read: nowhere.test)");
+  expected.push_back("1 passed, 1 failed; 3 scenario files not run (1 malformed: bad.test; 1 cannot be read: "
+                     "nowhere.test; 1 with an unusable list: lost.test)");
   EXPECT_EQ(r.out, Lines(expected));
   EXPECT_EQ(r.err, "");
 

@@ -2,6 +2,7 @@
 // names, a device, a FIFO, standard output), each failure as data with the system's reason, and nothing
 // left behind, on file systems with unnamed files and on those without.
 #include "files/atomic_file.h"
+#include "files/hidden_names.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,51 @@ TEST_P(AtomicFileTest, OwnerAndProtectionAreKept) {
   });
   EXPECT_EQ(dir.Read("protected.vcd"), "old");
   EXPECT_EQ(StatOf(dir.File("protected.vcd")).st_mode & 07777, 0444u);
+}
+
+// A directory that lets no new file take the place of a file the user may write: one the user may not
+// write in, and a sticky one that keeps another user's file (which a rename over it would be refused
+// after the whole content was made). An output is refused by the check before anything is written; a
+// list, whose content would be lost, is written over in place, as much as it is in one write.
+TEST_P(AtomicFileTest, AFileTheDirectoryKeepsIsRefusedOrWrittenInPlace) {
+  const struct Case {
+    const char* dir;
+    mode_t mode;
+    int error;
+  } cases[] = {{"ro", 0555, EACCES}, {"sticky", 01777, EPERM}};
+  for (const Case& c : cases) {
+    mkdir(dir.File(c.dir).c_str(), 0755);
+    dir.Write(std::string(c.dir) + "/f", "old content");
+    chmod(dir.File(std::string(c.dir) + "/f").c_str(), 0666);
+    chmod(dir.File(c.dir).c_str(), c.mode);
+  }
+  // As anyone but root the file is one's own, which the sticky bit does not keep.
+  const bool theirs = geteuid() == 0;
+  testing_support::WithoutRootRights(dir.path(), [&] {
+    for (const Case& c : cases) {
+      if (!theirs && c.mode == 01777) continue;
+      SCOPED_TRACE(c.dir);
+      const std::string path = dir.File(std::string(c.dir) + "/f");
+      EXPECT_EQ(files::CheckWritable(path, files::kOutputRules).error, c.error);
+      files::WriteFailure failure;
+      EXPECT_FALSE(WriteWhole(path, files::kOutputRules, "new", &failure));
+      EXPECT_EQ(failure.error, c.error);
+      EXPECT_EQ(dir.Read(std::string(c.dir) + "/f"), "old content");
+
+      EXPECT_EQ(files::CheckWritable(path, files::kListRules).why, Why::kNone);
+      const ino_t inode = StatOf(path).st_ino;
+      files::AtomicFile file;
+      ASSERT_TRUE(file.Open(path, files::kListRules));
+      EXPECT_TRUE(file.in_place_instead());
+      EXPECT_TRUE(file.Write("new"));
+      EXPECT_TRUE(file.Commit());
+      EXPECT_TRUE(file.in_place_instead());
+      EXPECT_EQ(dir.Read(std::string(c.dir) + "/f"), "new");
+      EXPECT_EQ(StatOf(path).st_ino, inode);
+      EXPECT_EQ(dir.Entries(c.dir), std::vector<std::string>{"f"});
+    }
+  });
+  for (const Case& c : cases) chmod(dir.File(c.dir).c_str(), 0755);
 }
 
 // A device, a FIFO or standard output is written in place and stays what it is; a directory, a block
@@ -304,6 +350,7 @@ TEST_P(AtomicFileTest, AnUnfinishedWriteLeavesNothing) {
     if (GetParam()) {
       ASSERT_EQ(entries.size(), 2u);
       EXPECT_EQ(entries[0].rfind(".fresh.vcd.", 0), 0u) << entries[0];
+      EXPECT_EQ(files::WriterOf(entries[0]), getpid()) << entries[0] << " names its writer";
     } else {
       EXPECT_EQ(entries, std::vector<std::string>{"kept.vcd"});
     }

@@ -42,4 +42,38 @@ TEST(ListCheckTest, FaultsComeBackAsData) {
   EXPECT_FALSE(missing.usable());
 }
 
+// A list is bounded in bytes as well as in lines: a file of a few long lines, and one that claims no size
+// and would never end, are refused by the bytes; up to the bound a long line is still a line, its first 9
+// characters counting.
+TEST(ListCheckTest, AListIsBoundedInBytesAndLines) {
+  e2e::TempDir dir;
+  const std::string be = "BE\n";
+  const std::string first = "UE0.0" + std::string(files::kMaxListBytes - 6 - be.size(), ' ') + "\n";
+  ASSERT_EQ(first.size() + be.size(), files::kMaxListBytes);
+  dir.Write("at_bound.awl", first + be);
+  dir.Write("beyond.awl", first + "\n" + be);
+  std::string lines;
+  for (int i = 0; i < 512; ++i) lines += i % 2 ? "UE0.0\n" : "UE0.1\n";
+  dir.Write("lines.awl", lines + be);
+  const struct Case {
+    std::string path;
+    files::ListFileProblem problem;
+  } cases[] = {
+      {dir.File("at_bound.awl"), files::ListFileProblem::kNone},
+      {dir.File("beyond.awl"), files::ListFileProblem::kTooBig},
+      {dir.File("lines.awl"), files::ListFileProblem::kTooManyLines},
+      {"/proc/self/pagemap", files::ListFileProblem::kTooBig},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const files::CheckedList checked = files::CheckListFile(c.path);
+    EXPECT_EQ(checked.problem, c.problem);
+  }
+  EXPECT_EQ(files::InPlainWords(files::ListFileProblem::kTooBig), "has more than 4194304 bytes");
+  // Up to the bound, the long line is the list's first, cut to its first 9 characters.
+  const files::CheckedList at_bound = files::CheckListFile(dir.File("at_bound.awl"));
+  ASSERT_EQ(at_bound.faults.size(), 1u);
+  EXPECT_EQ(at_bound.faults[0].text, syntax::AWTYP("UE0.0    "));
+}
+
 }  // namespace

@@ -57,6 +57,29 @@ TEST(ProveAnswers, AResetDominantLatchHoldsAtPassEndsButNotInsideAPass) {
   EXPECT_EQ(r.path.steps, 2);
 }
 
+// How deep runs went, and whether their passes ended: a list of the block end alone has nothing to
+// execute, so every run stops in its first pass and none ends it, although the state where it stops is
+// one more; a halt ends its pass; so does a pass that sets a marker.
+TEST(ProveAnswers, PassesThatEndAreToldFromRunsThatStop) {
+  const struct Case {
+    std::vector<std::string> lines;
+    int64_t states, passes, ended;
+  } cases[] = {
+      {{"BE"}, 2, 1, 0},
+      {{"UNM0.0", "SM127.2", "BE"}, 2, 1, 1},
+      {{"UNM0.0", "SM0.0", "BE"}, 2, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    ListProblem l(c.lines);
+    const prove::Result r = l.Explore(GoalKind::kNever, {Bit('A', 0, 7, Comparison::kEqual, 1)});
+    EXPECT_EQ(r.answer, Answer::kNeverHit);
+    EXPECT_EQ(r.stats.states, c.states);
+    EXPECT_EQ(r.stats.passes, c.passes);
+    EXPECT_EQ(r.stats.ended, c.ended);
+  }
+}
+
 // The traffic light reads no input, so its run is one sequence of states that comes round again.
 // Red (M0.0) starts in pass 1 with T1 at 40, which three lines a pass count down: at the end of pass k
 // T1 is 41 - 3k (38, 35, ... 2) until pass 14 finds it 0 at line 11 and turns to green (M0.1) with T2 at

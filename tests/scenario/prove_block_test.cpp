@@ -47,7 +47,7 @@ TEST(ProveBlockTest, ReadsABlock) {
   EXPECT_TRUE(b.each_step);
   ASSERT_EQ(b.conditions.size(), 3u);
   EXPECT_EQ(scenario::ConditionText(b.conditions[1]), "AB0!=5");
-  EXPECT_EQ(scenario::ConditionText(scenario::Negated(b.conditions[2])), "Z2<4");
+  EXPECT_EQ(scenario::ConditionText(b.conditions[2]), "Z2>=4");
   ASSERT_EQ(b.free.size(), 2u);
   EXPECT_EQ(b.free[1].operand.kind, scenario::Operand::Kind::kByte);
   EXPECT_EQ(b.free_line, 6);
@@ -99,6 +99,21 @@ TEST(ProveBlockTest, EveryMistakeInABlockHasItsLine) {
       {"  never A0.0=1\n  within 2.5\n", {"x.test:3: within: '2.5' has no unit: 2.5ms, 2.5s, 2.5min or 2.5h"}},
       {"  never A0.0=1\n  within 2s passes\n", {"x.test:3: within: '2s' is not a number of passes"}},
       {"  never A0.0=1\n  within 1s 2s\n", {"x.test:3: within: '2s' is not passes (a proof counts passes or takes a time, such as within 10s)"}},
+      {"  never A0.0=1\n  within 3 passes each step\n",
+       {"x.test:3: within: unexpected 'each step' after the bound (each step belongs on the goal's line, such as never "
+        "A0.0=1 each step)"}},
+      {"  never A0.0=1\n  within 2s each step\n",
+       {"x.test:3: within: unexpected 'each step' after the bound (each step belongs on the goal's line, such as never "
+        "A0.0=1 each step)"}},
+      {"  never A0.0=1\n  within 3 passes more\n", {"x.test:3: within: unexpected 'more' after the bound"}},
+      // A block without a goal misses it whatever else is wrong in it; one whose goal's line is faulty is
+      // told that line's mistake alone.
+      {"  within 3\n",
+       {"x.test:1: the prove block has no goal: always, never or reach, with its conditions",
+        "x.test:2: within needs N passes or a time, such as within 100 passes or within 10s"}},
+      {"  never A0.0\n  within 3\n",
+       {"x.test:2: never: 'A0.0' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >=",
+        "x.test:3: within needs N passes or a time, such as within 100 passes or within 10s"}},
       {"  never A0.0=1\n  set M0.0=1\n",
        {"x.test:3: set stands before the goal of a prove block, whose runs start from what it sets"}},
       {"  free E0.0\n  set E0.0=1\n  never A0.0=1\n",

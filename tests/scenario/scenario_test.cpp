@@ -146,6 +146,8 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"set Z64=1", "set: 'Z64': 64 is out of range for counters (0 to 63)"},
       {"set e0.0=1", "set: 'e0.0' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)"},
       {"set E0=1", "set: 'E0' needs a bit: Esegment.bit, such as E0.0"},
+      // A name the operands do not have, such as the accumulator's, is told from a bit left out.
+      {"set AKKU=1", "set: 'AKKU' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)"},
       {"pass 0", "pass: 0 is too small (at least 1)"},
       {"pass x", "pass: 'x' is not a number or a time, such as 3 or 2.5s"},
       {"step 99999999999999999999", "step: 99999999999999999999 is too big (at most 4611686018427387904)"},
@@ -173,7 +175,7 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"pulse EB0=3 for 1s", "pulse: EB0 is no bit: a pulse turns bits on or off, such as E0.0"},
       {"pulse E0.0=2 for 1s", "pulse E0.0: the value 2 is too big (at most 1)"},
       {"pulse E40.0 for 1s", "pulse: 'E40.0': 40 is out of range for inputs (0 to 31)"},
-      {"expect", "expect needs conditions, printer BYTE... or halted"},
+      {"expect", "expect needs conditions, not and conditions, printer BYTE... or halted"},
       {"expect A0.0", "expect: 'A0.0' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >="},
       {"expect A0.0==1", "expect A0.0: the value '=1' is not a whole number"},
       {"expect A0.0=>1", "expect A0.0: the value '>1' is not a whole number"},
@@ -220,6 +222,51 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
 }
 
 // Settings before the first test, or at the start of one; each file below ends with a test.
+// A file's name and a test's name in double quotes, with escapes; a file without them as written. Every
+// name a scenario file's writer may give is written so that it reads back as it was.
+TEST(ScenarioTest, NamesInQuotesReadBackAsTheyWere) {
+  const struct Case {
+    const char* line;  // the list line
+    std::string list;
+  } lists[] = {
+      {"list a#b.awl", "a"},
+      {"list \"a#b.awl\"", "a#b.awl"},
+      {"list \"a#b.awl\"  # a comment", "a#b.awl"},
+      {"list \"say \\\"hi\\\".awl\"", "say \"hi\".awl"},
+      {"list \"back\\\\slash\"", "back\\slash"},
+      {"list \"C:\\temp\"", "C:\\temp"},
+      {"list \"new\\x0Aline\\x7f\"", "new\nline\x7f"},
+      {"list \"  blanks  \"", "  blanks  "},
+      {"list my list.awl   # unquoted, blanks inside", "my list.awl"},
+  };
+  for (const Case& c : lists) {
+    const scenario::Scenario s = scenario::ParseScenario(std::string(c.line) + "\ntest \"t\"\n  pass\n", "x.test", false);
+    EXPECT_TRUE(s.usable()) << c.line;
+    EXPECT_EQ(s.list, c.list) << c.line;
+  }
+  const std::string names[] = {"l.awl", "../a#b.awl", "say \"hi\".awl", "back\\slash", "new\nline", " lead", "trail ",
+                               "\"quoted", "C:\\x41", ""};
+  for (const std::string& name : names) {
+    // A test's name may hold no control character, and a list's name is not empty.
+    const std::string list = name.empty() ? "x" : name, test = name.find('\n') == std::string::npos ? name : "t";
+    const std::string text =
+        "list " + scenario::FileText(list) + "\ntest " + scenario::QuotedText(test.empty() ? "x" : test) + "\n  pass\n";
+    const scenario::Scenario s = scenario::ParseScenario(text, "x.test", false);
+    ASSERT_TRUE(s.usable()) << text;
+    EXPECT_EQ(s.list, list) << text;
+    EXPECT_EQ(s.tests[0].name, test.empty() ? "x" : test) << text;
+  }
+  EXPECT_EQ(scenario::FileText("../a#b.awl"), "\"../a#b.awl\"");
+  EXPECT_EQ(scenario::FileText("dir/l.awl"), "dir/l.awl");
+  EXPECT_EQ(scenario::FileText(""), "\"\"");
+  EXPECT_EQ(Faults("list \"a.awl\" b\ntest \"t\"\n  pass\n", true),
+            std::vector<std::string>{"x.test:1: unexpected 'b' after the name of the list"});
+  EXPECT_EQ(Faults("list \"a.awl\ntest \"t\"\n  pass\n", true),
+            std::vector<std::string>{"x.test:1: the name of the list has no closing quote"});
+  EXPECT_EQ(Faults("list l.awl\ntest \"a \\\"b\\\"\"\n  pass\ntest \"a \\\"b\\\"\"\n  pass\n"),
+            std::vector<std::string>{"x.test:4: test \"a \"b\"\" is named already on line 2"});
+}
+
 TEST(ScenarioTest, SettingsStandBeforeTheFirstTestOrAtTheStartOfOne) {
   const struct {
     const char* text;

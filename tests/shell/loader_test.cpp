@@ -432,19 +432,41 @@ TEST_F(LoaderTest, AFailedRewriteLeavesTheOriginalAsItWas) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.awl"});
 }
 
-TEST_F(LoaderTest, ARewriteInAReadOnlyDirectoryFailsSafely) {
-  mkdir(dir.File("ro").c_str(), 0755);
-  dir.Write("ro/a.awl", "XX\nBE\n");
-  chmod(dir.File("ro/a.awl").c_str(), 0666);  // the file itself could be written over in place
-  chmod(dir.File("ro").c_str(), 0555);
+// The directory lets no new file take the list's place, but the list may be written: a directory the
+// user may not write, and a sticky one that keeps another user's file. The corrections are not lost: the
+// new text is written over the old in place, and the message says so.
+TEST_F(LoaderTest, AListTheDirectoryKeepsIsRewrittenInPlace) {
+  const struct Case {
+    const char* dir;
+    mode_t mode;
+  } cases[] = {{"ro", 0555}, {"sticky", 01777}};
+  for (const Case& c : cases) {
+    mkdir(dir.File(c.dir).c_str(), 0755);
+    dir.Write(std::string(c.dir) + "/a.awl", "XX\nBE\n");
+    chmod(dir.File(std::string(c.dir) + "/a.awl").c_str(), 0666);
+    chmod(dir.File(c.dir).c_str(), c.mode);
+  }
+  // The sticky bit keeps the file of another user only: as anyone else but root, the file is one's own.
+  const bool theirs = geteuid() == 0;
   WithoutRootRights(dir.path(), [&] {
-    EXPECT_EQ(Load(dir.File("ro/a.awl"), "UE1.0\r"), 1);
-    EXPECT_EQ(RowText(25), " File could not be rewritten (Permission denied), it is unchanged...");
-    EXPECT_EQ(shell::Loading.STATUS, 0);
+    for (const Case& c : cases) {
+      if (!theirs && c.mode == 01777) continue;
+      SCOPED_TRACE(c.dir);
+      con::Attach(keys);
+      store = syntax::AWL_STORE{};
+      struct stat before {};
+      ASSERT_EQ(stat(dir.File(std::string(c.dir) + "/a.awl").c_str(), &before), 0);
+      EXPECT_EQ(Load(dir.File(std::string(c.dir) + "/a.awl"), "UE1.0\r"), 1);
+      EXPECT_EQ(RowText(25), " Instruction list was processed (rewritten in place)...");
+      EXPECT_EQ(shell::Loading.STATUS, 1);
+      EXPECT_EQ(dir.Read(std::string(c.dir) + "/a.awl"), "UE1.0\r\nBE\r\n");
+      struct stat after {};
+      ASSERT_EQ(stat(dir.File(std::string(c.dir) + "/a.awl").c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "written over, not replaced";
+      EXPECT_EQ(dir.Entries(c.dir), std::vector<std::string>{"a.awl"});
+    }
   });
-  chmod(dir.File("ro").c_str(), 0755);
-  EXPECT_EQ(dir.Read("ro/a.awl"), "XX\nBE\n");
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"ro"}));
+  for (const Case& c : cases) chmod(dir.File(c.dir).c_str(), 0755);
 }
 
 // The directory would allow the new file and the rename, but the file itself is write-protected: the

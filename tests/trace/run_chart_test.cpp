@@ -184,7 +184,7 @@ TEST(RunChartTest, TheOperandsOfAChart) {
       {"", "", true},
       {"A0.0,,T1", "an operand is missing", false},
       {"A0.0,", "an operand is missing", false},
-      {"AKKU2", "'AKKU2' needs a bit: Asegment.bit, such as A0.0", false},
+      {"AKKU2", "'AKKU2' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)", false},
       {"T64", "'T64': 64 is out of range for timers (0 to 63)", false},
       {"Q1", "'Q1' is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)",
        false},

@@ -153,6 +153,23 @@ TEST(VcdReaderTest, ATraceOfManyBlocksReadsAsOne) {
   EXPECT_EQ(Read(trace + "#" + std::to_string(times) + "\n1\n"), std::to_string(lines + 2) + ": '1' has no identifier");
 }
 
+// A header of many signals with long identifiers, each declared before the ones that sort below it (the
+// order that cost a sorted table a move of all it held at every signal), and some declared twice: each
+// identifier keeps its own signal, and the values of the last ones come to them.
+TEST(VcdReaderTest, ManyLongIdentifiersKeepTheirSignals) {
+  const int signals = 200'000;
+  std::string trace = "$timescale 1 ns $end\n";
+  const auto id = [](int i) { return "id" + std::to_string(1'000'000 - i); };
+  for (int i = 0; i < signals; ++i) trace += "$var wire 1 " + id(i) + " s" + std::to_string(i) + " $end\n";
+  trace += "$var wire 1 " + id(7) + " again $end\n$enddefinitions $end\n#0\n1" + id(signals - 1) + "\n0" + id(7) + "\n";
+  trace::VcdHeader h;
+  EXPECT_EQ(Read(trace, &h), " 199999=1 7=0 @0");
+  EXPECT_EQ(h.signals, signals);
+  ASSERT_EQ(h.vars.size(), size_t{signals} + 1);
+  EXPECT_EQ(h.vars[12345].signal, 12345);
+  EXPECT_EQ(h.vars.back().signal, 7);
+}
+
 // Another tool's trace drawn over its time: every signal it has, the values held between changes, the
 // axis in the trace's unit, a window of its time.
 TEST(VcdReaderTest, AnotherToolsTraceIsDrawnOverItsTime) {
