@@ -58,9 +58,10 @@ bench: all
 
 # The figures seen from outside: in tmux start time, steps per second, terminal bytes, memory; from the
 # command line the headless run, the trace, the check, the scenario tests and the proofs, start to exit,
-# and the memory a scenario file takes.
+# and the memory a scenario file takes; and the memory of the panel's history after hours of a run.
 figures: all
 	bench/terminal_figures.sh
+	bench/history_figures.sh
 	bench/command_line_figures.sh
 	bench/scenario_figures.sh
 	bench/memory_figures.sh

@@ -16,8 +16,7 @@
 #include "engine/controller.h"
 #include "engine/tally.h"
 #include "panel/frame.h"
-#include "panel/panel.h"
-#include "panel/program_reset.h"
+#include "panel/session.h"
 #include "panel/system_clock.h"
 #include "syntax/store.h"
 #include "tests/support/list_lines.h"
@@ -68,16 +67,18 @@ void Counting(benchmark::State& state, const std::vector<std::string>* lines) {
 
 // A run on the panel takes one step at a time, each followed by its pause (not timed here).
 void OnPanel(benchmark::State& state, const std::vector<std::string>* lines) {
-  static con::ScriptedBackend keys;
-  con::Attach(keys);
-  panel::ResetProgram();
-  panel::Panel panel(panel::TheSystemClock());
-  panel::StartOnPanel(panel, StoreOf(*lines));
-  panel.controller.memory.E_[0] = 1;
-  panel.controller.memory.E_[2] = 1;
+  con::ScriptedBackend keys;
+  con::Console console(keys);
+  panel::SystemClock clock;
+  auto session = std::make_unique<panel::Session>(console, clock);
+  session->store = StoreOf(*lines);
+  panel::StartOnPanel(*session);
+  engine::Controller& controller = session->controller;
+  controller.memory.E_[0] = 1;
+  controller.memory.E_[2] = 1;
   for (auto _ : state) {
-    panel.controller.SIM_ANWEISUNG(&panel.view);
-    benchmark::DoNotOptimize(panel.controller.memory.LASTAUSGANG);
+    controller.SIM_ANWEISUNG(&session->view);
+    benchmark::DoNotOptimize(controller.memory.LASTAUSGANG);
   }
   state.counters["step"] = PerStep(state.iterations());
   state.SetItemsProcessed(state.iterations());

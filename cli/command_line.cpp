@@ -19,10 +19,12 @@ struct ProgramRequest {
   std::string list;
   bool list_given = false;
   bool version = false;
+  int64_t history_mib = 64;
 };
 
 constexpr Option<ProgramRequest> kProgramOptions[] = {
     {"--version", "", "", [](ProgramRequest& r, const Given&) { r.version = true; }},
+    {"--history", "MIB", "", [](ProgramRequest& r, const Given& g) { r.history_mib = NumberOption(g, 0, 65536); }},
 };
 
 void ProgramOperand(ProgramRequest& r, std::string_view list) {
@@ -31,7 +33,7 @@ void ProgramOperand(ProgramRequest& r, std::string_view list) {
   r.list_given = true;
 }
 
-const CommandEntry kProgram = {"", "[LIST.awl]", "", nullptr};
+const CommandEntry kProgram = {"", "[LIST.awl] [--history MIB]", "", nullptr};
 
 std::string ProgramUsage() {
   std::string s = SynopsisText("usage: ", kProgram) + "\n";
@@ -40,7 +42,8 @@ std::string ProgramUsage() {
        "       omrix --help | --version\n"
        "\n"
        "Without a command omrix is the interactive simulator on an 80x25 terminal; a list named on its own is\n"
-       "loaded at start.\n";
+       "loaded at start. --history keeps at most MIB mebibytes of each simulation's history for stepping\n"
+       "back (64 unless given, 0 keeps none).\n";
   for (const CommandEntry* c : kCommands) {
     std::string name(c->name);
     name.resize(7, ' ');
@@ -106,6 +109,7 @@ CommandLineOutcome RunCommandLine(const std::vector<std::string>& args) {
   } else {
     out.interactive = true;
     out.list_at_start = p.request.list;
+    out.history_bytes = p.request.history_mib << 20;
     return out;
   }
   out.status = OutputWritten(kProgram.name, out.status);

@@ -73,6 +73,8 @@ std::optional<std::string_view> Closest(std::string_view word, const std::vector
 
 // The option's value as a whole number of decimal digits from `min` to `max`.
 int64_t NumberOption(const Given& given, int64_t min, int64_t max);
+// The words of an option's value, apart at blanks and commas: "A0.0=1 T1<3", "E0.0,E0.1".
+std::vector<std::string_view> WordsOf(std::string_view value);
 // The option's value as the name of a file or directory (`what`: "a file name"), which cannot be empty.
 std::string_view NameOption(const Given& given, std::string_view what = "a file name");
 // The option's value as a date and time (scenario::ParseClock).

@@ -47,19 +47,6 @@ struct ProveRequest {
   prove::Engines engines = prove::Engines::kBoth;
 };
 
-// The words of an option's value, apart at blanks and commas.
-std::vector<std::string_view> WordsOf(std::string_view value) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < value.size()) {
-    while (i < value.size() && (value[i] == ' ' || value[i] == '\t' || value[i] == ',')) ++i;
-    const size_t start = i;
-    while (i < value.size() && value[i] != ' ' && value[i] != '\t' && value[i] != ',') ++i;
-    if (i > start) words.push_back(value.substr(start, i - start));
-  }
-  return words;
-}
-
 void TakeGoal(ProveRequest& r, const Given& g, ProveBlock::Goal goal) {
   ++r.goals;
   r.goal = goal;

@@ -58,6 +58,10 @@ struct RunRequest {
   std::vector<ChartOperand> rows;
   bool chart_steps = false;
   std::string svg;
+  // --until: the run goes until these hold, within what --passes, --steps or --time say, else up to
+  // --max-steps.
+  std::vector<scenario::Condition> until;
+  std::string until_text;
 };
 
 // Whether the argument after --chart names its rows rather than the list: an option or a file that is
@@ -130,6 +134,22 @@ constexpr Option<RunRequest> kOptions[] = {
      [](RunRequest& r, const Given&) { r.chart_steps = true; }},
     {"--svg", "FILE", "write the chart as an SVG document, with the rows of --chart",
      [](RunRequest& r, const Given& g) { r.svg = NameOption(g); }},
+    {"--until", "\"...\"",
+     "stop at the first step after which the conditions hold together (A0.0=1 T1<3),\n"
+     "within --passes, --steps or --time when given, else --max-steps; print that moment",
+     [](RunRequest& r, const Given& g) {
+       if (WordsOf(g.value).empty()) throw UsageError{"--until needs conditions, such as --until \"A0.0=1\""};
+       r.until.clear();
+       for (const std::string_view word : WordsOf(g.value)) {
+         scenario::Condition condition;
+         std::string error;
+         if (!scenario::ParseCondition(word, g.name, condition, error)) throw UsageError{error};
+         r.until.push_back(condition);
+       }
+       r.until_text = "";
+       for (const scenario::Condition& c : r.until)
+         r.until_text += (r.until_text.empty() ? "" : " ") + scenario::ConditionText(c);
+     }},
 };
 
 ExitStatus Run(const RunRequest& r);
@@ -168,9 +188,10 @@ const CommandSpec<RunRequest> kRun = {
         throw UsageError{"--chart-steps draws the chart of --chart or --svg: give one of them"};
     },
     FilesOf,
-    "Exit status: 0 the run ended, 1 it reached --max-steps or the list had nothing left to run, 2 a usage\n"
-    "error, 3 the list is not usable (its faulty lines as check prints them), 4 a trace, the SVG, the coverage\n"
-    "or the output cannot be written, 128+N ended by signal N.",
+    "Exit status: 0 the run ended (with --until: where the conditions hold), 1 it reached --max-steps, the\n"
+    "list had nothing left to run or --until's conditions did not hold by the end, 2 a usage error, 3 the\n"
+    "list is not usable (its faulty lines as check prints them), 4 a trace, the SVG, the coverage or the\n"
+    "output cannot be written, 128+N ended by signal N.",
     Run,
 };
 
@@ -197,8 +218,9 @@ void PrintState(std::FILE* out, const HeadlessRun& run) {
                static_cast<long long>(run.steps()));
 }
 
-// The run as a scenario of one test with no checks: the sets, then the passes or steps asked for. What it
-// did is judged here, by how it ended, not by the checks a scenario would make.
+// The run as a scenario of one test with no checks: the sets, then the passes or steps asked for, or an
+// until of --until's conditions looked at after every step within them. What it did is judged here, by how
+// it ended, not by the checks a scenario would make.
 Scenario AsScenario(const RunRequest& r) {
   Scenario scenario;
   scenario.path = r.list;
@@ -213,6 +235,15 @@ Scenario AsScenario(const RunRequest& r) {
   run.count = r.count;
   run.micros = r.micros;
   run.time_text = r.time_text;
+  if (!r.until.empty()) {
+    run.kind = Command::Kind::kUntil;
+    run.text = "until " + r.until_text;
+    run.conditions = r.until;
+    run.every_step = true;
+    // Without passes, steps or a time the run looks as far as it may run.
+    run.in_steps = r.by_steps || (!r.passes_given && r.micros == 0);
+    if (run.in_steps && !r.by_steps) run.count = r.settings.max_steps;
+  }
   scenario.tests.Add(run);
   return scenario;
 }
@@ -277,6 +308,18 @@ ExitStatus Run(const RunRequest& r) {
   if (!r.svg.empty() && WriteSvg("run", r.svg, chart.chart()) != ExitStatus::kOk) return ExitStatus::kCannotWrite;
 
   std::FILE* const out = state_out;
+  const std::string name = Printable(r.list, true);
+  ExitStatus status = ExitStatus::kOk;
+  if (!r.until.empty()) {
+    const std::string moment = MomentOf(run.headless());
+    if (outcome.passed()) {
+      std::fprintf(out, "reached %s %s\n", r.until_text.c_str(), moment.c_str());
+    } else {
+      std::fprintf(stderr, "omrix run: %s: %s not reached by the end of the run, %s\n", name.c_str(),
+                   r.until_text.c_str(), moment.c_str());
+      status = ExitStatus::kFailed;
+    }
+  }
   PrintState(out, run.headless());
   if (r.chart) {
     if (chart.chart().rows().empty())
@@ -284,8 +327,6 @@ ExitStatus Run(const RunRequest& r) {
     else
       std::fputs(chart::TextChart(chart.chart(), TerminalStyle(out)).c_str(), out);
   }
-  ExitStatus status = ExitStatus::kOk;
-  const std::string name = Printable(r.list, true);
   if (outcome.end == HeadlessRun::End::kStepLimit) {
     std::fprintf(stderr, "omrix run: %s: stopped at the step limit of %s (--max-steps)\n", name.c_str(),
                  base::Counted(r.settings.max_steps, "step").c_str());
@@ -320,8 +361,8 @@ ExitStatus Main(const std::vector<std::string>& args) { return Execute(kRun, arg
 
 const CommandEntry kRunCommand = {
     "run",
-    "LIST.awl [--passes N | --steps N | --time TIME] [--set OPERAND=VALUE]... [--speed N]\n"
-    "[--clock \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--max-steps N] [--vcd FILE] [--print]\n"
+    "LIST.awl [--passes N | --steps N | --time TIME] [--until \"COND...\"] [--set OPERAND=VALUE]...\n"
+    "[--speed N] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--max-steps N] [--vcd FILE] [--print]\n"
     "[--chart [OPERANDS]] [--chart-steps] [--svg FILE] [--coverage FILE]",
     "runs a list without a terminal on virtual time and prints what is not 0 at the end", Main};
 

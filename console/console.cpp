@@ -1,13 +1,16 @@
 #include "console/console.h"
 
 #include "console/number_text.h"
-#include "console/scripted.h"
 
 namespace con {
 
 void KeyQueue::push(uint8_t byte) {
   if (byte == kBreakCode) {
     break_ = true;
+    return;
+  }
+  if (byte == kSuspendCode) {
+    suspend_ = true;
     return;
   }
   if (count_ == kCapacity) return;
@@ -31,6 +34,13 @@ void KeyQueue::clear() {
   head_ = 0;
   count_ = 0;
   break_ = false;
+  suspend_ = false;
+}
+
+bool KeyQueue::TakeSuspend() {
+  const bool asked = suspend_;
+  suspend_ = false;
+  return asked;
 }
 
 namespace {
@@ -41,129 +51,107 @@ constexpr int64_t kFrameMicros = 1000000 / 60;
 // keeps its pace even though each sleep wakes a little late.
 constexpr int64_t kDelaySlackMicros = 2000;
 
-ScriptedBackend g_no_backend;
-
-struct ConsoleState {
-  Screen screen;
-  KeyQueue keys;
-  Backend* backend = &g_no_backend;
-  int64_t next_frame = 0;
-  int64_t delay_deadline = 0;
-};
-ConsoleState S;
-
-void Present(int64_t now) {
-  S.backend->Present(S.screen);
-  S.screen.changed = false;
-  S.next_frame = now + kFrameMicros;
-}
-
-void PresentIfDue(int64_t now) {
-  if (S.screen.changed && now >= S.next_frame) Present(now);
-}
-
-void CheckStop() {
-  if (S.keys.break_requested()) Exit(130);
-  if (int status = S.backend->StopStatus()) Exit(status);
-}
-
 }  // namespace
 
 void Exit(int status) { throw ProgramExit{status}; }
 
-void Attach(Backend& backend) {
-  S.backend = &backend;
-  S.screen.Reset();
-  S.keys.clear();
-  S.next_frame = 0;
-  S.delay_deadline = 0;
+void Console::Present(int64_t now) {
+  backend_.Present(screen_);
+  screen_.changed = false;
+  next_frame_ = now + kFrameMicros;
 }
 
-const Screen& Model() { return S.screen; }
+void Console::PresentIfDue(int64_t now) {
+  if (screen_.changed && now >= next_frame_) Present(now);
+}
 
-void ClrScr() { S.screen.Clear(); }
-void ClrEol() { S.screen.ClearToEol(); }
-void GotoXY(int x, int y) { S.screen.MoveTo(x, y); }
-int WhereX() { return S.screen.x; }
-int WhereY() { return S.screen.y; }
+void Console::CheckStop() {
+  if (keys_.break_requested()) Exit(130);
+  if (int status = backend_.StopStatus()) Exit(status);
+  // Both asks are taken, so that a Ctrl-Z and a SIGTSTP that come together suspend the program once.
+  const bool typed = keys_.TakeSuspend();
+  const bool sent = backend_.SuspendRequested();
+  if (typed || sent) {
+    // The whole screen comes back once the program is continued, and at once: nothing may have changed
+    // in the program, but everything on the terminal may have.
+    backend_.Suspend();
+    if (int status = backend_.StopStatus()) Exit(status);
+    Present(backend_.Now());
+  }
+}
 
-void WriteChar(uint8_t c) {
+void Console::WriteChar(uint8_t c) {
   if (c == 7) {
-    S.backend->Alert();
+    backend_.Alert();
     return;
   }
-  S.screen.Put(c);
+  screen_.Put(c);
 }
 
-void Write(std::string_view text) {
+void Console::Write(std::string_view text) {
   for (char c : text) WriteChar(static_cast<uint8_t>(c));
 }
 
-void WriteNum(long value) { Write(DecimalText<24>(value)); }
+void Console::WriteNum(long value) { Write(DecimalText<24>(value)); }
 
-void TextColor(int colour) {
-  S.screen.attr = static_cast<uint8_t>((S.screen.attr & 0x70) | (colour & 0x0F));
+void Console::TextColor(int colour) {
+  screen_.attr = static_cast<uint8_t>((screen_.attr & 0x70) | (colour & 0x0F));
 }
 
-void TextBackground(int colour) {
-  S.screen.attr = static_cast<uint8_t>((S.screen.attr & 0x0F) | ((colour & 0x07) << 4));
+void Console::TextBackground(int colour) {
+  screen_.attr = static_cast<uint8_t>((screen_.attr & 0x0F) | ((colour & 0x07) << 4));
 }
 
-void NormVideo() { S.screen.attr = kNormalAttr; }
-
-bool KeyPressed() {
-  if (!S.keys.empty()) return true;
-  PresentIfDue(S.backend->Now());
-  S.backend->Poll(S.keys);
+bool Console::KeyPressed() {
+  if (!keys_.empty()) return true;
+  PresentIfDue(backend_.Now());
+  backend_.Poll(keys_);
   CheckStop();
-  return !S.keys.empty();
+  return !keys_.empty();
 }
 
-uint8_t ReadKey() {
+uint8_t Console::ReadKey() {
   for (;;) {
     CheckStop();
-    if (!S.keys.empty()) return S.keys.pop();
+    if (!keys_.empty()) return keys_.pop();
     int64_t until = kForever;
-    if (S.screen.changed) {
-      int64_t now = S.backend->Now();
-      if (now >= S.next_frame) {
+    if (screen_.changed) {
+      int64_t now = backend_.Now();
+      if (now >= next_frame_) {
         Present(now);
         continue;
       }
-      until = S.next_frame;
+      until = next_frame_;
     }
-    S.backend->Wait(until, S.keys);
+    backend_.Wait(until, keys_);
   }
 }
 
-int64_t Clock() { return S.backend->Now(); }
-
-void SleepUntil(int64_t until) {
+void Console::SleepUntil(int64_t until) {
   for (;;) {
     CheckStop();
-    int64_t now = S.backend->Now();
-    if (S.screen.changed && now >= S.next_frame) {
+    int64_t now = backend_.Now();
+    if (screen_.changed && now >= next_frame_) {
       Present(now);
       continue;
     }
     if (now >= until) return;
     int64_t wake = until;
-    if (S.screen.changed && S.next_frame < wake) wake = S.next_frame;
-    S.backend->Sleep(wake);
+    if (screen_.changed && next_frame_ < wake) wake = next_frame_;
+    backend_.Sleep(wake);
   }
 }
 
-void Delay(unsigned ms) {
-  int64_t now = S.backend->Now();
-  if (S.delay_deadline < now - kDelaySlackMicros) S.delay_deadline = now;
-  S.delay_deadline += static_cast<int64_t>(ms) * 1000;
-  SleepUntil(S.delay_deadline);
+void Console::Delay(unsigned ms) {
+  int64_t now = backend_.Now();
+  if (delay_deadline_ < now - kDelaySlackMicros) delay_deadline_ = now;
+  delay_deadline_ += static_cast<int64_t>(ms) * 1000;
+  SleepUntil(delay_deadline_);
 }
 
-void Sound(unsigned) { S.backend->Alert(); }
-void NoSound() {}
+void Console::Sound(unsigned) { backend_.Alert(); }
 
-Line ReadLn() {
+Line Console::ReadLn() {
   Line line;
   for (;;) {
     uint8_t c = ReadKey();
@@ -179,7 +167,7 @@ Line ReadLn() {
     if (c == kBackspaceCode) {
       if (line.empty()) continue;
       line.pop_back();
-      Screen& s = S.screen;
+      Screen& s = screen_;
       if (s.x > 1) {
         --s.x;
       } else if (s.y > 1) {

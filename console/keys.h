@@ -36,7 +36,8 @@ constexpr uint8_t ScanCode(Key key) {
 inline constexpr uint8_t kBackspaceCode = 8;
 inline constexpr uint8_t kEnterCode = 13;
 inline constexpr uint8_t kEscapeCode = 27;
-inline constexpr uint8_t kBreakCode = 3;  // Ctrl-C: ends the program at once
+inline constexpr uint8_t kBreakCode = 3;     // Ctrl-C: ends the program at once
+inline constexpr uint8_t kSuspendCode = 26;  // Ctrl-Z: suspends it until the shell continues it
 
 // Escape sequences that terminals and multiplexers send for these keys although their terminal
 // description names other ones (tmux and screen send Home as ESC [1~, some terminals F1 as ESC [11~).

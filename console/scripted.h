@@ -30,12 +30,15 @@ class ScriptedBackend : public Backend {
   void Present(const Screen&) override { ++presents; }
   void Alert() override { ++alerts; }
   int StopStatus() override { return now_ >= stop_at_ ? stop_status_ : 0; }
+  // A suspension only counts: the script goes on as if the program had been continued at once.
+  void Suspend() override { ++suspends; }
 
   int keys_left() const { return static_cast<int>(script_.size()); }
   int64_t now() const { return now_; }
 
   int presents = 0;
   int alerts = 0;
+  int suspends = 0;
 
  private:
   struct Timed {

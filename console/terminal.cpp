@@ -28,29 +28,40 @@
 namespace con {
 namespace {
 
-// What the signal handlers need; they may touch nothing else.
-volatile sig_atomic_t g_stop_signal = 0;
-int g_wake[2] = {-1, -1};  // a stop signal writes a byte here so that a key wait wakes up
+// What the signal handlers need; they may touch nothing else. The stop signals are base's (its
+// StopSignals); these are the console's own.
+// A SIGTSTP from another process asks the program to suspend itself as Ctrl-Z does, and writes a byte to
+// g_suspend_wake so that a key wait wakes up; a SIGCONT after the program was stopped from outside
+// (SIGSTOP) means that the terminal shows what the shell drew meanwhile.
+volatile sig_atomic_t g_suspend_signal = 0;
+volatile sig_atomic_t g_continued = 0;
+int g_suspend_wake[2] = {-1, -1};
 int g_tty = -1;
 termios g_saved_modes;
 bool g_have_saved_modes = false;
 char g_reset[256];  // attributes off, cursor shown, primary screen, keypad off: written after a crash
 size_t g_reset_len = 0;
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction g_old_stop[std::size(kStopSignals)];
-struct sigaction g_old_crash[std::size(kCrashSignals)];
 
-void OnStopSignal(int sig) {
-  if (g_stop_signal == 0) g_stop_signal = sig;
+void OnSuspendSignal(int) {
+  g_suspend_signal = 1;
   int saved_errno = errno;
-  if (g_wake[1] >= 0) {
-    ssize_t ignored = write(g_wake[1], "", 1);
+  if (g_suspend_wake[1] >= 0) {
+    ssize_t ignored = write(g_suspend_wake[1], "", 1);
     (void)ignored;
   }
   errno = saved_errno;
 }
+
+void DrainPipe(int fd) {
+  char drain[64];
+  if (fd >= 0)
+    while (read(fd, drain, sizeof drain) > 0) {
+    }
+}
+
+void OnContinueSignal(int) { g_continued = 1; }
 
 void OnCrashSignal(int sig) {
   if (g_tty >= 0) {
@@ -103,6 +114,8 @@ constexpr CursesKey kCursesKeys[] = {
     {KEY_F(3), Key::F3},       {KEY_F(4), Key::F4},         {KEY_F(5), Key::F5},     {KEY_F(6), Key::F6},
     {KEY_F(7), Key::F7},       {KEY_F(8), Key::F8},         {KEY_F(9), Key::F9},     {KEY_F(10), Key::F10},
 };
+
+static_assert(std::size(kCrashSignals) == TerminalBackend::kCrashSignalCount);
 
 int CursesCodeOf(Key key) {
   for (const auto& k : kCursesKeys)
@@ -223,15 +236,25 @@ bool TerminalBackend::Open(std::string& error) {
   const char* rmcup = tigetstr("rmcup");
   has_alternate_screen_ = rmcup != nullptr && rmcup != reinterpret_cast<const char*>(-1) && *rmcup != '\0';
 
-  if (pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
-  g_stop_signal = 0;
+  stop_.emplace();
+  if (pipe2(g_suspend_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_suspend_wake[0] = g_suspend_wake[1] = -1;
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
-  sa.sa_handler = OnStopSignal;
-  for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &sa, &g_old_stop[i]);
+  // A program started with SIGTSTP ignored (by a shell without job control) has no one to give the
+  // terminal to: there Ctrl-Z does nothing, and the signal stays ignored.
+  g_suspend_signal = 0;
+  g_continued = 0;
+  sigaction(SIGTSTP, nullptr, &old_suspend_);
+  can_suspend_ = old_suspend_.sa_handler != SIG_IGN;
+  if (can_suspend_) {
+    sa.sa_handler = OnSuspendSignal;
+    sigaction(SIGTSTP, &sa, nullptr);
+  }
+  sa.sa_handler = OnContinueSignal;
+  sigaction(SIGCONT, &sa, &old_continue_);
   sa.sa_handler = OnCrashSignal;
   sa.sa_flags = SA_RESETHAND;
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &sa, &g_old_crash[i]);
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &sa, &old_crash_[i]);
 
   // Short sleeps (the pause after a simulator step lasts a tenth of a millisecond) should wake on time.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -245,10 +268,11 @@ bool TerminalBackend::Open(std::string& error) {
 void TerminalBackend::Close(const Screen& last) {
   if (!open_) return;
   open_ = false;
-  bool hung_up = g_stop_signal == SIGHUP;
+  bool hung_up = stop_->Signal() == SIGHUP;
   if (!hung_up) endwin();
-  for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &g_old_stop[i], nullptr);
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &g_old_crash[i], nullptr);
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &old_crash_[i], nullptr);
+  sigaction(SIGTSTP, &old_suspend_, nullptr);
+  sigaction(SIGCONT, &old_continue_, nullptr);
   int tty = g_tty;
   g_tty = -1;
   if (g_have_saved_modes) tcsetattr(tty, TCSADRAIN, &g_saved_modes);
@@ -257,10 +281,11 @@ void TerminalBackend::Close(const Screen& last) {
   delscreen(static_cast<SCREEN*>(screen_));
   std::fclose(static_cast<FILE*>(out_));
   std::fclose(static_cast<FILE*>(in_));
-  for (int& end : g_wake) {
+  for (int& end : g_suspend_wake) {
     if (end >= 0) close(end);
     end = -1;
   }
+  stop_.reset();
 }
 
 namespace {
@@ -312,8 +337,9 @@ void TerminalBackend::Sleep(int64_t until) {
 
 void TerminalBackend::Wait(int64_t until, KeyQueue& keys) {
   Drain(keys);
-  if (!keys.empty() || g_stop_signal != 0) return;
-  pollfd fds[2] = {{g_tty, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  if (!keys.empty() || stop_->Signal() != 0 || g_suspend_signal != 0) return;
+  // A descriptor below 0 is passed over by the poll.
+  pollfd fds[3] = {{g_tty, POLLIN, 0}, {stop_->WakeDescriptor(), POLLIN, 0}, {g_suspend_wake[0], POLLIN, 0}};
   timespec timeout{};
   timespec* limit = nullptr;
   if (until != kForever) {
@@ -322,16 +348,13 @@ void TerminalBackend::Wait(int64_t until, KeyQueue& keys) {
     timeout = {static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
     limit = &timeout;
   }
-  if (ppoll(fds, g_wake[0] >= 0 ? 2 : 1, limit, nullptr) > 0) {
+  if (ppoll(fds, std::size(fds), limit, nullptr) > 0) {
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      if (g_stop_signal == 0) g_stop_signal = SIGHUP;  // the terminal is gone
+      stop_->Stop(SIGHUP);  // the terminal is gone
       return;
     }
-    if (fds[1].revents & POLLIN) {
-      char drain[64];
-      while (read(g_wake[0], drain, sizeof drain) > 0) {
-      }
-    }
+    if (fds[1].revents & POLLIN) stop_->Drain();
+    if (fds[2].revents & POLLIN) DrainPipe(g_suspend_wake[0]);
   }
   Drain(keys);  // also picks up a resize, which interrupts the wait
 }
@@ -517,6 +540,13 @@ void TerminalBackend::DrawCell(int row, int col, const Cell& cell) {
 }
 
 void TerminalBackend::Present(const Screen& screen) {
+  if (g_continued != 0) {
+    // Stopped from outside and continued: the modes and the screen are as others left them.
+    g_continued = 0;
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    repaint_ = true;
+  }
   if (too_small_) {
     shown_ = screen;  // drawn in full once the terminal is large enough again
     return;
@@ -539,23 +569,52 @@ void TerminalBackend::Alert() {
   beep();
 }
 
-int TerminalBackend::StopStatus() { return g_stop_signal != 0 ? 128 + g_stop_signal : 0; }
+int TerminalBackend::StopStatus() { return stop_ ? stop_->Status() : 0; }
 
-int RunOnTerminal(const char* program, void (*body)()) {
+bool TerminalBackend::SuspendRequested() {
+  if (g_suspend_signal == 0) return false;
+  g_suspend_signal = 0;
+  return true;
+}
+
+// As a terminal does with Ctrl-Z for a program that has not taken it over: the terminal back in the modes
+// the shell left it in, on its normal screen, and the whole job stopped (a pipeline the program reads from
+// with it), so that the shell gets the terminal back. Continued, the program takes the terminal over again
+// and draws all of it afresh.
+void TerminalBackend::Suspend() {
+  if (!can_suspend_ || !open_) return;
+  endwin();
+  struct sigaction stop {}, ours {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, &ours);
+  kill(0, SIGTSTP);  // returns once the shell has continued the job
+  sigaction(SIGTSTP, &ours, nullptr);
+  g_suspend_signal = 0;
+  g_continued = 0;  // this continue is answered here
+  if (stop_->Signal() == SIGHUP) return;  // the terminal went away meanwhile
+  repaint_ = true;
+  clearok(curscr, TRUE);
+  CheckSize();
+}
+
+int RunOnTerminal(const char* program, const std::function<void(Console&)>& body) {
   TerminalBackend terminal;
   std::string error;
   if (!terminal.Open(error)) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 2;
   }
-  Attach(terminal);
   int status = 0;
-  try {
-    body();
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
+  {
+    Console console(terminal);
+    try {
+      body(console);
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    terminal.Close(console.Model());
   }
-  terminal.Close(Model());
   return status;
 }
 

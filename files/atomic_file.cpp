@@ -6,7 +6,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -16,7 +15,11 @@
 namespace files {
 namespace {
 
-std::atomic<bool> g_named_temporaries{false};
+// The switch of UseNamedTemporaryFiles lives in the environment, where the commands a test starts see it
+// too, and no object of the program holds it.
+constexpr const char* kNamedTemporaries = "OMRIX_NAMED_TEMPORARY_FILES";
+
+bool NamedTemporaries() { return std::getenv(kNamedTemporaries) != nullptr; }
 
 constexpr int kTries = 100;  // names to try for a hidden file before giving up
 
@@ -26,7 +29,7 @@ bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR |
 // Makes an unnamed file in the directory, or a hidden named one, and removes it: can files be made there?
 // 0, or the errno of the refusal.
 int ProbeDirectory(int dir) {
-  if (!g_named_temporaries) {
+  if (!NamedTemporaries()) {
     const int fd = openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       close(fd);
@@ -77,7 +80,12 @@ int LinkUnnamed(int fd, int dir, const std::string& name) {
 
 }  // namespace
 
-void UseNamedTemporaryFiles(bool named) { g_named_temporaries = named; }
+void UseNamedTemporaryFiles(bool named) {
+  if (named)
+    setenv(kNamedTemporaries, "1", 1);
+  else
+    unsetenv(kNamedTemporaries);
+}
 
 std::string Reason(const WriteFailure& failure) {
   using Why = WriteFailure::Why;
@@ -269,7 +277,7 @@ bool AtomicFile::Stage(unsigned mode) {
 
 int AtomicFile::StageIn(int dir, unsigned mode) {
   // Readable too: content copied into a file in place is read back from here.
-  if (!g_named_temporaries) {
+  if (!NamedTemporaries()) {
     fd_ = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd_ >= 0) {
       unnamed_ = true;

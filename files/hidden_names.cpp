@@ -26,7 +26,7 @@ bool Gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 }  // namespace
 
 std::string HiddenName(const std::string& name) {
-  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::mt19937_64 random{std::random_device{}()};
   std::string hidden = "." + name.substr(0, 64) + std::string(kMark) + std::to_string(getpid()) + ".";
   for (size_t i = 0; i < kRandom; ++i) hidden += kLetters[random() % (sizeof kLetters - 1)];
   return hidden;

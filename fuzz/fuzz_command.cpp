@@ -90,10 +90,10 @@ constexpr const char* kNames[] = {
 constexpr const char* kOptions[] = {
     "--vcd",   "--junit", "--vcd-dir", "--list", "--print",     "--passes", "--steps", "--set",
     "--speed", "--clock", "--seed",    "--help", "--max-steps", "--",       "-h",      "--version",
-    "--lists", "--csv",   "--time",
+    "--lists", "--csv",   "--time",  "--until",
 };
 constexpr const char* kValues[] = {"1",  "3",    "12", "E0.0=1", "EB0=129", "T1=5", "Z2=7", "50", "2026-01-05 08:00:00",
-                                   "2.5ms", "0s"};
+                                   "2.5ms", "0s", "A0.0=1 T1<3"};
 constexpr const char* kCommands[] = {"check", "run", "test", ""};
 const std::string kGoodList = "UE0.0\r\nSA0.0\r\nUE0.1\r\nRA0.0\r\nBE\r\n";
 const std::string kGoodScenario =
@@ -154,7 +154,7 @@ Inputs InputsOf(const std::vector<std::string>& args, const std::string& list, c
   const std::vector<std::string> with_values =
       test ? std::vector<std::string>{"--list", "--lists", "--csv", "--max-steps", "--junit", "--vcd-dir"}
            : std::vector<std::string>{"--passes", "--steps", "--time", "--set",       "--speed",
-                                      "--clock",  "--seed",  "--max-steps", "--vcd"};
+                                      "--clock",  "--seed",  "--max-steps", "--vcd", "--until"};
   std::vector<std::string> operands, lists_named;
   bool of_class = false;  // --lists, whose lists stand in place of those the scenario files name
   Inputs inputs;

@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "console/console.h"
 #include "console/scripted.h"
 #include "engine/compiled.h"
 #include "engine/controller.h"
 #include "files/list_file.h"
-#include "shell/helpers.h"
-#include "shell/load_state.h"
 #include "shell/loader.h"
+#include "shell/shell.h"
 #include "syntax/check.h"
 #include "syntax/store.h"
 
@@ -52,13 +52,13 @@ std::FILE* AsFile(const uint8_t* data, size_t size) {
 // Line by line through the line check and the rules between lines, each line against the state the one
 // before left.
 void CheckLines(const uint8_t* data, size_t size) {
-  shell::ResetLoader();
-  shell::Reading.INFILE.file = AsFile(data, size);
-  if (shell::Reading.INFILE.file == nullptr) return;
+  files::ListReader reader;
+  reader.file = AsFile(data, size);
+  if (reader.file == nullptr) return;
   syntax::CheckState state;
   int open_brackets = 0;
-  for (int lines = 0; !files::AtEnd(shell::Reading.INFILE) && lines < syntax::kAwlSize; ++lines) {
-    const syntax::AWTYP line = files::ReadListLine(shell::Reading.INFILE);
+  for (int lines = 0; !files::AtEnd(reader) && lines < syntax::kAwlSize; ++lines) {
+    const syntax::AWTYP line = files::ReadListLine(reader);
     Require(line.size() <= 9);
     const syntax::LineOutcome checked = syntax::CheckLine(line, state);
     if (checked.stored()) {
@@ -79,8 +79,7 @@ void CheckLines(const uint8_t* data, size_t size) {
     Require(checked.STATUS == checked.checked || checked.STATUS == -1 || checked.STATUS == -2);
     state = checked.after;
   }
-  std::fclose(shell::Reading.INFILE.file);
-  shell::ResetLoader();
+  std::fclose(reader.file);
 }
 
 // The loaded list runs: a few hundred steps, halts and unbalanced brackets included, stay inside the tables.
@@ -98,31 +97,26 @@ void RunList(const syntax::AWL_STORE& store) {
 
 void CheckLoader(const uint8_t* data, size_t size) {
   con::ScriptedBackend keys;
-  con::Attach(keys);
+  con::Console console(keys);
   keys.Type("\r\r\r\r");
-  syntax::AWL_STORE store;
-  shell::ResetLoadState();
-  shell::ResetHelpers();
-  shell::ResetLoader();
-  shell::Reading.INFILE.file = AsFile(data, size);
-  if (shell::Reading.INFILE.file == nullptr) return;
+  auto s = std::make_unique<shell::Shell>(console);
+  s->file.INFILE.file = AsFile(data, size);
+  if (s->file.INFILE.file == nullptr) return;
   try {
-    shell::EINLESEN(store);
+    shell::EINLESEN(*s);
   } catch (const con::ScriptedBackend::Exhausted&) {
   }
-  std::fclose(shell::Reading.INFILE.file);
-  shell::ResetLoader();
+  std::fclose(s->file.INFILE.file);
+  const syntax::AWL_STORE& store = s->store;
   Require(store.ANZAW >= 0 && store.ANZAW <= syntax::kAwlSize);
   for (int i = 1; i <= syntax::kAwlSize; ++i)
     if (!store.AWL[i].OP.empty()) CheckEntry(store.AWL[i]);
-  if (shell::Loading.STATUS == 1) RunList(store);
+  if (s->load.STATUS == 1) RunList(store);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static con::ScriptedBackend quiet;
-  con::Attach(quiet);
   if (size == 0) return 0;  // an empty buffer cannot be opened as a file; the tests load empty files
   CheckLines(data, size);
   CheckLoader(data, size);

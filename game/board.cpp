@@ -3,12 +3,9 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "game/session.h"
+#include "game/glumbert.h"
 
 namespace game {
-
-BoardState Board;
-
 namespace {
 
 // The left halves of the picture's rows, drawn with R for the right half block, L for the left half
@@ -46,28 +43,24 @@ uint8_t Mirrored(uint8_t c) {
 
 bool IsWall(uint8_t c) { return c == kFullBlock || c == kLeftHalf || c == kRightHalf; }
 
-void DrawBoardRow(int r) {
-  const con::Str<80>& row = Board.BILD[r];
+void DrawBoardRow(Glumbert& g, int r) {
+  const con::Str<80>& row = g.board.BILD[r];
   for (int i = 0; i < row.size(); ++i) {
     uint8_t c = row.byte(i);
-    con::TextColor(c == kDot ? con::kYellow : con::kRed);
-    con::WriteChar(c);
+    g.console.TextColor(c == kDot ? con::kYellow : con::kRed);
+    g.console.WriteChar(c);
   }
-  con::WriteChar(13);
-  con::WriteChar(10);
+  g.console.WriteChar(13);
+  g.console.WriteChar(10);
 }
 
 }  // namespace
 
-void ResetBoard() {
-  for (auto& row : Board.BILD) row.clear();
-  std::memset(Board.FELD, kCellWall, sizeof Board.FELD);
-  Board.MAXPKT = 0;
-}
+BoardState::BoardState() { std::memset(FELD, kCellWall, sizeof FELD); }
 
-void FIRSTINIT() {
+void FIRSTINIT(Glumbert& g) {
   for (int r = 1; r <= kBildRows; ++r) {
-    con::Str<80>& row = Board.BILD[r];
+    con::Str<80>& row = g.board.BILD[r];
     row.clear();
     const char* half = kHalfRows[kBoardRowSource[r] - 1];
     for (int j = 0; j < kFeldCols; ++j) row.push_back(static_cast<char>(FromLegend(half[j])));
@@ -75,57 +68,59 @@ void FIRSTINIT() {
   }
 }
 
-void BILD_MALEN() {
-  con::ClrScr();
-  con::TextColor(con::kWhite);
-  con::GotoXY(26, 1);
-  con::Write(kTitle);
+void BILD_MALEN(Glumbert& g) {
+  con::Console& c = g.console;
+  c.ClrScr();
+  c.TextColor(con::kWhite);
+  c.GotoXY(26, 1);
+  c.Write(kTitle);
 
-  con::GotoXY(1, 4);
-  for (int r = 1; r <= kBildRows; ++r) DrawBoardRow(r);
-  for (int r = kBildRows - 1; r >= 1; --r) DrawBoardRow(r);
+  c.GotoXY(1, 4);
+  for (int r = 1; r <= kBildRows; ++r) DrawBoardRow(g, r);
+  for (int r = kBildRows - 1; r >= 1; --r) DrawBoardRow(g, r);
 
-  con::TextColor(con::kRed);
-  con::GotoXY(1, 23);
-  con::Write("Punkte : ");
-  con::GotoXY(30, 23);
-  con::Write("Level : ");
-  con::GotoXY(62, 23);
-  con::Write("Rekord : ");
-  con::TextColor(con::kWhite);
-  con::WriteNum(Session.REKORD);
+  c.TextColor(con::kRed);
+  c.GotoXY(1, 23);
+  c.Write("Punkte : ");
+  c.GotoXY(30, 23);
+  c.Write("Level : ");
+  c.GotoXY(62, 23);
+  c.Write("Rekord : ");
+  c.TextColor(con::kWhite);
+  c.WriteNum(g.REKORD);
 
   for (int i = 0; kCredit[i] != '\0'; ++i) {
-    con::GotoXY(77, 4 + i);
-    con::WriteChar(static_cast<uint8_t>(kCredit[i]));
+    c.GotoXY(77, 4 + i);
+    c.WriteChar(static_cast<uint8_t>(kCredit[i]));
   }
 }
 
-void INIT() {
-  Board.MAXPKT = 292;
-  std::memset(Board.FELD, kCellWall, sizeof Board.FELD);
+void INIT(Glumbert& g) {
+  BoardState& b = g.board;
+  b.MAXPKT = 292;
+  std::memset(b.FELD, kCellWall, sizeof b.FELD);
   for (int r = 1; r <= kBildRows; ++r) {
     for (int c = 1; c <= kFeldCols; ++c) {
-      const con::Str<80>& row = Board.BILD[r];
+      const con::Str<80>& row = b.BILD[r];
       int i = 2 * c - 2;
       // Before FIRSTINIT there is no picture: the grid stays wall.
       int8_t value = i < row.size() && !IsWall(row.byte(i)) ? kCellDot : kCellWall;
-      Board.FELD[c][r] = value;
-      Board.FELD[c][20 - r] = value;
+      b.FELD[c][r] = value;
+      b.FELD[c][20 - r] = value;
     }
   }
 }
 
 void CURSOR(uint8_t, uint8_t) {}
 
-int8_t Feld(int c, int r) {
+int8_t BoardState::Feld(int c, int r) const {
   if (c < 0 || c > kFeldCols + 1 || r < 0 || r > kFeldRows + 1) return kCellWall;
-  return Board.FELD[c][r];
+  return FELD[c][r];
 }
 
-void SetFeld(int c, int r, int8_t value) {
+void BoardState::SetFeld(int c, int r, int8_t value) {
   if (c < 1 || c > kFeldCols || r < 1 || r > kFeldRows) return;
-  Board.FELD[c][r] = value;
+  FELD[c][r] = value;
 }
 
 }  // namespace game

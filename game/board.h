@@ -27,30 +27,31 @@ inline constexpr int8_t kCellDot = 1;
 inline constexpr const char* kTitle = "G  L  U  M  -  B  E  R  T";
 inline constexpr const char* kCredit = "GLUMBERT-MAZE-CHASE";
 
+// At program start there is no picture and no grid (every cell wall).
 struct BoardState {
+  BoardState();
+
   con::Str<80> BILD[kBildRows + 1];  // board rows 1 to 10; row 0 is unused
   // FELD[c][r] for the cells c = 1 to 38, r = 1 to 19. Around them lies a frame of wall (columns 0 and 39,
   // rows 0 and 20), so looking at a neighbour of any cell stays inside the array.
   int8_t FELD[kFeldCols + 2][kFeldRows + 2];
   int16_t MAXPKT = 0;  // the points a level is worth: the cells the runner can reach
-};
-extern BoardState Board;
 
-// Program start: no picture, no grid (every cell wall).
-void ResetBoard();
+  // The value of cell (c, r); anything outside the grid and its frame reads as wall.
+  int8_t Feld(int c, int r) const;
+  void SetFeld(int c, int r, int8_t value);
+};
+
+struct Glumbert;
 
 // Builds the picture from the stored half rows. Once, before the first game.
-void FIRSTINIT();
+void FIRSTINIT(Glumbert& g);
 // Clears the screen and draws the playing screen; leaves the colour at white for the figures.
-void BILD_MALEN();
+void BILD_MALEN(Glumbert& g);
 // Derives the grid from the picture, every dot back in place, and sets MAXPKT.
-void INIT();
+void INIT(Glumbert& g);
 // A cursor-shape request (start and end scan line); it has no effect on this console.
 void CURSOR(uint8_t start, uint8_t end);
-
-// The value of cell (c, r); anything outside the grid and its frame reads as wall.
-int8_t Feld(int c, int r);
-void SetFeld(int c, int r, int8_t value);
 
 // Where the three-character figure of cell (c, r) begins on the screen.
 inline int FigureColumn(int c) { return 2 * c - 2; }

@@ -31,29 +31,29 @@ struct GameState {
   uint8_t key = 0;  // the last key read; kEscape ends the game
   bool FKEY = false;  // the last key READCHAR read was an extended one (key is its scan code)
 };
-extern GameState Game;
 
-void ResetGame();
+struct Glumbert;
+struct BoardState;
 
 // Plays one game; returns when it is over. Raises the record.
-void LAUFEN();
+void LAUFEN(Glumbert& g);
 // The pieces of a game, in the order LAUFEN runs them.
-void StartGame();     // score 0, level -1, no key
-void StartLevel();      // a fresh maze, the figures on their start cells, waiting keys swallowed
-void Tick();            // one tick: at most one key, then the monsters' turns
-bool LevelOver();       // after a tick: Escape or a monster on the runner, or every dot eaten
-void UpdateRecord();      // the record becomes the score when the score is higher
+void StartGame(Glumbert& g);     // score 0, level -1, no key
+void StartLevel(Glumbert& g);    // a fresh maze, the figures on their start cells, waiting keys swallowed
+void Tick(Glumbert& g);          // one tick: at most one key, then the monsters' turns
+bool LevelOver(const Glumbert& g);  // after a tick: Escape or a monster on the runner, or every dot eaten
+void UpdateRecord(Glumbert& g);  // the record becomes the score when the score is higher
 
 // One key from the console: a character, or the scan code of an extended key with FKEY set.
-void READCHAR(uint8_t& ch);
+void READCHAR(Glumbert& g, uint8_t& ch);
 // Mode 0 writes the empty cell, 1 the runner; any other mode nothing.
-void MALE_LAEUFER(int c, int r, int mode);
+void MALE_LAEUFER(Glumbert& g, int c, int r, int mode);
 // Mode 0 writes the cell as it is under the monster (its dot, if not eaten), 1 the monster; other modes
 // nothing.
-void MALE_MONSTER(int c, int r, int mode);
+void MALE_MONSTER(Glumbert& g, int c, int r, int mode);
 // One step of a monster towards the target: a column and a row at most, never through a wall.
-void MONSTER_NEU(int16_t& mc, int16_t& mr, int tc, int tr);
+void MONSTER_NEU(Glumbert& g, int16_t& mc, int16_t& mr, int tc, int tr);
 // The runner's move for a cursor key's scan code, with the tunnel of row 10; no drawing.
-void MoveRunner(int16_t& c, int16_t& r, uint8_t scan);
+void MoveRunner(const BoardState& board, int16_t& c, int16_t& r, uint8_t scan);
 
 }  // namespace game

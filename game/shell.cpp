@@ -6,21 +6,10 @@
 #include "base/number.h"
 #include "console/console.h"
 #include "game/board.h"
+#include "game/glumbert.h"
 #include "game/loop.h"
-#include "game/session.h"
 
 namespace game {
-
-SessionState Session;
-
-void ResetSession() { Session = SessionState{}; }
-
-void Reset() {
-  ResetBoard();
-  ResetSession();
-  ResetGame();
-}
-
 namespace {
 
 constexpr int kPromptRow = 1;
@@ -48,49 +37,50 @@ bool ParseDelay(const con::Line& line, uint16_t& value, bool& blank) {
 
 }  // namespace
 
-uint16_t AskDelaytime() {
-  con::GotoXY(1, kPromptRow);
-  con::Write(kDelayPrompt);
+uint16_t AskDelaytime(con::Console& c) {
+  c.GotoXY(1, kPromptRow);
+  c.Write(kDelayPrompt);
   for (;;) {
     uint16_t value = 0;
     bool blank = false;
-    if (ParseDelay(con::ReadLn(), value, blank)) return value;
+    if (ParseDelay(c.ReadLn(), value, blank)) return value;
     if (blank) continue;  // Enter alone: the number may still come, on the next row
     // Not a number: the question stands again on its own row, the answers below it gone.
-    int last = con::WhereY();
+    int last = c.WhereY();
     for (int row = kPromptRow; row <= last; ++row) {
-      con::GotoXY(1, row);
-      con::ClrEol();
+      c.GotoXY(1, row);
+      c.ClrEol();
     }
-    con::GotoXY(1, kPromptRow);
-    con::Write(kDelayPrompt);
+    c.GotoXY(1, kPromptRow);
+    c.Write(kDelayPrompt);
   }
 }
 
-void PlayGames() {
-  con::NormVideo();
-  con::ClrScr();
-  Session.DELAYTIME = AskDelaytime();
+void PlayGames(Glumbert& g) {
+  con::Console& c = g.console;
+  c.NormVideo();
+  c.ClrScr();
+  g.DELAYTIME = AskDelaytime(c);
   CURSOR(16, 16);
-  FIRSTINIT();
-  Session.REKORD = 0;
+  FIRSTINIT(g);
+  g.REKORD = 0;
   do {
-    LAUFEN();
-    con::GotoXY(20, 25);
-    con::Write(kReplayQuestion);
-    con::WriteChar(7);
-    con::WriteChar(8);
-    con::WriteChar(8);
+    LAUFEN(g);
+    c.GotoXY(20, 25);
+    c.Write(kReplayQuestion);
+    c.WriteChar(7);
+    c.WriteChar(8);
+    c.WriteChar(8);
     // Only J and N answer, in either case; an extended key never does, whatever its scan code.
     for (;;) {
-      READCHAR(Session.CH);
-      Session.CH = con::UpperCase(Session.CH);
-      if (!Game.FKEY && (Session.CH == 'J' || Session.CH == 'N')) break;
+      READCHAR(g, g.CH);
+      g.CH = con::UpperCase(g.CH);
+      if (!g.game.FKEY && (g.CH == 'J' || g.CH == 'N')) break;
     }
-  } while (Session.CH != 'N');
-  con::GotoXY(20, 25);
-  con::Write(kClosingLine);
-  con::ClrEol();
+  } while (g.CH != 'N');
+  c.GotoXY(20, 25);
+  c.Write(kClosingLine);
+  c.ClrEol();
   CURSOR(11, 12);
 }
 

@@ -6,19 +6,17 @@
 #include "console/console.h"
 #include "console/text.h"
 #include "engine/memory.h"
+#include "panel/debugger.h"
 #include "panel/frame.h"
 #include "panel/indicators.h"
 #include "panel/places.h"
+#include "panel/session.h"
 #include "shell/helpers.h"
 #include "syntax/number.h"
 
 namespace panel {
 
 using shell::WRITE_SCREEN;
-
-EditorState Editor;
-
-void ResetEditor() { Editor = EditorState{}; }
 
 namespace {
 
@@ -47,49 +45,50 @@ int16_t Judged(const syntax::WideNumber& typed) {
 // border and the counter fields of the row and into the next row, and a backspace or a line feed moves
 // the echo anywhere. Nothing redraws those cells for the rest of the simulation, so once Enter ends the
 // entry every cell outside the number field gets back what it showed before.
-int16_t ReadNumber() {
-  static con::Screen before;  // 4 KB: kept off the stack
-  before = con::Model();
-  shell::READLINE();
-  const int16_t value = Judged(syntax::ConvertNumberWide(shell::Typed.LINE.view()));
-  const con::Screen& now = con::Model();
+int16_t ReadNumber(Session& s) {
+  con::Console& c = s.console;
+  const con::Screen before = c.Model();
+  shell::READLINE(s);
+  const int16_t value = Judged(syntax::ConvertNumberWide(s.LINE.view()));
+  const con::Screen& now = c.Model();
   bool recoloured = false;
   for (int row = 1; row <= con::kRows; ++row) {
     for (int col = 1; col <= con::kCols; ++col) {
       if (row == kPromptRow && col >= kNumberFirst && col <= kNumberLast) continue;
       const con::Cell& was = before.At(col, row);
       if (now.At(col, row) == was) continue;
-      con::TextColor(con::Foreground(was.attr));
-      con::TextBackground(con::Background(was.attr));
+      c.TextColor(con::Foreground(was.attr));
+      c.TextBackground(con::Background(was.attr));
       recoloured = true;
-      con::GotoXY(col, row);
-      con::WriteChar(was.ch);
+      c.GotoXY(col, row);
+      c.WriteChar(was.ch);
     }
   }
-  if (recoloured) con::NormVideo();
+  if (recoloured) c.NormVideo();
   return value;
 }
 
 }  // namespace
 
-void GET_BST_BIT() {
-  WRITE_SCREEN(43, 18, "Segment :     ");
-  con::GotoXY(53, 18);
-  Editor.BST = ReadNumber();
-  WRITE_SCREEN(43, 18, "Bit     :     ");
-  con::GotoXY(53, 18);
-  Editor.BIT = ReadNumber();
-  WRITE_SCREEN(43, 18, "    X=Exit    ");
-  con::GotoXY(46, 18);
+void GET_BST_BIT(Session& s) {
+  WRITE_SCREEN(s, 43, 18, "Segment :     ");
+  s.console.GotoXY(53, 18);
+  s.BST = ReadNumber(s);
+  WRITE_SCREEN(s, 43, 18, "Bit     :     ");
+  s.console.GotoXY(53, 18);
+  s.BIT = ReadNumber(s);
+  WRITE_SCREEN(s, 43, 18, "    X=Exit    ");
+  s.console.GotoXY(46, 18);
 }
 
-void SIM_UNTERMENUE(engine::PlcMemory& memory) {
+void SIM_UNTERMENUE(Session& s) {
+  engine::PlcMemory& memory = s.controller.memory;
   const Image images[] = {
       {'E', memory.E_, 31, kInputsShown, ES, EZ},
       {'A', memory.A_, 31, kOutputsShown, _AS, AZ},
       {'M', memory.M_, 127, kMarkersShown, MS, MZ},
   };
-  static MenuLines kSubmenu = {
+  static constexpr MenuLines kSubmenu = {
       "    E=Input     ",
       "    A=Output    ",
       "    M=Marker    ",
@@ -97,31 +96,33 @@ void SIM_UNTERMENUE(engine::PlcMemory& memory) {
       "                ",
       "    X=Exit      ",
   };
-  DrawMenu(kSubmenu);
-  con::GotoXY(43, 18);
+  DrawMenu(s, kSubmenu);
+  s.console.GotoXY(43, 18);
   do {
-    shell::GETKEY();
+    shell::GETKEY(s);
     for (const Image& image : images) {
-      if (con::UpperCase(shell::Typed.KEY) != image.key) continue;
-      GET_BST_BIT();
-      const int16_t bst = Editor.BST, bit = Editor.BIT;
+      if (con::UpperCase(s.KEY) != image.key) continue;
+      GET_BST_BIT(s);
+      const int16_t bst = s.BST, bit = s.BIT;
       if (bst >= 0 && bst <= image.last_segment && bit >= 0 && bit <= 7) {
         uint8_t& cell = image.cells[8 * bst + bit];
         cell = !cell;
-        LED(cell != 0, image.shown, bst, bit, image.column, image.row);
+        LED(s, cell != 0, image.shown, bst, bit, image.column, image.row);
+        Changed(s, {0, HistoryEvent::Kind::kSet, static_cast<uint16_t>(engine::CellIndex(image.key, bst, bit)), cell});
       }
       break;
     }
-    con::GotoXY(43, 18);
-  } while (con::UpperCase(shell::Typed.KEY) != 'X');
+    s.console.GotoXY(43, 18);
+  } while (con::UpperCase(s.KEY) != 'X');
 }
 
-void CHANGE_E(engine::PlcMemory& memory, int16_t segment, int16_t bit) {
+void CHANGE_E(Session& s, int16_t segment, int16_t bit) {
   const int index = 8 * segment + bit;
   if (index < 0 || index >= engine::kInputCells) return;
-  uint8_t& cell = memory.E_[index];
+  uint8_t& cell = s.controller.memory.E_[index];
   cell = !cell;
-  LED(cell != 0, kInputsShown, segment, bit, ES, EZ);
+  LED(s, cell != 0, kInputsShown, segment, bit, ES, EZ);
+  Changed(s, {0, HistoryEvent::Kind::kSet, static_cast<uint16_t>(index), cell});
 }
 
 }  // namespace panel

@@ -1,7 +1,9 @@
 #include "panel/frame.h"
 
 #include "console/console.h"
+#include "panel/debugger.h"
 #include "panel/list_window.h"
+#include "panel/session.h"
 #include "shell/helpers.h"
 #include "syntax/store.h"
 
@@ -45,42 +47,43 @@ con::Str<80> BoxRow(int n) {
 
 }  // namespace
 
-void StartOnPanel(Panel& panel, const syntax::AWL_STORE& store) {
-  panel.store = store;
-  panel.list = engine::CompiledList(store);
-  panel.controller.Start(panel.list);
-  WindowAtTop(store.ANZAW);
+void StartOnPanel(Session& s) {
+  s.list = engine::CompiledList(s.store);
+  s.controller.Start(s.list);
+  s.window.AtTop(s.store.ANZAW);
+  StartHistory(s);
 }
 
-void SIM_INIT(Panel& panel, const syntax::AWL_STORE& store) {
-  StartOnPanel(panel, store);
-  con::ClrScr();
-  con::TextBackground(con::kGreen);
-  WRITE_SCREEN(1, 1, kInputSegments);
-  con::NormVideo();
-  WRITE_SCREEN(34, 1, kTitle);
-  con::TextBackground(con::kRed);
-  WRITE_SCREEN(48, 1, kOutputSegments);
-  con::TextBackground(con::kGreen);
-  WRITE_SCREEN(1, 2, kInputBits);
-  con::NormVideo();
-  WRITE_SCREEN(34, 2, kCredit);
-  con::TextBackground(con::kRed);
-  WRITE_SCREEN(48, 2, kOutputBits);
-  con::NormVideo();
-  WRITE_SCREEN(1, 4, kHeader);
-  WRITE_SCREEN(1, 5, kTop);
-  for (int n = 1; n <= 14; ++n) WRITE_SCREEN(1, 5 + n, BoxRow(n));
-  WRITE_SCREEN(1, 20, kBottom);
-  WRITE_SCREEN(1, 21, kCaption);
-  con::TextBackground(con::kBlue);
-  WRITE_SCREEN(1, 23, kMarkerSegments);
-  WRITE_SCREEN(1, 24, kMarkerBits);
-  con::NormVideo();
+void SIM_INIT(Session& s) {
+  StartOnPanel(s);
+  con::Console& c = s.console;
+  c.ClrScr();
+  c.TextBackground(con::kGreen);
+  WRITE_SCREEN(s, 1, 1, kInputSegments);
+  c.NormVideo();
+  WRITE_SCREEN(s, 34, 1, kTitle);
+  c.TextBackground(con::kRed);
+  WRITE_SCREEN(s, 48, 1, kOutputSegments);
+  c.TextBackground(con::kGreen);
+  WRITE_SCREEN(s, 1, 2, kInputBits);
+  c.NormVideo();
+  WRITE_SCREEN(s, 34, 2, kCredit);
+  c.TextBackground(con::kRed);
+  WRITE_SCREEN(s, 48, 2, kOutputBits);
+  c.NormVideo();
+  WRITE_SCREEN(s, 1, 4, kHeader);
+  WRITE_SCREEN(s, 1, 5, kTop);
+  for (int n = 1; n <= 14; ++n) WRITE_SCREEN(s, 1, 5 + n, BoxRow(n));
+  WRITE_SCREEN(s, 1, 20, kBottom);
+  WRITE_SCREEN(s, 1, 21, kCaption);
+  c.TextBackground(con::kBlue);
+  WRITE_SCREEN(s, 1, 23, kMarkerSegments);
+  WRITE_SCREEN(s, 1, 24, kMarkerBits);
+  c.NormVideo();
 }
 
-void DrawMenu(MenuLines& lines) {
-  for (int i = 0; i < 6; ++i) shell::WRITE_SCREEN(43, static_cast<int16_t>(8 + 2 * i), lines[i]);
+void DrawMenu(shell::Shell& s, MenuLines& lines) {
+  for (int i = 0; i < 6; ++i) WRITE_SCREEN(s, 43, 8 + 2 * i, lines[i]);
 }
 
 }  // namespace panel

@@ -1,14 +1,9 @@
 #include "panel/pace.h"
 
 #include "console/console.h"
-#include "shell/settings.h"
+#include "panel/session.h"
 
 namespace panel {
-
-Pacing Pace;
-
-void ResetPace() { Pace = Pacing{}; }
-
 namespace {
 
 // Pauses that start later than this after the last deadline start afresh (the run had stopped).
@@ -16,13 +11,14 @@ constexpr int64_t kPauseSlackMicros = 2000;
 
 }  // namespace
 
-void Pause() {
-  const int16_t speed = shell::Settings.SPEED;
+void Pause(Session& s) {
+  const int16_t speed = s.SPEED;
   if (speed > 100) return;
-  const int64_t now = con::Clock();
-  if (Pace.deadline < now - kPauseSlackMicros) Pace.deadline = now;
-  Pace.deadline += static_cast<int64_t>(101 - speed) * kPauseUnitMicros;
-  con::SleepUntil(Pace.deadline);
+  const int64_t now = s.console.Clock();
+  int64_t& deadline = s.pace.deadline;
+  if (deadline < now - kPauseSlackMicros) deadline = now;
+  deadline += static_cast<int64_t>(101 - speed) * kPauseUnitMicros;
+  s.console.SleepUntil(deadline);
 }
 
 }  // namespace panel

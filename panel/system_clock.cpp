@@ -16,9 +16,4 @@ engine::LocalTime SystemClock::Now() {
   return t;
 }
 
-SystemClock& TheSystemClock() {
-  static SystemClock clock;
-  return clock;
-}
-
 }  // namespace panel

@@ -15,6 +15,4 @@ class SystemClock final : public engine::ClockSource {
   engine::LocalTime shown_{};
 };
 
-SystemClock& TheSystemClock();
-
 }  // namespace panel

@@ -6,38 +6,29 @@
 
 #include "cli/command_line.h"
 #include "console/terminal.h"
-#include "panel/panel.h"
 #include "panel/run_control.h"
+#include "panel/session.h"
 #include "panel/system_clock.h"
 #include "shell/menu.h"
-#include "shell/printer_channel.h"
-
-namespace {
-
-std::string g_list_at_start;
-
-// The program's one panel, with the controller that runs every simulation of this run on the system clock.
-void Omrix() {
-  panel::Panel panel(panel::TheSystemClock());
-  shell::MainMenu(
-      [&panel](const syntax::AWL_STORE& store, uint64_t seed) {
-        panel.controller.SeedRandom(seed);
-        panel::SIMULATION(panel, store);
-      },
-      g_list_at_start);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const cli::CommandLineOutcome call = cli::RunCommandLine({argv + 1, argv + argc});
   if (!call.interactive) return static_cast<int>(call.status);
-  g_list_at_start = call.list_at_start;
 
   // A printer FIFO whose reader has gone must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
-  int status = con::RunOnTerminal("omrix", Omrix);
-  // Every way out passes here, the halt marker and the break key included, so the channel is closed once.
-  shell::CloseLst();
-  return status;
+  // The program's one session, whose controller runs every simulation of this run on the system clock.
+  // Every way out passes through its end, the halt marker and the break key included, so the printer
+  // channel is closed once.
+  return con::RunOnTerminal("omrix", [&call](con::Console& console) {
+    panel::SystemClock clock;
+    panel::Session session(console, clock, call.history_bytes);
+    shell::MainMenu(
+        session,
+        [&session](uint64_t seed) {
+          session.controller.SeedRandom(seed);
+          panel::SIMULATION(session);
+        },
+        call.list_at_start);
+  });
 }

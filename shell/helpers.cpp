@@ -6,41 +6,37 @@
 
 namespace shell {
 
-HelperState Typed;
-
-void ResetHelpers() { Typed = HelperState{}; }
-
-void READLINE() {
-  Typed.LINE.clear();
+void READLINE(Shell& s) {
+  s.LINE.clear();
   for (;;) {
-    Typed.KEY = con::ReadKey();
-    if (Typed.KEY == con::kEnterCode) return;
-    Typed.LINE.push_back(static_cast<char>(Typed.KEY));
-    con::WriteChar(Typed.KEY);
+    s.KEY = s.console.ReadKey();
+    if (s.KEY == con::kEnterCode) return;
+    s.LINE.push_back(static_cast<char>(s.KEY));
+    s.console.WriteChar(s.KEY);
   }
 }
 
-uint8_t GETKEY() {
-  Typed.KEY = con::ReadKey();
-  return Typed.KEY;
+uint8_t GETKEY(Shell& s) {
+  s.KEY = s.console.ReadKey();
+  return s.KEY;
 }
 
-void WRITE_SCREEN(int x, int y, std::string_view text) {
-  con::GotoXY(x & 0xFF, y & 0xFF);
-  con::Write(text);
+void WRITE_SCREEN(Shell& s, int x, int y, std::string_view text) {
+  s.console.GotoXY(x & 0xFF, y & 0xFF);
+  s.console.Write(text);
 }
 
-int16_t READ_INT() {
-  READLINE();
-  return syntax::ConvertNumber(Typed.LINE).value;
+int16_t READ_INT(Shell& s) {
+  READLINE(s);
+  return syntax::ConvertNumber(s.LINE).value;
 }
 
 con::Str<255> INT_TO_STR(int value, int width) { return con::DecimalText<255>(value, width); }
 
-void MESSAGE(std::string_view text) {
-  con::GotoXY(1, 25);
-  con::Write(text);
-  GETKEY();
+void MESSAGE(Shell& s, std::string_view text) {
+  s.console.GotoXY(1, 25);
+  s.console.Write(text);
+  GETKEY(s);
 }
 
 }  // namespace shell

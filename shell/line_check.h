@@ -1,8 +1,8 @@
 #pragma once
 // The line check as the loader calls it: on the line in AW against the state of the load, filling the
 // store and STATUS and showing how it read the line.
+#include "shell/shell.h"
 #include "syntax/awl.h"
-#include "syntax/store.h"
 
 namespace shell {
 
@@ -11,6 +11,6 @@ namespace shell {
 // -10; fills entry ANZAW of the store when the line by itself is good, also when a rule then refuses it;
 // carries the check state on to the next line; echoes the fields as split on row 4 from column 17,
 // whatever the outcome.
-void SYNTAX_CHECK(syntax::AWTYP line, syntax::AWL_STORE& store);
+void SYNTAX_CHECK(Shell& s, syntax::AWTYP line);
 
 }  // namespace shell

@@ -15,17 +15,11 @@
 #include "shell/error_dialog.h"
 #include "shell/helpers.h"
 #include "shell/line_check.h"
-#include "shell/load_state.h"
 #include "syntax/check.h"
 #include "syntax/status.h"
 #include "syntax/store.h"
 
 namespace shell {
-
-LoaderState Reading;
-
-void ResetLoader() { Reading = LoaderState{}; }
-
 namespace {
 
 // The name as the file system spells it. A typed character beyond ASCII arrives as its code page 437
@@ -108,14 +102,14 @@ enum class OnDisk : uint8_t {
   kChanged,  // the name leads elsewhere (another file, a link, a directory) or the file was written since
 };
 
-OnDisk WhatBecameOfTheList() {
+OnDisk WhatBecameOfTheList(const ListFile& list) {
   struct stat name;
-  if (lstat(Reading.path.c_str(), &name) != 0) return errno == ENOENT ? OnDisk::kRemoved : OnDisk::kChanged;
-  if (!files::FileIdentity::Of(name).SameFile(Reading.name)) return OnDisk::kChanged;
+  if (lstat(list.path.c_str(), &name) != 0) return errno == ENOENT ? OnDisk::kRemoved : OnDisk::kChanged;
+  if (!files::FileIdentity::Of(name).SameFile(list.name)) return OnDisk::kChanged;
   struct stat file;
-  if (stat(Reading.path.c_str(), &file) != 0)
+  if (stat(list.path.c_str(), &file) != 0)
     return errno == ENOENT && S_ISLNK(name.st_mode) ? OnDisk::kRemoved : OnDisk::kChanged;
-  return files::FileIdentity::Of(file).Unchanged(Reading.read) ? OnDisk::kAsRead : OnDisk::kChanged;
+  return files::FileIdentity::Of(file).Unchanged(list.read) ? OnDisk::kAsRead : OnDisk::kChanged;
 }
 
 bool WriteList(const std::string& path, const files::Expect& expect, const std::string& text,
@@ -135,12 +129,13 @@ bool Taken(const files::WriteFailure& failure) {
 // The name no longer leads to the file read, so nothing is written through it: the corrected list, the
 // only copy of the corrections, becomes a new file beside it, NAME.corrected (NAME.corrected.2 and on when
 // taken), made where no file is, never replacing one.
-Rewritten SaveBeside(const std::string& text) {
-  const std::string shown(Loading.FILENAME.view().substr(Loading.FILENAME.view().rfind('/') + 1));
+Rewritten SaveBeside(const Shell& s, const std::string& text) {
+  const std::string_view typed = s.load.FILENAME.view();
+  const std::string shown(typed.substr(typed.rfind('/') + 1));
   files::WriteFailure failure;
   for (int n = 1; n <= 100; ++n) {
     const std::string suffix = ".corrected" + (n > 1 ? "." + std::to_string(n) : "");
-    if (WriteList(Reading.path + suffix, files::Expect::NoFile(), text, failure))
+    if (WriteList(s.file.path + suffix, files::Expect::NoFile(), text, failure))
       return {Fitted(" List changed on disk, corrections saved as ", shown + suffix, "..."), true};
     if (!Taken(failure)) break;
   }
@@ -155,150 +150,155 @@ Rewritten SaveBeside(const std::string& text) {
 // beside it. Where the directory lets no new file take the list's place (the user may not write in it, or
 // its sticky bit keeps another user's file) but the list itself may be written, the text is written over
 // it in place, and the message says so.
-Rewritten Rewrite(const syntax::AWL_STORE& store) {
+Rewritten Rewrite(const Shell& s) {
+  const syntax::AWL_STORE& store = s.store;
+  const ListFile& list = s.file;
   std::string text;
   for (int i = 1; i <= store.ANZAW && i <= syntax::kAwlSize; ++i) {
     text.append(syntax::WrittenForm(store.AWL[i]).view());
     text.append("\r\n");
   }
   files::WriteFailure failure;
-  switch (WhatBecameOfTheList()) {
+  switch (WhatBecameOfTheList(list)) {
     case OnDisk::kAsRead: {
       bool in_place = false;
-      if (WriteList(Reading.path, files::Expect::TheFileRead(Reading.read), text, failure, &in_place))
+      if (WriteList(list.path, files::Expect::TheFileRead(list.read), text, failure, &in_place))
         return {in_place ? kListProcessedInPlace : kListProcessed, true};
-      if (failure.why == files::WriteFailure::Why::kChanged) return SaveBeside(text);
+      if (failure.why == files::WriteFailure::Why::kChanged) return SaveBeside(s, text);
       return {Fitted(" File could not be rewritten (", files::Reason(failure),
                      failure.damaged ? "), it is damaged..." : "), it is unchanged..."),
               false};
     }
     case OnDisk::kRemoved:
-      if (WriteList(files::FollowLinks(Reading.path), files::Expect::NoFile(), text, failure))
+      if (WriteList(files::FollowLinks(list.path), files::Expect::NoFile(), text, failure))
         return {kListProcessed, true};
-      if (Taken(failure)) return SaveBeside(text);
+      if (Taken(failure)) return SaveBeside(s, text);
       return {Fitted(" File could not be written (", files::Reason(failure), "), it is gone..."), false};
     case OnDisk::kChanged: break;
   }
-  return SaveBeside(text);
+  return SaveBeside(s, text);
 }
 
 }  // namespace
 
-void EINLESEN(syntax::AWL_STORE& store) {
-  LoadState& L = Loading;
+void EINLESEN(Shell& s) {
+  LoadState& L = s.load;
+  syntax::AWL_STORE& store = s.store;
+  con::Console& c = s.console;
   store.ANZAW = 0;
   L.check = {};
   L.STATUS = syntax::kAccepted;
-  Reading.too_long = false;
+  s.file.too_long = false;
 
-  while (L.STATUS >= 0 && !files::AtEnd(Reading.INFILE)) {
+  while (L.STATUS >= 0 && !files::AtEnd(s.file.INFILE)) {
     // The store has no room for another line: the load stops before writing beyond it.
     if (store.ANZAW >= syntax::kAwlSize) {
-      Reading.too_long = true;
+      s.file.too_long = true;
       L.STATUS = syntax::kAccepted;
       return;
     }
-    L.AW = files::ReadListLine(Reading.INFILE);
+    L.AW = files::ReadListLine(s.file.INFILE);
     do {
-      con::GotoXY(1, 4);
-      con::ClrEol();
+      c.GotoXY(1, 4);
+      c.ClrEol();
       ++store.ANZAW;
-      con::Write(" [");
-      con::Write(INT_TO_STR(store.ANZAW, 4));
-      con::Write("] ");
-      con::Write(L.AW);
-      SYNTAX_CHECK(L.AW, store);
-      if (L.STATUS < 0) FEHLERBEHANDLUNG(store);
+      c.Write(" [");
+      c.Write(INT_TO_STR(store.ANZAW, 4));
+      c.Write("] ");
+      c.Write(L.AW);
+      SYNTAX_CHECK(s, L.AW);
+      if (L.STATUS < 0) FEHLERBEHANDLUNG(s);
     } while (L.STATUS == syntax::kReplaced);
   }
 
   if (L.STATUS == syntax::kAcceptedBlockEnd) return;
-  MESSAGE(L.STATUS == syntax::kAccepted ? kListHasErrors : kFunctionAborted);
+  MESSAGE(s, L.STATUS == syntax::kAccepted ? kListHasErrors : kFunctionAborted);
   // A failed load asks for one key more than its messages: the user acknowledges the failure itself
   // before GET_AWL says it once more.
-  GETKEY();
+  GETKEY(s);
 }
 
 namespace {
 
 // From " Reading NAME..." on: the file read and checked into the store with the dialog, its outcome told,
-// and the file rewritten when lines were corrected. FILENAME is the name as shown, Reading.path as the file
-// system spells it.
-void ReadNamedFile(syntax::AWL_STORE& store) {
-  LoadState& L = Loading;
-  con::Write(" Reading ");
-  con::Write(L.FILENAME);
-  con::Write("...\r\n");
+// and the file rewritten when lines were corrected. FILENAME is the name as shown, the file's path as the
+// file system spells it.
+void ReadNamedFile(Shell& s) {
+  LoadState& L = s.load;
+  ListFile& list = s.file;
+  s.console.Write(" Reading ");
+  s.console.Write(L.FILENAME);
+  s.console.Write("...\r\n");
 
-  if (const char* refusal = RefusalOf(files::OpenListFile(Reading.path, Reading.INFILE))) {
-    MESSAGE(refusal);
+  if (const char* refusal = RefusalOf(files::OpenListFile(list.path, list.INFILE))) {
+    MESSAGE(s, refusal);
     return;
   }
-  Reading.read = Reading.INFILE.identity;
+  list.read = list.INFILE.identity;
   struct stat name;
-  if (lstat(Reading.path.c_str(), &name) == 0) Reading.name = files::FileIdentity::Of(name);
-  if (const char* refusal = RefusalOf(files::MeasureListFile(Reading.INFILE))) {
-    files::CloseListFile(Reading.INFILE);
-    MESSAGE(refusal);
+  if (lstat(list.path.c_str(), &name) == 0) list.name = files::FileIdentity::Of(name);
+  if (const char* refusal = RefusalOf(files::MeasureListFile(list.INFILE))) {
+    files::CloseListFile(list.INFILE);
+    MESSAGE(s, refusal);
     return;
   }
-  EINLESEN(store);
-  const bool read_error = files::ReadFailed(Reading.INFILE);
-  files::CloseListFile(Reading.INFILE);
-  if (Reading.too_long) {
-    MESSAGE(kTooManyLines);
+  EINLESEN(s);
+  const bool read_error = files::ReadFailed(list.INFILE);
+  files::CloseListFile(list.INFILE);
+  if (list.too_long) {
+    MESSAGE(s, kTooManyLines);
     return;
   }
   if (read_error) {
     L.STATUS = syntax::kAccepted;
-    MESSAGE(kCannotRead);
+    MESSAGE(s, kCannotRead);
     return;
   }
 
   if (L.STATUS != syntax::kAcceptedBlockEnd) {
-    MESSAGE(kListHasErrors);
+    MESSAGE(s, kListHasErrors);
     return;
   }
   if (L.KORREKTUR) {
-    const Rewritten rewritten = Rewrite(store);
+    const Rewritten rewritten = Rewrite(s);
     if (!rewritten.saved) L.STATUS = syntax::kAccepted;
-    MESSAGE(rewritten.message);
+    MESSAGE(s, rewritten.message);
     return;
   }
-  MESSAGE(kListProcessed);
+  MESSAGE(s, kListProcessed);
 }
 
 // The start of every load: nothing usable, nothing corrected, no file.
-void BeginLoad() {
-  Loading.STATUS = syntax::kAccepted;
-  Loading.KORREKTUR = false;
-  files::CloseListFile(Reading.INFILE);  // left open only when an earlier load was cut short by the end of the program
-  ResetLoader();
-  con::ClrScr();
+void BeginLoad(Shell& s) {
+  s.load.STATUS = syntax::kAccepted;
+  s.load.KORREKTUR = false;
+  files::CloseListFile(s.file.INFILE);  // left open only when an earlier load was cut short by the end of the program
+  s.file = ListFile{};
+  s.console.ClrScr();
 }
 
 }  // namespace
 
-void GET_AWL(syntax::AWL_STORE& store) {
-  LoadState& L = Loading;
-  BeginLoad();
-  con::Write("Filename : ");
-  READLINE();
-  L.FILENAME = Typed.LINE;
+void GET_AWL(Shell& s) {
+  LoadState& L = s.load;
+  BeginLoad(s);
+  s.console.Write("Filename : ");
+  READLINE(s);
+  L.FILENAME = s.LINE;
   if (L.FILENAME.empty()) {
-    MESSAGE(kFunctionAborted);
+    MESSAGE(s, kFunctionAborted);
     return;
   }
   // A key without a character puts a NUL into the typed name, which the list file refuses as not found.
-  Reading.path = SystemName(L.FILENAME.view());
-  ReadNamedFile(store);
+  s.file.path = SystemName(L.FILENAME.view());
+  ReadNamedFile(s);
 }
 
-void LoadNamedFile(const std::string& path, syntax::AWL_STORE& store) {
-  BeginLoad();
-  Loading.FILENAME = ShownName(path);
-  Reading.path = path;
-  ReadNamedFile(store);
+void LoadNamedFile(Shell& s, const std::string& path) {
+  BeginLoad(s);
+  s.load.FILENAME = ShownName(path);
+  s.file.path = path;
+  ReadNamedFile(s);
 }
 
 }  // namespace shell

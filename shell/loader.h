@@ -2,35 +2,21 @@
 // Loading a statement-list file into the program store.
 #include <string>
 
-#include "files/list_file.h"
-#include "syntax/store.h"
+#include "shell/shell.h"
 
 namespace shell {
 
-// Asks for a file name, reads and checks the file into `store`, and rewrites it in normalised form when
+// Asks for a file name, reads and checks the file into the store, and rewrites it in normalised form when
 // lines were corrected on the way. Leaves STATUS at 1 when a usable list is loaded.
-void GET_AWL(syntax::AWL_STORE& store);
+void GET_AWL(Shell& s);
 
 // GET_AWL for a name given when the program starts, spelled as the file system spells it: no prompt, the
 // rest as for a typed name.
-void LoadNamedFile(const std::string& path, syntax::AWL_STORE& store);
+void LoadNamedFile(Shell& s, const std::string& path);
 
-// Reads INFILE line by line into `store`, through the line check, the rules between lines and the error
+// Reads INFILE line by line into the store, through the line check, the rules between lines and the error
 // dialog. Leaves STATUS at 1 only when the last line of the file was accepted as "BE".
-void EINLESEN(syntax::AWL_STORE& store);
-
-struct LoaderState {
-  files::ListReader INFILE;  // the file being read
-  std::string path;          // its name as the file system spells it
-  bool too_long = false;     // the file has more lines than the store holds
-  // The file read, as it was when it was opened, and what the name itself was then (the file, or the
-  // symbolic link to it): a rewrite goes only to that same file, unchanged since.
-  files::FileIdentity read;
-  files::FileIdentity name;
-};
-extern LoaderState Reading;
-// Forgets the file (without closing it) and the outcome of the last read.
-void ResetLoader();
+void EINLESEN(Shell& s);
 
 // The messages of the loader, each shown on row 25 and followed by one key.
 inline constexpr const char* kListProcessed = " Instruction list was processed...";

@@ -4,10 +4,7 @@
 
 #include "console/console.h"
 #include "shell/helpers.h"
-#include "shell/load_state.h"
 #include "shell/loader.h"
-#include "shell/printer_channel.h"
-#include "shell/settings.h"
 #include "syntax/number.h"
 #include "syntax/status.h"
 
@@ -21,27 +18,26 @@ uint64_t SeedFromClock() {
 
 }  // namespace
 
-void MainMenu(const Simulation& simulation, const std::string& list_at_start) {
-  syntax::AWL_STORE store;
-  Loading.STATUS = syntax::kNothingLoaded;
-  Settings.SPEED = 100;
-  OpenLst();
-  if (!list_at_start.empty()) LoadNamedFile(list_at_start, store);
+void MainMenu(Shell& s, const Simulation& simulation, const std::string& list_at_start) {
+  s.load.STATUS = syntax::kNothingLoaded;
+  s.SPEED = 100;
+  s.LST.Open();
+  if (!list_at_start.empty()) LoadNamedFile(s, list_at_start);
   for (;;) {
     const uint64_t seed = SeedFromClock();
-    con::ClrScr();
-    con::Write("1=Read AWL\r\n2=Simulation\r\n3=Exit\r\n");
-    READLINE();
-    switch (syntax::ConvertNumber(Typed.LINE).value) {
+    s.console.ClrScr();
+    s.console.Write("1=Read AWL\r\n2=Simulation\r\n3=Exit\r\n");
+    READLINE(s);
+    switch (syntax::ConvertNumber(s.LINE).value) {
       case 1:
-        GET_AWL(store);
+        GET_AWL(s);
         break;
       case 2:
-        if (Loading.STATUS != syntax::kAcceptedBlockEnd) GET_AWL(store);
-        if (Loading.STATUS == syntax::kAcceptedBlockEnd) simulation(store, seed);
+        if (s.load.STATUS != syntax::kAcceptedBlockEnd) GET_AWL(s);
+        if (s.load.STATUS == syntax::kAcceptedBlockEnd) simulation(seed);
         break;
       case 3:
-        CloseLst();
+        s.LST.Close();
         return;
       default:
         break;

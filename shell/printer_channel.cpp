@@ -7,27 +7,42 @@
 #include <cstdlib>
 
 namespace shell {
+namespace {
 
-PrinterChannel LST;
+constexpr int kAppend = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-void OpenLst() {
-  CloseLst();
-  const char* path = std::getenv("OMRIX_PRN");
-  if (path == nullptr || *path == '\0') path = "PRN";
-  LST.fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+}  // namespace
+
+void PrinterChannel::Open() {
+  Close();
+  const char* env = std::getenv("OMRIX_PRN");
+  const std::string path = env == nullptr || *env == '\0' ? "PRN" : env;
+  fd_ = open(path.c_str(), kAppend);
+  if (fd_ >= 0 || errno != ENOENT) return;
+  // Missing: the directory is taken now, so that the file is made where it would have been made now,
+  // whatever happens to the working directory or the path until the first byte comes.
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+  dir_ = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-void CloseLst() {
-  if (LST.fd >= 0) close(LST.fd);
-  LST.fd = -1;
+void PrinterChannel::Close() {
+  if (fd_ >= 0) close(fd_);
+  if (dir_ >= 0) close(dir_);
+  fd_ = -1;
+  dir_ = -1;
 }
 
-bool LstIsOpen() { return LST.fd >= 0; }
-
-bool WriteLst(uint8_t byte) {
-  if (LST.fd < 0) return false;
+bool PrinterChannel::Write(uint8_t byte) {
+  if (fd_ < 0 && dir_ >= 0) {
+    fd_ = openat(dir_, name_.c_str(), kAppend | O_CREAT, 0666);
+    close(dir_);
+    dir_ = -1;
+  }
+  if (fd_ < 0) return false;
   for (;;) {
-    ssize_t n = write(LST.fd, &byte, 1);
+    ssize_t n = write(fd_, &byte, 1);
     if (n == 1) return true;
     if (n < 0 && errno == EINTR) continue;
     return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,14 +11,16 @@
 #include "console/terminal.h"
 #include "tests/support/screen_text.h"
 
-using testing_support::RowText;
-
 namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override { con::Attach(keys); }
+  // A new console on the same script: a blank screen in the starting colours, no keys waiting.
+  void Fresh() { console.emplace(keys); }
+  std::string RowText(int row) const { return testing_support::RowText(console->Model(), row); }
+
   con::ScriptedBackend keys;
+  std::optional<con::Console> console{std::in_place, keys};
 };
 
 struct WriteCase {
@@ -46,68 +49,68 @@ TEST_F(ConsoleTest, WritingFollowsThePcRules) {
       {"other control codes are glyphs", 1, 1, std::string("\x01\x1b", 2), 3, 1, 2, 1, '\x1b'},
   };
   for (const auto& c : cases) {
-    con::Attach(keys);
-    con::GotoXY(c.x, c.y);
-    con::Write(c.bytes);
-    EXPECT_EQ(con::WhereX(), c.cursor_x) << c.what;
-    EXPECT_EQ(con::WhereY(), c.cursor_y) << c.what;
-    EXPECT_EQ(con::Model().At(c.check_x, c.check_y).ch, static_cast<uint8_t>(c.expect)) << c.what;
+    Fresh();
+    console->GotoXY(c.x, c.y);
+    console->Write(c.bytes);
+    EXPECT_EQ(console->WhereX(), c.cursor_x) << c.what;
+    EXPECT_EQ(console->WhereY(), c.cursor_y) << c.what;
+    EXPECT_EQ(console->Model().At(c.check_x, c.check_y).ch, static_cast<uint8_t>(c.expect)) << c.what;
   }
 }
 
 TEST_F(ConsoleTest, AlertIsTheBackendsAndDrawsNothing) {
-  con::Write("\a");
-  con::Sound(440);
-  con::NoSound();
+  console->Write("\a");
+  console->Sound(440);
+  console->NoSound();
   EXPECT_EQ(keys.alerts, 2);
   EXPECT_EQ(RowText(1), "");
 }
 
 TEST_F(ConsoleTest, GotoOutsideTheScreenIsIgnored) {
-  con::GotoXY(10, 10);
-  con::GotoXY(0, 5);
-  con::GotoXY(81, 5);
-  con::GotoXY(5, 26);
-  EXPECT_EQ(con::WhereX(), 10);
-  EXPECT_EQ(con::WhereY(), 10);
+  console->GotoXY(10, 10);
+  console->GotoXY(0, 5);
+  console->GotoXY(81, 5);
+  console->GotoXY(5, 26);
+  EXPECT_EQ(console->WhereX(), 10);
+  EXPECT_EQ(console->WhereY(), 10);
 }
 
 TEST_F(ConsoleTest, ClearingUsesTheCurrentAttribute) {
-  con::TextBackground(con::kBlue);
-  con::ClrScr();
-  EXPECT_EQ(con::Model().At(80, 25).attr, 0x17);
-  EXPECT_EQ(con::WhereX(), 1);
-  con::NormVideo();
-  con::GotoXY(1, 3);
-  con::Write("KEEP THIS");
-  con::GotoXY(5, 3);
-  con::ClrEol();
+  console->TextBackground(con::kBlue);
+  console->ClrScr();
+  EXPECT_EQ(console->Model().At(80, 25).attr, 0x17);
+  EXPECT_EQ(console->WhereX(), 1);
+  console->NormVideo();
+  console->GotoXY(1, 3);
+  console->Write("KEEP THIS");
+  console->GotoXY(5, 3);
+  console->ClrEol();
   EXPECT_EQ(RowText(3), "KEEP");
-  EXPECT_EQ(con::Model().At(5, 3).attr, con::kNormalAttr);
-  EXPECT_EQ(con::Model().At(4, 3).attr, con::kNormalAttr);
-  EXPECT_EQ(con::WhereX(), 5);
+  EXPECT_EQ(console->Model().At(5, 3).attr, con::kNormalAttr);
+  EXPECT_EQ(console->Model().At(4, 3).attr, con::kNormalAttr);
+  EXPECT_EQ(console->WhereX(), 5);
 }
 
 TEST_F(ConsoleTest, ColoursSetForegroundAndBackgroundApart) {
-  con::TextColor(con::kYellow);
-  con::TextBackground(con::kRed);
-  EXPECT_EQ(con::Model().attr, 0x4E);
-  con::TextBackground(con::kGreen);  // keeps the foreground
-  EXPECT_EQ(con::Model().attr, 0x2E);
-  con::TextColor(con::kWhite);  // keeps the background
-  EXPECT_EQ(con::Model().attr, 0x2F);
-  con::NormVideo();
-  EXPECT_EQ(con::Model().attr, 0x07);
-  con::TextBackground(12);  // backgrounds are 0 to 7
-  EXPECT_EQ(con::Model().attr, 0x47);
+  console->TextColor(con::kYellow);
+  console->TextBackground(con::kRed);
+  EXPECT_EQ(console->Model().attr, 0x4E);
+  console->TextBackground(con::kGreen);  // keeps the foreground
+  EXPECT_EQ(console->Model().attr, 0x2E);
+  console->TextColor(con::kWhite);  // keeps the background
+  EXPECT_EQ(console->Model().attr, 0x2F);
+  console->NormVideo();
+  EXPECT_EQ(console->Model().attr, 0x07);
+  console->TextBackground(12);  // backgrounds are 0 to 7
+  EXPECT_EQ(console->Model().attr, 0x47);
 }
 
 TEST_F(ConsoleTest, NumbersAreWrittenInDecimal) {
-  con::WriteNum(-32768);
-  con::Write(" ");
-  con::WriteNum(0);
-  con::Write(" ");
-  con::WriteNum(292);
+  console->WriteNum(-32768);
+  console->Write(" ");
+  console->WriteNum(0);
+  console->Write(" ");
+  console->WriteNum(292);
   EXPECT_EQ(RowText(1), "-32768 0 292");
 }
 
@@ -128,42 +131,51 @@ TEST(KeyTable, ScanCodesAreThePcKeyboards) {
 
 TEST_F(ConsoleTest, AKeyWithoutCharacterArrivesAsZeroThenScanCode) {
   keys.Type("a").Press(con::Key::F1).Type("\r");
-  EXPECT_TRUE(con::KeyPressed());
-  EXPECT_TRUE(con::KeyPressed());  // asking takes nothing
-  EXPECT_EQ(con::ReadKey(), 'a');
-  EXPECT_EQ(con::ReadKey(), 0);
-  EXPECT_EQ(con::ReadKey(), 59);
-  EXPECT_EQ(con::ReadKey(), 13);
-  EXPECT_FALSE(con::KeyPressed());
+  EXPECT_TRUE(console->KeyPressed());
+  EXPECT_TRUE(console->KeyPressed());  // asking takes nothing
+  EXPECT_EQ(console->ReadKey(), 'a');
+  EXPECT_EQ(console->ReadKey(), 0);
+  EXPECT_EQ(console->ReadKey(), 59);
+  EXPECT_EQ(console->ReadKey(), 13);
+  EXPECT_FALSE(console->KeyPressed());
 }
 
 TEST_F(ConsoleTest, KeysArriveInOrderAndOnTime) {
   keys.Type("x").TypeAt(50000, "y");
-  EXPECT_EQ(con::ReadKey(), 'x');
-  EXPECT_FALSE(con::KeyPressed());
-  EXPECT_EQ(con::ReadKey(), 'y');  // waits for it
+  EXPECT_EQ(console->ReadKey(), 'x');
+  EXPECT_FALSE(console->KeyPressed());
+  EXPECT_EQ(console->ReadKey(), 'y');  // waits for it
   EXPECT_EQ(keys.now(), 50000);
 }
 
 TEST_F(ConsoleTest, WaitingForAKeyTheScriptDoesNotHoldEndsTheRun) {
-  EXPECT_THROW(con::ReadKey(), con::ScriptedBackend::Exhausted);
+  EXPECT_THROW(console->ReadKey(), con::ScriptedBackend::Exhausted);
 }
 
 TEST_F(ConsoleTest, CtrlCEndsTheProgramAtOnceWith130) {
   keys.Type("ab\x03z");
   try {
-    con::KeyPressed();
+    console->KeyPressed();
     FAIL() << "the break should end the program";
   } catch (const con::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 130);
   }
 }
 
+TEST_F(ConsoleTest, CtrlZSuspendsAndTheWholeScreenIsShownAgain) {
+  console->Write("panel");
+  keys.TypeAt(1000, "\x1a").TypeAt(2000, "b");
+  EXPECT_EQ(console->ReadKey(), 'b') << "Ctrl-Z is no key";
+  EXPECT_EQ(keys.suspends, 1);
+  // Once before the suspension, and once as soon as the program is continued, with nothing new drawn.
+  EXPECT_EQ(keys.presents, 2);
+}
+
 TEST_F(ConsoleTest, AStopSignalEndsTheNextWaitWithItsStatus) {
   keys.StopAt(100000, 143);
-  con::Delay(50);
+  console->Delay(50);
   try {
-    con::Delay(100);
+    console->Delay(100);
     FAIL() << "the stop should end the program";
   } catch (const con::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 143);
@@ -172,36 +184,36 @@ TEST_F(ConsoleTest, AStopSignalEndsTheNextWaitWithItsStatus) {
 
 TEST_F(ConsoleTest, LineInputEchoesAndTakesBackspace) {
   keys.Type("ab\bc").Press(con::Key::Left).Type("\x05" "d\r");
-  con::GotoXY(3, 2);
-  con::Line line = con::ReadLn();
+  console->GotoXY(3, 2);
+  con::Line line = console->ReadLn();
   EXPECT_EQ(line.view(), "acd");
   EXPECT_EQ(RowText(2), "  acd");
-  EXPECT_EQ(con::WhereX(), 1);
-  EXPECT_EQ(con::WhereY(), 3);
+  EXPECT_EQ(console->WhereX(), 1);
+  EXPECT_EQ(console->WhereY(), 3);
 }
 
 TEST_F(ConsoleTest, LineInputKeeps255Characters) {
   keys.Type(std::string(300, 'k') + "\r");
-  con::Line line = con::ReadLn();
+  con::Line line = console->ReadLn();
   EXPECT_EQ(line.size(), 255);
-  EXPECT_EQ(con::Model().At(15, 4).ch, 'k');  // 255 = 3 rows of 80 and 15 more
-  EXPECT_EQ(con::Model().At(16, 4).ch, ' ');
+  EXPECT_EQ(console->Model().At(15, 4).ch, 'k');  // 255 = 3 rows of 80 and 15 more
+  EXPECT_EQ(console->Model().At(16, 4).ch, ' ');
 }
 
 TEST_F(ConsoleTest, BackspaceInLineInputCrossesBackOverARowEnd) {
   keys.Type(std::string(81, 'w') + "\b\b!\r");
-  con::Line line = con::ReadLn();
+  con::Line line = console->ReadLn();
   EXPECT_EQ(line.size(), 80);
-  EXPECT_EQ(con::Model().At(80, 1).ch, '!');
-  EXPECT_EQ(con::Model().At(1, 2).ch, ' ');
+  EXPECT_EQ(console->Model().At(80, 1).ch, '!');
+  EXPECT_EQ(console->Model().At(1, 2).ch, ' ');
 }
 
 // A loop that draws without ever waiting shows its changes at the frame rate, not at every change.
 TEST_F(ConsoleTest, OutputGoesOutAtMostSixtyTimesASecond) {
   for (int i = 0; i < 100000; ++i) {
-    con::GotoXY(1, 1);
-    con::WriteNum(i);
-    con::KeyPressed();
+    console->GotoXY(1, 1);
+    console->WriteNum(i);
+    console->KeyPressed();
     keys.Sleep(keys.now() + 20);  // 2 virtual seconds in all
   }
   EXPECT_GE(keys.presents, 110);
@@ -210,22 +222,22 @@ TEST_F(ConsoleTest, OutputGoesOutAtMostSixtyTimesASecond) {
 
 TEST_F(ConsoleTest, AChangeIsShownWhileTheProgramWaits) {
   keys.TypeAt(1000000, "k");
-  con::ReadKey();  // nothing changed: nothing to show... except the first blank screen
+  console->ReadKey();  // nothing changed: nothing to show... except the first blank screen
   int before = keys.presents;
-  con::Write("x");
+  console->Write("x");
   keys.TypeAt(2000000, "k");
-  con::ReadKey();
+  console->ReadKey();
   EXPECT_EQ(keys.presents, before + 1);
-  con::Write("y");
-  con::Delay(100);
+  console->Write("y");
+  console->Delay(100);
   EXPECT_EQ(keys.presents, before + 2);
 }
 
 TEST_F(ConsoleTest, DelaysInARowKeepTheirPace) {
-  con::Delay(0);
+  console->Delay(0);
   int64_t start = keys.now();
   for (int i = 0; i < 100; ++i) {
-    con::Delay(30);
+    console->Delay(30);
     keys.Sleep(keys.now() + 400);  // each wait overruns a little, or the caller drew for a while
   }
   EXPECT_EQ(keys.now(), start + 100 * 30000 + 400);

@@ -263,8 +263,39 @@ TEST_F(HardeningE2e, APrinterChannelThatCannotBeUsedDoesNotStopTheProgram) {
   }
 }
 
-TEST_F(HardeningE2e, ThePrinterFileIsCreatedAndNeverCleared) {
-  dir.Write("PRN", "kept");
+// The printer file is made by the first byte printed, in the directory omrix started in: a run that
+// prints nothing leaves nothing behind, and what a file holds already is never cleared.
+TEST_F(HardeningE2e, ThePrinterFileIsMadeByTheFirstByteAndNeverCleared) {
+  WriteLists(dir);
+  dir.Write("quiet.awl", "UE0.0\r\n=A0.0\r\nBE\r\n");
+  {
+    e2e::Tmux tmux(kOmrix, dir.path());
+    std::string seen;
+    ASSERT_TRUE(e2e::ChooseAndName(tmux, "2", "quiet.awl", &seen)) << seen;
+    Await(tmux, "Instruction list was processed...");
+    tmux.Keys({"Enter"});
+    Await(tmux, "Q=Quit");
+    tmux.Type("1S");
+    ASSERT_TRUE(tmux.WaitForCells(49, 3, "*")) << tmux.Screen();
+    tmux.Type("S");
+    ASSERT_TRUE(e2e::QuitSimulationAndProgram(tmux, &seen)) << seen;
+    EXPECT_EQ(tmux.WaitExit(), 0);
+  }
+  struct stat st {};
+  EXPECT_NE(stat(dir.File("PRN").c_str(), &st), 0) << "a run that printed nothing made a printer file";
+  {
+    e2e::Tmux tmux(kOmrix, dir.path());
+    ReachRunMenu(tmux);
+    ASSERT_FALSE(HasFatalFailure());
+    tmux.Type("S");
+    ASSERT_TRUE(e2e::PollUntil([&] { return stat(dir.File("PRN").c_str(), &st) == 0 && st.st_size > 0; }));
+    tmux.Type("S");
+    std::string seen;
+    ASSERT_TRUE(e2e::QuitSimulationAndProgram(tmux, &seen)) << seen;
+    EXPECT_EQ(tmux.WaitExit(), 0);
+  }
+  const std::string printed = dir.Read("PRN");
+  EXPECT_EQ(printed.substr(0, 2), std::string("\x01\x00", 2)) << "A0.0 goes on and off every pass";
   {
     e2e::Tmux tmux(kOmrix, dir.path());
     ASSERT_TRUE(tmux.WaitFor("3=Exit"));
@@ -272,15 +303,7 @@ TEST_F(HardeningE2e, ThePrinterFileIsCreatedAndNeverCleared) {
     tmux.Keys({"Enter"});
     EXPECT_EQ(tmux.WaitExit(), 0);
   }
-  EXPECT_EQ(dir.Read("PRN"), "kept");
-  e2e::TempDir fresh;
-  e2e::Tmux tmux(kOmrix, fresh.path());
-  ASSERT_TRUE(tmux.WaitFor("3=Exit"));
-  struct stat st {};
-  EXPECT_EQ(stat(fresh.File("PRN").c_str(), &st), 0);
-  tmux.Type("3");
-  tmux.Keys({"Enter"});
-  EXPECT_EQ(tmux.WaitExit(), 0);
+  EXPECT_EQ(dir.Read("PRN"), printed) << "kept as it was";
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(LoaderE2e, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
     ASSERT_TRUE(tmux.WaitForRow(25, c.message)) << tmux.Screen();
     EXPECT_EQ(tmux.Row(25), c.message);
     if (c.directory_too) {
-      EXPECT_EQ(dir.Entries(), std::vector<std::string>{"PRN"});
+      EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
     } else {
       EXPECT_EQ(dir.Read("lists/list.awl"), "UE1.0\r\n=A1.0\r\nUE1.1\r\nBE\r\n");
       EXPECT_EQ(dir.Entries("lists"), std::vector<std::string>{"list.awl"});
@@ -119,7 +119,7 @@ TEST(LoaderE2e, AListWhoseNameLeadsElsewhereIsNotWrittenThrough) {
     EXPECT_EQ(tmux.Row(25), message);
     EXPECT_EQ(dir.Read("victim"), "precious\n");
     EXPECT_EQ(dir.Read("list.awl.corrected"), "UE1.0\r\n=A1.0\r\nUE1.1\r\nBE\r\n");
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"PRN", "list.awl", "list.awl.corrected", "victim"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"list.awl", "list.awl.corrected", "victim"}));
     // The corrected list is the one loaded: the simulation runs it.
     tmux.Type("x");
     ASSERT_TRUE(tmux.WaitFor("3=Exit")) << tmux.Screen();

@@ -9,35 +9,30 @@
 #include "console/scripted.h"
 #include "game/board.h"
 #include "game/loop.h"
-#include "game/session.h"
+#include "game/glumbert.h"
 #include "game/shell.h"
-#include "tests/support/screen_text.h"
+#include "tests/game/game_fixture.h"
 
-using testing_support::RowText;
 
 namespace {
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public game_test::GameTest {
  protected:
   void SetUp() override {
-    con::Attach(keys);
-    game::Reset();
-    game::FIRSTINIT();
-    game::INIT();
+    game::FIRSTINIT(g());
+    game::INIT(g());
   }
-  con::ScriptedBackend keys;
+  int OpenCells() {
+    int open = 0;
+    for (int c = 1; c <= game::kFeldCols; ++c)
+      for (int r = 1; r <= game::kFeldRows; ++r) open += g().board.Feld(c, r) != game::kCellWall;
+    return open;
+  }
 };
-
-int OpenCells() {
-  int open = 0;
-  for (int c = 1; c <= game::kFeldCols; ++c)
-    for (int r = 1; r <= game::kFeldRows; ++r) open += game::Feld(c, r) != game::kCellWall;
-  return open;
-}
 
 TEST_F(BoardTest, EveryBoardRowIsItsMirrorImageWithTheHalfBlocksTurned) {
   for (int r = 1; r <= game::kBildRows; ++r) {
-    const auto& row = game::Board.BILD[r];
+    const auto& row = g().board.BILD[r];
     ASSERT_EQ(row.size(), game::kBildWidth) << "board row " << r;
     for (int j = 1; j <= 37; ++j) {
       uint8_t left = row.byte(j - 1), right = row.byte(75 - j);
@@ -46,11 +41,11 @@ TEST_F(BoardTest, EveryBoardRowIsItsMirrorImageWithTheHalfBlocksTurned) {
     }
   }
   // Board row 1: a right half block, 73 full blocks, a left half block.
-  std::string first = std::string(game::Board.BILD[1].view());
+  std::string first = std::string(g().board.BILD[1].view());
   EXPECT_EQ(first, "\xDE" + std::string(73, '\xDB') + "\xDD");
   // Board rows 7 and 9 show the same stored row; row 10 is open at both edges.
-  EXPECT_EQ(game::Board.BILD[7].view(), game::Board.BILD[9].view());
-  std::string middle = std::string(game::Board.BILD[10].view());
+  EXPECT_EQ(g().board.BILD[7].view(), g().board.BILD[9].view());
+  std::string middle = std::string(g().board.BILD[10].view());
   EXPECT_EQ(middle.substr(0, 2), "  ");
   EXPECT_EQ(middle.substr(73, 2), "  ");
 }
@@ -59,9 +54,9 @@ TEST_F(BoardTest, TheGridHas294OpenCellsOfWhichTheRunnerReaches292) {
   EXPECT_EQ(OpenCells(), 294);
   int dots = 0;
   for (int c = 1; c <= game::kFeldCols; ++c)
-    for (int r = 1; r <= game::kFeldRows; ++r) dots += game::Feld(c, r) == game::kCellDot;
+    for (int r = 1; r <= game::kFeldRows; ++r) dots += g().board.Feld(c, r) == game::kCellDot;
   EXPECT_EQ(dots, 294) << "every open cell starts with a dot";
-  EXPECT_EQ(game::Board.MAXPKT, 292);
+  EXPECT_EQ(g().board.MAXPKT, 292);
 
   // Every cell the runner's moves reach from its start cell.
   bool seen[game::kFeldCols + 2][game::kFeldRows + 2] = {};
@@ -74,68 +69,68 @@ TEST_F(BoardTest, TheGridHas294OpenCellsOfWhichTheRunnerReaches292) {
     ++reached;
     EXPECT_TRUE(c >= 2 && c <= 37) << "the runner stood in column " << c;
     // Its figure covers the blanks on either side of the cell, never a wall.
-    const auto& row = game::Board.BILD[r <= 10 ? r : 20 - r];
+    const auto& row = g().board.BILD[r <= 10 ? r : 20 - r];
     EXPECT_EQ(row.byte(2 * c - 3), ' ') << c << "," << r;
     EXPECT_EQ(row.byte(2 * c - 1), ' ') << c << "," << r;
     for (uint8_t scan : {game::kScanUp, game::kScanDown, game::kScanLeft, game::kScanRight}) {
       int16_t nc = c, nr = r;
-      game::MoveRunner(nc, nr, scan);
+      game::MoveRunner(g().board, nc, nr, scan);
       if (!seen[nc][nr]) {
         seen[nc][nr] = true;
         todo.push_back({nc, nr});
       }
     }
   }
-  EXPECT_EQ(reached, game::Board.MAXPKT);
+  EXPECT_EQ(reached, g().board.MAXPKT);
 }
 
 TEST_F(BoardTest, TheGridIsSymmetricWalledAndOpenOnlyAtTheTunnel) {
   for (int c = 1; c <= game::kFeldCols; ++c) {
     for (int r = 1; r <= game::kFeldRows; ++r) {
-      EXPECT_EQ(game::Feld(c, r), game::Feld(c, 20 - r)) << c << "," << r;
-      EXPECT_EQ(game::Feld(c, r), game::Feld(39 - c, r)) << c << "," << r;
+      EXPECT_EQ(g().board.Feld(c, r), g().board.Feld(c, 20 - r)) << c << "," << r;
+      EXPECT_EQ(g().board.Feld(c, r), g().board.Feld(39 - c, r)) << c << "," << r;
     }
   }
   for (int c = 1; c <= game::kFeldCols; ++c) {
-    EXPECT_EQ(game::Feld(c, 1), game::kCellWall);
-    EXPECT_EQ(game::Feld(c, 19), game::kCellWall);
+    EXPECT_EQ(g().board.Feld(c, 1), game::kCellWall);
+    EXPECT_EQ(g().board.Feld(c, 19), game::kCellWall);
   }
   for (int r = 1; r <= game::kFeldRows; ++r) {
     int8_t edge = r == 10 ? game::kCellDot : game::kCellWall;
-    EXPECT_EQ(game::Feld(1, r), edge) << "row " << r;
-    EXPECT_EQ(game::Feld(38, r), edge) << "row " << r;
+    EXPECT_EQ(g().board.Feld(1, r), edge) << "row " << r;
+    EXPECT_EQ(g().board.Feld(38, r), edge) << "row " << r;
   }
   // The frame around the grid, and anything beyond it, is wall.
   for (auto [c, r] : {std::pair{0, 10}, {39, 10}, {20, 0}, {20, 20}, {-5, 3}, {100, 100}})
-    EXPECT_EQ(game::Feld(c, r), game::kCellWall) << c << "," << r;
+    EXPECT_EQ(g().board.Feld(c, r), game::kCellWall) << c << "," << r;
 }
 
 TEST_F(BoardTest, TheStartCellsAreDots) {
   for (auto [c, r] : {std::pair{3, 2}, {36, 2}, {3, 18}, {36, 18}, {20, 10}})
-    EXPECT_EQ(game::Feld(c, r), game::kCellDot) << c << "," << r;
+    EXPECT_EQ(g().board.Feld(c, r), game::kCellDot) << c << "," << r;
 }
 
 TEST_F(BoardTest, InitPutsEveryDotBack) {
-  game::SetFeld(3, 2, game::kCellEmpty);
-  game::SetFeld(20, 10, game::kCellEmpty);
-  game::INIT();
-  EXPECT_EQ(game::Feld(3, 2), game::kCellDot);
-  EXPECT_EQ(game::Feld(20, 10), game::kCellDot);
+  g().board.SetFeld(3, 2, game::kCellEmpty);
+  g().board.SetFeld(20, 10, game::kCellEmpty);
+  game::INIT(g());
+  EXPECT_EQ(g().board.Feld(3, 2), game::kCellDot);
+  EXPECT_EQ(g().board.Feld(20, 10), game::kCellDot);
   EXPECT_EQ(OpenCells(), 294);
 }
 
 TEST_F(BoardTest, BeforeThePictureIsBuiltTheGridIsAllWall) {
-  game::Reset();
-  game::INIT();
+  Fresh(keys);
+  game::INIT(g());
   EXPECT_EQ(OpenCells(), 0);
 }
 
 TEST_F(BoardTest, ThePlayingScreen) {
-  game::Session.REKORD = 1234;
-  con::TextColor(con::kGreen);
-  con::WriteChar('x');  // left over from before: cleared away
-  game::BILD_MALEN();
-  const con::Screen& s = con::Model();
+  g().REKORD = 1234;
+  console().TextColor(con::kGreen);
+  console().WriteChar('x');  // left over from before: cleared away
+  game::BILD_MALEN(g());
+  const con::Screen& s = console().Model();
 
   EXPECT_EQ(RowText(1), "                         G  L  U  M  -  B  E  R  T");
   EXPECT_EQ(s.RowForegrounds(1).substr(25, 25), std::string(25, 'F'));
@@ -145,7 +140,7 @@ TEST_F(BoardTest, ThePlayingScreen) {
   // The picture on rows 4 to 22, symmetric about row 13; the credit column beside it.
   for (int row = 4; row <= 22; ++row) {
     int board_row = row <= 13 ? row - 3 : 23 - row;
-    const auto& bild = game::Board.BILD[board_row];
+    const auto& bild = g().board.BILD[board_row];
     std::string fg = s.RowForegrounds(row);
     for (int col = 1; col <= game::kBildWidth; ++col) {
       uint8_t ch = bild.byte(col - 1);

@@ -13,12 +13,10 @@
 #include "console/scripted.h"
 #include "game/board.h"
 #include "game/loop.h"
-#include "game/session.h"
+#include "game/glumbert.h"
 #include "game/shell.h"
-#include "tests/support/screen_text.h"
+#include "tests/game/game_fixture.h"
 
-using testing_support::Cells;
-using testing_support::RowText;
 
 namespace {
 
@@ -58,29 +56,28 @@ con::Key KeyOf(uint8_t scan) {
 using Place = std::pair<int, int>;
 Place At(const game::Position& f) { return {f.c, f.r}; }
 
-// The three columns of a cell's figure; neighbouring cells share a column, so the last figure drawn
-// shows whole and its neighbours lose their edge.
-std::string FigureAt(int c, int r) { return Cells(game::FigureColumn(c), game::ScreenRow(r), 3); }
-// The cell's own character, which no neighbour's figure covers, and its colour.
-std::string CentreAt(int c, int r) { return Cells(2 * c - 1, game::ScreenRow(r), 1); }
-int CentreColour(int c, int r) { return con::Foreground(con::Model().At(2 * c - 1, game::ScreenRow(r)).attr); }
+// The first level set up as LAUFEN sets it up, for tests that step it tick by tick.
+void FirstLevel(game::Glumbert& g, int16_t level = 0) {
+  game::StartGame(g);
+  g.game.level = static_cast<int16_t>(level - 1);
+  game::StartLevel(g);
+}
 
-class LoopTest : public ::testing::Test {
+class LoopTest : public game_test::GameTest {
  protected:
   void SetUp() override { Start(keys); }
   void Start(con::ScriptedBackend& backend, uint16_t delay = 0) {
-    con::Attach(backend);
-    game::Reset();
-    game::FIRSTINIT();
-    game::Session.DELAYTIME = delay;
+    Fresh(backend);
+    game::FIRSTINIT(g());
+    g().DELAYTIME = delay;
   }
-  // The first level set up as LAUFEN sets it up, for tests that step it tick by tick.
-  void FirstLevel(int16_t level = 0) {
-    game::StartGame();
-    game::Game.level = static_cast<int16_t>(level - 1);
-    game::StartLevel();
-  }
-  con::ScriptedBackend keys;
+  void FirstLevel(int16_t level = 0) { ::FirstLevel(g(), level); }
+  // The three columns of a cell's figure; neighbouring cells share a column, so the last figure drawn
+  // shows whole and its neighbours lose their edge.
+  std::string FigureAt(int c, int r) { return Cells(game::FigureColumn(c), game::ScreenRow(r), 3); }
+  // The cell's own character, which no neighbour's figure covers, and its colour.
+  std::string CentreAt(int c, int r) { return Cells(2 * c - 1, game::ScreenRow(r), 1); }
+  int CentreColour(int c, int r) { return con::Foreground(console().Model().At(2 * c - 1, game::ScreenRow(r)).attr); }
 };
 
 // ---- The runner's rule and the monsters' step ----
@@ -92,7 +89,7 @@ struct MoveCase {
 };
 
 TEST_F(LoopTest, TheRunnerRule) {
-  game::INIT();
+  game::INIT(g());
   const MoveCase cases[] = {
       {3, 2, game::kScanRight, 4, 2},   {3, 2, game::kScanDown, 3, 3},
       {3, 2, game::kScanUp, 3, 2},      {3, 2, game::kScanLeft, 3, 2},     // walls above and to the left
@@ -107,7 +104,7 @@ TEST_F(LoopTest, TheRunnerRule) {
   };
   for (const auto& k : cases) {
     int16_t c = k.c, r = k.r;
-    game::MoveRunner(c, r, k.scan);
+    game::MoveRunner(g().board, c, r, k.scan);
     EXPECT_EQ(std::make_pair(c, r), std::make_pair(k.to_c, k.to_r))
         << "from " << k.c << "," << k.r << " with scan code " << int(k.scan);
   }
@@ -121,7 +118,7 @@ struct StepCase {
 };
 
 TEST_F(LoopTest, TheMonsterStep) {
-  game::INIT();
+  game::INIT(g());
   const StepCase cases[] = {
       {7, 4, 3, 10, 6, 5, "diagonal: the row is tested at the column reached"},
       {6, 4, 10, 10, 7, 4, "the column reached has a wall below"},
@@ -133,9 +130,9 @@ TEST_F(LoopTest, TheMonsterStep) {
       {2, 10, 37, 10, 3, 10, "from the tunnel's end inwards"},
   };
   for (const auto& k : cases) {
-    con::Attach(keys);
+    FreshScreen();
     int16_t c = k.mc, r = k.mr;
-    game::MONSTER_NEU(c, r, k.tc, k.tr);
+    game::MONSTER_NEU(g(), c, r, k.tc, k.tr);
     EXPECT_EQ(std::make_pair(c, r), std::make_pair(k.to_c, k.to_r)) << k.what;
     EXPECT_EQ(FigureAt(c, r), kMonster) << k.what;
     if (c != k.mc || r != k.mr) {
@@ -155,43 +152,43 @@ TEST_F(LoopTest, ReadCharTellsExtendedKeysApart) {
   };
   for (const auto& k : cases) {
     con::ScriptedBackend b;
-    con::Attach(b);
+    Fresh(b);
     b.Type(k.typed);
     uint8_t ch = 0;
-    game::READCHAR(ch);
+    game::READCHAR(g(), ch);
     EXPECT_EQ(ch, k.ch);
-    EXPECT_EQ(game::Game.FKEY, k.fkey);
+    EXPECT_EQ(g().game.FKEY, k.fkey);
   }
   // A 0 with nothing behind it is taken as the character 0.
   con::ScriptedBackend b;
-  con::Attach(b);
+  Fresh(b);
   b.Type(std::string("\0", 1)).TypeAt(5 * kMs, "x");
   uint8_t ch = 1;
-  game::READCHAR(ch);
+  game::READCHAR(g(), ch);
   EXPECT_EQ(ch, 0);
-  EXPECT_FALSE(game::Game.FKEY);
+  EXPECT_FALSE(g().game.FKEY);
 }
 
 // ---- Whole games ----
 
 TEST_F(LoopTest, TheFirstScreenShowsScoreOneAndLevelZero) {
   keys.Type("\x1b");  // waiting before the game starts: it ends after the first tick
-  game::LAUFEN();
+  game::LAUFEN(g());
   EXPECT_EQ(FigureAt(3, 2), kRunner);
   EXPECT_EQ(FigureAt(36, 18), kMonster);
   EXPECT_EQ(FigureAt(36, 2), kMonster);
   EXPECT_EQ(FigureAt(3, 18), kMonster);
   EXPECT_EQ(FigureAt(20, 10), kMonster);
-  std::string row23 = con::Model().Row(23);
+  std::string row23 = console().Model().Row(23);
   EXPECT_EQ(row23.substr(0, 10), "Punkte : 1");
   EXPECT_EQ(row23.substr(29, 10), "Level :  0");
   EXPECT_EQ(row23.substr(61, 10), "Rekord : 0");
-  EXPECT_EQ(con::Model().RowForegrounds(23)[9], 'F');
-  EXPECT_EQ(con::Model().RowForegrounds(23)[38], 'F');
-  EXPECT_EQ(con::Model().RowForegrounds(5).substr(3, 3), "FFF");
-  EXPECT_EQ(game::Feld(3, 2), game::kCellEmpty);
-  EXPECT_EQ(game::Game.score, 1);
-  EXPECT_EQ(game::Session.REKORD, 1);
+  EXPECT_EQ(console().Model().RowForegrounds(23)[9], 'F');
+  EXPECT_EQ(console().Model().RowForegrounds(23)[38], 'F');
+  EXPECT_EQ(console().Model().RowForegrounds(5).substr(3, 3), "FFF");
+  EXPECT_EQ(g().board.Feld(3, 2), game::kCellEmpty);
+  EXPECT_EQ(g().game.score, 1);
+  EXPECT_EQ(g().REKORD, 1);
   EXPECT_EQ(keys.now(), 30 * kMs);
 }
 
@@ -208,24 +205,24 @@ TEST_F(LoopTest, EscapeEndsTheGameAtTheEndOfItsTick) {
     con::ScriptedBackend b;
     Start(b, k.delay);
     b.TypeAt(k.escape_at, "\x1b");
-    game::LAUFEN();
+    game::LAUFEN(g());
     EXPECT_EQ(b.now(), k.ends_at) << "delay " << k.delay << ", Escape at " << k.escape_at;
   }
   // Read in tick 11, in which monster 1 takes its first step: it still takes it.
   con::ScriptedBackend b;
   Start(b);
   b.TypeAt(300 * kMs, "\x1b");
-  game::LAUFEN();
-  EXPECT_EQ(At(game::Game.monsters[1]), Place(35, 18));
+  game::LAUFEN(g());
+  EXPECT_EQ(At(g().game.monsters[1]), Place(35, 18));
   EXPECT_EQ(FigureAt(35, 18), kMonster);
-  EXPECT_EQ(At(game::Game.monsters[2]), Place(36, 2));
+  EXPECT_EQ(At(g().game.monsters[2]), Place(36, 2));
 }
 
 TEST_F(LoopTest, ThePaceHoldsWhenSleepsWakeLate) {
   LateBackend late;
   Start(late, 5);
   late.TypeAt(1000 * kMs, "\x1b");
-  game::LAUFEN();
+  game::LAUFEN(g());
   // 21 ticks of 50 ms; the lateness of each sleep is made up by the next one.
   EXPECT_GE(late.now(), 1050 * kMs);
   EXPECT_LE(late.now(), 1052 * kMs);
@@ -235,15 +232,15 @@ TEST_F(LoopTest, OneKeyATickMovesTheRunnerAndEatsTheDots) {
   // Keys that arrive once the game runs are read from the second tick on, one a tick. Up is blocked: the
   // runner stays and nothing is eaten, but the key is taken and sounds all the same.
   keys.PressAt(1, con::Key::Up).Press(con::Key::Down).Press(con::Key::Down).Press(con::Key::Right).Type("\x1b");
-  game::LAUFEN();
+  game::LAUFEN(g());
   EXPECT_EQ(keys.now(), 6 * 30 * kMs);  // Escape was read in the sixth tick
-  EXPECT_EQ(At(game::Game.runner), Place(4, 4));
-  EXPECT_EQ(game::Game.score, 4);
-  EXPECT_EQ(con::Model().Row(23).substr(0, 10), "Punkte : 4");
+  EXPECT_EQ(At(g().game.runner), Place(4, 4));
+  EXPECT_EQ(g().game.score, 4);
+  EXPECT_EQ(console().Model().Row(23).substr(0, 10), "Punkte : 4");
   EXPECT_EQ(FigureAt(4, 4), kRunner);
   for (auto [c, r] : {std::pair{3, 2}, {3, 3}, {3, 4}}) {
     EXPECT_EQ(CentreAt(c, r), " ");
-    EXPECT_EQ(game::Feld(c, r), game::kCellEmpty);
+    EXPECT_EQ(g().board.Feld(c, r), game::kCellEmpty);
   }
   EXPECT_EQ(FigureAt(3, 3), "   ");
   EXPECT_EQ(keys.alerts, 4);
@@ -255,55 +252,55 @@ TEST_F(LoopTest, OtherKeysChangeNothing) {
   con::ScriptedBackend reference;
   Start(reference);
   reference.TypeAt(150 * kMs, "\x1b");
-  game::LAUFEN();
-  const con::Screen expected = con::Model();
+  game::LAUFEN(g());
+  const con::Screen expected = console().Model();
 
   Start(keys);
   // A cursor key waiting as the level starts is swallowed; the others are read and do nothing.
   keys.Press(con::Key::Right).TypeAt(1, "a").Press(con::Key::F1).Press(con::Key::Home).Type(" ").Type("\x1b");
-  game::LAUFEN();
+  game::LAUFEN(g());
   EXPECT_EQ(keys.now(), 180 * kMs);
   for (int row = 1; row <= con::kRows; ++row) {
-    EXPECT_EQ(con::Model().Row(row), expected.Row(row)) << "row " << row;
-    EXPECT_EQ(con::Model().RowForegrounds(row), expected.RowForegrounds(row)) << "row " << row;
+    EXPECT_EQ(console().Model().Row(row), expected.Row(row)) << "row " << row;
+    EXPECT_EQ(console().Model().RowForegrounds(row), expected.RowForegrounds(row)) << "row " << row;
   }
-  EXPECT_EQ(game::Game.score, 1);
+  EXPECT_EQ(g().game.score, 1);
   EXPECT_EQ(keys.alerts, 0);
 }
 
 TEST_F(LoopTest, AMonsterCatchesTheRunnerWhoStandsStill) {
-  game::LAUFEN();
+  game::LAUFEN(g());
   int on_runner = 0;
   for (int i = 1; i <= game::kMonsters; ++i)
-    on_runner += game::Game.monsters[i].c == 3 && game::Game.monsters[i].r == 2;
+    on_runner += g().game.monsters[i].c == 3 && g().game.monsters[i].r == 2;
   EXPECT_GE(on_runner, 1);
   EXPECT_EQ(FigureAt(3, 2), kMonster);
-  EXPECT_EQ(game::Game.key, game::kEscape);
-  EXPECT_EQ(game::Game.level, 0);
-  EXPECT_EQ(game::Session.REKORD, 1);
+  EXPECT_EQ(g().game.key, game::kEscape);
+  EXPECT_EQ(g().game.level, 0);
+  EXPECT_EQ(g().REKORD, 1);
 }
 
 TEST_F(LoopTest, AMonsterThatCatchesTheRunnerOnTheLastDotEndsTheGame) {
   HookedBackend hooked;
   Start(hooked);
-  hooked.at_first_poll = [] {
+  hooked.at_first_poll = [this] {
     // One dot left, beside the runner, and monster 1 one cell beyond it, about to step.
     for (int c = 1; c <= game::kFeldCols; ++c)
       for (int r = 1; r <= game::kFeldRows; ++r)
-        if (game::Feld(c, r) == game::kCellDot) game::SetFeld(c, r, game::kCellEmpty);
-    game::SetFeld(4, 2, game::kCellDot);
-    game::Game.score = 291;
-    game::MALE_MONSTER(36, 18, 0);
-    game::Game.monsters[1] = {{5, 2}, 1};  // steps in the second tick, after the runner's move
-    game::MALE_MONSTER(5, 2, 1);
+        if (g().board.Feld(c, r) == game::kCellDot) g().board.SetFeld(c, r, game::kCellEmpty);
+    g().board.SetFeld(4, 2, game::kCellDot);
+    g().game.score = 291;
+    game::MALE_MONSTER(g(), 36, 18, 0);
+    g().game.monsters[1] = {{5, 2}, 1};  // steps in the second tick, after the runner's move
+    game::MALE_MONSTER(g(), 5, 2, 1);
   };
   hooked.PressAt(1, con::Key::Right);
-  game::LAUFEN();
-  EXPECT_EQ(game::Game.score, 292);
-  EXPECT_EQ(game::Game.level, 0);
-  EXPECT_EQ(con::Model().Row(23).substr(29, 10), "Level :  0");
+  game::LAUFEN(g());
+  EXPECT_EQ(g().game.score, 292);
+  EXPECT_EQ(g().game.level, 0);
+  EXPECT_EQ(console().Model().Row(23).substr(29, 10), "Level :  0");
   EXPECT_EQ(FigureAt(4, 2), kMonster);
-  EXPECT_EQ(game::Session.REKORD, 292);
+  EXPECT_EQ(g().REKORD, 292);
   EXPECT_EQ(hooked.now(), 60 * kMs);
 }
 
@@ -313,116 +310,122 @@ struct Snapshot {
   game::BoardState board;
   game::GameState lauf;
 };
-Snapshot Take() { return {game::Board, game::Game}; }
-void Restore(const Snapshot& s) {
-  game::Board = s.board;
-  game::Game = s.lauf;
-}
 constexpr uint8_t kScans[] = {game::kScanRight, game::kScanDown, game::kScanLeft, game::kScanUp};
 
-// The console the planning plays on, kept for the whole test program so the console never points at a
-// backend that is gone.
-con::ScriptedBackend& Planning() {
-  static con::ScriptedBackend planning;
-  return planning;
-}
+// A game of its own on which a level is planned, trying each key on a copy of the game first.
+class Planner {
+ public:
+  Planner() { game::FIRSTINIT(g()); }
+  game::Glumbert& g() { return program.glumbert; }
+  // A blank console with no keys waiting, under the game as it stands.
+  void FreshScreen() { program.console.emplace(keys); }
 
-// One tick of the game with this key; false when a monster caught the runner.
-bool TryTick(uint8_t scan) {
-  con::Attach(Planning());
-  Planning().Press(KeyOf(scan));
-  game::Tick();
-  return game::Game.key != game::kEscape;
-}
-
-// True when the runner can live through `depth` more ticks.
-bool Survives(int depth) {
-  if (depth == 0) return true;
-  Snapshot s = Take();
-  bool ok = false;
-  for (uint8_t scan : kScans) {
-    Restore(s);
-    if (TryTick(scan) && Survives(depth - 1)) {
-      ok = true;
-      break;
+  // Plays the level that has just started and returns the keys that clear it; empty when the runner got
+  // cornered. Keys typed once the level runs are read from its second tick on: the first one passes
+  // without a key.
+  std::vector<uint8_t> PlanLevel() {
+    FreshScreen();
+    game::Tick(g());
+    std::vector<uint8_t> plan;
+    const int32_t goal = g().game.score - 1 + g().board.MAXPKT;
+    while (g().game.score < goal) {
+      if (plan.size() > 5000) return {};
+      Snapshot s = Take();
+      uint8_t chosen = 0;
+      for (int reach : {1, 0}) {
+        uint8_t want = chosen ? 0 : TowardTheNearestDot(reach);
+        if (!want) continue;
+        if (TryTick(want) && Survives(3)) chosen = want;
+        Restore(s);
+      }
+      for (uint8_t scan : kScans) {
+        if (chosen) break;
+        if (TryTick(scan) && Survives(3)) chosen = scan;
+        Restore(s);
+      }
+      if (!chosen) return {};
+      TryTick(chosen);
+      plan.push_back(chosen);
     }
+    return plan;
   }
-  Restore(s);
-  return ok;
-}
 
-bool NearAMonster(int c, int r, int reach) {
-  for (int i = 1; i <= game::kMonsters; ++i)
-    if (std::abs(game::Game.monsters[i].c - c) <= reach && std::abs(game::Game.monsters[i].r - r) <= reach)
-      return true;
-  return false;
-}
-
-// The first key of a shortest way to the nearest dot that keeps `reach` cells clear of the monsters; 0
-// when there is none.
-uint8_t TowardTheNearestDot(int reach) {
-  const int16_t sc = game::Game.runner.c, sr = game::Game.runner.r;
-  uint8_t first[game::kFeldCols + 2][game::kFeldRows + 2] = {};
-  bool seen[game::kFeldCols + 2][game::kFeldRows + 2] = {};
-  std::deque<std::pair<int16_t, int16_t>> todo{{sc, sr}};
-  seen[sc][sr] = true;
-  while (!todo.empty()) {
-    auto [c, r] = todo.front();
-    todo.pop_front();
-    if (game::Feld(c, r) == game::kCellDot) return first[c][r];
-    for (uint8_t scan : kScans) {
-      int16_t nc = c, nr = r;
-      game::MoveRunner(nc, nr, scan);
-      if (seen[nc][nr] || NearAMonster(nc, nr, reach)) continue;
-      seen[nc][nr] = true;
-      first[nc][nr] = c == sc && r == sr ? scan : first[c][r];
-      todo.push_back({nc, nr});
-    }
+ private:
+  Snapshot Take() { return {g().board, g().game}; }
+  void Restore(const Snapshot& s) {
+    g().board = s.board;
+    g().game = s.lauf;
   }
-  return 0;
-}
 
-// Plays the level that has just started, trying each key on a copy of the game first, and returns the keys
-// that clear it; empty when the runner got cornered. Keys typed once the level runs are read from its
-// second tick on: the first one passes without a key.
-std::vector<uint8_t> PlanLevel() {
-  con::Attach(Planning());
-  game::Tick();
-  std::vector<uint8_t> plan;
-  const int32_t goal = game::Game.score - 1 + game::Board.MAXPKT;
-  while (game::Game.score < goal) {
-    if (plan.size() > 5000) return {};
+  // One tick of the game with this key; false when a monster caught the runner.
+  bool TryTick(uint8_t scan) {
+    FreshScreen();
+    keys.Press(KeyOf(scan));
+    game::Tick(g());
+    return g().game.key != game::kEscape;
+  }
+
+  // True when the runner can live through `depth` more ticks.
+  bool Survives(int depth) {
+    if (depth == 0) return true;
     Snapshot s = Take();
-    uint8_t chosen = 0;
-    for (int reach : {1, 0}) {
-      uint8_t want = chosen ? 0 : TowardTheNearestDot(reach);
-      if (!want) continue;
-      if (TryTick(want) && Survives(3)) chosen = want;
-      Restore(s);
-    }
+    bool ok = false;
     for (uint8_t scan : kScans) {
-      if (chosen) break;
-      if (TryTick(scan) && Survives(3)) chosen = scan;
       Restore(s);
+      if (TryTick(scan) && Survives(depth - 1)) {
+        ok = true;
+        break;
+      }
     }
-    if (!chosen) return {};
-    TryTick(chosen);
-    plan.push_back(chosen);
+    Restore(s);
+    return ok;
   }
-  return plan;
-}
+
+  bool NearAMonster(int c, int r, int reach) {
+    for (int i = 1; i <= game::kMonsters; ++i)
+      if (std::abs(g().game.monsters[i].c - c) <= reach && std::abs(g().game.monsters[i].r - r) <= reach) return true;
+    return false;
+  }
+
+  // The first key of a shortest way to the nearest dot that keeps `reach` cells clear of the monsters; 0
+  // when there is none.
+  uint8_t TowardTheNearestDot(int reach) {
+    const int16_t sc = g().game.runner.c, sr = g().game.runner.r;
+    uint8_t first[game::kFeldCols + 2][game::kFeldRows + 2] = {};
+    bool seen[game::kFeldCols + 2][game::kFeldRows + 2] = {};
+    std::deque<std::pair<int16_t, int16_t>> todo{{sc, sr}};
+    seen[sc][sr] = true;
+    while (!todo.empty()) {
+      auto [c, r] = todo.front();
+      todo.pop_front();
+      if (g().board.Feld(c, r) == game::kCellDot) return first[c][r];
+      for (uint8_t scan : kScans) {
+        int16_t nc = c, nr = r;
+        game::MoveRunner(g().board, nc, nr, scan);
+        if (seen[nc][nr] || NearAMonster(nc, nr, reach)) continue;
+        seen[nc][nr] = true;
+        first[nc][nr] = c == sc && r == sr ? scan : first[c][r];
+        todo.push_back({nc, nr});
+      }
+    }
+    return 0;
+  }
+
+  con::ScriptedBackend keys;
+  game_test::Program program{keys};
+};
 
 TEST_F(LoopTest, ClearedLevelsStartTheNextOneFasterWithTheScoreCarriedOn) {
-  // Plan the first two levels on a copy of the game; each level's keys arrive once it has started.
-  Start(Planning());
-  FirstLevel(0);
-  std::vector<uint8_t> level0 = PlanLevel();
+  // Plan the first two levels on a game of their own; each level's keys arrive once it has started.
+  Planner planner;
+  ::FirstLevel(planner.g(), 0);
+  std::vector<uint8_t> level0 = planner.PlanLevel();
   ASSERT_FALSE(level0.empty());
-  EXPECT_EQ(game::Game.score, 292);
-  game::UpdateRecord();
-  con::Attach(Planning());
-  game::StartLevel();
-  std::vector<uint8_t> level1 = PlanLevel();
+  EXPECT_EQ(planner.g().game.score, 292);
+  game::UpdateRecord(planner.g());
+  planner.FreshScreen();
+  game::StartLevel(planner.g());
+  std::vector<uint8_t> level1 = planner.PlanLevel();
   ASSERT_FALSE(level1.empty());
 
   Start(keys);
@@ -430,19 +433,19 @@ TEST_F(LoopTest, ClearedLevelsStartTheNextOneFasterWithTheScoreCarriedOn) {
   const int64_t level1_at = static_cast<int64_t>(1 + level0.size()) * 30 * kMs;
   for (uint8_t scan : level1) keys.PressAt(level1_at + 1, KeyOf(scan));
   keys.Type("\x1b");  // waiting when the third level starts: the game ends after its first tick
-  game::LAUFEN();
+  game::LAUFEN(g());
 
-  EXPECT_EQ(game::Game.level, 2);
-  EXPECT_EQ(game::Game.score, 585);
-  EXPECT_EQ(game::Session.REKORD, 585);
-  std::string row23 = con::Model().Row(23);
+  EXPECT_EQ(g().game.level, 2);
+  EXPECT_EQ(g().game.score, 585);
+  EXPECT_EQ(g().REKORD, 585);
+  std::string row23 = console().Model().Row(23);
   EXPECT_EQ(row23.substr(0, 12), "Punkte : 585");
   EXPECT_EQ(row23.substr(29, 10), "Level :  2");
   EXPECT_EQ(row23.substr(61, 12), "Rekord : 584");  // the record as the second level ended
   // A fresh maze: every dot but the runner's start cell is back.
   int dots = 0;
   for (int c = 1; c <= game::kFeldCols; ++c)
-    for (int r = 1; r <= game::kFeldRows; ++r) dots += game::Feld(c, r) == game::kCellDot;
+    for (int r = 1; r <= game::kFeldRows; ++r) dots += g().board.Feld(c, r) == game::kCellDot;
   EXPECT_EQ(dots, 293);
   EXPECT_EQ(keys.now(), static_cast<int64_t>(1 + level0.size() + 1 + level1.size() + 1) * 30 * kMs);
 }
@@ -451,17 +454,17 @@ TEST_F(LoopTest, ClearedLevelsStartTheNextOneFasterWithTheScoreCarriedOn) {
 
 // Opens every cell of the grid, so a monster that steps always moves, and returns the ticks in which
 // each monster moved during the first `ticks` ticks.
-std::vector<std::vector<int>> MovesOnOpenField(int ticks) {
+std::vector<std::vector<int>> MovesOnOpenField(game::Glumbert& g, int ticks) {
   for (int c = 1; c <= game::kFeldCols; ++c)
-    for (int r = 1; r <= game::kFeldRows; ++r) game::SetFeld(c, r, game::kCellDot);
-  game::Game.runner = {2, 2};  // far from every monster
+    for (int r = 1; r <= game::kFeldRows; ++r) g.board.SetFeld(c, r, game::kCellDot);
+  g.game.runner = {2, 2};  // far from every monster
   std::vector<std::vector<int>> moved(game::kMonsters + 1);
   for (int t = 1; t <= ticks; ++t) {
     game::Position before[game::kMonsters + 1];
-    for (int i = 1; i <= game::kMonsters; ++i) before[i] = game::Game.monsters[i];
-    game::Tick();
+    for (int i = 1; i <= game::kMonsters; ++i) before[i] = g.game.monsters[i];
+    game::Tick(g);
     for (int i = 1; i <= game::kMonsters; ++i)
-      if (before[i].c != game::Game.monsters[i].c || before[i].r != game::Game.monsters[i].r) moved[i].push_back(t);
+      if (before[i].c != g.game.monsters[i].c || before[i].r != g.game.monsters[i].r) moved[i].push_back(t);
   }
   return moved;
 }
@@ -480,7 +483,7 @@ TEST_F(LoopTest, EachMonsterStepsAtItsOwnPaceWhichRisesWithTheLevel) {
     Start(b);
     FirstLevel(k.level);
     const int ticks = 2 * k.period[game::kMonsters];
-    auto moved = MovesOnOpenField(ticks);
+    auto moved = MovesOnOpenField(g(), ticks);
     for (int i = 1; i <= game::kMonsters; ++i) {
       std::vector<int> expected;
       for (int t = k.period[i]; t <= ticks; t += k.period[i]) expected.push_back(t);
@@ -499,9 +502,10 @@ class TimelineBackend : public con::ScriptedBackend {
     int alerts;
   };
   std::map<int64_t, Seen> at_sleep;  // by the point the sleep waits for; the first sleep towards it
+  const game::GameState* game = nullptr;  // the game whose figures are seen
   void Sleep(int64_t until) override {
-    Seen seen{game::Game.runner, {}, alerts};
-    for (int i = 1; i <= game::kMonsters; ++i) seen.monster[i] = game::Game.monsters[i];
+    Seen seen{game->runner, {}, alerts};
+    for (int i = 1; i <= game::kMonsters; ++i) seen.monster[i] = game->monsters[i];
     at_sleep.emplace(until, seen);
     ScriptedBackend::Sleep(until);
   }
@@ -510,14 +514,15 @@ class TimelineBackend : public con::ScriptedBackend {
 TEST_F(LoopTest, ATickDoesItsWorkInOrder) {
   TimelineBackend b;
   Start(b, 5);
+  b.game = &g().game;
   FirstLevel(10);  // every monster steps in every tick
   for (int c = 1; c <= game::kFeldCols; ++c)
-    for (int r = 1; r <= game::kFeldRows; ++r) game::SetFeld(c, r, game::kCellDot);
+    for (int r = 1; r <= game::kFeldRows; ++r) g().board.SetFeld(c, r, game::kCellDot);
   game::Position before[game::kMonsters + 1];
-  for (int i = 1; i <= game::kMonsters; ++i) before[i] = game::Game.monsters[i];
+  for (int i = 1; i <= game::kMonsters; ++i) before[i] = g().game.monsters[i];
   const int64_t t0 = b.now();
   b.Press(con::Key::Right);
-  game::Tick();
+  game::Tick(g());
   EXPECT_EQ(b.now(), t0 + 50 * kMs);
 
   struct Case {
@@ -535,44 +540,44 @@ TEST_F(LoopTest, ATickDoesItsWorkInOrder) {
     }
   }
   // After the last wait the fourth monster takes its step too, towards the runner's new cell.
-  EXPECT_EQ(At(game::Game.monsters[4]), Place(19, 9));
+  EXPECT_EQ(At(g().game.monsters[4]), Place(19, 9));
 }
 
 TEST_F(LoopTest, AMonsterPassingOverADotLeavesItInPlace) {
   FirstLevel();
-  for (int t = 0; t < 11; ++t) game::Tick();
-  ASSERT_EQ(At(game::Game.monsters[1]), Place(35, 18));
+  for (int t = 0; t < 11; ++t) game::Tick(g());
+  ASSERT_EQ(At(g().game.monsters[1]), Place(35, 18));
   EXPECT_EQ(CentreAt(36, 18), "■");
   EXPECT_EQ(CentreColour(36, 18), con::kYellow);
   EXPECT_EQ(Cells(72, game::ScreenRow(18), 1), " ");
-  EXPECT_EQ(game::Feld(36, 18), game::kCellDot);
+  EXPECT_EQ(g().board.Feld(36, 18), game::kCellDot);
   // A cell without its dot is left empty.
-  game::SetFeld(35, 18, game::kCellEmpty);
-  for (int t = 0; t < 11; ++t) game::Tick();
-  ASSERT_EQ(game::Game.monsters[1].c, 34);
+  g().board.SetFeld(35, 18, game::kCellEmpty);
+  for (int t = 0; t < 11; ++t) game::Tick(g());
+  ASSERT_EQ(g().game.monsters[1].c, 34);
   EXPECT_EQ(CentreAt(35, 18), " ");
   // The colour is back at white for the figures.
-  EXPECT_EQ(con::Foreground(con::Model().attr), con::kWhite);
+  EXPECT_EQ(con::Foreground(console().Model().attr), con::kWhite);
 }
 
 TEST_F(LoopTest, AMonsterLeavingACellItSharedLeavesTheOtherOneInView) {
   FirstLevel();
-  game::Game.monsters[2] = {{36, 18}, 1000};  // on monster 1's cell, and staying there
-  for (int t = 0; t < 11; ++t) game::Tick();
-  ASSERT_EQ(game::Game.monsters[1].c, 35);
+  g().game.monsters[2] = {{36, 18}, 1000};  // on monster 1's cell, and staying there
+  for (int t = 0; t < 11; ++t) game::Tick(g());
+  ASSERT_EQ(g().game.monsters[1].c, 35);
   EXPECT_EQ(FigureAt(36, 18), kMonster);
   EXPECT_EQ(CentreAt(35, 18), "═");
 }
 
 TEST_F(LoopTest, TheScoreGoesOnPast32767) {
   FirstLevel();
-  game::Game.score = 32767;
+  g().game.score = 32767;
   keys.Press(con::Key::Right);
-  game::Tick();
-  EXPECT_EQ(game::Game.score, 32768);
-  EXPECT_EQ(con::Model().Row(23).substr(0, 14), "Punkte : 32768");
-  game::UpdateRecord();
-  EXPECT_EQ(game::Session.REKORD, 32768);
+  game::Tick(g());
+  EXPECT_EQ(g().game.score, 32768);
+  EXPECT_EQ(console().Model().Row(23).substr(0, 14), "Punkte : 32768");
+  game::UpdateRecord(g());
+  EXPECT_EQ(g().REKORD, 32768);
 }
 
 }  // namespace

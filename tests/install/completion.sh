@@ -21,7 +21,7 @@ mkdir lists
 cases=(
   "omrix ''|chart check latch.awl lists/ my\\ list.awl prove run test"
   "omrix te|test"
-  "omrix --|--help --version"
+  "omrix --|--help --history --version"
   "omrix run latch.awl --s|--seed --set --speed --steps --svg"
   "omrix check ''|latch.awl lists/ my\\ list.awl"
   "omrix check latch.awl my|my\\ list.awl"

@@ -8,7 +8,6 @@
 #include "tests/panel/panel_fixture.h"
 
 using namespace std::string_literals;
-using testing_support::Cells;
 
 namespace {
 
@@ -16,19 +15,19 @@ class EditorTest : public panel_test::SimTest {
  protected:
   // A fresh simulation with the given keys typed after "V"; true when the editor was left again.
   void Edit(const std::string& keys_after_v) {
-    con::Attach(keys);
+    Fresh();
     LoadList({"UE0.0", "=A0.0", "BE"});
     keys.Type("V" + keys_after_v);
     try {
-      panel::SIMULATION(sim, store);
+      panel::SIMULATION(sim());
     } catch (const con::ScriptedBackend::Exhausted&) {
     }
   }
-  int Ones() const {
+  int Ones() {
     int n = 0;
-    for (auto c : Plc.E_) n += c;
-    for (auto c : Plc.A_) n += c;
-    for (auto c : Plc.M_) n += c;
+    for (auto c : Plc().E_) n += c;
+    for (auto c : Plc().A_) n += c;
+    for (auto c : Plc().M_) n += c;
     return n;
   }
 };
@@ -41,8 +40,8 @@ TEST_F(EditorTest, TheSubmenu) {
   EXPECT_EQ(Cells(43, 14, 16), std::string(16, ' '));
   EXPECT_EQ(Cells(43, 16, 16), std::string(16, ' '));
   EXPECT_EQ(Cells(43, 18, 16), "    X=Exit      ");
-  EXPECT_EQ(con::WhereX(), 43);
-  EXPECT_EQ(con::WhereY(), 18);
+  EXPECT_EQ(console().WhereX(), 43);
+  EXPECT_EQ(console().WhereY(), 18);
   // The prompts, with the typed number echoed from column 53.
   Edit("E12");
   EXPECT_EQ(Cells(43, 18, 16), "Segment : 12    ");
@@ -71,7 +70,7 @@ TEST_F(EditorTest, AcceptedEntriesFlipTheBitAndItsLed) {
     EXPECT_EQ(Ones(), 1) << c.keys;
     if (c.led_column) {
       EXPECT_EQ(Cells(c.led_column, c.led_row, 1), "*") << c.keys;
-      EXPECT_EQ(con::Foreground(con::Model().At(c.led_column, c.led_row).attr), con::kYellow) << c.keys;
+      EXPECT_EQ(con::Foreground(console().Model().At(c.led_column, c.led_row).attr), con::kYellow) << c.keys;
     }
     // The same entry again turns it off.
     Edit(std::string(c.keys) + c.keys);
@@ -84,8 +83,8 @@ TEST_F(EditorTest, AcceptedEntriesFlipTheBitAndItsLed) {
 
 TEST_F(EditorTest, RefusedEntriesChangeNothing) {
   Edit("");
-  const std::string blank_panel_row3 = con::Model().RowGlyphs(3);
-  const std::string blank_panel_row22 = con::Model().RowGlyphs(22);
+  const std::string blank_panel_row3 = console().Model().RowGlyphs(3);
+  const std::string blank_panel_row22 = console().Model().RowGlyphs(22);
   for (const char* keys : {"E32\r0\r", "A32\r0\r", "M128\r0\r", "E0\r8\r", "E-1\r0\r", "M0\r-1\r",
                            "E99999\r0\r", "Z0\r0\r", "T1\r1\r", "Q", "1", "S",
                            // Judged by the whole value, not by the low 16 bits, which would be 0 or 1 here;
@@ -94,8 +93,8 @@ TEST_F(EditorTest, RefusedEntriesChangeNothing) {
                            "M0\r4294967297\r", "A99999999999999999999\r0\r", "E$100000000\r0\r"}) {
     Edit(keys);
     EXPECT_EQ(Ones(), 0) << keys;
-    EXPECT_EQ(con::Model().RowGlyphs(3), blank_panel_row3) << keys;
-    EXPECT_EQ(con::Model().RowGlyphs(22), blank_panel_row22) << keys;
+    EXPECT_EQ(console().Model().RowGlyphs(3), blank_panel_row3) << keys;
+    EXPECT_EQ(console().Model().RowGlyphs(22), blank_panel_row22) << keys;
     EXPECT_EQ(Cells(43, 8, 16), "    E=Input     ") << keys << ": still in the submenu";
   }
 }
@@ -104,7 +103,7 @@ TEST_F(EditorTest, ALongOrOddEntryLeavesThePanelWhole) {
   // The echo of a typed number runs on over the panel; once Enter ends the entry every cell but the
   // number field is as before, colours included. Every entry is refused, so no bit flips.
   Edit("");
-  const con::Screen panel = con::Model();
+  const con::Screen panel = console().Model();
   struct Entry {
     const char* what;
     std::string keys;
@@ -121,13 +120,13 @@ TEST_F(EditorTest, ALongOrOddEntryLeavesThePanelWhole) {
     for (int row = 1; row <= con::kRows; ++row) {
       for (int col = 1; col <= con::kCols; ++col) {
         const con::Cell& was = panel.At(col, row);
-        const con::Cell& is = con::Model().At(col, row);
+        const con::Cell& is = console().Model().At(col, row);
         EXPECT_TRUE(is == was) << c.what << ": column " << col << ", row " << row << " shows '"
                                << static_cast<char>(is.ch) << "' in " << int(is.attr) << ", was '"
                                << static_cast<char>(was.ch) << "' in " << int(was.attr);
       }
     }
-    EXPECT_EQ(con::Model().attr, con::kNormalAttr) << c.what;
+    EXPECT_EQ(console().Model().attr, con::kNormalAttr) << c.what;
   }
   // While the number is typed it shows from column 53.
   Edit("E12");
@@ -156,10 +155,10 @@ TEST_F(EditorTest, XLeavesAndTheRunMenuComesBack) {
 }
 
 TEST_F(EditorTest, ChangeELandsOnTheFlatPosition) {
-  panel::CHANGE_E(Plc, 0, 10);
+  panel::CHANGE_E(sim(), 0, 10);
   EXPECT_EQ(Read("E1.2"), 1);
   EXPECT_EQ(Cells(12, 3, 1), "*");
-  panel::CHANGE_E(Plc, 0, 10);
+  panel::CHANGE_E(sim(), 0, 10);
   EXPECT_EQ(Read("E1.2"), 0);
   EXPECT_EQ(Cells(12, 3, 1), " ");
 }

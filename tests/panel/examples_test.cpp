@@ -18,19 +18,18 @@ class ExamplesTest : public panel_test::SimTest {
  protected:
   // Loads the file as a user would at the "Filename : " prompt, then starts a simulation of it.
   void Load(const std::string& name) {
-    store = syntax::AWL_STORE{};
-    shell::ResetLoader();
+    store() = syntax::AWL_STORE{};
     keys.Type(kExamples + "/" + name + "\r ");
-    shell::GET_AWL(store);
-    ASSERT_EQ(shell::Loading.STATUS, 1) << name << "\n" << con::Model().Text();
-    ASSERT_FALSE(shell::Loading.KORREKTUR) << name;
-    panel::SIM_INIT(sim, store);
+    shell::GET_AWL(sim());
+    ASSERT_EQ(sim().load.STATUS, 1) << name << "\n" << console().Model().Text();
+    ASSERT_FALSE(sim().load.KORREKTUR) << name;
+    panel::SIM_INIT(sim());
   }
   // Steps to the end of the current pass and through the block end, so that a whole pass has run with
   // what is set now.
   void Pass() {
-    const uint8_t pass_marker = Plc.M_[engine::M_PASS];
-    for (int i = 0; i < 1000 && Plc.M_[engine::M_PASS] == pass_marker; ++i) Steps(1);
+    const uint8_t pass_marker = Plc().M_[engine::M_PASS];
+    for (int i = 0; i < 1000 && Plc().M_[engine::M_PASS] == pass_marker; ++i) Steps(1);
   }
   void Passes(int n) {
     for (int i = 0; i < n; ++i) Pass();
@@ -46,10 +45,10 @@ TEST_F(ExamplesTest, EveryExampleLoadsAndRuns) {
   for (const auto& name : names) {
     Load(name);
     for (int i = 0; i < 5000; ++i) {
-      if (i % 101 == 0) Plc.E_[i % 5] ^= 1;
-      sim.controller.SIM_ANWEISUNG();
+      if (i % 101 == 0) Plc().E_[i % 5] ^= 1;
+      sim().controller.SIM_ANWEISUNG();
     }
-    EXPECT_LE(Plc.AKTAW, store.ANZAW) << name;
+    EXPECT_LE(Plc().AKTAW, store().ANZAW) << name;
   }
 }
 
@@ -110,7 +109,7 @@ TEST_F(ExamplesTest, CounterCountsEveryPressWhereverTheRunStops) {
   // A person stops the run, flips E0.0 and starts again, so the flip can fall between any two lines of a
   // pass, on and off alike. Every press counts exactly once however the passes are cut.
   Load("counter.awl");
-  const int lines = store.ANZAW;
+  const int lines = store().ANZAW;
   for (int on_at = 1; on_at <= lines; ++on_at) {
     for (int off_at = 1; off_at <= lines; ++off_at) {
       Load("counter.awl");
@@ -120,7 +119,7 @@ TEST_F(ExamplesTest, CounterCountsEveryPressWhereverTheRunStops) {
       Passes(2);
       ASSERT_EQ(Read("Z1"), 5);
       auto step_to = [&](int line) {
-        for (int i = 0; i < 100 && Plc.AKTAW != line; ++i) Steps(1);
+        for (int i = 0; i < 100 && Plc().AKTAW != line; ++i) Steps(1);
       };
       step_to(on_at);
       CellOf("E0.0") = 1;
@@ -136,7 +135,7 @@ TEST_F(ExamplesTest, CounterCountsEveryPressWhereverTheRunStops) {
 TEST_F(ExamplesTest, BracketsMakeAnOrOfTwoAnds) {
   Load("brackets.awl");
   for (int bits = 0; bits < 16; ++bits) {
-    for (int i = 0; i < 4; ++i) Plc.E_[i] = (bits >> i) & 1;
+    for (int i = 0; i < 4; ++i) Plc().E_[i] = (bits >> i) & 1;
     Pass();
     const bool expected = ((bits & 3) == 3) || ((bits & 12) == 12);
     EXPECT_EQ(Read("A0.0"), expected ? 1 : 0) << bits;
@@ -146,7 +145,7 @@ TEST_F(ExamplesTest, BracketsMakeAnOrOfTwoAnds) {
 TEST_F(ExamplesTest, PrinterEchoesA0) {
   Load("printer.awl");
   for (uint8_t inputs : {0x01, 0x81, 0x81, 0x00, 0x42}) {
-    for (int i = 0; i < 8; ++i) Plc.E_[i] = (inputs >> i) & 1;
+    for (int i = 0; i < 8; ++i) Plc().E_[i] = (inputs >> i) & 1;
     Passes(2);
   }
   EXPECT_EQ(Printed(), std::string("\x01\x81\x00\x42", 4));
@@ -156,7 +155,7 @@ TEST_F(ExamplesTest, PrinterAfterAStopInTheMiddleOfAPass) {
   // Stopped before line 10, E0.0 and E0.7 flipped: A0.7 follows in that pass, A0.0 in the next.
   Load("printer.awl");
   Passes(2);
-  for (int i = 0; i < 100 && Plc.AKTAW != 10; ++i) Steps(1);
+  for (int i = 0; i < 100 && Plc().AKTAW != 10; ++i) Steps(1);
   CellOf("E0.0") = 1;
   CellOf("E0.7") = 1;
   Passes(3);

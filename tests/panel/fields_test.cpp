@@ -7,13 +7,13 @@
 #include "panel/system_clock.h"
 #include "tests/panel/panel_fixture.h"
 
-using testing_support::Cells;
 
 namespace {
 
-class FieldsTest : public panel_test::SimTest {};
-
-uint8_t AttrAt(int col, int row) { return con::Model().At(col, row).attr; }
+class FieldsTest : public panel_test::SimTest {
+ protected:
+  uint8_t AttrAt(int col, int row) { return console().Model().At(col, row).attr; }
+};
 
 TEST_F(FieldsTest, LedPlacesAndBounds) {
   struct Led {
@@ -30,25 +30,25 @@ TEST_F(FieldsTest, LedPlacesAndBounds) {
       {"M10.0 has no LED", 9, 10, 0, panel::MS, panel::MZ, 0},
       {"a list indicator", 80, 0, 0, 39, 7, 39},
   };
-  con::Attach(keys);
-  const std::string blank = con::Model().Text();
+  Fresh();
+  const std::string blank = console().Model().Text();
   for (const auto& c : cases) {
     for (bool state : {true, false}) {
-      con::Attach(keys);
-      con::TextColor(con::kLightGreen);
-      con::TextBackground(con::kBlue);
-      const uint8_t before = con::Model().attr;
-      panel::LED(state, c.largest, c.segment, c.bit, c.column, c.row);
+      Fresh();
+      console().TextColor(con::kLightGreen);
+      console().TextBackground(con::kBlue);
+      const uint8_t before = console().Model().attr;
+      panel::LED(sim(), state, c.largest, c.segment, c.bit, c.column, c.row);
       if (c.drawn_at == 0) {
-        EXPECT_EQ(con::Model().Text(), blank) << c.what;
-        EXPECT_EQ(con::Model().attr, before) << c.what << ": the colours stay as they were";
+        EXPECT_EQ(console().Model().Text(), blank) << c.what;
+        EXPECT_EQ(console().Model().attr, before) << c.what << ": the colours stay as they were";
         continue;
       }
       EXPECT_EQ(Cells(c.drawn_at, c.row, 1), state ? "*" : " ") << c.what;
       // Yellow on the background in force, then back to light grey on black.
       EXPECT_EQ(con::Foreground(AttrAt(c.drawn_at, c.row)), con::kYellow) << c.what;
       EXPECT_EQ(con::Background(AttrAt(c.drawn_at, c.row)), con::kBlue) << c.what;
-      EXPECT_EQ(con::Model().attr, con::kNormalAttr) << c.what;
+      EXPECT_EQ(console().Model().attr, con::kNormalAttr) << c.what;
       int cells_written = 0;
       for (int col = 1; col <= con::kCols; ++col) cells_written += AttrAt(col, c.row) != con::kNormalAttr;
       EXPECT_EQ(cells_written, 1) << c.what;
@@ -57,79 +57,79 @@ TEST_F(FieldsTest, LedPlacesAndBounds) {
 }
 
 TEST_F(FieldsTest, TimerFields) {
-  sim.controller.TI_UPD(0, -1, true, &sim.view);
-  EXPECT_EQ(Plc.T_[0].VALUE, 0);
+  sim().controller.TI_UPD(0, -1, true, &sim().view);
+  EXPECT_EQ(Plc().T_[0].VALUE, 0);
   EXPECT_EQ(Cells(14, 5, 5), "    0");
   EXPECT_EQ(Cells(2, 5, 5), "     ") << "a count-down leaves the target field alone";
 
-  Plc.T_[3].BASE = 2;
-  sim.controller.TI_UPD(3, 50, false, &sim.view);
+  Plc().T_[3].BASE = 2;
+  sim().controller.TI_UPD(3, 50, false, &sim().view);
   EXPECT_EQ(Cells(2, 8, 5), " 50.2");
   EXPECT_EQ(Cells(14, 8, 5), "   50");
-  sim.controller.TI_UPD(3, 1200, false, &sim.view);
-  EXPECT_EQ(Plc.T_[3].VALUE, 999);
+  sim().controller.TI_UPD(3, 1200, false, &sim().view);
+  EXPECT_EQ(Plc().T_[3].VALUE, 999);
   EXPECT_EQ(Cells(2, 8, 5), "999.2");
-  sim.controller.TI_UPD(3, -7, false, &sim.view);
-  EXPECT_EQ(Plc.T_[3].VALUE, 0);
+  sim().controller.TI_UPD(3, -7, false, &sim().view);
+  EXPECT_EQ(Plc().T_[3].VALUE, 0);
   EXPECT_EQ(Cells(2, 8, 5), "  0.2");
-  sim.controller.TI_UPD(3, 998, true, &sim.view);
-  sim.controller.TI_UPD(3, 5, true, &sim.view);
-  EXPECT_EQ(Plc.T_[3].VALUE, 999);
+  sim().controller.TI_UPD(3, 998, true, &sim().view);
+  sim().controller.TI_UPD(3, 5, true, &sim().view);
+  EXPECT_EQ(Plc().T_[3].VALUE, 999);
   EXPECT_EQ(Cells(14, 8, 5), "  999");
 
   // On the panel's row: a start from a KZ constant covers the field's "]", the next start from a KT
   // constant must not leave the "1" of "-1" behind it.
-  shell::WRITE_SCREEN(1, 9, "[-----] T 4 [-----]");
+  shell::WRITE_SCREEN(sim(), 1, 9, "[-----] T 4 [-----]");
   struct Start {
     int16_t value, base;
     const char* row;
   } starts[] = {{7, -1, "[  7.-1 T 4 [    7]"}, {5, 2, "[  5.2] T 4 [    5]"}, {12, 0, "[ 12.0] T 4 [   12]"}};
   for (const auto& s : starts) {
-    Plc.T_[4].BASE = s.base;
-    sim.controller.TI_UPD(4, s.value, false, &sim.view);
+    Plc().T_[4].BASE = s.base;
+    sim().controller.TI_UPD(4, s.value, false, &sim().view);
     EXPECT_EQ(Cells(1, 9, 19), s.row) << s.value << "." << s.base;
   }
 
   // Timer 15 shares row 20 with the box's bottom; timer 16 and up have no row; numbers outside the table
   // change nothing.
-  sim.controller.TI_UPD(15, 7, false, &sim.view);
+  sim().controller.TI_UPD(15, 7, false, &sim().view);
   EXPECT_EQ(Cells(14, 20, 5), "    7");
-  const std::string before = con::Model().Text();
-  sim.controller.TI_UPD(16, 7, false, &sim.view);
-  sim.controller.TI_UPD(63, 7, false, &sim.view);
-  sim.controller.TI_UPD(64, 7, false, &sim.view);
-  sim.controller.TI_UPD(-1, 7, false, &sim.view);
-  EXPECT_EQ(con::Model().Text(), before);
-  EXPECT_EQ(Plc.T_[16].VALUE, 7);
-  EXPECT_EQ(Plc.T_[63].VALUE, 7);
+  const std::string before = console().Model().Text();
+  sim().controller.TI_UPD(16, 7, false, &sim().view);
+  sim().controller.TI_UPD(63, 7, false, &sim().view);
+  sim().controller.TI_UPD(64, 7, false, &sim().view);
+  sim().controller.TI_UPD(-1, 7, false, &sim().view);
+  EXPECT_EQ(console().Model().Text(), before);
+  EXPECT_EQ(Plc().T_[16].VALUE, 7);
+  EXPECT_EQ(Plc().T_[63].VALUE, 7);
 }
 
 TEST_F(FieldsTest, CounterFields) {
-  sim.controller.ZI_UPD(2, 12, false, &sim.view);
+  sim().controller.ZI_UPD(2, 12, false, &sim().view);
   EXPECT_EQ(Cells(63, 7, 5), "   12");
   EXPECT_EQ(Cells(75, 7, 5), "   12");
-  sim.controller.ZI_UPD(2, 1, true, &sim.view);
+  sim().controller.ZI_UPD(2, 1, true, &sim().view);
   EXPECT_EQ(Cells(63, 7, 5), "   13");
   EXPECT_EQ(Cells(75, 7, 5), "   12");
-  sim.controller.ZI_UPD(2, -20, true, &sim.view);
-  EXPECT_EQ(Plc.Z_[2], 0);
-  sim.controller.ZI_UPD(0, 5000, false, &sim.view);
-  EXPECT_EQ(Plc.Z_[0], 999);
+  sim().controller.ZI_UPD(2, -20, true, &sim().view);
+  EXPECT_EQ(Plc().Z_[2], 0);
+  sim().controller.ZI_UPD(0, 5000, false, &sim().view);
+  EXPECT_EQ(Plc().Z_[0], 999);
   EXPECT_EQ(Cells(75, 5, 5), "  999");
-  const std::string before = con::Model().Text();
-  sim.controller.ZI_UPD(40, 3, false, &sim.view);
-  sim.controller.ZI_UPD(64, 3, false, &sim.view);
-  EXPECT_EQ(Plc.Z_[40], 3);
-  EXPECT_EQ(con::Model().Text(), before);
+  const std::string before = console().Model().Text();
+  sim().controller.ZI_UPD(40, 3, false, &sim().view);
+  sim().controller.ZI_UPD(64, 3, false, &sim().view);
+  EXPECT_EQ(Plc().Z_[40], 3);
+  EXPECT_EQ(console().Model().Text(), before);
 }
 
 TEST_F(FieldsTest, AccumulatorField) {
-  sim.controller.AKKU_UPD(10, 2, &sim.view);
+  sim().controller.AKKU_UPD(10, 2, &sim().view);
   EXPECT_EQ(Cells(42, 21, 5), " 10.2");
-  sim.controller.AKKU_UPD(7, -1, &sim.view);
+  sim().controller.AKKU_UPD(7, -1, &sim().view);
   EXPECT_EQ(Cells(42, 21, 5), "  7  ");
-  EXPECT_EQ(Plc.AKKU.BASE, -1);
-  sim.controller.AKKU_UPD(999, 3, &sim.view);
+  EXPECT_EQ(Plc().AKKU.BASE, -1);
+  sim().controller.AKKU_UPD(999, 3, &sim().view);
   EXPECT_EQ(Cells(42, 21, 5), "999.3");
 }
 
@@ -144,27 +144,27 @@ TEST_F(FieldsTest, AccumulatorFieldForValuesOfEveryWidth) {
       {32767, 2, "327.2 "},
   };
   for (const auto& c : cases) {
-    con::Attach(keys);
-    sim.controller.AKKU_UPD(c.value, c.base, &sim.view);
+    Fresh();
+    sim().controller.AKKU_UPD(c.value, c.base, &sim().view);
     EXPECT_EQ(Cells(42, 21, 6), c.cells) << c.value << "." << c.base;
-    EXPECT_EQ(con::WhereX(), 47) << c.value << "." << c.base;
-    EXPECT_EQ(con::WhereY(), 21) << c.value << "." << c.base;
+    EXPECT_EQ(console().WhereX(), 47) << c.value << "." << c.base;
+    EXPECT_EQ(console().WhereY(), 21) << c.value << "." << c.base;
   }
 }
 
 TEST_F(FieldsTest, ClockFieldsForAFixedDateAndTime) {
-  shell::WRITE_SCREEN(1, 4, " Target     Actual                                            Actual     Target ");
-  sim.controller.TIME_UPD(&sim.view);
+  shell::WRITE_SCREEN(sim(), 1, 4, " Target     Actual                                            Actual     Target ");
+  sim().controller.TIME_UPD(&sim().view);
   // Tuesday 5 March 2024 at 09:07:03.
-  EXPECT_EQ(con::Model().RowGlyphs(4),
+  EXPECT_EQ(console().Model().RowGlyphs(4),
             " Target     Actual    2  9  7  3                2024  3  5    Actual     Target ");
-  EXPECT_EQ(Plc.YY, 2024);
-  EXPECT_EQ(Plc.DN, 2);
-  EXPECT_EQ(Plc.YW, 10);
-  EXPECT_EQ(Plc.DW, 2);
+  EXPECT_EQ(Plc().YY, 2024);
+  EXPECT_EQ(Plc().DN, 2);
+  EXPECT_EQ(Plc().YW, 10);
+  EXPECT_EQ(Plc().DW, 2);
 
   clock.time = {1999, 12, 31, 5, 23, 59, 58, 52, 5};
-  sim.controller.TIME_UPD(&sim.view);
+  sim().controller.TIME_UPD(&sim().view);
   EXPECT_EQ(Cells(23, 4, 10), "5 23 59 58");
   EXPECT_EQ(Cells(49, 4, 10), "1999 12 31");
 }
@@ -184,10 +184,10 @@ class MidnightTick : public engine::ClockSource {
 
 TEST_F(FieldsTest, DateAndTimeComeFromOneReading) {
   MidnightTick midnight;
-  sim.controller.UseClock(midnight);
+  sim().controller.UseClock(midnight);
   for (int pass = 0; pass < 2; ++pass) {
-    sim.controller.TIME_UPD(&sim.view);
-    const auto& p = Plc;
+    sim().controller.TIME_UPD(&sim().view);
+    const auto& p = Plc();
     const bool old_year = p.YY == 2024;
     EXPECT_EQ(p.DH, old_year ? 23 : 0) << "pass " << pass;
     EXPECT_EQ(p.DS, old_year ? 59 : 0) << "pass " << pass;
@@ -211,7 +211,8 @@ TEST_F(FieldsTest, IsoWeekAndDay) {
     EXPECT_EQ(weekday, c.weekday) << c.year << "-" << c.month << "-" << c.day;
   }
   // The system clock agrees with the C library about the day of the week.
-  const engine::LocalTime now = panel::TheSystemClock().Now();
+  panel::SystemClock system_clock;
+  const engine::LocalTime now = system_clock.Now();
   EXPECT_EQ(now.iso_weekday % 7, now.weekday);
   EXPECT_GE(now.iso_week, 1);
   EXPECT_LE(now.iso_week, 53);

@@ -14,15 +14,16 @@ class NoAllocationTest : public panel_test::SimTest {};
 
 TEST_F(NoAllocationTest, ThousandsOfStepsOfAMixedList) {
   Start(testing_support::kMixedList);
-  sim.controller.UseClock(panel::TheSystemClock());
-  Plc.E_[3] = 1;
+  panel::SystemClock system_clock;
+  sim().controller.UseClock(system_clock);
+  Plc().E_[3] = 1;
   Steps(200);  // the first reads of the clock may set up the C library's time zone
   g_allocations = 0;
   g_counting = true;
   for (int i = 0; i < 20000; ++i) {
-    if (i % 97 == 0) Plc.E_[i % 7] ^= 1;
-    sim.controller.SIM_ANWEISUNG(&sim.view);
-    if (Plc.AKTAW > store.ANZAW) Plc.AKTAW = 1;
+    if (i % 97 == 0) Plc().E_[i % 7] ^= 1;
+    sim().controller.SIM_ANWEISUNG(&sim().view);
+    if (Plc().AKTAW > store().ANZAW) Plc().AKTAW = 1;
   }
   g_counting = false;
   EXPECT_EQ(g_allocations.load(), 0);

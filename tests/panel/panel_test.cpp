@@ -8,7 +8,6 @@
 #include "panel/indicators.h"
 #include "tests/panel/panel_fixture.h"
 
-using testing_support::Cells;
 
 namespace {
 
@@ -49,37 +48,37 @@ std::string Backgrounds(int row) {
   return std::string(80, '0');
 }
 
-void ExpectFrame(const char* when) {
+void ExpectFrame(const con::Screen& screen, const char* when) {
   for (int row = 1; row <= 25; ++row) {
     std::string text = kFrame[row - 1];
     text.resize(80, ' ');
-    EXPECT_EQ(con::Model().RowGlyphs(row), text) << when << ", row " << row;
-    EXPECT_EQ(con::Model().RowForegrounds(row), std::string(80, '7')) << when << ", row " << row;
-    EXPECT_EQ(con::Model().RowBackgrounds(row), Backgrounds(row)) << when << ", row " << row;
+    EXPECT_EQ(screen.RowGlyphs(row), text) << when << ", row " << row;
+    EXPECT_EQ(screen.RowForegrounds(row), std::string(80, '7')) << when << ", row " << row;
+    EXPECT_EQ(screen.RowBackgrounds(row), Backgrounds(row)) << when << ", row " << row;
   }
-  EXPECT_EQ(con::Model().attr, con::kNormalAttr) << when;
+  EXPECT_EQ(screen.attr, con::kNormalAttr) << when;
 }
 
 TEST_F(PanelTest, TheFrameWithItsColours) {
   LoadList({"UE0.0", "=A0.0", "BE"});
-  panel::SIM_INIT(sim, store);
-  ExpectFrame("first panel");
+  panel::SIM_INIT(sim());
+  ExpectFrame(console().Model(), "first panel");
   // The ruler on row 24 leaves the cursor at the start of row 25; the screen did not scroll.
-  EXPECT_EQ(con::WhereX(), 1);
-  EXPECT_EQ(con::WhereY(), 25);
+  EXPECT_EQ(console().WhereX(), 1);
+  EXPECT_EQ(console().WhereY(), 25);
 
   // A second simulation after a run that lit LEDs and filled fields shows the same frame again.
-  for (int i = 0; i < 9; ++i) sim.controller.SIM_ANWEISUNG();
-  sim.controller.TI_UPD(3, 5, false);
-  sim.controller.ZI_UPD(15, 5, false);
-  sim.controller.AKKU_UPD(5, 1);
-  Plc.E_[0] = 1;
-  shell::WRITE_SCREEN(1, 25, " Simulation terminated...");
-  panel::SIM_INIT(sim, store);
-  ExpectFrame("second panel");
-  EXPECT_EQ(Plc.E_[0], 0);
-  EXPECT_EQ(Plc.T_[3].VALUE, 0);
-  EXPECT_EQ(Plc.AKKU.VALUE, 5) << "the accumulator is kept";
+  for (int i = 0; i < 9; ++i) sim().controller.SIM_ANWEISUNG();
+  sim().controller.TI_UPD(3, 5, false);
+  sim().controller.ZI_UPD(15, 5, false);
+  sim().controller.AKKU_UPD(5, 1);
+  Plc().E_[0] = 1;
+  shell::WRITE_SCREEN(sim(), 1, 25, " Simulation terminated...");
+  panel::SIM_INIT(sim());
+  ExpectFrame(console().Model(), "second panel");
+  EXPECT_EQ(Plc().E_[0], 0);
+  EXPECT_EQ(Plc().T_[3].VALUE, 0);
+  EXPECT_EQ(Plc().AKKU.VALUE, 5) << "the accumulator is kept";
 }
 
 TEST_F(PanelTest, TheListWindowAtTheStart) {
@@ -90,12 +89,12 @@ TEST_F(PanelTest, TheListWindowAtTheStart) {
   } cases[] = {{3, false, 3}, {14, false, 14}, {15, true, 14}, {20, true, 14}, {512, true, 14}};
   for (const auto& c : cases) {
     LoadList(std::vector<std::string>(c.lines - 1, "UE0.0"));
-    store.AWL[++store.ANZAW] = panel_test::Parse("BE");
-    panel::Window = {!c.scroll, 7, 9};
-    panel::SIM_INIT(sim, store);
-    EXPECT_EQ(panel::Window.SCROLL, c.scroll) << c.lines;
-    EXPECT_EQ(panel::Window.SCROLLSTART, 1) << c.lines;
-    EXPECT_EQ(panel::Window.SCROLLENDE, c.last_shown) << c.lines;
+    store().AWL[++store().ANZAW] = panel_test::Parse("BE");
+    sim().window = {!c.scroll, 7, 9};
+    panel::SIM_INIT(sim());
+    EXPECT_EQ(sim().window.SCROLL, c.scroll) << c.lines;
+    EXPECT_EQ(sim().window.SCROLLSTART, 1) << c.lines;
+    EXPECT_EQ(sim().window.SCROLLENDE, c.last_shown) << c.lines;
   }
 }
 
@@ -106,21 +105,21 @@ TEST_F(PanelTest, SpeedWrapsAndShows) {
   } cases[] = {{100, 1, 1, "  1"}, {1, -1, 100, "100"}, {50, 1, 51, " 51"}, {50, -1, 49, " 49"},
                {2, -1, 1, "  1"},  {99, 1, 100, "100"}};
   for (const auto& c : cases) {
-    shell::Settings.SPEED = static_cast<int16_t>(c.from);
-    panel::SPEED_UPD(static_cast<int16_t>(c.step));
-    EXPECT_EQ(shell::Settings.SPEED, c.to) << c.from << " " << c.step;
+    sim().SPEED = static_cast<int16_t>(c.from);
+    panel::SPEED_UPD(sim(), static_cast<int16_t>(c.step));
+    EXPECT_EQ(sim().SPEED, c.to) << c.from << " " << c.step;
     EXPECT_EQ(Cells(42, 4, 3), c.shown) << c.from << " " << c.step;
   }
 }
 
 TEST_F(PanelTest, TheListWindowFields) {
   LoadList({"UE0.0", "LKT50.2", "ZVZ5", "U(", "O", "UIA255.7", "BE"});
-  panel::SIM_INIT(sim, store);
+  panel::SIM_INIT(sim());
   // Indicators lit by an earlier step go dark on a redraw.
-  shell::WRITE_SCREEN(39, 6, "*");
-  shell::WRITE_SCREEN(41, 7, "*");
-  shell::WRITE_SCREEN(28, 9, "XXXXXXXXXX");
-  panel::DISPL_UPD(sim.store);
+  shell::WRITE_SCREEN(sim(), 39, 6, "*");
+  shell::WRITE_SCREEN(sim(), 41, 7, "*");
+  shell::WRITE_SCREEN(sim(), 28, 9, "XXXXXXXXXX");
+  panel::DISPL_UPD(sim());
   const char* rows[] = {
       "|    1|U  E   0.0| | |",  // columns 21 to 42
       "|    2|L  KT 50.2| | |",

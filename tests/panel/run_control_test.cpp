@@ -8,8 +8,6 @@
 #include "tests/panel/panel_fixture.h"
 
 using namespace std::string_literals;
-using testing_support::Cells;
-using testing_support::RowText;
 
 namespace {
 
@@ -18,7 +16,7 @@ class RunControlTest : public panel_test::SimTest {
   // Runs the simulation until it returns (true) or waits for a key the script does not hold (false).
   bool Simulate() {
     try {
-      panel::SIMULATION(sim, store);
+      panel::SIMULATION(sim());
       return true;
     } catch (const con::ScriptedBackend::Exhausted&) {
       return false;
@@ -45,8 +43,8 @@ TEST_F(RunControlTest, TheRunMenuAndTheListWindow) {
   EXPECT_EQ(Cells(21, 6, 22), "|    1|U  E   0.0| | |");
   EXPECT_EQ(Cells(21, 8, 22), "|    3|BE        | | |");
   EXPECT_EQ(Cells(21, 9, 22), "|     |          | | |");
-  EXPECT_EQ(con::WhereX(), 43);
-  EXPECT_EQ(con::WhereY(), 18);
+  EXPECT_EQ(console().WhereX(), 43);
+  EXPECT_EQ(console().WhereY(), 18);
   EXPECT_EQ(Cells(42, 4, 3), "   ") << "the speed field stays blank until a speed key";
 }
 
@@ -73,8 +71,8 @@ TEST_F(RunControlTest, TheExtraKeys) {
       {"keys without a meaning do nothing", "0<=>?FGz\0H\0P"s, {}, 100, 1},
   };
   for (const auto& c : cases) {
-    con::Attach(keys);
-    shell::Settings.SPEED = 100;
+    Fresh();
+    sim().SPEED = 100;
     LoadList(Lines(20));
     keys.Type(c.keys);
     EXPECT_FALSE(Simulate());
@@ -84,8 +82,8 @@ TEST_F(RunControlTest, TheExtraKeys) {
       EXPECT_EQ(Read(name), on ? 1 : 0) << c.what << ": " << name;
       EXPECT_EQ(Cells(2 + i, 3, 1), on ? "*" : " ") << c.what << ": LED of " << name;
     }
-    EXPECT_EQ(shell::Settings.SPEED, c.speed) << c.what;
-    EXPECT_EQ(panel::Window.SCROLLSTART, c.first_line) << c.what;
+    EXPECT_EQ(sim().SPEED, c.speed) << c.what;
+    EXPECT_EQ(sim().window.SCROLLSTART, c.first_line) << c.what;
     EXPECT_EQ(Read("Z1"), 0) << c.what << ": no step ran";
   }
   EXPECT_EQ(Cells(42, 4, 3), "   ");
@@ -102,12 +100,12 @@ TEST_F(RunControlTest, ScrollingLimits) {
       {15, "BBA", 1, 14}, {14, "BA", 1, 14}, {14, "AB", 1, 14},
   };
   for (const auto& c : cases) {
-    con::Attach(keys);
+    Fresh();
     LoadList(Lines(c.lines));
     keys.Type(c.keys);
     EXPECT_FALSE(Simulate());
-    EXPECT_EQ(panel::Window.SCROLLSTART, c.first) << c.lines << " lines, " << c.keys;
-    EXPECT_EQ(panel::Window.SCROLLENDE, c.last) << c.lines << " lines, " << c.keys;
+    EXPECT_EQ(sim().window.SCROLLSTART, c.first) << c.lines << " lines, " << c.keys;
+    EXPECT_EQ(sim().window.SCROLLENDE, c.last) << c.lines << " lines, " << c.keys;
     EXPECT_EQ(Cells(23, 6, 4), shell::INT_TO_STR(c.first, 4).view()) << c.lines << " lines, " << c.keys;
     EXPECT_EQ(Cells(23, 19, 4), shell::INT_TO_STR(c.last, 4).view()) << c.lines << " lines, " << c.keys;
   }
@@ -128,9 +126,9 @@ TEST_F(RunControlTest, IndicatorsFollowTheListWindow) {
   // Every line but the block end is "ON E5.0": its result indicator lights, its scan indicator stays dark.
   // A scroll darkens every shown line, the last executed too; a step then marks its line where the moved
   // window shows it, and a line outside the window gets no mark.
-  auto results = [] {
+  auto results = [this] {
     std::string column;
-    for (int row = 6; row <= 19; ++row) column += static_cast<char>(con::Model().At(41, row).ch);
+    for (int row = 6; row <= 19; ++row) column += static_cast<char>(console().Model().At(41, row).ch);
     return column;
   };
   struct Stage {
@@ -146,7 +144,7 @@ TEST_F(RunControlTest, IndicatorsFollowTheListWindow) {
       {"EEBEBBBBBEAAAE", " *            ", "[  5]ON E   5.0 "},
   };
   for (const auto& c : cases) {
-    con::Attach(keys);
+    Fresh();
     std::vector<std::string> list(19, "ONE5.0");
     list.push_back("BE");
     LoadList(list);
@@ -162,7 +160,7 @@ TEST_F(RunControlTest, ARunStopsOnSAfterTheStepInProgress) {
   // Each step takes 100 us of the console's clock at speed 100, so a stop typed 50 ms after the start
   // comes after 500 steps; every step counts counter 1.
   for (const char* stop : {"S", "s"}) {
-    con::Attach(keys);
+    Fresh();
     LoadList({"ZVZ1", "BE"});
     const int64_t start = keys.now();
     keys.TypeAt(start, "S").TypeAt(start + 50'000, stop);
@@ -171,26 +169,26 @@ TEST_F(RunControlTest, ARunStopsOnSAfterTheStepInProgress) {
     EXPECT_EQ(Cells(63, 6, 5), "  500") << stop;
   }
   // Started with "s" as well; other keys during the run are read and dropped, "Q" included.
-  con::Attach(keys);
+  Fresh();
   LoadList({"ZVZ1", "BE"});
   const int64_t start = keys.now();
   keys.TypeAt(start, "s").TypeAt(start + 5'000, "1C").TypeAt(start + 10'000, "Q").TypeAt(start + 20'000, "S");
   EXPECT_FALSE(Simulate());
   EXPECT_EQ(Read("Z1"), 200);
   EXPECT_EQ(Read("E0.0"), 0);
-  EXPECT_EQ(shell::Settings.SPEED, 100);
+  EXPECT_EQ(sim().SPEED, 100);
 }
 
 TEST_F(RunControlTest, QuitShowsTheMessageAndWaitsForAKey) {
   for (const char* quit : {"Q", "q"}) {
-    con::Attach(keys);
+    Fresh();
     LoadList({"UE0.0", "=A0.0", "BE"});
     keys.Type(quit);
     EXPECT_FALSE(Simulate()) << "waits for a key after the message";
     EXPECT_EQ(RowText(25), " Simulation terminated...");
     keys.Type(quit).Type("x");
     EXPECT_TRUE(Simulate());
-    EXPECT_EQ(shell::Typed.KEY, 'x');
+    EXPECT_EQ(sim().KEY, 'x');
   }
 }
 
@@ -199,7 +197,7 @@ TEST_F(RunControlTest, AListWithNothingLeftToExecute) {
   // whichever "S" started it; the keys typed after it reach the run menu.
   // (A run that waited for a key would take the "1" as a key to drop.)
   for (const char* start : {"s", "S"}) {
-    con::Attach(keys);
+    Fresh();
     LoadList({"BE"});
     keys.Type("EEE").Type(start).Type("1");
     EXPECT_FALSE(Simulate());
@@ -214,7 +212,7 @@ TEST_F(RunControlTest, FastKeysAreAllHandledInOrder) {
   keys.Type(std::string(51, '1')).Type(std::string(30, 'C'));
   EXPECT_FALSE(Simulate());
   EXPECT_EQ(Read("E0.0"), 1);
-  EXPECT_EQ(shell::Settings.SPEED, 30);
+  EXPECT_EQ(sim().SPEED, 30);
   EXPECT_EQ(Cells(42, 4, 3), " 30");
 }
 
@@ -223,7 +221,7 @@ TEST_F(RunControlTest, TheEditorAndBackKeepTheState) {
   // then "v" and "x"; each stage is replayed from the start of a simulation.
   const std::string steps = "1EEEEEE";
   auto replay = [&](const std::string& more) {
-    con::Attach(keys);
+    Fresh();
     LoadList({"UE0.0", "=A0.0", "LKZ7", "SZ3", "BE"});
     keys.Type(steps + more);
     EXPECT_FALSE(Simulate());
@@ -251,14 +249,14 @@ TEST_F(RunControlTest, ASecondSimulationStartsFreshWithTheSpeedKept) {
   LoadList({"UE0.0", "=A0.0", "BE"});
   keys.Type("1EEDDQ ");
   EXPECT_TRUE(Simulate());
-  EXPECT_EQ(shell::Settings.SPEED, 98);
+  EXPECT_EQ(sim().SPEED, 98);
   keys.Type("E");
   EXPECT_FALSE(Simulate());
   EXPECT_EQ(Read("E0.0"), 0);
   EXPECT_EQ(Read("A0.0"), 0);
   EXPECT_EQ(Cells(2, 3, 1), " ");
   EXPECT_EQ(Cells(42, 4, 3), "   ");
-  EXPECT_EQ(shell::Settings.SPEED, 98);
+  EXPECT_EQ(sim().SPEED, 98);
   EXPECT_EQ(Cells(43, 10, 16), "[  1]U  E   0.0 ");
 }
 

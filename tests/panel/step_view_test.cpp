@@ -8,7 +8,6 @@
 
 #include "tests/panel/panel_fixture.h"
 
-using testing_support::Cells;
 
 namespace {
 
@@ -30,7 +29,7 @@ TEST_F(StepViewTest, WritesToCellsLightTheirLeds) {
       {"a marker segment without LEDs", {"ONE0.0", "SM10.0", "BE"}, 2, 22, 0},
   };
   for (const auto& c : cases) {
-    con::Attach(keys);
+    Fresh();
     Start(c.list);
     Steps(c.steps);
     for (int row : {3, 22}) {
@@ -70,9 +69,9 @@ TEST_F(StepViewTest, TheCurrentInstructionField) {
       {"UYY2026", "[  2]U  YY2026   "},
   };
   for (const auto& c : cases) {
-    con::Attach(keys);
+    Fresh();
     Start({"SIT63", c.line, "BE"});  // a longer line first: its leftovers must go
-    shell::WRITE_SCREEN(43, 10, "[   ]           ");
+    shell::WRITE_SCREEN(sim(), 43, 10, "[   ]           ");
     Steps(2);
     EXPECT_EQ(Cells(43, 10, 17), c.field) << c.line;
   }
@@ -91,22 +90,22 @@ TEST_F(StepViewTest, TheCurrentInstructionFieldLeavesColumn47Alone) {
       {"a glyph below 32", 0x0E, 0x07},
   };
   for (const auto& c : cases) {
-    con::Attach(keys);
+    Fresh();
     Start({"SIT63", "UE0.0", "BE"});
     Steps(1);
-    con::TextColor(c.attr & 0x0F);
-    con::TextBackground(c.attr >> 4);
-    con::GotoXY(47, 10);
-    con::WriteChar(c.ch);
-    con::NormVideo();
+    console().TextColor(c.attr & 0x0F);
+    console().TextBackground(c.attr >> 4);
+    console().GotoXY(47, 10);
+    console().WriteChar(c.ch);
+    console().NormVideo();
     Steps(1);
-    EXPECT_EQ(con::Model().At(47, 10).ch, c.ch) << c.what;
-    EXPECT_EQ(con::Model().At(47, 10).attr, c.attr) << c.what;
+    EXPECT_EQ(console().Model().At(47, 10).ch, c.ch) << c.what;
+    EXPECT_EQ(console().Model().At(47, 10).attr, c.attr) << c.what;
     EXPECT_EQ(Cells(44, 10, 3), "  2") << c.what;
     EXPECT_EQ(Cells(48, 10, 11), "U  E   0.0 ") << c.what;
-    for (int col : {44, 46, 48, 58}) EXPECT_EQ(con::Model().At(col, 10).attr, con::kNormalAttr) << c.what;
-    EXPECT_EQ(con::WhereX(), 58) << c.what;
-    EXPECT_EQ(con::WhereY(), 10) << c.what;
+    for (int col : {44, 46, 48, 58}) EXPECT_EQ(console().Model().At(col, 10).attr, con::kNormalAttr) << c.what;
+    EXPECT_EQ(console().WhereX(), 58) << c.what;
+    EXPECT_EQ(console().WhereY(), 10) << c.what;
   }
 }
 
@@ -127,29 +126,29 @@ TEST_F(StepViewTest, IndicatorsOfALineRunAgain) {
       {"the same states, the colours changed", 1, 1, 0x14, 0x07},
       {"the same states, the colours changed back", 1, 1, 0x07, 0x14},
   };
-  auto colours = [](uint8_t attr) {
-    con::TextColor(attr & 0x0F);
-    con::TextBackground(attr >> 4);
+  auto colours = [this](uint8_t attr) {
+    console().TextColor(attr & 0x0F);
+    console().TextBackground(attr >> 4);
   };
   for (const auto& c : cases) {
-    con::Attach(keys);
+    Fresh();
     Start({"UE0.0", "=A0.0", "BE"});
-    Plc.E_[0] = static_cast<uint8_t>(c.input1);
+    Plc().E_[0] = static_cast<uint8_t>(c.input1);
     colours(c.colours1);
     Steps(1);
-    const int cursor_x = con::WhereX(), cursor_y = con::WhereY();
+    const int cursor_x = console().WhereX(), cursor_y = console().WhereY();
     Steps(1);
-    Plc.E_[0] = static_cast<uint8_t>(c.input2);
+    Plc().E_[0] = static_cast<uint8_t>(c.input2);
     colours(c.colours2);
     Steps(1);  // the block end, then line 1
     ASSERT_EQ(Read("AKTAW"), 2) << c.what;
     EXPECT_EQ(Read("scan1"), c.input2) << c.what;
     EXPECT_EQ(Read("result1"), c.input2) << c.what;
-    EXPECT_EQ(con::Model().At(panel::kScanColumn, 6).attr, (c.colours2 & 0x70) | con::kYellow) << c.what;
-    EXPECT_EQ(con::Model().At(panel::kResultColumn, 6).attr, con::kYellow) << c.what;
-    EXPECT_EQ(con::Model().attr, con::kNormalAttr) << c.what;
-    EXPECT_EQ(con::WhereX(), cursor_x) << c.what;
-    EXPECT_EQ(con::WhereY(), cursor_y) << c.what;
+    EXPECT_EQ(console().Model().At(panel::kScanColumn, 6).attr, (c.colours2 & 0x70) | con::kYellow) << c.what;
+    EXPECT_EQ(console().Model().At(panel::kResultColumn, 6).attr, con::kYellow) << c.what;
+    EXPECT_EQ(console().Model().attr, con::kNormalAttr) << c.what;
+    EXPECT_EQ(console().WhereX(), cursor_x) << c.what;
+    EXPECT_EQ(console().WhereY(), cursor_y) << c.what;
   }
 }
 
@@ -157,7 +156,7 @@ TEST_F(StepViewTest, IndicatorsOfALineRunAgain) {
 // values, and a counter's target field, which only S and R write.
 TEST_F(StepViewTest, TimerAndCounterFieldsFollowTheRun) {
   Start({"UE0.0", "LKT3.2", "SIT1", "UT1", "=A0.0", "BE"});
-  Plc.E_[0] = 1;
+  Plc().E_[0] = 1;
   Steps(10);
   EXPECT_EQ(Cells(2, 6, 5), "  3.2");
   EXPECT_EQ(Cells(14, 6, 5), "    2");
@@ -166,7 +165,7 @@ TEST_F(StepViewTest, TimerAndCounterFieldsFollowTheRun) {
   EXPECT_EQ(Cells(2, 9, 6), "  7.-1") << "the base -1 shows as it is";
 
   Start({"UE0.0", "ZVZ2", "BE"});
-  Plc.E_[0] = 1;
+  Plc().E_[0] = 1;
   Steps(2 * 1005);
   EXPECT_EQ(Cells(63, 7, 5), "  999");
   EXPECT_EQ(Cells(75, 7, 5), "     ") << "only S and R show in the target field";
@@ -203,13 +202,13 @@ TEST_F(StepViewTest, ThePauseFollowsTheSpeedOnTheSteadyClock) {
     int64_t micros_per_step;
   } cases[] = {{100, 100}, {99, 200}, {50, 5100}, {1, 10000}};
   for (const auto& c : cases) {
-    shell::Settings.SPEED = static_cast<int16_t>(c.speed);
+    sim().SPEED = static_cast<int16_t>(c.speed);
     const int64_t start = keys.now();
     Steps(1000);
     EXPECT_EQ(keys.now() - start, 1000 * c.micros_per_step) << c.speed;
   }
   // A step after a long wait pauses its own length, not the time that went by.
-  shell::Settings.SPEED = 100;
+  sim().SPEED = 100;
   keys.Sleep(keys.now() + 5'000'000);
   const int64_t before = keys.now();
   Steps(1);
@@ -219,7 +218,7 @@ TEST_F(StepViewTest, ThePauseFollowsTheSpeedOnTheSteadyClock) {
 TEST_F(StepViewTest, StepsOutsideTheListDoNotPause) {
   Start({"UE0.0", "=A0.0", "BE"});
   for (int16_t pointer : {0, -3, 4, 600}) {
-    Plc.AKTAW = pointer;
+    Plc().AKTAW = pointer;
     const int64_t before = keys.now();
     Steps(1);
     EXPECT_EQ(Read("AKTAW"), pointer);
@@ -232,13 +231,13 @@ TEST_F(StepViewTest, AClosedChannelDropsTheBytesAndTheRunGoesOn) {
   Start({"LKZ1", "UE0.0", "=A0.0", "UE0.1", "=A0.1", "BE"});
   Steps(1);
   CellOf("M127.0") = 1;
-  Plc.E_[0] = Plc.E_[1] = 1;
+  Plc().E_[0] = Plc().E_[1] = 1;
   Steps(5);
   EXPECT_EQ(Printed(), "\x03");
-  shell::CloseLst();
-  Plc.E_[1] = 0;
+  sim().LST.Close();
+  Plc().E_[1] = 0;
   Steps(5);
-  EXPECT_EQ(sim.controller.printer.OLDOUTBYTE, 1);
+  EXPECT_EQ(sim().controller.printer.OLDOUTBYTE, 1);
   EXPECT_EQ(Printed(), "\x03");
 }
 

@@ -6,9 +6,8 @@
 #include "console/scripted.h"
 #include "shell/helpers.h"
 #include "syntax/number.h"
-#include "tests/support/screen_text.h"
+#include "tests/shell/shell_fixture.h"
 
-using testing_support::RowText;
 
 namespace {
 
@@ -84,71 +83,64 @@ TEST(IntToStr, PadsOnTheLeftAndNeverCuts) {
   EXPECT_EQ(shell::INT_TO_STR(-12, 254).view(), std::string(251, ' ') + "-12");
 }
 
-class HelpersTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    con::Attach(keys);
-    shell::ResetHelpers();
-  }
-  con::ScriptedBackend keys;
-};
+class HelpersTest : public shell_test::ShellTest<> {};
 
 TEST_F(HelpersTest, EnterAloneGivesAnEmptyLine) {
   keys.Type("\r");
-  EXPECT_EQ(shell::READ_INT(), 0);
-  EXPECT_TRUE(shell::Typed.LINE.empty());
-  EXPECT_EQ(shell::Typed.KEY, 13);
-  EXPECT_EQ(con::WhereX(), 1);
+  EXPECT_EQ(shell::READ_INT(sh()), 0);
+  EXPECT_TRUE(sh().LINE.empty());
+  EXPECT_EQ(sh().KEY, 13);
+  EXPECT_EQ(console().WhereX(), 1);
   EXPECT_EQ(RowText(1), "");
 }
 
 TEST_F(HelpersTest, BackspaceIsStoredAndOnlyMovesTheCursor) {
   keys.Type("2\b1\r");
-  con::GotoXY(5, 4);
-  EXPECT_EQ(shell::READ_INT(), 0);
-  EXPECT_EQ(shell::Typed.LINE.view(), "2\b1");
+  console().GotoXY(5, 4);
+  EXPECT_EQ(shell::READ_INT(sh()), 0);
+  EXPECT_EQ(sh().LINE.view(), "2\b1");
   EXPECT_EQ(RowText(4), "    1");  // the 1 overwrote the 2
-  EXPECT_EQ(con::WhereX(), 6);      // directly behind the echo: Enter writes nothing
+  EXPECT_EQ(console().WhereX(), 6);      // directly behind the echo: Enter writes nothing
 }
 
 TEST_F(HelpersTest, AKeyWithoutCharacterIsStoredAndWrittenAsItsTwoBytes) {
   keys.Press(con::Key::Up).Type("\r");
-  shell::READLINE();
-  ASSERT_EQ(shell::Typed.LINE.size(), 2);
-  EXPECT_EQ(shell::Typed.LINE.byte(0), 0);
-  EXPECT_EQ(shell::Typed.LINE.byte(1), 72);
-  EXPECT_EQ(con::Model().At(2, 1).ch, 'H');  // scan code 72 shows as its character
+  shell::READLINE(sh());
+  ASSERT_EQ(sh().LINE.size(), 2);
+  EXPECT_EQ(sh().LINE.byte(0), 0);
+  EXPECT_EQ(sh().LINE.byte(1), 72);
+  EXPECT_EQ(console().Model().At(2, 1).ch, 'H');  // scan code 72 shows as its character
 }
 
 TEST_F(HelpersTest, ALongLineKeeps255ButEchoesEverything) {
   keys.Type(std::string(300, 'z') + "\r");
-  shell::READLINE();
-  EXPECT_EQ(shell::Typed.LINE.size(), 255);
-  EXPECT_EQ(con::Model().At(60, 4).ch, 'z');  // 300 = 3 rows of 80 and 60 more
-  EXPECT_EQ(con::Model().At(61, 4).ch, ' ');
+  shell::READLINE(sh());
+  EXPECT_EQ(sh().LINE.size(), 255);
+  EXPECT_EQ(console().Model().At(60, 4).ch, 'z');  // 300 = 3 rows of 80 and 60 more
+  EXPECT_EQ(console().Model().At(61, 4).ch, ' ');
 }
 
 TEST_F(HelpersTest, GetKeyEchoesNothing) {
   keys.Type("q");
-  EXPECT_EQ(shell::GETKEY(), 'q');
-  EXPECT_EQ(shell::Typed.KEY, 'q');
+  EXPECT_EQ(shell::GETKEY(sh()), 'q');
+  EXPECT_EQ(sh().KEY, 'q');
   EXPECT_EQ(RowText(1), "");
 }
 
 TEST_F(HelpersTest, WriteScreenTakesTheLowEightBitsOfThePlace) {
-  shell::WRITE_SCREEN(256 + 5, 3, "x");
-  EXPECT_EQ(con::Model().At(5, 3).ch, 'x');
-  EXPECT_EQ(con::WhereX(), 6);
-  shell::WRITE_SCREEN(0, 3, "y");  // no column 0: written where the cursor stands
-  EXPECT_EQ(con::Model().At(6, 3).ch, 'y');
+  shell::WRITE_SCREEN(sh(), 256 + 5, 3, "x");
+  EXPECT_EQ(console().Model().At(5, 3).ch, 'x');
+  EXPECT_EQ(console().WhereX(), 6);
+  shell::WRITE_SCREEN(sh(), 0, 3, "y");  // no column 0: written where the cursor stands
+  EXPECT_EQ(console().Model().At(6, 3).ch, 'y');
 }
 
 TEST_F(HelpersTest, AShorterMessageLeavesTheTailOfALongerOne) {
   keys.Type("ab");
-  shell::MESSAGE(" Instruction list was processed...");
-  shell::MESSAGE("XYZ");
+  shell::MESSAGE(sh(), " Instruction list was processed...");
+  shell::MESSAGE(sh(), "XYZ");
   EXPECT_EQ(RowText(25), "XYZstruction list was processed...");
-  EXPECT_EQ(shell::Typed.KEY, 'b');
+  EXPECT_EQ(sh().KEY, 'b');
 }
 
 }  // namespace

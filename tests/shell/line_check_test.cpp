@@ -7,24 +7,14 @@
 #include "console/console.h"
 #include "console/scripted.h"
 #include "shell/line_check.h"
-#include "shell/load_state.h"
 #include "syntax/status.h"
 #include "syntax/store.h"
-#include "tests/support/screen_text.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace {
 
-using testing_support::Cells;
 
-class LineCheckTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    con::Attach(keys);
-    shell::ResetLoadState();
-  }
-  con::ScriptedBackend keys;
-  syntax::AWL_STORE store;
-};
+class LineCheckTest : public shell_test::ShellTest<> {};
 
 // An accepted line fills entry ANZAW and moves the bracket count; a refused one leaves both as they were.
 // STATUS never keeps what the dialog left in it.
@@ -45,30 +35,30 @@ TEST_F(LineCheckTest, FillsTheStoreOnlyForAnAcceptedLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    store.ANZAW = 5;
-    store.AWL[5] = marker;
-    shell::Loading.check = {2, syntax::AWTYP()};
-    shell::Loading.STATUS = syntax::kReplaced;
-    shell::SYNTAX_CHECK(syntax::AWTYP(c.line), store);
-    EXPECT_EQ(shell::Loading.STATUS, c.status);
-    EXPECT_EQ(store.AWL[5].OP.view(), c.op);
-    EXPECT_EQ(shell::Loading.check.KLAMMERN, c.klammern);
-    EXPECT_EQ(store.AWL[4].OP.view(), "");  // no other entry is touched
+    sh().store.ANZAW = 5;
+    sh().store.AWL[5] = marker;
+    sh().load.check = {2, syntax::AWTYP()};
+    sh().load.STATUS = syntax::kReplaced;
+    shell::SYNTAX_CHECK(sh(), syntax::AWTYP(c.line));
+    EXPECT_EQ(sh().load.STATUS, c.status);
+    EXPECT_EQ(sh().store.AWL[5].OP.view(), c.op);
+    EXPECT_EQ(sh().load.check.KLAMMERN, c.klammern);
+    EXPECT_EQ(sh().store.AWL[4].OP.view(), "");  // no other entry is touched
   }
 }
 
 // The rules judge the line just checked against the last accepted one, and replace its status; the check
 // state goes on to the next line, the last accepted line only when this one is accepted.
 TEST_F(LineCheckTest, TheRulesFollowTheCheck) {
-  shell::Loading.check.LASTAW = syntax::AWTYP("UE1.0");
-  store.ANZAW = 2;
-  shell::SYNTAX_CHECK(syntax::AWTYP("UE1.0"), store);
-  EXPECT_EQ(shell::Loading.STATUS, syntax::kRepeatedLine);
-  EXPECT_EQ(store.AWL[2].OP.view(), "U") << "a line a rule refuses has been stored all the same";
-  EXPECT_EQ(shell::Loading.check.LASTAW.view(), "UE1.0");
-  shell::SYNTAX_CHECK(syntax::AWTYP("=A0.0"), store);
-  EXPECT_EQ(shell::Loading.STATUS, syntax::kAccepted);
-  EXPECT_EQ(shell::Loading.check.LASTAW.view(), "=A0.0");
+  sh().load.check.LASTAW = syntax::AWTYP("UE1.0");
+  sh().store.ANZAW = 2;
+  shell::SYNTAX_CHECK(sh(), syntax::AWTYP("UE1.0"));
+  EXPECT_EQ(sh().load.STATUS, syntax::kRepeatedLine);
+  EXPECT_EQ(sh().store.AWL[2].OP.view(), "U") << "a line a rule refuses has been stored all the same";
+  EXPECT_EQ(sh().load.check.LASTAW.view(), "UE1.0");
+  shell::SYNTAX_CHECK(sh(), syntax::AWTYP("=A0.0"));
+  EXPECT_EQ(sh().load.STATUS, syntax::kAccepted);
+  EXPECT_EQ(sh().load.check.LASTAW.view(), "=A0.0");
 }
 
 // The echo of the fields on row 4 from column 17, for good and bad lines alike.
@@ -87,14 +77,14 @@ TEST_F(LineCheckTest, EchoesTheFieldsAsSplit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    con::ClrScr();
-    store.ANZAW = 1;
-    shell::SYNTAX_CHECK(syntax::AWTYP(c.line), store);
+    console().ClrScr();
+    sh().store.ANZAW = 1;
+    shell::SYNTAX_CHECK(sh(), syntax::AWTYP(c.line));
     const std::string echo = c.echo;
     EXPECT_EQ(Cells(17, 4, static_cast<int>(echo.size()) + 1), echo + " ");
     EXPECT_EQ(Cells(1, 4, 16), std::string(16, ' '));
-    EXPECT_EQ(con::WhereX(), 17 + static_cast<int>(echo.size()));
-    EXPECT_EQ(con::WhereY(), 4);
+    EXPECT_EQ(console().WhereX(), 17 + static_cast<int>(echo.size()));
+    EXPECT_EQ(console().WhereY(), 4);
   }
 }
 

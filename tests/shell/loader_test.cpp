@@ -20,17 +20,15 @@
 #include "console/scripted.h"
 #include "shell/error_dialog.h"
 #include "shell/helpers.h"
-#include "shell/load_state.h"
 #include "shell/loader.h"
 #include "shell/menu.h"
 #include "shell/printer_channel.h"
 #include "syntax/store.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmux.h"
 #include "tests/support/unprivileged.h"
 
-using testing_support::Cells;
-using testing_support::RowText;
 using testing_support::WithoutRootRights;
 
 namespace {
@@ -57,14 +55,8 @@ class ActingBackend : public con::ScriptedBackend {
   std::function<void()> act_;
 };
 
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public shell_test::ShellTest<ActingBackend> {
  protected:
-  void SetUp() override {
-    con::Attach(keys);
-    store = syntax::AWL_STORE{};
-    shell::ResetHelpers();
-    shell::ResetLoader();
-  }
 
   // Types the name and the answers (at `answers_at` on the virtual clock), then runs GET_AWL. Returns the
   // number of single keys the load took after the answers, or -1 when it waited for more keys than
@@ -72,7 +64,7 @@ class LoaderTest : public ::testing::Test {
   int Load(const std::string& name, const std::string& answers = "", int64_t answers_at = 0) {
     keys.Type(name + "\r").TypeAt(answers_at, answers + std::string(kSpareKeys, '#'));
     try {
-      shell::GET_AWL(store);
+      shell::GET_AWL(sh());
     } catch (const con::ScriptedBackend::Exhausted&) {
       return -1;
     }
@@ -80,7 +72,7 @@ class LoaderTest : public ::testing::Test {
     int left = 0;
     try {
       for (;;) {
-        con::ReadKey();
+        console().ReadKey();
         ++left;
       }
     } catch (const con::ScriptedBackend::Exhausted&) {
@@ -90,22 +82,20 @@ class LoaderTest : public ::testing::Test {
   // Runs GET_AWL until it waits for a key the script does not hold, to look at the screen then.
   void LoadUntilWaiting(const std::string& name, const std::string& answers = "") {
     keys.Type(name + "\r" + answers);
-    EXPECT_THROW(shell::GET_AWL(store), con::ScriptedBackend::Exhausted);
+    EXPECT_THROW(shell::GET_AWL(sh()), con::ScriptedBackend::Exhausted);
   }
 
   std::vector<std::string> Entries() {
     std::vector<std::string> out;
-    for (int i = 1; i <= store.ANZAW; ++i) {
-      const auto& e = store.AWL[i];
+    for (int i = 1; i <= sh().store.ANZAW; ++i) {
+      const auto& e = sh().store.AWL[i];
       out.push_back(std::string(e.OP.view()) + "|" + std::string(e.OPERAND.view()) + "|" +
                     std::to_string(e.SEGMENT) + "|" + std::to_string(e.BITNO));
     }
     return out;
   }
 
-  ActingBackend keys;
   e2e::TempDir dir;
-  syntax::AWL_STORE store;
 };
 
 TEST_F(LoaderTest, LoadsAGoodListWithProgressRowAndEcho) {
@@ -115,7 +105,7 @@ TEST_F(LoaderTest, LoadsAGoodListWithProgressRowAndEcho) {
   EXPECT_EQ(RowText(1), "Filename : " + name + " Reading " + name + "...");
   EXPECT_EQ(RowText(4), " [   3] BE       - BE  .");
   EXPECT_EQ(RowText(25), " Instruction list was processed...");
-  EXPECT_EQ(shell::Loading.STATUS, 1);
+  EXPECT_EQ(sh().load.STATUS, 1);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"U|E|1|0", "=|A|0|1", "BE||-1|-1"}));
 }
 
@@ -125,8 +115,8 @@ TEST_F(LoaderTest, ProgressRowWhileALineWaitsForItsCorrection) {
   EXPECT_EQ(RowText(4), " [   3] XX1.0    - XX  1.0");
   EXPECT_EQ(RowText(6), " Error detected   - Operation unknown");
   EXPECT_EQ(RowText(8), " New Instruction:");
-  EXPECT_EQ(con::WhereX(), 19);
-  EXPECT_EQ(con::WhereY(), 8);
+  EXPECT_EQ(console().WhereX(), 19);
+  EXPECT_EQ(console().WhereY(), 8);
 }
 
 // How lines end and where the file ends; none of these files is rewritten.
@@ -153,11 +143,11 @@ TEST_F(LoaderTest, LineEndsCtrlZAndLongLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.contents));
-    con::Attach(keys);
-    store = syntax::AWL_STORE{};
+    Fresh();
+    sh().store = syntax::AWL_STORE{};
     dir.Write("a.awl", c.contents);
     EXPECT_EQ(Load(dir.File("a.awl")), c.keys);
-    EXPECT_EQ(shell::Loading.STATUS, c.status);
+    EXPECT_EQ(sh().load.STATUS, c.status);
     EXPECT_EQ(Entries(), c.entries);
     EXPECT_EQ(RowText(25), c.status == 1 ? " Instruction list was processed..." : " Instruction list has errors...");
     EXPECT_EQ(dir.Read("a.awl"), c.contents);
@@ -168,8 +158,8 @@ TEST_F(LoaderTest, ACorrectedListIsRewrittenInNormalForm) {
   dir.Write("a.awl", "UE01.0\nLKZ7.1\r\nUNKT999.3XYZ\nXX\rO5.3\nBE");
   const std::string name = dir.File("a.awl");
   EXPECT_EQ(Load(name, "=A1.0\r"), 1);
-  EXPECT_EQ(shell::Loading.STATUS, 1);
-  EXPECT_TRUE(shell::Loading.KORREKTUR);
+  EXPECT_EQ(sh().load.STATUS, 1);
+  EXPECT_TRUE(sh().load.KORREKTUR);
   EXPECT_EQ(RowText(6), "");
   EXPECT_EQ(RowText(8), "");
   EXPECT_EQ(RowText(25), " Instruction list was processed...");
@@ -180,12 +170,12 @@ TEST_F(LoaderTest, ACorrectedListIsRewrittenInNormalForm) {
 TEST_F(LoaderTest, AReplacementKeepsTheLineNumberAndIsCutToNineCharacters) {
   dir.Write("a.awl", "UE1.0\nXX\nBE\n");
   LoadUntilWaiting(dir.File("a.awl"), "BE123456789\r");  // cut to "BE1234567": -5
-  EXPECT_EQ(shell::Loading.AW.view(), "BE1234567");
+  EXPECT_EQ(sh().load.AW.view(), "BE1234567");
   EXPECT_EQ(RowText(4), " [   2] BE123456 - BE  1234567.");  // the echo starts on the ninth character
   EXPECT_EQ(RowText(6), " Error detected   - Operand u/o Segm./BitNo not ok");
 
-  con::Attach(keys);
-  store = syntax::AWL_STORE{};
+  Fresh();
+  sh().store = syntax::AWL_STORE{};
   EXPECT_EQ(Load(dir.File("a.awl"), "UNKT999.3XYZ\r"), 1);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"U|E|1|0", "UN|KT|999|3", "BE||-1|-1"}));
   EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\nUNKT999.3\r\nBE\r\n");
@@ -198,22 +188,22 @@ TEST_F(LoaderTest, AStillFaultyReplacementIsJudgedAgain) {
   EXPECT_EQ(RowText(4), " [   2]          -     .");
   EXPECT_EQ(RowText(6), " Error detected   - Operation unknown");
 
-  con::Attach(keys);
-  store = syntax::AWL_STORE{};
+  Fresh();
+  sh().store = syntax::AWL_STORE{};
   LoadUntilWaiting(dir.File("a.awl"), "  \rUE1\r");
   EXPECT_EQ(RowText(4), " [   2] UE1      - U E 1.");
   EXPECT_EQ(RowText(6), " Error detected   - Segment/BitNo wrong format");
   EXPECT_EQ(RowText(8), " New Instruction:");
 
-  con::Attach(keys);
-  store = syntax::AWL_STORE{};
+  Fresh();
+  sh().store = syntax::AWL_STORE{};
   EXPECT_EQ(Load(dir.File("a.awl"), "  \rUE1\rUE1.2\r"), 1);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"U|E|1|0", "U|E|1|2", "BE||-1|-1"}));
   EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\nUE1.2\r\nBE\r\n");
 
   // A replacement that repeats the line before it is refused across lines, which ends the load.
-  con::Attach(keys);
-  store = syntax::AWL_STORE{};
+  Fresh();
+  sh().store = syntax::AWL_STORE{};
   dir.Write("a.awl", "UE1.0\nXX\nBE\n");
   EXPECT_EQ(Load(dir.File("a.awl"), "UE1.0\r"), 3);
   EXPECT_EQ(RowText(6), " Error detected   - Last 2 actual instruction ???");
@@ -230,18 +220,18 @@ TEST_F(LoaderTest, ErrorsBetweenLinesEndTheLoadWithoutAPrompt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.contents);
-    con::Attach(keys);
-    store = syntax::AWL_STORE{};
+    Fresh();
+    sh().store = syntax::AWL_STORE{};
     dir.Write("a.awl", c.contents);
     LoadUntilWaiting(dir.File("a.awl"));
     EXPECT_EQ(RowText(6), std::string(" Error detected   - ") + c.message);
     EXPECT_EQ(RowText(8), "");
     EXPECT_EQ(RowText(25), " Function aborted...");
 
-    con::Attach(keys);
+    Fresh();
     EXPECT_EQ(Load(dir.File("a.awl")), 3);
     EXPECT_EQ(RowText(25), " Instruction list has errors...");
-    EXPECT_LT(shell::Loading.STATUS, 0);
+    EXPECT_LT(sh().load.STATUS, 0);
     EXPECT_EQ(dir.Read("a.awl"), c.contents);
   }
 }
@@ -251,11 +241,11 @@ TEST_F(LoaderTest, AnAbandonedLoadWritesNothing) {
   // Enter alone, a single blank: not taken, even after an earlier line was replaced.
   for (const char* answers : {"UE1.0\r\r", "UE1.0\r \r", "\r"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(answers)));
-    con::Attach(keys);
-    store = syntax::AWL_STORE{};
+    Fresh();
+    sh().store = syntax::AWL_STORE{};
     dir.Write("a.awl", contents);
     EXPECT_EQ(Load(dir.File("a.awl"), answers), 3);
-    EXPECT_EQ(shell::Loading.STATUS, -4);
+    EXPECT_EQ(sh().load.STATUS, -4);
     EXPECT_EQ(RowText(25), " Instruction list has errors...");
     EXPECT_EQ(dir.Read("a.awl"), contents);
   }
@@ -283,13 +273,13 @@ TEST_F(LoaderTest, FilesThatCannotBeReadTakeOneKey) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.name));
-    con::Attach(keys);
-    store = syntax::AWL_STORE{};
-    store.ANZAW = 7;
+    Fresh();
+    sh().store = syntax::AWL_STORE{};
+    sh().store.ANZAW = 7;
     EXPECT_EQ(Load(c.name), 1);
     EXPECT_EQ(RowText(25), c.message);
-    EXPECT_EQ(shell::Loading.STATUS, 0);
-    EXPECT_EQ(store.ANZAW, 7);  // nothing was read
+    EXPECT_EQ(sh().load.STATUS, 0);
+    EXPECT_EQ(sh().store.ANZAW, 7);  // nothing was read
     EXPECT_EQ(RowText(4), "");
   }
 }
@@ -308,8 +298,8 @@ TEST_F(LoaderTest, ANameBeyondAsciiIsSpelledAsTheLocaleSpellsIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
     if (setlocale(LC_CTYPE, c.locale) == nullptr) GTEST_SKIP() << "the machine has no locale " << c.locale;
-    con::Attach(keys);
-    store = syntax::AWL_STORE{};
+    Fresh();
+    sh().store = syntax::AWL_STORE{};
     dir.Write(c.on_disk, "XX\nBE\n");
     const int taken = Load(dir.File("\x84.awl"), "UE1.0\r");
     setlocale(LC_CTYPE, saved.c_str());
@@ -327,19 +317,19 @@ TEST_F(LoaderTest, AFileWithoutReadPermissionIsRefused) {
   WithoutRootRights(dir.path(), [&] {
     EXPECT_EQ(Load(dir.File("a.awl")), 1);
     EXPECT_EQ(RowText(25), " No permission to read the file...");
-    EXPECT_EQ(shell::Loading.STATUS, 0);
+    EXPECT_EQ(sh().load.STATUS, 0);
   });
 }
 
 TEST_F(LoaderTest, AnEmptyNameAbortsAndALaterEmptyNameForgetsTheList) {
   dir.Write("a.awl", "BE\n");
   EXPECT_EQ(Load(dir.File("a.awl")), 1);
-  EXPECT_EQ(shell::Loading.STATUS, 1);
+  EXPECT_EQ(sh().load.STATUS, 1);
   EXPECT_EQ(Load(""), 1);
   EXPECT_EQ(RowText(1), "Filename :");
   EXPECT_EQ(RowText(25), " Function aborted...");
-  EXPECT_EQ(shell::Loading.STATUS, 0);
-  EXPECT_EQ(store.ANZAW, 1);  // the store keeps what the last load put there
+  EXPECT_EQ(sh().load.STATUS, 0);
+  EXPECT_EQ(sh().store.ANZAW, 1);  // the store keeps what the last load put there
 }
 
 // Lines that alternate so that none repeats the one before it, then a final "BE".
@@ -352,19 +342,19 @@ std::string ListOf(int lines) {
 TEST_F(LoaderTest, TheStoreHoldsFiveHundredTwelveLinesAndNoMore) {
   dir.Write("full.awl", ListOf(512));
   EXPECT_EQ(Load(dir.File("full.awl")), 1);
-  EXPECT_EQ(shell::Loading.STATUS, 1);
-  EXPECT_EQ(store.ANZAW, 512);
+  EXPECT_EQ(sh().load.STATUS, 1);
+  EXPECT_EQ(sh().store.ANZAW, 512);
   EXPECT_EQ(RowText(4), " [ 512] BE       - BE  .");
 
   for (int lines : {513, 600}) {
     SCOPED_TRACE(lines);
-    con::Attach(keys);
-    store = syntax::AWL_STORE{};
+    Fresh();
+    sh().store = syntax::AWL_STORE{};
     dir.Write("long.awl", ListOf(lines));
     EXPECT_EQ(Load(dir.File("long.awl")), 1);
     EXPECT_EQ(RowText(25), " List has more than 512 lines...");
-    EXPECT_EQ(shell::Loading.STATUS, 0);
-    EXPECT_EQ(store.ANZAW, 0);  // refused before the first line is checked
+    EXPECT_EQ(sh().load.STATUS, 0);
+    EXPECT_EQ(sh().store.ANZAW, 0);  // refused before the first line is checked
     EXPECT_EQ(dir.Read("long.awl"), ListOf(lines));
   }
 }
@@ -372,15 +362,15 @@ TEST_F(LoaderTest, TheStoreHoldsFiveHundredTwelveLinesAndNoMore) {
 // The count before the load decides; should a file grow while it is read, the store still ends at 512.
 TEST_F(LoaderTest, ReadingStopsAtTheEndOfTheStore) {
   const std::string text = ListOf(600);
-  shell::Reading.INFILE.file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-  ASSERT_NE(shell::Reading.INFILE.file, nullptr);
-  store.AWL[syntax::kAwlSize] = {};
-  shell::EINLESEN(store);
-  std::fclose(shell::Reading.INFILE.file);
-  EXPECT_TRUE(shell::Reading.too_long);
-  EXPECT_EQ(store.ANZAW, syntax::kAwlSize);
-  EXPECT_EQ(shell::Loading.STATUS, 0);
-  EXPECT_EQ(store.AWL[syntax::kAwlSize].OP.view(), "U");
+  sh().file.INFILE.file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  ASSERT_NE(sh().file.INFILE.file, nullptr);
+  sh().store.AWL[syntax::kAwlSize] = {};
+  shell::EINLESEN(sh());
+  std::fclose(sh().file.INFILE.file);
+  EXPECT_TRUE(sh().file.too_long);
+  EXPECT_EQ(sh().store.ANZAW, syntax::kAwlSize);
+  EXPECT_EQ(sh().load.STATUS, 0);
+  EXPECT_EQ(sh().store.AWL[syntax::kAwlSize].OP.view(), "U");
 }
 
 TEST_F(LoaderTest, EveryByteValueIsJudgedWithoutHarm) {
@@ -390,7 +380,7 @@ TEST_F(LoaderTest, EveryByteValueIsJudgedWithoutHarm) {
   // Whatever the first line is refused for, Enter at the prompt (if any) abandons the load.
   int taken = Load(dir.File("bin"), "\r");
   EXPECT_GE(taken, 2);
-  EXPECT_NE(shell::Loading.STATUS, 1);
+  EXPECT_NE(sh().load.STATUS, 1);
   EXPECT_EQ(dir.Read("bin"), bytes + bytes);
 }
 
@@ -427,7 +417,7 @@ TEST_F(LoaderTest, AFailedRewriteLeavesTheOriginalAsItWas) {
 
   EXPECT_EQ(taken, 1);
   EXPECT_EQ(RowText(25), " File could not be rewritten (File too large), it is unchanged...");
-  EXPECT_EQ(shell::Loading.STATUS, 0);
+  EXPECT_EQ(sh().load.STATUS, 0);
   EXPECT_EQ(dir.Read("a.awl"), contents);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.awl"});
 }
@@ -452,13 +442,12 @@ TEST_F(LoaderTest, AListTheDirectoryKeepsIsRewrittenInPlace) {
     for (const Case& c : cases) {
       if (!theirs && c.mode == 01777) continue;
       SCOPED_TRACE(c.dir);
-      con::Attach(keys);
-      store = syntax::AWL_STORE{};
+      Fresh();
       struct stat before {};
       ASSERT_EQ(stat(dir.File(std::string(c.dir) + "/a.awl").c_str(), &before), 0);
       EXPECT_EQ(Load(dir.File(std::string(c.dir) + "/a.awl"), "UE1.0\r"), 1);
       EXPECT_EQ(RowText(25), " Instruction list was processed (rewritten in place)...");
-      EXPECT_EQ(shell::Loading.STATUS, 1);
+      EXPECT_EQ(sh().load.STATUS, 1);
       EXPECT_EQ(dir.Read(std::string(c.dir) + "/a.awl"), "UE1.0\r\nBE\r\n");
       struct stat after {};
       ASSERT_EQ(stat(dir.File(std::string(c.dir) + "/a.awl").c_str(), &after), 0);
@@ -478,11 +467,11 @@ TEST_F(LoaderTest, AWriteProtectedFileIsNotReplaced) {
   WithoutRootRights(dir.path(), [&] {
     for (const char* name : {"a.awl", "link.awl"}) {
       SCOPED_TRACE(name);
-      con::Attach(keys);
-      store = syntax::AWL_STORE{};
+      Fresh();
+      sh().store = syntax::AWL_STORE{};
       EXPECT_EQ(Load(dir.File(name), "UE1.0\r"), 1);
       EXPECT_EQ(RowText(25), " File could not be rewritten (Permission denied), it is unchanged...");
-      EXPECT_EQ(shell::Loading.STATUS, 0);
+      EXPECT_EQ(sh().load.STATUS, 0);
     }
   });
   EXPECT_EQ(dir.Read("a.awl"), "XX\nBE\n");
@@ -525,13 +514,13 @@ TEST_F(LoaderTest, AFileRemovedWhileTheDialogWaitsIsWrittenAnew) {
     here.Write("a.awl", "XX\nUE01.1\nBE\n");
     here.Write("sub/list.awl", "XX\nUE01.1\nBE\n");
     ASSERT_EQ(symlink("sub/list.awl", here.File("link.awl").c_str()), 0);
-    con::Attach(keys);
-    store = syntax::AWL_STORE{};
+    Fresh();
+    sh().store = syntax::AWL_STORE{};
     const int64_t answered = keys.now() + kAnswered;  // the clock goes on from one case to the next
     keys.ActAt(answered, [&] { c.meanwhile(here); });
     EXPECT_EQ(Load(here.File(c.name), "UE1.0\r", answered), 1);
     EXPECT_EQ(RowText(25), c.message);
-    EXPECT_EQ(shell::Loading.STATUS, c.written ? 1 : 0);
+    EXPECT_EQ(sh().load.STATUS, c.written ? 1 : 0);
     if (c.written) {
       EXPECT_EQ(here.Read(c.written), "UE1.0\r\nUE1.1\r\nBE\r\n");
       struct stat st;
@@ -564,7 +553,7 @@ TEST_F(LoaderTest, AFileRemovedThatCannotBeWrittenAgainSaysItIsGone) {
   signal(SIGXFSZ, old);
   EXPECT_EQ(taken, 1);
   EXPECT_EQ(RowText(25), " File could not be written (File too large), it is gone...");
-  EXPECT_EQ(shell::Loading.STATUS, 0);
+  EXPECT_EQ(sh().load.STATUS, 0);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
 }
 
@@ -626,13 +615,13 @@ TEST_F(LoaderTest, TheRewriteGoesOnlyToTheFileThatWasRead) {
     here.Write("sub/list.awl", read);
     here.Write("victim", "precious");
     ASSERT_EQ(symlink("sub/list.awl", here.File("link.awl").c_str()), 0);
-    con::Attach(keys);
-    store = syntax::AWL_STORE{};
+    Fresh();
+    sh().store = syntax::AWL_STORE{};
     const int64_t answered = keys.now() + kAnswered;
     keys.ActAt(answered, [&] { c.meanwhile(here); });
     EXPECT_EQ(Load(here.File(c.name), "UE1.0\r", answered), 1);
     EXPECT_EQ(RowText(25), " List changed on disk, corrections saved as " + std::string(c.saved_as) + "...");
-    EXPECT_EQ(shell::Loading.STATUS, 1) << "the corrected list is loaded, and on the disk";
+    EXPECT_EQ(sh().load.STATUS, 1) << "the corrected list is loaded, and on the disk";
     EXPECT_EQ(here.Read(c.saved_as), corrected);
     for (const auto& [file, holds] : c.untouched) EXPECT_EQ(here.Read(file), holds) << file;
     EXPECT_EQ(access(here.File("planted").c_str(), F_OK), -1);
@@ -651,34 +640,30 @@ TEST_F(LoaderTest, AListOfSeveralNamesIsRewrittenUnderEach) {
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.awl", "b.awl"}));
 }
 
-int g_simulations = 0;
-syntax::AWL_STORE g_simulated;
-void CountSimulation(const syntax::AWL_STORE& store, uint64_t) {
-  ++g_simulations;
-  g_simulated = store;
-}
-
 // The menu and the loader together: "2" loads first when no list is loaded, and a later load that
 // fails, even one given an empty name, leaves no list to simulate.
 TEST_F(LoaderTest, TheMenuSimulatesOnlyAfterALoadThatEndedWell) {
   setenv("OMRIX_PRN", dir.File("PRN").c_str(), 1);
   dir.Write("a.awl", "UE1.0\n=A1.0\nBE\n");
-  g_simulations = 0;
+  int simulations = 0;
+  syntax::AWL_STORE simulated;
   const std::string name = dir.File("a.awl");
   keys.Type("2\r" + name + "\r#");  // loads, then simulates
   keys.Type("2\r");                   // simulates again at once
   keys.Type("1\r\r#");                // an empty name
   keys.Type("2\r\r#");                // asks for a file again; empty: no simulation
   keys.Type("3\r");
-  shell::MainMenu(CountSimulation);
-  shell::CloseLst();
+  shell::MainMenu(sh(), [&](uint64_t) {
+    ++simulations;
+    simulated = sh().store;
+  });
   unsetenv("OMRIX_PRN");
-  EXPECT_EQ(g_simulations, 2);
-  EXPECT_EQ(shell::Loading.STATUS, 0);
-  // The simulation is handed the list the menu's load filled.
-  EXPECT_EQ(g_simulated.ANZAW, 3);
-  EXPECT_EQ(g_simulated.AWL[2].OP.view(), "=");
-  EXPECT_EQ(g_simulated.AWL[2].SEGMENT, 1);
+  EXPECT_EQ(simulations, 2);
+  EXPECT_EQ(sh().load.STATUS, 0);
+  // The simulation runs the list the menu's load filled.
+  EXPECT_EQ(simulated.ANZAW, 3);
+  EXPECT_EQ(simulated.AWL[2].OP.view(), "=");
+  EXPECT_EQ(simulated.AWL[2].SEGMENT, 1);
 }
 
 }  // namespace

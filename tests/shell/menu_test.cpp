@@ -8,42 +8,28 @@
 
 #include "console/console.h"
 #include "console/scripted.h"
-#include "shell/load_state.h"
 #include "shell/menu.h"
 #include "shell/printer_channel.h"
-#include "shell/settings.h"
 #include "syntax/store.h"
-#include "tests/support/screen_text.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/tmux.h"
-
-using testing_support::RowText;
 
 namespace {
 
-int g_simulations = 0;
-void FakeSimulation(const syntax::AWL_STORE&, uint64_t) { ++g_simulations; }
-
-class MenuTest : public ::testing::Test {
+class MenuTest : public shell_test::ShellTest<> {
  protected:
-  void SetUp() override {
-    con::Attach(keys);
-    g_simulations = 0;
-    setenv("OMRIX_PRN", printer.File("PRN").c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("OMRIX_PRN");
-    shell::CloseLst();
-  }
+  void SetUp() override { setenv("OMRIX_PRN", printer.File("PRN").c_str(), 1); }
+  void TearDown() override { unsetenv("OMRIX_PRN"); }
   // Runs the menu until it returns (true) or waits for a key the script does not hold (false).
   bool RunMenu() {
     try {
-      shell::MainMenu(FakeSimulation);
+      shell::MainMenu(sh(), [this](uint64_t) { ++simulations; });
       return true;
     } catch (const con::ScriptedBackend::Exhausted&) {
       return false;
     }
   }
-  con::ScriptedBackend keys;
+  int simulations = 0;
   e2e::TempDir printer;
 };
 
@@ -52,15 +38,15 @@ TEST_F(MenuTest, DrawsThreeLinesAndWaitsOnRowFour) {
   EXPECT_EQ(RowText(1), "1=Read AWL");
   EXPECT_EQ(RowText(2), "2=Simulation");
   EXPECT_EQ(RowText(3), "3=Exit");
-  EXPECT_EQ(con::WhereX(), 1);
-  EXPECT_EQ(con::WhereY(), 4);
-  EXPECT_EQ(shell::Loading.STATUS, -1);
-  EXPECT_EQ(shell::Settings.SPEED, 100);
+  EXPECT_EQ(console().WhereX(), 1);
+  EXPECT_EQ(console().WhereY(), 4);
+  EXPECT_EQ(sh().load.STATUS, -1);
+  EXPECT_EQ(sh().SPEED, 100);
 }
 
 TEST_F(MenuTest, ThreeInAnyNumberFormEndsAndLeavesTheMenuOnScreen) {
   for (const char* choice : {"3", "03", " 3", "$3", "+3"}) {
-    con::Attach(keys);
+    Fresh();
     keys.Type(std::string(choice) + "\r");
     EXPECT_TRUE(RunMenu()) << choice;
     EXPECT_EQ(RowText(4), choice) << choice;
@@ -79,56 +65,70 @@ TEST_F(MenuTest, TheSimulationNeedsALoadedList) {
   // "2" asks for a file first; an empty name aborts after one key.
   keys.Type("2\r\r#3\r");
   EXPECT_TRUE(RunMenu());
-  EXPECT_EQ(g_simulations, 0);
+  EXPECT_EQ(simulations, 0);
 }
 
 TEST_F(MenuTest, ThePrinterChannelIsOpenWhileTheMenuRuns) {
   keys.Type("9\r");
   EXPECT_FALSE(RunMenu());
-  EXPECT_TRUE(shell::LstIsOpen());
+  EXPECT_TRUE(sh().LST.IsOpen());
   keys.Type("3\r");
   EXPECT_TRUE(RunMenu());
-  EXPECT_FALSE(shell::LstIsOpen());
+  EXPECT_FALSE(sh().LST.IsOpen());
 }
 
 class PrinterChannelTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    shell::CloseLst();
-    unsetenv("OMRIX_PRN");
-  }
+  void TearDown() override { unsetenv("OMRIX_PRN"); }
   e2e::TempDir dir;
+  shell::PrinterChannel lst;
 };
 
 TEST_F(PrinterChannelTest, BytesGoOutAsTheyAreAndAppend) {
   dir.Write("PRN", "old");
   setenv("OMRIX_PRN", dir.File("PRN").c_str(), 1);
-  shell::OpenLst();
-  ASSERT_TRUE(shell::LstIsOpen());
-  for (uint8_t b : {10, 13, 26, 0, 129}) EXPECT_TRUE(shell::WriteLst(b));
+  lst.Open();
+  ASSERT_TRUE(lst.IsOpen());
+  for (uint8_t b : {10, 13, 26, 0, 129}) EXPECT_TRUE(lst.Write(b));
   // Each byte is in the file at once, without closing the channel.
   EXPECT_EQ(dir.Read("PRN"), std::string("old\n\r\x1a\0\x81", 8));
 }
 
-TEST_F(PrinterChannelTest, WithoutAPathTheFileIsPrnInTheWorkingDirectory) {
+// A run that prints nothing leaves nothing: the file is made by the first byte, where it would have been
+// made at the start, whatever the working directory is by then.
+TEST_F(PrinterChannelTest, AMissingFileIsMadeByTheFirstByteWhereTheStartWouldHaveMadeIt) {
   unsetenv("OMRIX_PRN");
-  std::string here = std::getenv("PWD") ? std::getenv("PWD") : "";
+  e2e::TempDir elsewhere;
+  const std::string here = std::getenv("PWD") ? std::getenv("PWD") : "";
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  shell::OpenLst();
-  shell::WriteLst('A');
-  shell::CloseLst();
+  lst.Open();
+  ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
+  EXPECT_TRUE(lst.IsOpen());
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{}) << "nothing printed, nothing made";
+  EXPECT_TRUE(lst.Write('A'));
+  EXPECT_TRUE(lst.Write('B'));
+  lst.Close();
   if (!here.empty()) {
     EXPECT_EQ(chdir(here.c_str()), 0);
   }
-  EXPECT_EQ(dir.Read("PRN"), "A");
+  EXPECT_EQ(dir.Read("PRN"), "AB");
+  EXPECT_EQ(elsewhere.Entries(), std::vector<std::string>{});
+  // Given in OMRIX_PRN the same: made by the first byte, and never before.
+  setenv("OMRIX_PRN", dir.File("printed").c_str(), 1);
+  lst.Open();
+  lst.Close();
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"PRN"});
+  lst.Open();
+  EXPECT_TRUE(lst.Write('C'));
+  EXPECT_EQ(dir.Read("printed"), "C");
 }
 
 TEST_F(PrinterChannelTest, AChannelThatCannotBeOpenedIsSkipped) {
   for (std::string path : {dir.File("no/such/dir/PRN"), dir.path()}) {
     setenv("OMRIX_PRN", path.c_str(), 1);
-    shell::OpenLst();
-    EXPECT_FALSE(shell::LstIsOpen()) << path;
-    EXPECT_FALSE(shell::WriteLst('x')) << path;
+    lst.Open();
+    EXPECT_FALSE(lst.IsOpen()) << path;
+    EXPECT_FALSE(lst.Write('x')) << path;
   }
 }
 
@@ -136,8 +136,8 @@ TEST_F(PrinterChannelTest, AFifoWithoutReaderDoesNotBlock) {
   std::string fifo = dir.File("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   setenv("OMRIX_PRN", fifo.c_str(), 1);
-  shell::OpenLst();  // would hang here if the open waited for a reader
-  EXPECT_FALSE(shell::LstIsOpen());
+  lst.Open();  // would hang here if the open waited for a reader
+  EXPECT_FALSE(lst.IsOpen());
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "panel/watch.h"
+
+namespace panel {
+namespace {
+
+// The command whose words a watch reads, and whose words its mistakes are said in.
+constexpr std::string_view kReadAs = "expect";
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ' || text[at] == '\t') {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+}  // namespace
+
+void Watch::Before(const engine::PlcMemory& memory) {
+  held = ConditionsHold(memory);
+  values.resize(changes.size());
+  for (size_t i = 0; i < changes.size(); ++i) values[i] = scenario::ValueOf(memory, changes[i]);
+}
+
+bool Watch::ConditionsHold(const engine::PlcMemory& memory) const {
+  for (const scenario::Condition& c : conditions)
+    if (!scenario::Holds(c, scenario::ValueOf(memory, c.operand))) return false;
+  return true;
+}
+
+bool Watch::Stops(const engine::PlcMemory& memory) const {
+  for (size_t i = 0; i < changes.size(); ++i)
+    if (scenario::ValueOf(memory, changes[i]) == values[i]) return false;
+  if (!ConditionsHold(memory)) return false;
+  return !changes.empty() || !held;
+}
+
+bool ParseWatch(std::string_view typed, Watch& out, std::string& error) {
+  const std::vector<std::string_view> words = Words(typed);
+  Watch watch;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string_view word = words[i];
+    if (word == "changes") {
+      error = std::string(kReadAs) + ": 'changes' follows the operand that changes, as in A0.0 changes";
+      return false;
+    }
+    if (i + 1 < words.size() && words[i + 1] == "changes") {
+      scenario::Operand operand;
+      std::string why;
+      if (!scenario::ParseOperand(word, operand, why)) {
+        error = std::string(kReadAs) + ": " + why;
+        return false;
+      }
+      watch.changes.push_back(operand);
+      watch.text += (watch.text.empty() ? "" : " ") + scenario::NameOf(operand) + " changes";
+      ++i;
+      continue;
+    }
+    scenario::Condition condition;
+    if (!scenario::ParseCondition(word, kReadAs, condition, error)) return false;
+    watch.conditions.push_back(condition);
+    watch.text += (watch.text.empty() ? "" : " ") + scenario::ConditionText(condition);
+  }
+  out = std::move(watch);
+  return true;
+}
+
+}  // namespace panel
