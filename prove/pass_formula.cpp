@@ -1,5 +1,6 @@
 #include "prove/pass_formula.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -98,6 +99,29 @@ std::optional<PassFormula> PassFormula::Of(const engine::Controller& start, cons
     for (int b = 0; b < kCountBits; ++b) f.initial_.push_back((v >> b) & 1);
   }
   for (const uint16_t at : f.bit_offsets_) f.initial_.push_back(bytes[at] != 0);
+  // The most each count can hold. The accumulator holds a constant a line loads, or the start's value; a
+  // timer is set from it, reset to 0 or counted down; so is a counter, unless a line counts it up.
+  const engine::CompiledList& list = start.list();
+  int akku = m.AKKU.VALUE;
+  bool counted_up[engine::kCounters] = {};
+  for (int line = 1; line <= list.count(); ++line) {
+    const engine::Instruction& in = list.at(line);
+    if (in.action() == engine::Action::kLoad && in.addressing() == engine::Addressing::kConstant)
+      akku = std::max<int>(akku, in.segment);
+    if (in.action() == engine::Action::kCountUp) counted_up[in.segment] = true;
+  }
+  for (const uint16_t offset : f.count_offsets_) {
+    int bound = 999;
+    if (offset >= kTimersAt && offset < kCountersAt) {
+      bound = std::max<int>(akku, m.T_[(offset - kTimersAt) / sizeof(engine::TIME_VALUE)].VALUE);
+    } else if (offset >= kCountersAt && offset < offsetof(PlcMemory, AKKU)) {
+      const size_t n = (offset - kCountersAt) / 2;
+      if (!counted_up[n]) bound = std::max<int>(akku, m.Z_[n]);
+    } else {
+      bound = akku;
+    }
+    f.count_bounds_.push_back(std::min(bound, 999));
+  }
   f.initial_.push_back(false);  // the start is no halt
   return f;
 }
@@ -106,7 +130,7 @@ Lit PassFormula::Domain(Aig& aig, const Word& state) const {
   Lit in = kTrue;
   for (size_t i = 0; i < count_offsets_.size(); ++i) {
     const Word w(state.begin() + static_cast<long>(i * kCountBits), state.begin() + static_cast<long>((i + 1) * kCountBits));
-    in = aig.And(in, aig.Less(w, 1000));
+    in = aig.And(in, aig.Less(w, count_bounds_[i] + 1));
   }
   return in;
 }

@@ -47,7 +47,9 @@ class PassFormula {
   int halted_bit() const { return bits_ - 1; }
   // The start, bit by bit.
   const std::vector<bool>& initial() const { return initial_; }
-  // The counts of a state lie within 0 to 999, as every count of a controller does.
+  // The counts of a state lie within what the list can make of them: 0 to 999 for every count, and no
+  // more than the largest constant it loads (or the start's count) for the accumulator, for every timer,
+  // and for a counter that nothing counts up; an invariant of every run, given to the solver.
   Lit Domain(Aig& aig, const Word& state) const;
   // The pass from `state` (state_bits() literals), with new inputs of `aig` for its forks and its random
   // marker.
@@ -67,6 +69,7 @@ class PassFormula {
   // The state's parts: counts (timers, counters, the accumulator) by their byte offsets in the memory,
   // then cells and the last scanned state; then the halt.
   std::vector<uint16_t> count_offsets_, bit_offsets_;
+  std::vector<int> count_bounds_;  // by count offset: the most it can hold
   int bits_ = 0;
   std::vector<bool> initial_;
 };
