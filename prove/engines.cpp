@@ -33,11 +33,24 @@ Result ResultOf(InductionResult& r, const Work& work) {
   return out;
 }
 
-// The induction's work counts this many times over against the search's: the search runs on all the
-// threads it is given and gains some ten times on a machine of fifteen cores, the induction runs on one;
-// so that first in work stays near first in time, and a search that ends with no answer never waits long
-// for an induction that has none either.
-constexpr int64_t kInductionWeight = 16;
+// How the induction's work weighs against the search's. The search runs on all the threads it is given,
+// the induction on one: against a search's answer the induction's work counts four times over, so that
+// first in work stays near first in time. Against a search that ended without an answer (at its bound or
+// its limit of states) a decisive answer of the induction is worth more than its work says: it wins
+// within a budget of its own (some two tenths of a second), or within a sixteenth of the search's work,
+// so that the search never waits long for an induction that has no answer either.
+constexpr int64_t kAgainstAnswer = 4;
+constexpr int64_t kAgainstNone = 16;
+constexpr int64_t kInductionBudget = 2000000;
+
+// How the search ended, for the induction to stop by.
+enum class Searched : int { kRunning, kAnswer, kNone, kHit };
+
+// Whether the induction's decisive answer at `induced` work beats the search's at `searched`.
+bool InductionFirst(int64_t induced, Searched how, int64_t searched) {
+  if (how == Searched::kAnswer) return kAgainstAnswer * induced < searched;
+  return induced <= kInductionBudget || kAgainstNone * induced < searched;
+}
 
 bool Decisive(InductionResult::Answer a) {
   return a == InductionResult::Answer::kHit || a == InductionResult::Answer::kProved;
@@ -71,26 +84,36 @@ Answered Prove(const Problem& problem, Engines engines) {
     return out;
   }
 
-  // Side by side. Each engine's answer is posted with its work; the other stops once its own work is
-  // past it, since it could then no longer be first.
+  // Side by side. Each engine's answer is posted with its work; the other stops once it can no longer
+  // be first, whatever its answer would be.
   std::atomic<int64_t> search_end{INT64_MAX}, induction_end{INT64_MAX};
-  std::atomic<bool> search_hit{false};
+  std::atomic<Searched> searched_how{Searched::kRunning};
   Work work;
   work.stop = [&](int64_t units) {
-    return user_stop() || search_hit.load() || search_end.load() / kInductionWeight < units;
+    if (user_stop()) return true;
+    const Searched how = searched_how.load();
+    if (how == Searched::kRunning) return false;
+    // Where even an answer at this work would come too late.
+    return how == Searched::kHit || !InductionFirst(units, how, search_end.load());
   };
   InductionResult induced;
   std::thread induction([&] {
     induced = Induct(problem, footprint, work);
-    if (Decisive(induced.answer)) induction_end = work.units * kInductionWeight;
+    if (Decisive(induced.answer)) induction_end = work.units;
   });
   Problem search = problem;
   search.threads = std::max(1, problem.threads - 1);
-  search.enough = [&](int64_t units) { return induction_end.load() < units; };
+  // Past this work the induction's answer wins whatever the search's would be.
+  search.enough = [&](int64_t units) {
+    const int64_t induced = induction_end.load();
+    return induced != INT64_MAX && InductionFirst(induced, Searched::kAnswer, units) &&
+           InductionFirst(induced, Searched::kNone, units);
+  };
   Result searched = Explore(search);
   if (searched.answer != Answer::kInterrupted) {
-    search_hit = searched.answer == Answer::kHit;
     search_end = searched.work;
+    const bool decided = searched.answer == Answer::kHit || searched.answer == Answer::kNeverHit;
+    searched_how = searched.answer == Answer::kHit ? Searched::kHit : decided ? Searched::kAnswer : Searched::kNone;
   }
   induction.join();
 
@@ -103,7 +126,8 @@ Answered Prove(const Problem& problem, Engines engines) {
   else if (searched.answer == Answer::kInterrupted) by_search = false;
   else if (searched.answer == Answer::kHit) by_search = true;
   else if (induced.answer == InductionResult::Answer::kHit && searched.answer == Answer::kNeverHit) by_search = false;
-  else by_search = searched.work <= by_induction.work * kInductionWeight;
+  else by_search = !InductionFirst(by_induction.work, searched.answer == Answer::kNeverHit ? Searched::kAnswer : Searched::kNone,
+                                    searched.work);
   out.result = std::move(by_search ? searched : by_induction);
   out.engine = by_search ? Engine::kSearch : Engine::kInduction;
   out.result.stats.threads = std::max(1, problem.threads - 1) + 1;

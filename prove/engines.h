@@ -6,8 +6,8 @@
 //
 // The first decisive answer wins, counted in work, not in time: each engine's answer comes at the work it
 // took (in units of about a tenth of a microsecond of one thread, worked out from what it did, never from
-// a clock; the induction's weighed sixteen times, engines.cpp), and the answer with the least work is the
-// one given, the search's where they are equal. An engine stops as soon as it can no longer be first. So a question has the same answer, and the same
+// a clock; the induction's weighed as engines.cpp says), and the answer with the least work is the one
+// given, the search's where they are equal. An engine stops as soon as it can no longer be first. So a question has the same answer, and the same
 // engine gives it, on any machine, under any load, on any number of threads. A run to the goal is the same
 // whichever engine finds it (the shortest, the first of those in the search's order); the induction gives
 // no answer for a list that reads the clock, nor where its budget of work runs out.
