@@ -14,7 +14,8 @@ DESTDIR    ?=
 PACKAGE_BUILD ?= $(BUILD)/deb
 PACKAGE_DIR   ?= $(BUILD)/package
 
-.PHONY: all configure run game test unit e2e bench figures pictures soak sanitize tsan fuzz install uninstall package clean
+.PHONY: all programs configure run game tests test unit e2e benchmarks bench figures pictures soak sanitize tsan fuzz \
+  install uninstall package clean
 
 # A word for sh, in single quotes, whatever it holds: blanks, semicolons and quotes reach the command as
 # they are.
@@ -31,35 +32,66 @@ if [ ! -f $(1)/CMakeCache.txt ] || [ "$$(cat $(1)/make-configured 2>/dev/null)" 
 fi
 endef
 
-all: configure
-	cmake --build $(BUILD) -j $(JOBS)
+# $(call need,TARGET,NEED...): the Debian packages TARGET needs (.ci/debian-packages), installed when they
+# are missing, or the one line to run and a stop, before anything is configured or built.
+need = @.ci/install-packages $(call quote,$(1)) $(2)
+
+# A tree configured while GoogleTest was missing has no tests, and one configured while Google Benchmark was
+# missing says so in bench/; once they are installed, CMake looks for them again.
+reconfigure_for_tests = @[ -d $(BUILD)/tests ] || cmake $(BUILD) >/dev/null
+reconfigure_for_benchmarks = @[ ! -e $(BUILD)/bench/without-google-benchmark ] || cmake $(BUILD) >/dev/null
+
+# The two programs alone, with the files an install takes beside them (the manual pages compressed, the
+# copyright file); what make, make run, make game and make install build.
+all: programs
+
+programs:
+	$(call need,make $(or $(MAKECMDGOALS),all),)
+	$(call configure,$(BUILD),$(CMAKE_FLAGS))
+	cmake --build $(BUILD) -j $(JOBS) --target omrix glumbert installed_files
 
 configure:
 	$(call configure,$(BUILD),$(CMAKE_FLAGS))
 
-run: all
-	./$(BUILD)/omrix
+run: programs
+	$(BUILD)/omrix
 
-game: all
-	./$(BUILD)/glumbert
+game: programs
+	$(BUILD)/glumbert
+
+# The programs and their tests, unit and end-to-end; the benchmarks are not among them.
+tests:
+	$(call need,make $(or $(MAKECMDGOALS),tests),tests)
+	$(call configure,$(BUILD),$(CMAKE_FLAGS))
+	$(call reconfigure_for_tests)
+	cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, unit and end-to-end.
-test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+test: tests
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
-unit: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L unit
+unit: tests
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -L unit
 
-e2e: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L e2e
+e2e: tests
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -L e2e
 
-bench: all
+# The benchmarks, built (make benchmarks) and run (make bench).
+benchmarks:
+	$(call need,make $(or $(MAKECMDGOALS),benchmarks),bench)
+	$(call configure,$(BUILD),$(CMAKE_FLAGS))
+	$(call reconfigure_for_benchmarks)
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+
+bench: benchmarks
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # The figures seen from outside: in tmux start time, steps per second, terminal bytes, memory; from the
 # command line the headless run, the trace, the check, the scenario tests and the proofs, start to exit,
 # and the memory a scenario file takes; and the memory of the panel's history after hours of a run.
-figures: all
+figures: programs
+	$(call need,make figures,figures)
+	cmake --build $(BUILD) -j $(JOBS) --target history_hour
 	bench/terminal_figures.sh
 	bench/history_figures.sh
 	bench/command_line_figures.sh
@@ -69,15 +101,17 @@ figures: all
 
 # The pictures of the README and the guide, drawn by omrix: the traffic example's chart as text and as
 # SVG, in pictures/
-pictures: all
+pictures: programs
 	pictures/draw.sh
 
 # A long run under the sanitizers (MINUTES=10 unless given); not part of make test.
 soak:
+	$(call need,make soak,tests figures)
 	bench/soak.sh
 
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
+	$(call need,make sanitize,tests)
 	$(call configure,$(ASAN_BUILD),-DOMRIX_SANITIZE=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(SANITIZE_FLAGS))
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
@@ -85,11 +119,13 @@ sanitize:
 # The unit tests once more, built with ThreadSanitizer: controllers run side by side on threads share
 # nothing that changes.
 tsan:
+	$(call need,make tsan,tests)
 	$(call configure,$(TSAN_BUILD),-DOMRIX_TSAN=ON -DOMRIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(SANITIZE_FLAGS))
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target unit_tests
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L unit
 
 fuzz:
+	$(call need,make fuzz,fuzz)
 	$(call configure,$(FUZZ_BUILD),-DOMRIX_FUZZ=ON -DOMRIX_TESTS=OFF -DOMRIX_BENCH=OFF,CXX=clang++)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
@@ -99,7 +135,7 @@ fuzz:
 absolute = "$$(case $(call quote,$(1)) in ''|/*) printf %s $(call quote,$(1)) ;; *) printf %s/%s "$$(pwd)" $(call quote,$(1)) ;; esac)"
 
 # The programs, the manual pages, the shell completion and the examples under $(DESTDIR)$(PREFIX).
-install: all
+install: programs
 	DESTDIR=$(call absolute,$(DESTDIR)) cmake --install $(BUILD) --prefix $(call absolute,$(PREFIX))
 
 # Removes what make install put under the same DESTDIR and PREFIX, and the directories it created.
@@ -110,6 +146,7 @@ uninstall:
 # The Debian package, $(PACKAGE_DIR)/omrix_VERSION_ARCH.deb, built with Debian's build flags in a tree of
 # its own, the same bytes for the same commit (see packaging/build_package.sh).
 package:
+	$(call need,make package,package)
 	packaging/build_package.sh . $(call quote,$(PACKAGE_BUILD)) $(call quote,$(PACKAGE_DIR)) $(JOBS)
 
 clean:

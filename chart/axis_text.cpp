@@ -34,7 +34,7 @@ std::vector<std::string> AxisLabels(const Axis& axis, const Span& span) {
   return {std::to_string(static_cast<long long>(span.first)), SecondsText(axis, span.first_ticks)};
 }
 
-std::vector<size_t> LabelledColumns(const Axis& axis, const Columns& columns, double column_chars) {
+std::vector<size_t> LabelledColumns(const Axis& axis, const Columns& columns, double column_chars, bool last_too) {
   const size_t n = columns.size();
   if (n == 0) return {};
   std::vector<size_t> widest(n, 0);
@@ -60,6 +60,13 @@ std::vector<size_t> LabelledColumns(const Axis& axis, const Columns& columns, do
   }
   const bool first_fits = chosen.empty() || static_cast<double>(widest[0] + 1) <= static_cast<double>(chosen[0]) * column_chars;
   if (columns.units_per_column == 1 && (chosen.empty() || chosen[0] != 0) && first_fits) chosen.insert(chosen.begin(), 0);
+  if (last_too && columns.units_per_column == 1 && (chosen.empty() || chosen.back() != n - 1)) {
+    const size_t last = n - 1;
+    std::erase_if(chosen, [&](size_t i) {
+      return static_cast<double>(widest[i] + 1) > static_cast<double>(last - i) * column_chars;
+    });
+    chosen.push_back(last);
+  }
   return chosen;
 }
 

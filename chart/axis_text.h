@@ -18,8 +18,10 @@ std::vector<std::string> AxisLabels(const Axis& axis, const Span& span);
 // The columns that carry labels, when a column is `column_chars` characters wide. Labels stand at the
 // columns that begin at a round multiple of the units of a column (10, 20, ... or 50, 100, ...), as
 // close together as their texts allow with a blank between them; a chart of one unit a column labels
-// its first column too, where it has room.
-std::vector<size_t> LabelledColumns(const Axis& axis, const Columns& columns, double column_chars);
+// its first column too, where it has room, and with `last_too` its last, in the place of those too close
+// before it.
+std::vector<size_t> LabelledColumns(const Axis& axis, const Columns& columns, double column_chars,
+                                    bool last_too = false);
 
 // "1 column = 5 passes: a bit shows high where it was high at any of them"; empty at one unit a column.
 std::string ScaleNote(const Axis& axis, int64_t units_per_column);

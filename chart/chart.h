@@ -84,6 +84,9 @@ class Chart {
 
   std::string title;     // what was run: the list's name, the trace's
   std::string settings;  // how: "speed 1, seed 1", "timescale 1 ns"
+  // The last unit is labelled too, where a column is one unit: a failure's chart ends at the moment its
+  // message names, and shows that moment on its axis.
+  bool label_last = false;
 
   const std::vector<Row>& rows() const { return rows_; }
   const Axis& axis() const { return axis_; }

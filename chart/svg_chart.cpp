@@ -125,7 +125,8 @@ std::string SvgChart(const Chart& chart) {
   const double lanes = static_cast<double>(n) * cell;
   const double rows_end = kFirstRow + static_cast<double>(chart.rows().size()) * kPitch;
 
-  const std::vector<size_t> labelled = LabelledColumns(chart.axis(), columns, cell / kCharWidth);
+  const std::vector<size_t> labelled =
+      LabelledColumns(chart.axis(), columns, cell / kCharWidth, chart.label_last);
   size_t widest_label = 0;
   for (size_t i : labelled)
     for (const std::string& l : AxisLabels(chart.axis(), columns.spans[i])) widest_label = std::max(widest_label, l.size());

@@ -172,7 +172,7 @@ std::string TextChart(const Chart& chart, const TextStyle& style) {
   // The axis: a tick at each labelled column, and under it the labels, which stand from the tick on; a
   // column whose labels do not all fit before the end of the line has none.
   std::vector<size_t> labelled;
-  for (size_t column : LabelledColumns(chart.axis(), columns, 1.0)) {
+  for (size_t column : LabelledColumns(chart.axis(), columns, 1.0, chart.label_last)) {
     size_t longest = 0;
     for (const std::string& label : AxisLabels(chart.axis(), columns.spans[column])) longest = std::max(longest, label.size());
     if (names + 1 + column + longest <= width) labelled.push_back(column);

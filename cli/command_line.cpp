@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/closest_word.h"
 #include "cli/commands.h"
 #include "omrix_version.h"
 
@@ -74,7 +75,7 @@ std::optional<std::string_view> MistypedCommand(const std::string& arg) {
   if (lstat(arg.c_str(), &st) == 0) return std::nullopt;
   std::vector<std::string_view> names;
   for (const CommandEntry* c : kCommands) names.push_back(c->name);
-  return Closest(arg, names);
+  return base::Closest(arg, names);
 }
 
 // What the command printed has reached its output; if not, it says so and the status says it too.

@@ -31,6 +31,58 @@ std::string FaultText(const files::ListFault& f) {
   return number + std::string(syntax::ErrorText(f.status));
 }
 
+std::string Line(int number) { return "line " + std::to_string(number); }
+
+// "a, b and c".
+std::string Listed(const std::vector<std::string>& parts) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  return text;
+}
+
+// What most often makes a line fail so, and how to mend it, from the causes the check found; empty when it
+// found none.
+std::string HintText(const files::ListFault& f) {
+  using namespace files;  // the causes
+  const uint16_t c = f.causes;
+  if (c & kUtf16) return "the file is in UTF-16, as Notepad saves \"Unicode\": save it as UTF-8 or ANSI";
+  if (c & kEmptyFile) return "the file is empty: a list is an instruction a line, and its last line is BE";
+  if (c & kAfterLastEnd) {
+    return f.status == 0 ? "only blank lines follow the BE of " + Line(f.other) + ": take them out"
+                         : "the list ends with the BE of " + Line(f.other) + ": take out the blank lines after it";
+  }
+  if (c & kBlankLine) return "a list has no blank lines: take it out";
+  if (c & kRepeated)
+    return "the same instruction as " + Line(f.other) + ": a list never has one twice in a row";
+  if (c & kEmptyBrackets) return "the bracket opened at " + Line(f.other) + " is empty";
+  if (c & kOutputInBracket)
+    return "an output inside the bracket opened at " + Line(f.other) + ": close it with ) before the output";
+  if (c & kUnopenedBracket) return "the ) of " + Line(f.other) + " closes no bracket";
+  if (c & kTooManyBrackets) return "seven brackets are open at once, and six is the most";
+  if (!f.mended.empty()) {
+    // The causes in the line's text, each said where the line has it.
+    constexpr struct {
+      uint16_t cause;
+      const char* words;
+    } kInTheLine[] = {
+        {kByteOrderMark, "a byte order mark (EF BB BF) at its start, as where two files were joined"},
+        {kComment, "a comment, which a list cannot hold"},
+        {kTrailingBlank, "a blank at its end"},
+        {kBlanks, "blanks between its parts"},
+        {kLowerCase, "small letters, where a list has capitals"},
+    };
+    std::vector<std::string> found;
+    for (const auto& in : kInTheLine)
+      if (c & in.cause) found.push_back(in.words);
+    return "the line has " + Listed(found) + "; write it as " + Printable(f.mended, false);
+  }
+  if (c & kByteOrderMark)
+    return "the line begins with a byte order mark (EF BB BF), as where two files were joined: take it out";
+  if (c & kComment) return "a list holds no comments: take the line out";
+  if (c & kTooLong) return "the line has " + std::to_string(f.length) + " characters, and only the first 9 count";
+  return "";
+}
+
 std::string FaultLine(const std::string& name, const files::ListFault& f) {
   return name + ":" + std::to_string(f.line) + ": " + FaultText(f);
 }
@@ -57,9 +109,29 @@ void PrintFaults(std::FILE* out, const files::CheckedList& list) {
   for (size_t i = 0; i < lines.size(); ++i) {
     std::fprintf(out, "%s\n", lines[i].c_str());
     // The line as read, below its fault; a list that only lacks its "BE" has no faulty line to show.
-    if (i < list.faults.size() && list.faults[i].status != 0)
-      std::fprintf(out, "  %s\n", Printable(list.faults[i].text, false).c_str());
+    if (i >= list.faults.size()) continue;
+    if (list.faults[i].status != 0) std::fprintf(out, "  %s\n", Printable(list.faults[i].text, false).c_str());
+    if (const std::string hint = HintText(list.faults[i]); !hint.empty())
+      std::fprintf(out, "  hint: %s\n", hint.c_str());
   }
+}
+
+std::vector<std::string> WarningLines(const std::string& path, const std::vector<lint::Warning>& warnings) {
+  const std::string name = Printable(path, true);
+  std::vector<std::string> lines;
+  for (const lint::Warning& w : warnings)
+    lines.push_back(name + ":" + std::to_string(w.line) + ": warning: " + lint::WarningText(w));
+  return lines;
+}
+
+void PrintWarnings(std::FILE* out, const std::string& path, const std::vector<lint::Warning>& warnings) {
+  for (const std::string& line : WarningLines(path, warnings)) std::fprintf(out, "%s\n", line.c_str());
+}
+
+std::vector<std::string> WarningTexts(const std::vector<lint::Warning>& warnings) {
+  std::vector<std::string> texts;
+  for (const lint::Warning& w : warnings) texts.push_back(Line(w.line) + ": warning: " + lint::WarningText(w));
+  return texts;
 }
 
 std::string WriteFailureText(const files::WriteFailure& failure) {

@@ -9,6 +9,7 @@
 
 #include "files/atomic_file.h"
 #include "files/list_check.h"
+#include "lint/warnings.h"
 
 namespace cli {
 
@@ -20,8 +21,16 @@ std::vector<std::string> FaultLines(const files::CheckedList& list);
 // cannot be read ("not found"); empty for a usable list.
 std::string FirstFault(const files::CheckedList& list);
 // The same, each fault of a line followed by the line as read, indented by two blanks, as check prints
-// them.
+// them, and below it, where the check found what most often makes a line fail so, "  hint: " and how to
+// mend it.
 void PrintFaults(std::FILE* out, const files::CheckedList& list);
+
+// Each warning of a list as one line, "FILE:LINE: warning: TEXT", as compilers print theirs.
+std::vector<std::string> WarningLines(const std::string& path, const std::vector<lint::Warning>& warnings);
+void PrintWarnings(std::FILE* out, const std::string& path, const std::vector<lint::Warning>& warnings);
+// Each warning without its file's name, "line 7: warning: A0.0 is also assigned ...", as FirstFault says a
+// fault.
+std::vector<std::string> WarningTexts(const std::vector<lint::Warning>& warnings);
 
 // "FILE: cannot be written (REASON)".
 std::string WriteFailureText(const files::WriteFailure& failure);

@@ -67,10 +67,6 @@ class ArgumentReader {
 // "unknown option --pases (did you mean --passes?)": the suggestion only when one of `known` is close.
 std::string UnknownOption(std::string_view given, const std::vector<std::string_view>& known);
 
-// The one of `known` that `word` looks like a slip of the finger for, or nothing: a letter or two more,
-// fewer, different or swapped, depending on the word's length.
-std::optional<std::string_view> Closest(std::string_view word, const std::vector<std::string_view>& known);
-
 // The option's value as a whole number of decimal digits from `min` to `max`.
 int64_t NumberOption(const Given& given, int64_t min, int64_t max);
 // The words of an option's value, apart at blanks and commas: "A0.0=1 T1<3", "E0.0,E0.1".

@@ -18,7 +18,7 @@
 namespace cli {
 
 using base::Printable;
-using trace::VcdTrace, trace::ChartOperand, trace::kFailurePasses, trace::RunChart;
+using trace::VcdTrace, trace::ChartOperand, trace::kFailurePasses, trace::RunChart, trace::DependenciesOf;
 using scenario::Operand, scenario::ValueOf, scenario::SetValue, scenario::NameOf, scenario::Condition,
     scenario::ConditionList, scenario::Holds, scenario::Command, scenario::ScenarioTest, scenario::Scenario,
     scenario::SecondsText, scenario::TimedChange, scenario::TimedChanges, scenario::StepUnits, scenario::RunSettings,
@@ -94,7 +94,8 @@ class TestRunner {
   int64_t max_steps_;
   std::optional<RunRecord> record_;  // only when a check asks what it holds
   std::optional<VcdTrace> trace_;
-  std::optional<RunChart> recorded_;  // the operands of the test's checks, when failures are drawn
+  std::optional<RunChart> recorded_;  // what a failure's chart may draw, when failures are drawn
+  std::vector<ChartOperand> set_;     // the operands the test sets, in the order it first sets them
   std::optional<chart::Chart> drawn_;
   bool drawn_named_ = false;  // its title and settings are given
   std::string trace_comment_;
@@ -141,13 +142,28 @@ RunObserver* TestRunner::Listen(const TestTrace& trace, RunObserver* also, bool 
   }
   if (also != nullptr) listeners_.Add(also);
   if (draw_failures) {
-    std::vector<ChartOperand> checked_operands;
-    std::unordered_set<uint32_t> seen;
+    // What any failure's chart may draw, each once: the operands the test sets, those its checks look at,
+    // and what these depend on in the list.
+    std::vector<ChartOperand> rows;
+    std::unordered_set<uint32_t> drawn, set, checked;
+    const auto add = [&](const Operand& o) {
+      if (drawn.insert(KeyOf(o)).second) rows.push_back({false, o});
+    };
+    for (const Command& c : test_.commands)
+      for (const auto& [operand, value] : c.sets) {
+        if (set.insert(KeyOf(operand)).second) set_.push_back({false, operand});
+        add(operand);
+      }
+    std::vector<Operand> looked_at;
     for (const Command& c : test_.commands)
       for (const Condition& condition : c.conditions)
-        if (seen.insert(KeyOf(condition.operand)).second) checked_operands.push_back({false, condition.operand});
-    if (!checked_operands.empty()) {
-      recorded_.emplace(std::move(checked_operands), chart::Axis::Unit::kPass, test_.settings.speed, kFailurePasses);
+        if (checked.insert(KeyOf(condition.operand)).second) looked_at.push_back(condition.operand);
+    for (const Operand& o : looked_at) {
+      for (const ChartOperand& row : DependenciesOf(store_, o)) add(row.operand);
+      add(o);
+    }
+    if (!looked_at.empty()) {
+      recorded_.emplace(std::move(rows), chart::Axis::Unit::kPass, test_.settings.speed, kFailurePasses);
       listeners_.Add(&*recorded_);
     }
   }
@@ -446,6 +462,8 @@ void TestRunner::Fail(const Command& c, const std::string& moment, const std::st
   }
 }
 
+// Above the operands that failed, what the test set and what they depend on in the list, so that the
+// chart shows why they have the values they have.
 void TestRunner::Draw(const ConditionList& conditions, bool holding) {
   if (!recorded_ || drawn_) return;
   std::vector<ChartOperand> failing;
@@ -454,7 +472,16 @@ void TestRunner::Draw(const ConditionList& conditions, bool holding) {
     if (Holds(condition, ValueOf(run_.controller().memory, condition.operand)) == holding &&
         seen.insert(KeyOf(condition.operand)).second)
       failing.push_back({false, condition.operand});
-  drawn_ = recorded_->UpToNow(failing);
+  std::vector<ChartOperand> rows;
+  std::unordered_set<uint32_t> above;
+  const auto add = [&](const Operand& o) {
+    if (!seen.contains(KeyOf(o)) && above.insert(KeyOf(o)).second) rows.push_back({false, o});
+  };
+  for (const ChartOperand& row : set_) add(row.operand);
+  for (const ChartOperand& f : failing)
+    for (const ChartOperand& row : DependenciesOf(store_, f.operand)) add(row.operand);
+  rows.insert(rows.end(), failing.begin(), failing.end());
+  drawn_ = recorded_->UpToNow(rows);
 }
 
 TestRun::TestRun(const syntax::AWL_STORE& store, const Scenario& scenario, const ScenarioTest& test, int64_t max_steps,

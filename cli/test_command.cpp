@@ -76,7 +76,9 @@ struct TestRequest {
   bool stats = false;
   int64_t max_states = ProveSettings{}.max_states;
   prove::Engines engines = prove::Engines::kBoth;
+  bool warnings_as_errors = false;
   std::vector<std::string> class_lists;  // the lists of a class, once every argument is read; empty: no class
+  std::vector<std::string> passed_over;  // the files below lists_dir that look like lists, but are none
   std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
 
@@ -130,6 +132,8 @@ constexpr Option<TestRequest> kOptions[] = {
      "which engines prove each prove block: the search, induction, or both side by side,\n"
      "the first decisive answer winning (default both)",
      [](TestRequest& r, const Given& g) { r.engines = EngineOption(g); }},
+    {"--warnings-as-errors", "", "a list with a warning is not usable: its tests do not run, as for a fault",
+     [](TestRequest& r, const Given&) { r.warnings_as_errors = true; }, nullptr, "-W"},
     {"--jobs", "N",
      "run the tests on N threads (default: one for each core); the output, the report\n"
      "and the traces are the same for any N",
@@ -138,7 +142,7 @@ constexpr Option<TestRequest> kOptions[] = {
 };
 
 void Operand(TestRequest& r, std::string_view operand) {
-  if (r.list_named && operand.size() > 4 && operand.ends_with(".awl"))
+  if (r.list_named && IsListName(operand))
     r.lists.emplace_back(operand);
   else
     r.scenarios.emplace_back(operand);
@@ -174,7 +178,7 @@ void Finish(TestRequest& r) {
   OwnPlaces(r, r.scenarios);
   if (!IsClass(r)) return;
   std::string error;
-  if (!ClassLists(r.lists, r.lists_dir, r.class_lists, error)) throw UsageError{error};
+  if (!ClassLists(r.lists, r.lists_dir, r.class_lists, r.passed_over, error)) throw UsageError{error};
   OwnPlaces(r, r.class_lists);
 }
 
@@ -346,7 +350,7 @@ struct JobResult {
 // What it says of the tests goes to `out`: standard output, unless the report goes there.
 class TestSession {
  public:
-  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out) {
+  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out), lists_(r.warnings_as_errors) {
     if (!r.junit.empty()) junit_.emplace();
   }
   // Reads every file and checks the lists they name, and makes the directories of the traces.
@@ -514,7 +518,7 @@ void TestSession::PlanClass() {
     plans_.push_back(std::move(plan));
   }
   for (const std::string& list : r_.class_lists) {
-    ClassRow row{list, lists_.Checked(list).usable(), plans_.size(), 0};
+    ClassRow row{list, lists_.Usable(list), plans_.size(), 0};
     size_t tests = 0;
     for (const Scenario& scenario : r_.read)
       if (scenario.usable()) tests += scenario.tests.size();
@@ -615,9 +619,12 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
 void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
   const Scenario& scenario = *plan.scenario;
   if (plan.why == FilePlan::NotRun::kListNotUsable && plan.faults.empty()) {
-    if (plan.shows_list) PrintFaults(out_, lists_.Checked(plan.list));
-    // In the report each fault is one error, without the line shown below it.
+    if (plan.shows_list) lists_.Print(out_, plan.list);
+    // In the report each fault is one error, without the line shown below it, and so is each warning that
+    // kept the list from running.
     for (std::string& line : FaultLines(lists_.Checked(plan.list))) suite.errors.push_back(std::move(line));
+    for (std::string& line : WarningLines(plan.list, lists_.Warnings(plan.list)))
+      suite.errors.push_back(std::move(line));
     Worse(ExitStatus::kListNotUsable);
     return;
   }
@@ -693,12 +700,15 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
     suite.name = row.list;
     suite.of_list = true;
     ClassMatrix::Row cells{row.list, "", {}};
+    // Its warnings, as check prints them, and a list that is not usable is a row of its own: its faults
+    // too, and the first.
+    lists_.Print(out_, row.list);
+    cells.warnings = WarningTexts(lists_.Warnings(row.list));
     if (!row.usable) {
-      // A list that is not usable is a row of its own: its faults, as check prints them, and the first.
-      const files::CheckedList& checked = lists_.Checked(row.list);
-      PrintFaults(out_, checked);
-      suite.errors = FaultLines(checked);
-      cells.not_usable = FirstFault(checked);
+      suite.errors = FaultLines(lists_.Checked(row.list));
+      for (std::string& line : WarningLines(row.list, lists_.Warnings(row.list)))
+        suite.errors.push_back(std::move(line));
+      cells.not_usable = lists_.FirstProblem(row.list);
       Worse(ExitStatus::kListNotUsable);
     }
     for (size_t p = row.first_plan; p < row.first_plan + row.plans; ++p)
@@ -721,6 +731,9 @@ bool TestSession::RunAll() {
       SuiteResult suite;
       suite.name = plan.scenario->path;
       if (plan.store == nullptr) PrintNotRun(plan, suite);
+      // The warnings of a list, once, before the first file's tests of it.
+      if (plan.store != nullptr && lists_.FirstShowing(plan.list))
+        PrintWarnings(out_, plan.list, lists_.Warnings(plan.list));
       if (plan.store != nullptr && !PrintPlan(jobs, plan, suite, nullptr)) return true;
       if (junit_) junit_->EndSuite(suite);
     }
@@ -768,9 +781,19 @@ std::string TestSession::Summary() const {
     why += (why.empty() ? "" : "; ") + std::to_string(count) + " " + w.what + ": " + names;
     not_run += count;
   }
-  if (not_run == 0) return summary;
-  return summary + "; " + std::to_string(not_run) + (not_run == 1 ? " scenario file" : " scenario files") +
-         " not run (" + why + ")";
+  if (not_run > 0) {
+    summary += "; " + std::to_string(not_run) + (not_run == 1 ? " scenario file" : " scenario files") + " not run (" +
+               why + ")";
+  }
+  // A file a student named wrongly is named here, so that nobody is left out of the class without a word.
+  if (!r_.passed_over.empty()) {
+    std::string names;
+    for (const std::string& path : r_.passed_over) names += (names.empty() ? "" : ", ") + Printable(path, true);
+    const bool one = r_.passed_over.size() == 1;
+    summary += "; " + std::to_string(r_.passed_over.size()) + (one ? " file" : " files") + " passed over, whose " +
+               (one ? "name does" : "names do") + " not end in .awl: " + names;
+  }
+  return summary;
 }
 
 ExitStatus Run(const TestRequest& r) {
@@ -839,7 +862,7 @@ const CommandEntry kTestCommand = {
     "test",
     "SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
     "[--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
-    "[--stats] [--max-states N] [--engine search|induction|both] [-j N]",
+    "[--stats] [--max-states N] [--engine search|induction|both] [-W] [-j N]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

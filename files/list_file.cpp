@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "syntax/store.h"
@@ -12,6 +13,16 @@ namespace files {
 namespace {
 
 constexpr int kCtrlZ = 26;
+
+// The UTF-8 byte order mark some editors put at the start of every file they save (Notepad does): it is
+// no part of the first line, so the file is read from after it, as if it were not there.
+void SkipByteOrderMark(std::FILE* file) {
+  static constexpr unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
+  unsigned char start[sizeof kMark];
+  const size_t got = std::fread(start, 1, sizeof start, file);
+  if (got == sizeof start && std::equal(start, start + got, kMark)) return;
+  std::rewind(file);
+}
 
 }  // namespace
 
@@ -42,7 +53,10 @@ ListFileProblem OpenListFile(const std::string& path, ListReader& reader) {
   if (problem == ListFileProblem::kNone) {
     reader.identity = FileIdentity::Of(st);
     reader.file = fdopen(fd, "rb");
-    if (reader.file == nullptr) problem = ListFileProblem::kCannotOpen;
+    if (reader.file == nullptr)
+      problem = ListFileProblem::kCannotOpen;
+    else
+      SkipByteOrderMark(reader.file);
   }
   if (problem != ListFileProblem::kNone) close(fd);
   return problem;
@@ -87,10 +101,12 @@ bool AtEnd(ListReader& reader) {
   return false;
 }
 
-syntax::AWTYP ReadListLine(ListReader& reader) {
+syntax::AWTYP ReadListLine(ListReader& reader, size_t* length) {
   syntax::AWTYP line;
+  size_t bytes = 0;
+  if (length != nullptr) *length = 0;
   if (reader.ended || reader.file == nullptr) return line;
-  for (;;) {
+  for (;; ++bytes) {
     const int c = Next(reader);
     if (c == EOF || c == '\n') break;
     if (c == kCtrlZ) {
@@ -104,6 +120,7 @@ syntax::AWTYP ReadListLine(ListReader& reader) {
     }
     line.push_back(static_cast<char>(c));
   }
+  if (length != nullptr) *length = bytes;
   return line;
 }
 
@@ -118,6 +135,7 @@ ListFileProblem MeasureListFile(ListReader& reader) {
   else if (reader.too_big) problem = ListFileProblem::kTooBig;
   else if (lines > syntax::kAwlSize) problem = ListFileProblem::kTooManyLines;
   std::rewind(reader.file);
+  SkipByteOrderMark(reader.file);
   reader.ended = reader.too_big = false;
   reader.bytes = 0;
   return problem;
@@ -134,14 +152,20 @@ ListFileLines ReadListFile(const std::string& path) {
   if (out.problem != ListFileProblem::kNone) return out;
   out.problem = MeasureListFile(reader);
   if (out.problem == ListFileProblem::kNone) {
-    while (!AtEnd(reader) && out.lines.size() <= static_cast<size_t>(syntax::kAwlSize))
-      out.lines.push_back(ReadListLine(reader));
+    while (!AtEnd(reader) && out.lines.size() <= static_cast<size_t>(syntax::kAwlSize)) {
+      size_t length = 0;
+      out.lines.push_back(ReadListLine(reader, &length));
+      out.lengths.push_back(length);
+    }
     // A file that grew past the store or the bound while it was read is refused the same way.
     if (std::ferror(reader.file)) out.problem = ListFileProblem::kCannotRead;
     else if (reader.too_big) out.problem = ListFileProblem::kTooBig;
     else if (out.lines.size() > static_cast<size_t>(syntax::kAwlSize)) out.problem = ListFileProblem::kTooManyLines;
   }
-  if (out.problem != ListFileProblem::kNone) out.lines.clear();
+  if (out.problem != ListFileProblem::kNone) {
+    out.lines.clear();
+    out.lengths.clear();
+  }
   CloseListFile(reader);
   return out;
 }

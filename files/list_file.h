@@ -2,8 +2,9 @@
 // Reading a statement-list file: it is opened only when it is a plain file that can be read (a directory,
 // a device or a pipe could block the read or never end), and read line by line by the rules of the
 // format. A line ends at CR LF, LF or CR; Ctrl-Z (26) ends the file, and nothing after it counts; only the
-// first 9 characters of a line count. Every other byte, NUL included, is an ordinary character. A list is
-// bounded in bytes as well as in lines, as a file of a few lines can be endless (/proc/self/pagemap).
+// first 9 characters of a line count. A UTF-8 byte order mark at the start of the file is passed over, as
+// if the file had none. Every other byte, NUL included, is an ordinary character. A list is bounded in
+// bytes as well as in lines, as a file of a few lines can be endless (/proc/self/pagemap).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -40,13 +41,14 @@ struct ListReader {
   FileIdentity identity;  // of the file opened, as it was then
 };
 
-// Opens the file as the file system spells its name.
+// Opens the file as the file system spells its name, to be read from after its byte order mark.
 ListFileProblem OpenListFile(const std::string& path, ListReader& reader);
 void CloseListFile(ListReader& reader);
 // Whether the file has no more lines.
 bool AtEnd(ListReader& reader);
-// The next line: its first 9 characters; the rest of the line is skipped.
-syntax::AWTYP ReadListLine(ListReader& reader);
+// The next line: its first 9 characters; the rest of the line is skipped, and its whole length in bytes
+// goes to `length` when one is given.
+syntax::AWTYP ReadListLine(ListReader& reader, size_t* length = nullptr);
 // Whether the file fits the store, in lines and in bytes, and can be read: it is read through, then again
 // from its start.
 ListFileProblem MeasureListFile(ListReader& reader);
@@ -57,6 +59,7 @@ bool ReadFailed(const ListReader& reader);
 struct ListFileLines {
   ListFileProblem problem = ListFileProblem::kNone;
   std::vector<syntax::AWTYP> lines;
+  std::vector<size_t> lengths;  // of each line in the file, of which only the first 9 bytes were kept
 };
 ListFileLines ReadListFile(const std::string& path);
 

@@ -52,6 +52,12 @@ std::string Counts(const ClassMatrix::Row& row) {
   return std::to_string(Passed(row)) + " of " + std::to_string(row.passed.size());
 }
 
+// "  2 warnings" after the counts of a list that has any.
+std::string WarningCount(const ClassMatrix::Row& row) {
+  if (row.warnings.empty()) return "";
+  return std::string(kGap, ' ') + std::to_string(row.warnings.size()) + (row.warnings.size() == 1 ? " warning" : " warnings");
+}
+
 // The row of a list that is not usable: its reason where the cells would be, as much of it as fits.
 std::string NotUsable(const ClassMatrix::Row& row, const Layout& layout, size_t width) {
   const size_t room = width > layout.names + kGap + kLeastReason ? width - layout.names - kGap : kLeastReason;
@@ -71,7 +77,7 @@ std::string Wide(const ClassMatrix& matrix, const Layout& layout, size_t cell, s
     }
     std::string line = Padded(Shown(row.list), layout.names + kGap);
     for (bool passed : row.passed) line += Padded(passed ? "PASS" : "FAIL", cell + 1);
-    text += WithoutTrailingBlanks(line + std::string(kGap - 1, ' ') + Counts(row));
+    text += WithoutTrailingBlanks(line + std::string(kGap - 1, ' ') + Padded(Counts(row), layout.counts) + WarningCount(row));
   }
   return text;
 }
@@ -100,7 +106,7 @@ std::string Compact(const ClassMatrix& matrix, const Layout& layout, size_t from
     }
     std::string line = Padded(Shown(row.list), layout.names + kGap);
     for (size_t t = from; t < to; ++t) line += row.passed[t] ? '.' : 'F';
-    text += WithoutTrailingBlanks(line + (last ? std::string(kGap, ' ') + Counts(row) : ""));
+    text += WithoutTrailingBlanks(line + (last ? std::string(kGap, ' ') + Padded(Counts(row), layout.counts) + WarningCount(row) : ""));
   }
   return text;
 }
@@ -155,16 +161,20 @@ std::string MatrixCsv(const ClassMatrix& matrix) {
   constexpr std::string_view kEnd = "\r\n";
   std::string csv = "list";
   for (const std::string& test : matrix.tests) csv += "," + Field(test);
-  csv += ",passed,failed,not usable" + std::string(kEnd);
+  csv += ",passed,failed,not usable,warnings" + std::string(kEnd);
   for (const ClassMatrix::Row& row : matrix.rows) {
+    std::string warnings;
+    for (const std::string& warning : row.warnings) warnings += (warnings.empty() ? "" : "\n") + warning;
     csv += Field(row.list);
     if (!row.not_usable.empty()) {
-      csv += std::string(matrix.tests.size() + 2, ',') + "," + Field(row.not_usable) + std::string(kEnd);
+      csv += std::string(matrix.tests.size() + 2, ',') + "," + Field(row.not_usable) + "," + Field(warnings) +
+             std::string(kEnd);
       continue;
     }
     for (bool passed : row.passed) csv += passed ? ",PASS" : ",FAIL";
     const size_t passes = Passed(row);
-    csv += "," + std::to_string(passes) + "," + std::to_string(row.passed.size() - passes) + "," + std::string(kEnd);
+    csv += "," + std::to_string(passes) + "," + std::to_string(row.passed.size() - passes) + ",," + Field(warnings) +
+           std::string(kEnd);
   }
   return csv;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/number.h"
 #include "scenario/duration.h"
 
 namespace scenario {
@@ -202,8 +203,15 @@ bool ReadWithin(ProveBlock& block, const std::vector<std::string_view>& rest, in
             (each_step ? " (each step belongs on the goal's line, such as never A0.0=1 each step)" : "");
     return false;
   }
+  uint64_t number = 0;
   if (rest.size() == 1 && IsDuration(rest[0])) {
     if (!SetWithin(block, rest[0], error)) return false;
+  } else if (rest.size() == 1 && base::ReadDecimal(rest[0], UINT64_MAX, number) == base::Decimal::kNumber) {
+    // A number alone is most often a time without its unit: the forms are shown with this number.
+    const std::string n(rest[0]);
+    error = "within: " + Quoted(n) + " needs passes after the number, or a unit: within " + n + " passes or within " +
+            n + "s";
+    return false;
   } else if (rest.size() != 2) {
     error = form;
     return false;

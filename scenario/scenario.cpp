@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/closest_word.h"
 #include "base/shown_text.h"
 #include "files/list_file.h"
 #include "scenario/duration.h"
@@ -122,6 +123,13 @@ class Words {
 
 // Text of the file quoted in a message, cut to a length that keeps the message short.
 std::string Quoted(std::string_view text) { return "'" + Shortened(text) + "'"; }
+
+// " (did you mean 'expect'?)" when `word` looks like a slip for one of `known`, as the command line
+// answers a slip in an option; else `otherwise`.
+std::string Suggestion(std::string_view word, const std::vector<std::string_view>& known, std::string otherwise) {
+  if (const auto close = base::Closest(word, known)) return " (did you mean " + Quoted(*close) + "?)";
+  return otherwise;
+}
 
 std::string Joined(const Words& words, size_t from, size_t to) {
   std::string s;
@@ -306,6 +314,8 @@ class Reader {
   };
   static const Verb kVerbs[];
   static const Verb* Find(std::string_view name);
+  // The commands' names in the table's order, and as a mistake lists them.
+  static std::vector<std::string_view> NameList();
   static std::string Names();
 
   // The readers of the table's lines.
@@ -404,9 +414,15 @@ const Reader::Verb* Reader::Find(std::string_view name) {
   return nullptr;
 }
 
+std::vector<std::string_view> Reader::NameList() {
+  std::vector<std::string_view> names;
+  for (const Verb& verb : kVerbs) names.push_back(verb.name);
+  return names;
+}
+
 std::string Reader::Names() {
   std::string names;
-  for (const Verb& verb : kVerbs) names += (names.empty() ? "" : ", ") + std::string(verb.name);
+  for (std::string_view name : NameList()) names += (names.empty() ? "" : ", ") + std::string(name);
   return names;
 }
 
@@ -420,7 +436,8 @@ void Reader::Line(int number, std::string_view raw) {
   const Verb* verb = Find(command);
   // Any line of a test but a setting begins its run, faulty or not: a setting after it stands too late.
   if (in_test_ && (verb == nullptr || verb->place != Place::kSetting)) test_begun_ = true;
-  if (verb == nullptr) return Fault("unknown command " + Quoted(command) + " (one of " + Names() + ")");
+  if (verb == nullptr)
+    return Fault("unknown command " + Quoted(command) + Suggestion(command, NameList(), " (one of " + Names() + ")"));
   if (prove_ && verb->place == Place::kTest)
     return Fault(std::string(command) + " stands in a prove block, which runs every input sequence itself: the block " +
                  "takes set, free, fix, within and its goal");
@@ -719,15 +736,19 @@ void Reader::HoldOrUntil(Command::Kind kind, const Words& words) {
     c.time_text = words[at + 1];
   } else {
     if (!ParseRunCount(words[at + 1], c.count, error)) return fail(name + ": " + error);
-    if (at + 2 >= size)
-      return fail(name + ": " + Quoted(Joined(words, at, at + 2)) + " needs passes or steps after the number");
+    // A number alone is most often a time without its unit: the forms are shown with this number.
+    if (at + 2 >= size) {
+      const std::string n(words[at + 1]), by_n = std::string(by) + " " + n;
+      return fail(name + ": " + Quoted(Joined(words, at, at + 2)) + " needs passes or steps after the number, or " +
+                  "a unit: " + by_n + " passes, " + by_n + " steps or " + std::string(by) + " " + n + "s");
+    }
     const std::string_view unit = words[at + 2];
     if (unit == "steps" || unit == "step") {
       c.in_steps = true;
     } else if (IsTimeUnit(unit)) {
       return fail(name + ": write a time as one word, " + std::string(words[at + 1]) + std::string(unit));
     } else if (unit != "passes" && unit != "pass") {
-      return fail(name + ": " + Quoted(unit) + " is not passes or steps");
+      return fail(name + ": " + Quoted(unit) + " is not passes or steps" + Suggestion(unit, {"passes", "steps"}, ""));
     }
     end = at + 3;
   }

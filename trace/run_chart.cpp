@@ -1,6 +1,8 @@
 #include "trace/run_chart.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "engine/memory.h"
 #include "syntax/awl.h"
@@ -85,6 +87,70 @@ std::vector<ChartOperand> WrittenOperands(const syntax::AWL_STORE& store) {
   return rows;
 }
 
+namespace {
+
+// The operation resets the logic after it: the outputs, the starts, the counts and the block ends.
+bool ResetsLogic(std::string_view op) {
+  return op == "=" || op == "R" || op == "ZV" || op == "ZR" || (!op.empty() && (op[0] == 'S' || op[0] == 'B'));
+}
+
+bool LogicOperation(std::string_view op) { return op == "U" || op == "O" || op == "UN" || op == "ON"; }
+
+// The operand a line names, as a chart's row, when it is a cell, a timer or a counter.
+std::optional<Operand> NamedBy(const syntax::AWL_ENTRY& e) {
+  const std::string_view kind = e.OPERAND.view();
+  if (kind == "T") return Operand{Operand::Kind::kTimer, 'T', e.SEGMENT, 0};
+  if (kind == "Z") return Operand{Operand::Kind::kCounter, 'Z', e.SEGMENT, 0};
+  if (kind == "E" || kind == "A" || kind == "M") return Operand{Operand::Kind::kBit, kind[0], e.SEGMENT, e.BITNO};
+  return std::nullopt;
+}
+
+// One operand named twice: a timer or a counter by its number alone, a byte without a bit.
+bool Same(const Operand& a, const Operand& b) {
+  if (a.kind != b.kind || a.segment != b.segment) return false;
+  if (a.kind == Operand::Kind::kTimer || a.kind == Operand::Kind::kCounter) return true;
+  return a.area == b.area && (a.kind == Operand::Kind::kByte || a.bit == b.bit);
+}
+
+// Whether a line that names `named` writes `operand`: the same bit, a bit of the same byte, the same
+// timer or counter.
+bool Writes(const syntax::AWL_ENTRY& e, const std::optional<Operand>& named, const Operand& operand) {
+  const std::string_view op = e.OP.view();
+  // A count writes the counter its number names, whatever the letters before it.
+  if (op == "ZV" || op == "ZR") return operand.kind == Operand::Kind::kCounter && operand.segment == e.SEGMENT;
+  if (!named || !(op == "=" || op == "R" || (!op.empty() && op[0] == 'S'))) return false;
+  if (operand.kind == Operand::Kind::kByte)
+    return named->kind == Operand::Kind::kBit && named->area == operand.area && named->segment == operand.segment;
+  return Same(*named, operand);
+}
+
+}  // namespace
+
+std::vector<ChartOperand> DependenciesOf(const syntax::AWL_STORE& store, const Operand& operand) {
+  std::vector<ChartOperand> found;
+  const auto add = [&](const Operand& o) {
+    if (Same(o, operand)) return;
+    for (const ChartOperand& f : found)
+      if (Same(f.operand, o)) return;
+    found.push_back({false, o});
+  };
+  const int lines = std::min<int>(store.ANZAW, syntax::kAwlSize);
+  for (int i = 1; i <= lines; ++i) {
+    const syntax::AWL_ENTRY& e = store.AWL[i];
+    if (!Writes(e, NamedBy(e), operand)) continue;
+    // The logic this line acts on: back over the outputs right before it, which act on the same result, to
+    // the logic reset before them.
+    int first = i - 1;
+    while (first >= 1 && ResetsLogic(store.AWL[first].OP.view()) && store.AWL[first].OP.view()[0] != 'B') --first;
+    while (first >= 1 && !ResetsLogic(store.AWL[first].OP.view())) --first;
+    for (int j = first + 1; j < i; ++j) {
+      const std::optional<Operand> read = NamedBy(store.AWL[j]);
+      if (read && LogicOperation(store.AWL[j].OP.view())) add(*read);
+    }
+  }
+  return found;
+}
+
 RunChart::RunChart(std::vector<ChartOperand> rows, chart::Axis::Unit unit, int speed, int64_t keep_last)
     : rows_(std::move(rows)),
       chart_(RowsOf(rows_), {unit, 100, -6}, keep_last),
@@ -96,7 +162,8 @@ void RunChart::LineExecuted(int16_t, bool, bool) {
   if (by_steps_) {
     Sample(chart_, rows_, memory_, steps_, steps_ * step_units_);
   } else if (pass_ended_) {
-    Sample(chart_, rows_, memory_, passes_, steps_ * step_units_);
+    // The pass ended at the start of this step, when its block end began: the moment a message names.
+    Sample(chart_, rows_, memory_, passes_, (steps_ - 1) * step_units_);
   }
   pass_ended_ = false;
 }
@@ -116,7 +183,7 @@ void RunChart::Halted() {
 
 void RunChart::Stopped() {
   if (!pass_ended_ || by_steps_) return;
-  Sample(chart_, rows_, memory_, passes_, (steps_ + 1) * step_units_);
+  Sample(chart_, rows_, memory_, passes_, steps_ * step_units_);
   pass_ended_ = false;
 }
 
@@ -132,11 +199,12 @@ std::optional<chart::Chart> RunChart::UpToNow(const std::vector<ChartOperand>& r
         break;
       }
   chart::Chart now = chart_.Select(picked);
+  now.label_last = true;
   // The moment is the last unit drawn: the pass that has just ended, or the one under way. A step is drawn
   // once it is over, and the halt is drawn already.
   if (by_steps_ || halted_) return now;
   if (pass_ended_)
-    Sample(now, found, memory_, passes_, (steps_ + 1) * step_units_);
+    Sample(now, found, memory_, passes_, steps_ * step_units_);
   else
     Sample(now, found, memory_, passes_ + 1, steps_ * step_units_);
   return now;

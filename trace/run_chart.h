@@ -7,10 +7,12 @@
 // pass end, then take UpToNow at the failure.
 //
 // When a pass is sampled: at the end of the step in which it ended. That step runs the block end's work
-// and then instruction 1 of the next pass, and a trace stamps both at the end of the step, so the chart of
-// a run is the chart `omrix chart` draws of its trace. Where the run stands at a pass end (it stopped
-// there, or a check looks there), the pass is sampled as it stands. A pass or a step is at the time its
-// step ends: step k at k x (101 - speed) x 100 us.
+// and then instruction 1 of the next pass. Where the run stands at a pass end (it stopped there, or a
+// check looks there), the pass is sampled as it stands. A step is at the time it ends, step k at k x
+// (101 - speed) x 100 us; a pass at the moment a failure's message names its end, the time of the steps
+// before the one whose block end ended it, and a pass that ended in the halt at the end of the halting
+// step, as the message has it too. `omrix chart` labels the passes of omrix's own traces so, and the chart
+// of a run is the chart it draws of that run's trace.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +44,13 @@ bool ParseChartOperands(std::string_view list, std::vector<ChartOperand>& out, s
 // Every output and marker the list writes (with "=", "S" or "R"), outputs first, each by its number: what
 // omrix run --chart draws when it is given no operands.
 std::vector<ChartOperand> WrittenOperands(const syntax::AWL_STORE& store);
+
+// What `operand` depends on in the list, one level down: the operands read by the lines that write it
+// (with "=", "S", "R", a timer's start or a count), each with the logic before it back to the last logic
+// reset, inputs, outputs, markers, timers and counters alike. Each once, in the order of the list, the
+// operand itself left out: what a failure's chart draws above the operand that failed, to show why it has
+// the value it has.
+std::vector<ChartOperand> DependenciesOf(const syntax::AWL_STORE& store, const scenario::Operand& operand);
 
 // How many passes a failure's chart shows at most: the last ones, up to the failure.
 inline constexpr int64_t kFailurePasses = 60;

@@ -146,6 +146,15 @@ std::optional<chart::Chart> ChartOfTrace(std::FILE* in, const std::string& name,
     for (const TracePart& p : row) reader.Watch(p.signal, is_signed[p.signal]);
   if (marker >= 0) reader.Watch(marker, false);
   trace::TraceFeed feed(*out, parts, h.signals, marker, window);
+  if (own) {
+    // A pass ended in the halt when the halt marker is set at its end; a trace of a list that never names
+    // the marker has no var for it.
+    int halt = -1;
+    for (const VcdVar& v : h.vars)
+      if (v.name == "M127_2" && v.width == 1) halt = v.signal;
+    if (halt >= 0) reader.Watch(halt, false);
+    feed.LabelPassEndsAsMessagesDo(halt);
+  }
   if (!reader.ReadValues(feed, fault)) return std::nullopt;
   return out;
 }

@@ -2,7 +2,8 @@
 // A trace read back as a chart. omrix's own traces (of `omrix run --vcd` and `omrix test --vcd-dir`, with
 // the pass marker M127_7 and a timescale of 100 us) are drawn over their passes, their signals named as
 // operands (A0.0, AB0, T1, Z2, AKKU), a pass sampled at the time the marker changes, with everything
-// else that changed then: the rows `omrix run` draws of the same run. Any other trace is drawn over its
+// else that changed then, and labelled with the moment a message names its end, one step before: the
+// rows `omrix run` draws of the same run. Any other trace is drawn over its
 // own time, its signals named as its header names them.
 #include <cstdint>
 #include <cstdio>

@@ -113,6 +113,7 @@ void TraceFeed::Emit(int64_t unit, const std::vector<Value>& values) {
 }
 
 bool TraceFeed::TimeEnded(int64_t time) {
+  if (own_ && step_ == 0 && time > 0) step_ = time;
   if (marker_ >= 0) {
     if (!pass_ended_) return true;
     pass_ended_ = false;
@@ -120,7 +121,8 @@ bool TraceFeed::TimeEnded(int64_t time) {
     if (passes_ > window_.to) return false;
     if (passes_ >= window_.from) {
       Values(now_);
-      chart_.Sample(passes_, time, now_);
+      const bool halted = halt_ >= 0 && signal_values_[halt_] == 1;
+      chart_.Sample(passes_, own_ && !halted ? time - step_ : time, now_);
     }
     return true;
   }

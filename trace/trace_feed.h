@@ -50,6 +50,16 @@ class TraceFeed final : public VcdListener {
   // row's value changed. Only the units of `window` are fed.
   TraceFeed(Chart& chart, std::vector<std::vector<TracePart>> rows, int signals, int marker, TraceWindow window);
 
+  // Of omrix's own traces: a pass is labelled one step before the time its marker changed, at the start
+  // of the step of its block end, where a message names a pass's end; unless `halt` (a signal, or -1) is
+  // 1 then, for a pass that ended in the halt is at the end of its step. A step is as long as the time of
+  // the trace's first change after 0, where the first step ended: so it is also in a trace that the
+  // standard converters rewrote, which keeps no comment to say the speed.
+  void LabelPassEndsAsMessagesDo(int halt) {
+    own_ = true;
+    halt_ = halt;
+  }
+
   void Changed(int signal, Value value) override;
   bool TimeEnded(int64_t time) override;
 
@@ -61,6 +71,9 @@ class TraceFeed final : public VcdListener {
   std::vector<std::vector<TracePart>> rows_;
   std::vector<Value> signal_values_;
   int marker_;
+  bool own_ = false;
+  int64_t step_ = 0;  // the ticks of a step, once the first has ended
+  int halt_ = -1;
   TraceWindow window_;
   Value marker_value_ = kUnknown;
   bool marker_heard_ = false;

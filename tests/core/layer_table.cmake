@@ -14,6 +14,7 @@ set(layer_table
   "syntax:text"                          # the core: the statement-list vocabulary and the line check
   "engine:syntax"                        # the core: the controller as one value
   "files:syntax"                         # the list files and the one writer of every file
+  "lint:syntax"                          # the warnings of a list
   "prove:engine"                         # the proof of a list
   "chart:base"                           # timing charts, which draw what they are handed
   "scenario:prove,files"                 # the scenario language
@@ -21,7 +22,7 @@ set(layer_table
   "report:engine,chart"                  # JUnit, coverage, the class matrix
   "shell:files,console"                  # the simulator's screen helpers, menu and loader
   "panel:shell,engine,scenario"          # the front panel; its watches read conditions as scenario files do
-  "cli:scenario,trace,report"            # the commands of omrix from the command line
+  "cli:scenario,trace,report,lint"       # the commands of omrix from the command line
   "game:console"                         # the maze game
   "programs:cli,panel,game"              # the two programs
   "tests:programs"                       # the tests of every layer, and their support

@@ -47,7 +47,7 @@ TEST(ChartE2e, ATraceOfARunIsDrawnOverItsPasses) {
                        "M0.0 -_-_-_-_-_-_",
                        "     +--------+--",
                        "pass 1        10",
-                       "s    0.0008   0.0071",
+                       "s    0.0007   0.007",
                    }));
   // Named, in their order, in UTF-8: a counter, the accumulator, the line about to execute, the pass
   // marker. A pass shows what the trace holds at the time it ends: after the step that ended it, which
@@ -63,7 +63,7 @@ TEST(ChartE2e, ATraceOfARunIsDrawnOverItsPasses) {
                        "M127.7 █▁█▁█▁█▁█▁█▁",
                        "       ┬────────┬──",
                        "pass   1        10",
-                       "s      0.0008   0.0071",
+                       "s      0.0007   0.007",
                    }));
   // The last pass is the run's end, which the run printed.
   EXPECT_EQ(run.out, Lines({"Z1=6", "passes=12 steps=84"}));
@@ -93,7 +93,7 @@ TEST(ChartE2e, TheTrafficLightFromItsRunToItsPicture) {
                        "AB0  1            |4                  |2   |1            |4",
                        "     +--------+---------+---------+---------+---------+---------+",
                        "pass 1        10        20        30        40        50        60",
-                       "s    0.46     4.51      9.01      13.51     18.01     22.51     27.01",
+                       "s    0.45     4.5       9         13.5      18        22.5      27",
                    }));
 
   r = RunCommand(Omrix({"chart", "traffic.vcd", "A0.0", "A0.1", "A0.2", "AB0", "--svg", "traffic.svg"}), dir.path());
@@ -132,7 +132,7 @@ TEST(ChartE2e, ATraceRewrittenByTheStandardConvertersDrawsTheSame) {
   ASSERT_EQ(back.status, 0) << back.err;
   // All but the title, which comes from the comment the converters drop.
   EXPECT_EQ(back.out.substr(back.out.find('\n')), own.out.substr(own.out.find('\n')));
-  EXPECT_NE(own.out.find("pass 1"), std::string::npos) << own.out;
+  EXPECT_NE(own.out.find("\npass "), std::string::npos) << own.out;
 }
 
 TEST(ChartE2e, AWindowOfPassesOrOfTime) {
@@ -145,7 +145,7 @@ TEST(ChartE2e, AWindowOfPassesOrOfTime) {
                        "A0.1 ____-----__",
                        "     +---------+",
                        "pass 30        40",
-                       "s    13.51     18.01",
+                       "s    13.5      18",
                    }));
   // Another tool's trace at 10 ns: the window in nanoseconds, as its axis counts.
   dir.Write("dut.vcd",

@@ -20,11 +20,7 @@ using e2e::RunCommand;
 
 // omrix with these arguments in a terminal's default width, whatever COLUMNS the tests run with: the
 // matrix fits that width.
-std::vector<std::string> Omrix(std::vector<std::string> args) {
-  std::vector<std::string> command = e2e::Omrix(std::move(args));
-  command.insert(command.begin(), {"env", "COLUMNS=80"});
-  return command;
-}
+std::vector<std::string> Omrix(std::vector<std::string> args) { return e2e::OmrixInWidth(80, std::move(args)); }
 
 const std::string kSchema = std::string(SOURCE_DIR) + "/tests/e2e/junit.xsd";
 
@@ -72,6 +68,7 @@ const std::vector<std::string> kClassOutput = {
     "\"SA0.0\"",
     "LIST class/empty.awl",
     "class/empty.awl:1: error: the list does not end with BE",
+    "  hint: the file is empty: a list is an instruction a line, and its last line is BE",
     "LIST class/group b/carl.awl",
     "FAIL E0.0 sets A0.0, and it stays",
     "latch.test:4: hold A0.0=1 failed at 0.0012 s, the end of pass 6 (step 12): A0.0 is 0, last written by line 2 "
@@ -113,6 +110,40 @@ TEST(ClassE2e, AFolderOfLists) {
       << named.out;
   EXPECT_EQ(named.out.substr(named.out.rfind("\n", named.out.size() - 2) + 1),
             "4 passed, 2 failed; 3 lists: 1 passed, 2 failed, 0 not usable\n");
+}
+
+// A list saved in capitals is one of the class; a file whose name looks like a list's but does not end in
+// .awl (an editor added .txt, a backup's ~) is passed over and named in the summary, so that a teacher
+// misses nobody without a word.
+TEST(ClassE2e, ListsInAnyCaseAndTheFilesPassedOver) {
+  e2e::TempDir dir;
+  for (const char* sub : {"class", "class/b"}) mkdir(dir.File(sub).c_str(), 0755);
+  dir.Write("class/MAX.AWL", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  dir.Write("class/b/Eva.Awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  dir.Write("class/notepad.awl.txt", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  dir.Write("class/b/eva.awl~", "UE0.0\nBE\n");
+  dir.Write("class/notes.txt", "frob\n");
+  dir.Write("class/.x.awl.swp", "frob\n");
+  dir.Write("latch.test", kScenario);
+  auto r = RunCommand(Omrix({"test", "latch.test", "--lists", "class"}), dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("LIST class/MAX.AWL\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("LIST class/b/Eva.Awl\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.rfind("\n", r.out.size() - 2) + 1),
+            "4 passed, 0 failed; 2 lists: 2 passed, 0 failed, 0 not usable; 2 files passed over, whose names do not "
+            "end in .awl: class/b/eva.awl~, class/notepad.awl.txt\n");
+  // Named after --list, a list in capitals is one too.
+  r = RunCommand(Omrix({"test", "--list", "class/MAX.AWL", "class/b/Eva.Awl", "latch.test"}), dir.path());
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.substr(r.out.rfind("\n", r.out.size() - 2) + 1),
+            "4 passed, 0 failed; 2 lists: 2 passed, 0 failed, 0 not usable\n");
+  // A folder of nothing but such files holds no list, and says what it passed over.
+  mkdir(dir.File("txt").c_str(), 0755);
+  dir.Write("txt/anna.awl.txt", "BE\n");
+  r = RunCommand(Omrix({"test", "latch.test", "--lists", "txt"}), dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "omrix test: txt: holds no list (no file whose name ends in .awl); passed over: txt/anna.awl.txt\n"
+                   "Try 'omrix test --help'.\n");
 }
 
 // A malformed scenario file is reported once, before the lists, and the other files run against each.
@@ -162,13 +193,13 @@ TEST(ClassE2e, TheMatrixAsCsvAndTheReport) {
   const auto csv = RunCommand({"python3", "-c", read_back, "class.csv"}, dir.path());
   ASSERT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(csv.out, Lines({"list|latch.test: E0.0 sets A0.0, and it stays|latch.test: E0.1 resets it|odd.test: =1+1|"
-                            "odd.test: a, b; c|passed|failed|not usable",
-                            "'=1+1.awl|||||||not found",
-                            "class/anna.awl|PASS|PASS|PASS|PASS|4|0|",
-                            "class/bert.awl|||||||line 2: error 4: Operation unknown",
-                            "class/dora.awl|PASS|FAIL|PASS|PASS|3|1|",
-                            "class/empty.awl|||||||line 1: error: the list does not end with BE",
-                            "class/group b/carl.awl|FAIL|PASS|PASS|PASS|3|1|"}));
+                            "odd.test: a, b; c|passed|failed|not usable|warnings",
+                            "'=1+1.awl|||||||not found|",
+                            "class/anna.awl|PASS|PASS|PASS|PASS|4|0||",
+                            "class/bert.awl|||||||line 2: error 4: Operation unknown|",
+                            "class/dora.awl|PASS|FAIL|PASS|PASS|3|1||",
+                            "class/empty.awl|||||||line 1: error: the list does not end with BE|",
+                            "class/group b/carl.awl|FAIL|PASS|PASS|PASS|3|1||"}));
   EXPECT_NE(dir.Read("class.csv").find("\"odd.test: a, b; c\""), std::string::npos) << "quoted for its comma";
   EXPECT_EQ(dir.Read("class.csv").find('\n'), dir.Read("class.csv").find("\r\n") + 1) << "CR LF line ends";
 
@@ -181,7 +212,7 @@ TEST(ClassE2e, TheMatrixAsCsvAndTheReport) {
   EXPECT_EQ(XPath(dir.path(), "string(//testsuite[6]/@name)"), "class/group b/carl.awl");
   EXPECT_EQ(XPath(dir.path(), "string(//testsuite[6]/testcase[1]/@classname)"), "class_group b_carl.latch");
   EXPECT_EQ(XPath(dir.path(), "string(//testsuite[6]/testcase[3]/@classname)"), "class_group b_carl.odd");
-  EXPECT_EQ(XPath(dir.path(), "string(//testsuite[6]/testcase[1]/failure/@message)"), kClassOutput[14]);
+  EXPECT_EQ(XPath(dir.path(), "string(//testsuite[6]/testcase[1]/failure/@message)"), kClassOutput[15]);
   EXPECT_EQ(XPath(dir.path(), "string(//testsuite[3]/testcase/@name)"), "class/bert.awl");
   EXPECT_EQ(XPath(dir.path(), "string(//testsuite[3]/testcase/error/@message)"),
             "class/bert.awl:2: error 4: Operation unknown");

@@ -139,8 +139,10 @@ TEST(CommandLineE2e, CheckPrintsEachFaultWhereAnEditorJumpsTo) {
   EXPECT_EQ(r.out, Lines({
                        "bad.awl:2: error 1: Last 2 actual instruction ???",
                        "  UE0.0",
+                       "  hint: the same instruction as line 1: a list never has one twice in a row",
                        "bad.awl:3: error 4: Operation unknown",
                        "  U E1.0",
+                       "  hint: the line has blanks between its parts; write it as UE1.0",
                        "bad.awl:4: error 10: Segment/BitNo over Maximum",
                        "  UE32.0",
                        "bad.awl:5: error 5: Operand u/o Segm./BitNo not ok",
@@ -178,6 +180,7 @@ TEST(CommandLineE2e, CheckSaysWhyAFileCannotBeRead) {
                        "pipe.awl: is not a plain file",
                        "long.awl: has more than 512 lines",
                        "empty.awl:1: error: the list does not end with BE",
+                       "  hint: the file is empty: a list is an instruction a line, and its last line is BE",
                        "/proc/self/pagemap: has more than 4194304 bytes",
                    }));
 }

@@ -60,13 +60,13 @@ TEST(RunChartE2e, TheChartComesAfterTheValues) {
        "C",
        {"blink.awl", "--passes", "4", "--chart"},
        {"Z1=2", "passes=4 steps=28", "blink  run of blink at speed 100", "A0.0 -_-_", "M0.0 -_-_", "     +---",
-        "pass 1", "s    0.0008"}},
-      {"named, in their order, before the list, which is a file and so none of them; a pass at the end of the "
-       "step that ended it",
+        "pass 1", "s    0.0007"}},
+      {"named, in their order, before the list, which is a file and so none of them; a pass at the start of the "
+       "step that ended it, the moment a message names",
        "C.UTF-8",
        {"--chart", "Z1,AKKU,A0.0", "blink.awl", "--passes", "12", "--speed", "51"},
        {"Z1=6", "passes=12 steps=84", "blink  run of blink at speed 51", "Z1   1 │2│3│4│5│6", "AKKU 7",
-        "A0.0 █▁█▁█▁█▁█▁█▁", "     ┬────────┬──", "pass 1        10", "s    0.04     0.355"}},
+        "A0.0 █▁█▁█▁█▁█▁█▁", "     ┬────────┬──", "pass 1        10", "s    0.035    0.35"}},
       {"by steps: the marker rises at step 2, the output at 6; the step begun at the run's end is not drawn",
        "C",
        {"blink.awl", "--passes", "3", "--chart=A0.0,M0.0,Z1", "--chart-steps"},
@@ -77,7 +77,7 @@ TEST(RunChartE2e, TheChartComesAfterTheValues) {
        "C",
        {"blink.awl", "--passes", "2", "--chart", "A0.0", "--print"},
        {"M127.5=1", "Z1=1", "passes=2 steps=14", "blink  run of blink at speed 100", "A0.0 -_", "     +-",
-        "pass 1", "s    0.0008"}},
+        "pass 1", "s    0.0007"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"run"};
@@ -99,9 +99,9 @@ TEST(RunChartE2e, ALongRunIsCompressed) {
   EXPECT_EQ(From(r.out, "A0.0"), Lines({
                                      "A0.0 -----------------------------------",
                                      "Z1   ###################################",
-                                     "     ----------+---------+--------------",
-                                     "pass           290       580",
-                                     "s              0.2031    0.4061",
+                                     "     ----------+---------+---------+----",
+                                     "pass           290       580       870",
+                                     "s              0.203     0.406     0.609",
                                      "1 column = 29 passes: a bit shows high",
                                      "if it was high in any of them; a number",
                                      "that changed inside a column shows #",
@@ -169,8 +169,9 @@ TEST(RunChartE2e, TheChartOfTheTraceIsTheChartOfTheRun) {
   for (size_t light = 0; light < 3; ++light)
     EXPECT_EQ(g.Levels(light), PassLevels(read, "A0_" + std::to_string(light), 61)) << light;
 
-  // Stopped at a pass end, its last pass shows as it stands there, in the step that ended it, at that
-  // step's time, as the trace stamps it: the same chart, its axis too.
+  // Stopped at a pass end, its last pass shows as it stands there, in the step that ended it, labelled as
+  // every pass is with the moment a message names its end, a step before the trace stamps it: the same
+  // chart, its axis too.
   const auto at_end = OmrixIn(dir.path(), "C", 100,
                               {"run", kTraffic, "--passes", "61", "--speed", "1", "--chart", joined, "--vcd", "e.vcd"});
   ASSERT_EQ(at_end.status, 0) << at_end.err;
@@ -179,7 +180,7 @@ TEST(RunChartE2e, TheChartOfTheTraceIsTheChartOfTheRun) {
   const auto trace_at_end = OmrixIn(dir.path(), "C", 100, args);
   const std::string drawn = From(at_end.out, "traffic");
   EXPECT_EQ(drawn, trace_at_end.out);
-  EXPECT_NE(drawn.find("\ns    0.46 "), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("\ns    0.45 "), std::string::npos) << drawn;
 }
 
 // The SVG of a run, through xmllint and rsvg-convert, with its bands read back from the document: each
@@ -227,7 +228,9 @@ TEST(RunChartE2e, TheSvgOfARun) {
 
 // The latch, with a test that passes and failures of each kind: an expect, a hold that fails inside a
 // pass, an until with two operands, and a hold that fails after 100 passes, of which the chart shows the
-// last 60. Only the operands that failed are drawn.
+// last 60. Drawn are the operands that failed, and above them the inputs the test set and what the failed
+// ones depend on in the list (the latch's A0.0 on E0.0 and E0.1); the moment of the failure is the last
+// label on the axis, the time its message gives.
 constexpr const char* kLatch = "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n";
 constexpr const char* kFailures =
     "list latch.awl\n"
@@ -267,13 +270,17 @@ TEST(RunChartE2e, AFailedTestIsDrawnUnderItsMessages) {
                 "FAIL the latch lets go",
                 "latch.test:13: expect A0.0=1 E0.1=0 failed at 0.0028 s, the end of pass 7 (step 28): A0.0 is 0, last written "
                 "by line 4 \"RA0.0\"",
+                "  E0.0 ---____",
+                "  E0.1 ___--__",
                 "  A0.0 ---____",
-                "       +------",
-                "  pass 1",
-                "  s    0.0005",
+                "       ------+",
+                "  pass       7",
+                "  s          0.0028",
                 "FAIL set and reset in one pass",
                 "latch.test:16: hold A0.0=0 failed at 0.0002 s, after step 2 (in pass 1): A0.0 is 1, last written by line 2 "
                 "\"SA0.0\"",
+                "  E0.0 -",
+                "  E0.1 -",
                 "  A0.0 -",
                 "       +",
                 "  pass 1",
@@ -281,18 +288,21 @@ TEST(RunChartE2e, AFailedTestIsDrawnUnderItsMessages) {
                 "FAIL never set",
                 "latch.test:18: until A0.0=1 E0.0=1 failed at 0.0016 s, the end of pass 4 (step 16): not within 4 passes: A0.0 "
                 "is 0, not written since the test began; E0.0 is 0, not written since the test began",
+                "  E0.1 ____",
                 "  A0.0 ____",
                 "  E0.0 ____",
-                "       +---",
-                "  pass 1",
-                "  s    0.0005",
+                "       ---+",
+                "  pass    4",
+                "  s       0.0016",
                 "FAIL only the last 60 passes",
                 "latch.test:23: hold A0.0=1 failed at 0.0400 s, the end of pass 100 (step 400): A0.0 is 0, last written by "
                 "line 4 \"RA0.0\"",
+                "  E0.0 ------------------------------------------------------------",
+                "  E0.1 ___________________________________________________________-",
                 "  A0.0 -----------------------------------------------------------_",
                 "       +--------+---------+---------+---------+---------+---------+",
                 "  pass 41       50        60        70        80        90        100",
-                "  s    0.0165   0.0201    0.0241    0.0281    0.0321    0.0361    0.0401",
+                "  s    0.0164   0.02      0.024     0.028     0.032     0.036     0.04",
                 "1 passed, 4 failed",
             }));
 
@@ -302,14 +312,15 @@ TEST(RunChartE2e, AFailedTestIsDrawnUnderItsMessages) {
             (std::vector<std::string>{"latch.2.svg", "latch.3.svg", "latch.4.svg", "latch.5.svg"}));
   const struct {
     const char* file;
-    const char* levels;  // of the first row
-  } svgs[] = {{"charts/latch.2.svg", "1110000"},
-              {"charts/latch.3.svg", "1"},
-              {"charts/latch.4.svg", "0000"},
-              {"charts/latch.5.svg", "111111111111111111111111111111111111111111111111111111111110"}};
+    size_t row;          // of A0.0, below the inputs set and what it depends on
+    const char* levels;  // of that row
+  } svgs[] = {{"charts/latch.2.svg", 2, "1110000"},
+              {"charts/latch.3.svg", 2, "1"},
+              {"charts/latch.4.svg", 1, "0000"},
+              {"charts/latch.5.svg", 2, "111111111111111111111111111111111111111111111111111111111110"}};
   for (const auto& s : svgs) {
     EXPECT_EQ(e2e::SvgProblem(dir.File(s.file)), "") << s.file;
-    EXPECT_EQ(e2e::ReadSvgGeometry(dir.Read(s.file)).Levels(0), s.levels) << s.file;
+    EXPECT_EQ(e2e::ReadSvgGeometry(dir.Read(s.file)).Levels(s.row), s.levels) << s.file;
   }
   EXPECT_NE(dir.Read("charts/latch.2.svg").find("<title>the latch lets go: latch.test:13: expect A0.0=1 E0.1=0"),
             std::string::npos);
@@ -327,7 +338,8 @@ TEST(RunChartE2e, OnATerminalAFailureIsDrawnUnasked) {
   e2e::Tmux tmux(e2e::ShellQuote(kOmrix) + " test latch.test", dir.path(), 80, 25);
   ASSERT_TRUE(tmux.WaitForInHistory("0 passed, 1 failed")) << tmux.ScreenAndHistory();
   const std::string screen = tmux.ScreenAndHistory();
-  EXPECT_NE(screen.find("\n  A0.0 ██\n       ┬─\n  pass 1\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\n  E0.0 ██\n  E0.1 ▁▁\n  A0.0 ██\n       ─┬\n  pass  2\n  s     0.0008\n"), std::string::npos)
+      << screen;
   EXPECT_NE(tmux.ScreenWithColours().find("\x1b[32m"), std::string::npos) << "the high level in green";
 }
 

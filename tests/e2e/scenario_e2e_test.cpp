@@ -150,7 +150,7 @@ TEST(ScenarioE2e, UsageErrors) {
   r = RunCommand(Omrix({"--help"}));
   EXPECT_NE(r.out.find("\n       omrix test SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
                        "                  [--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
-                       "                  [--stats] [--max-states N] [--engine search|induction|both] [-j N]\n"),
+                       "                  [--stats] [--max-states N] [--engine search|induction|both] [-W] [-j N]\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a"}) << "a usage error writes nothing";
@@ -295,7 +295,7 @@ TEST(ScenarioE2e, TheJunitReport) {
             kLatchReport[2] + " (and 1 more)");
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[1]/testcase[2]/failure)"),
             kLatchReport[2] + "\n" + kLatchReport[3] + "\n" +
-                Lines({"  A0.0 -_", "       +-", "  pass 1", "  s    0.0005"}));
+                Lines({"  E0.0 -_", "  E0.1 _-", "  A0.0 -_", "       -+", "  pass  2", "  s     0.0008"}));
   EXPECT_EQ(XPath(dir.path(), report, "string(//testsuite[2]/testcase/error/@message)"),
             "bad.test:3: unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, "
             "until, prove, free, fix, always, never, reach, within)");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "syntax/store.h"
 #include "tests/support/tmux.h"
 
@@ -40,6 +43,34 @@ TEST(ListCheckTest, FaultsComeBackAsData) {
   const files::CheckedList missing = files::CheckListFile(dir.File("missing.awl"));
   EXPECT_EQ(missing.problem, files::ListFileProblem::kNotFound);
   EXPECT_FALSE(missing.usable());
+}
+
+// A UTF-8 byte order mark at the start of a file is no part of its first line, for the check and for
+// every reader of the format; anywhere else it is an ordinary byte of its line.
+TEST(ListCheckTest, AByteOrderMarkAtTheStartIsReadAsIfAbsent) {
+  e2e::TempDir dir;
+  const struct {
+    std::string contents;
+    bool usable;
+    std::vector<std::string> lines;  // as read
+  } cases[] = {
+      {"\xef\xbb\xbfUE0.0\r\n=A0.0\r\nBE\r\n", true, {"UE0.0", "=A0.0", "BE"}},
+      {"\xef\xbb\xbf" "BE", true, {"BE"}},
+      {"\xef\xbb\xbf", false, {}},
+      // Only a whole mark at the very start: two files joined keep the second one's.
+      {"UE0.0\n\xef\xbb\xbf=A0.0\nBE\n", false, {"UE0.0", "\xef\xbb\xbf=A0.0", "BE"}},
+      {"\xef\xbbUE0.0\nBE\n", false, {"\xef\xbbUE0.0", "BE"}},
+      {"\xef\xbb\xbf\xef\xbb\xbf" "BE\n", false, {"\xef\xbb\xbf" "BE"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.contents));
+    dir.Write("bom.awl", c.contents);
+    EXPECT_EQ(files::CheckListFile(dir.File("bom.awl")).usable(), c.usable);
+    const files::ListFileLines read = files::ReadListFile(dir.File("bom.awl"));
+    std::vector<std::string> lines;
+    for (const syntax::AWTYP& line : read.lines) lines.emplace_back(line.view());
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 // A list is bounded in bytes as well as in lines: a file of a few long lines, and one that claims no size

@@ -43,6 +43,9 @@ expected_files() {
     echo games/glumbert
     echo share/bash-completion/completions/omrix
     echo share/doc/omrix/copyright
+    echo share/doc/omrix/README.md
+    echo share/doc/omrix/pictures/traffic.svg
+    (cd "$src/doc" && for f in *.md; do echo "share/doc/omrix/doc/$f"; done)
     echo share/man/man1/omrix.1.gz
     echo share/man/man6/glumbert.6.gz
     (cd "$src/examples" && for f in *.awl *.test; do [ -e "$f" ] && echo "share/doc/omrix/examples/$f"; done)

@@ -7,10 +7,10 @@
 src=$1
 build=$2
 
-# make as a user runs it in the source tree, the programs built already (-o all: not built again here,
+# make as a user runs it in the source tree, the programs built already (-o programs: not built again here,
 # with other flags than the tree was configured with).
 make_in_source() {
-  user_make -s -C "$src" -o all BUILD="$build" "$@" >"$scratch/make.log" 2>&1
+  user_make -s -C "$src" -o programs BUILD="$build" "$@" >"$scratch/make.log" 2>&1
 }
 entries() { (cd "$1" && find . -mindepth 1 | LC_ALL=C sort); }
 

@@ -22,6 +22,8 @@ grep -q "^ Maintainer: .*<.*@.*>$" <<<"$info" || fail "no maintainer with an add
 grep -q "^ Section: ." <<<"$info" || fail "no section: $info"
 grep -q "^ Description: ." <<<"$info" || fail "no description: $info"
 depends=$(grep "^ Depends: " <<<"$info") || fail "no Depends line: $info"
+# The completion works where bash-completion is installed, which a package recommends.
+grep -qx " Recommends: bash-completion" <<<"$info" || fail "no Recommends line for bash-completion: $info"
 grep -Eq "(: |, )libncursesw[0-9]+( |,|$)" <<<"$depends" || fail "Depends names no ncursesw runtime: $depends"
 
 # Every file in the package under /usr, owned by root, with the modes a package wants, and every entry
@@ -71,6 +73,13 @@ for page in man1/omrix.1 man6/glumbert.6; do
   gzip -dc "$share/man/$page.gz" | cmp -s - "$src/man/${page#*/}" || fail "$page.gz is not the page of the source"
 done
 grep -qx "License: Expat" "$share/doc/omrix/copyright" || fail "the copyright file names no licence"
+# The README and the guide where a user of the package looks for them, as the source has them.
+for doc in README.md doc/README.md doc/install.md; do
+  cmp -s "$share/doc/omrix/$doc" "$src/$doc" || fail "share/doc/omrix/$doc is not the $doc of the source"
+done
+# Debian keeps glumbert in /usr/games, which root's PATH leaves out: its page says so.
+MANWIDTH=80 man -l "$share/man/man6/glumbert.6.gz" 2>/dev/null | tr -s ' \n' ' ' |
+  grep -q "/usr/games must be on PATH" || fail "man glumbert does not say that /usr/games must be on PATH"
 gzip -dc "$share/doc/omrix/changelog.gz" >"$scratch/changelog"
 dpkg-parsechangelog -l "$scratch/changelog" -S Version >"$scratch/changes" 2>&1 ||
   fail "dpkg-parsechangelog cannot read the changelog: $(cat "$scratch/changes")"

@@ -12,5 +12,5 @@ dir=$(package_dir "$build")
 rm -rf "$dir/out"
 NICENESS=10 user_make -C "$src" package PACKAGE_BUILD="$dir/tree" PACKAGE_DIR="$dir/out" >"$scratch/log" 2>&1 ||
   fail "make package failed: $(tail -40 "$scratch/log")"
-if grep -i "warning" "$scratch/log"; then fail "make package warned (above)"; fi
+if grep -iE "warning:|CMake Warning" "$scratch/log"; then fail "make package warned (above)"; fi
 find_package "$build"

@@ -62,11 +62,35 @@ TEST(ClassMatrixTest, ManyTestsACharacterEach) {
 TEST(ClassMatrixTest, AsCsv) {
   report::ClassMatrix m;
   m.tests = {"a, \"b\"", "=1+1"};
-  m.rows = {{"line\nbreak.awl", "", {true, false}}, {"-x\xff.awl", "not found", {}}};
+  m.rows = {{"line\nbreak.awl", "", {true, false}},
+            {"-x\xff.awl", "not found", {}},
+            {"w.awl", "", {true, true}, {"line 4: warning: A0.0 is also assigned at line 2; the last assignment wins",
+                                         "line 6: warning: T1 is started but never read"}}};
   EXPECT_EQ(report::MatrixCsv(m),
-            "list,\"a, \"\"b\"\"\",'=1+1,passed,failed,not usable\r\n"
-            "\"line\nbreak.awl\",PASS,FAIL,1,1,\r\n"
-            "'-x\xef\xbf\xbd.awl,,,,,not found\r\n");
+            "list,\"a, \"\"b\"\"\",'=1+1,passed,failed,not usable,warnings\r\n"
+            "\"line\nbreak.awl\",PASS,FAIL,1,1,,\r\n"
+            "'-x\xef\xbf\xbd.awl,,,,,not found,\r\n"
+            "w.awl,PASS,PASS,2,0,,\"line 4: warning: A0.0 is also assigned at line 2; the last assignment wins\n"
+            "line 6: warning: T1 is started but never read\"\r\n");
+}
+
+// A list's warnings are noted after its counts, so that a teacher sees them beside the results.
+TEST(ClassMatrixTest, TheWarningsOfAListAfterItsCounts) {
+  report::ClassMatrix m = Class(3);
+  m.rows[0].warnings = {"line 4: warning: A0.0 is also assigned at line 2; the last assignment wins",
+                        "line 6: warning: T1 is started but never read"};
+  m.rows[2].warnings = {"line 3: warning: Z1 is counted but never read"};
+  EXPECT_EQ(report::MatrixText(m, 80).substr(report::MatrixText(m, 80).find("List")),
+            "List            1    2    3     Passed\n"
+            "class/anna.awl  PASS FAIL PASS  2 of 3  2 warnings\n"
+            "class/bert.awl  not usable: line 2: error 4: Operation unknown\n"
+            "c.awl           PASS PASS PASS  3 of 3  1 warning\n");
+  const std::string compact = report::MatrixText(m, 30);
+  EXPECT_EQ(compact.substr(compact.find("List")),
+            "List            1    Passed\n"
+            "class/anna.awl  .F.  2 of 3  2 warnings\n"
+            "class/bert.awl  not usable: line ...\n"
+            "c.awl           ...  3 of 3  1 warning\n");
 }
 
 }  // namespace

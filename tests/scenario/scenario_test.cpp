@@ -134,7 +134,11 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
     const char* message;
   } cases[] = {
       {"frob", "unknown command 'frob' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
-      {"Pass", "unknown command 'Pass' (one of list, speed, clock, seed, test, set, pulse, pass, step, expect, hold, until, prove, free, fix, always, never, reach, within)"},
+      // A slip of the finger is answered as the command line answers one in an option.
+      {"Pass", "unknown command 'Pass' (did you mean 'pass'?)"},
+      {"expcet A0.0=1", "unknown command 'expcet' (did you mean 'expect'?)"},
+      {"exepct A0.0=1", "unknown command 'exepct' (did you mean 'expect'?)"},
+      {"unitl A0.0=1 within 3 passes", "unknown command 'unitl' (did you mean 'until'?)"},
       {"set", "set needs OPERAND=VALUE, such as set E0.0=1"},
       {"set E0.0", "set: 'E0.0' is not OPERAND=VALUE"},
       {"set E0.0=2", "set E0.0: the value 2 is too big (at most 1)"},
@@ -186,7 +190,9 @@ TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
       {"hold A0.0=1", "hold needs for N passes, for N steps or for a time such as 2.5s at its end"},
       {"hold for 3 passes", "hold needs a condition before for"},
       {"hold A0.0=1 for", "hold: for needs a number of passes or steps, or a time"},
-      {"hold A0.0=1 for 3", "hold: 'for 3' needs passes or steps after the number"},
+      {"hold A0.0=1 for 3", "hold: 'for 3' needs passes or steps after the number, or a unit: for 3 passes, for 3 steps or for 3s"},
+      {"until A0.0=1 within 20", "until: 'within 20' needs passes or steps after the number, or a unit: within 20 passes, within 20 steps or within 20s"},
+      {"hold A0.0=1 for 3 pases", "hold: 'pases' is not passes or steps (did you mean 'passes'?)"},
       {"hold A0.0=1 for 0 passes", "hold: 0 is too small (at least 1)"},
       {"hold A0.0=1 for 3 seconds", "hold: 'seconds' is not passes or steps"},
       {"hold A0.0=1 for 3 passes each", "hold: 'each' is not each step"},

@@ -135,6 +135,9 @@ TEST_F(LoaderTest, LineEndsCtrlZAndLongLines) {
       {"UE1.0\r\nBE\r\n\x1a\r\nUE1.1", 1, {"U|E|1|0", "BE||-1|-1"}, 1},
       {"UNKT999.3XYZ\r\nBE", 1, {"UN|KT|999|3", "BE||-1|-1"}, 1},  // the first 9 characters count
       {std::string("UE1\0.0\nBE", 9), 1, {"U|E|1|0", "BE||-1|-1"}, 1},
+      // A byte order mark at the start of the file, as Notepad saves one, is no part of the first line.
+      {"\xef\xbb\xbfUE1.0\r\nBE\r\n", 1, {"U|E|1|0", "BE||-1|-1"}, 1},
+      {"\xef\xbb\xbf" "BE", 1, {"BE||-1|-1"}, 1},
       // A file that ends without a final "BE": two messages, one extra key between them.
       {"", 0, {}, 3},
       {"\x1a" "BE", 0, {}, 3},
@@ -165,6 +168,14 @@ TEST_F(LoaderTest, ACorrectedListIsRewrittenInNormalForm) {
   EXPECT_EQ(RowText(25), " Instruction list was processed...");
   EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\nLKZ7\r\nUNKT999.3\r\n=A1.0\r\nO\r\nBE\r\n");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.awl"});  // no temporary file is left
+}
+
+// The mark an editor put at the start of the file is read as if absent, and the rewrite writes none.
+TEST_F(LoaderTest, AListWithAByteOrderMarkIsRewrittenWithoutIt) {
+  dir.Write("a.awl", "\xef\xbb\xbfUE1.0\r\nXX\r\nBE\r\n");
+  EXPECT_EQ(Load(dir.File("a.awl"), "=A1.0\r"), 1);
+  EXPECT_EQ(sh().load.STATUS, 1);
+  EXPECT_EQ(dir.Read("a.awl"), "UE1.0\r\n=A1.0\r\nBE\r\n");
 }
 
 TEST_F(LoaderTest, AReplacementKeepsTheLineNumberAndIsCutToNineCharacters) {

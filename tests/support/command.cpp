@@ -78,6 +78,12 @@ std::vector<std::string> Omrix(std::vector<std::string> args) {
   return all;
 }
 
+std::vector<std::string> OmrixInWidth(int columns, std::vector<std::string> args) {
+  std::vector<std::string> all{"env", "COLUMNS=" + std::to_string(columns), std::string(OMRIX_BIN)};
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
+
 std::string Lines(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";

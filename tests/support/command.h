@@ -24,6 +24,9 @@ std::string WaitUntilBusy(const std::string& pid, long ticks);
 
 // The arguments of omrix as built, with `args` after the program.
 std::vector<std::string> Omrix(std::vector<std::string> args);
+// The same in a terminal's width of `columns` (COLUMNS), whatever the tests run with: a class's matrix
+// fits it.
+std::vector<std::string> OmrixInWidth(int columns, std::vector<std::string> args);
 // What a command prints line by line: each line with its line end.
 std::string Lines(const std::vector<std::string>& lines);
 

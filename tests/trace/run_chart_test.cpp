@@ -1,6 +1,6 @@
 // A run's chart as the run goes: each pass (or step) holds what the memory held at the end of the step
-// that ended it, at that step's time, the moment a failure is drawn at comes last, and the rows a list
-// writes or a user names are the ones drawn.
+// that ended it, a step at its time and a pass at the moment a message names its end, the moment a
+// failure is drawn at comes last, and the rows a list writes or a user names are the ones drawn.
 #include "trace/run_chart.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +66,9 @@ std::string Shown(const std::vector<Sampled>& samples) {
 }
 
 // The chart of a run against the run taken one step at a time: a pass is what the memory holds after the
-// step in which it ended, at that step's time; a run that stops at a pass end shows its last pass as it
-// stands, one that stops inside a pass does not show that pass; a step is what it leaves behind. The list
+// step in which it ended, at the time that step began (when a message says the pass ended), or at the
+// end of the step of the halt; a run that stops at a pass end shows its last pass as it stands, one that
+// stops inside a pass does not show that pass; a step is what it leaves behind, at its time. The list
 // moves outputs, a timer, a counter, the accumulator and the system markers, and one halts.
 TEST(RunChartTest, APassIsWhatTheStepThatEndedItLeft) {
   const std::vector<std::string> halting = {"UE0.0", "ZVZ1", "UZ1", "=A0.0", "LKZ3", "UM127.7", "SM127.2", "BE"};
@@ -116,11 +117,12 @@ TEST(RunChartTest, APassIsWhatTheStepThatEndedItLeft) {
       if (c.unit == Axis::Unit::kStep)
         expected.push_back({alone.steps(), ticks, values});
       else if (alone.passes() > passes)
-        expected.push_back({alone.passes(), ticks, values});
+        expected.push_back(
+            {alone.passes(), alone.halted() ? ticks : ticks - scenario::StepUnits(settings.speed), values});
     }
     if (c.unit == Axis::Unit::kPass && run.at_pass_end())
-      expected.push_back({run.passes(), (run.steps() + 1) * scenario::StepUnits(settings.speed),
-                          ValuesNow(run.controller().memory, rows)});
+      expected.push_back(
+          {run.passes(), run.steps() * scenario::StepUnits(settings.speed), ValuesNow(run.controller().memory, rows)});
     ASSERT_FALSE(expected.empty()) << c.name;
     EXPECT_EQ(Shown(SamplesOf(drawn.chart())), Shown(expected)) << c.name;
   }
@@ -147,8 +149,9 @@ TEST(RunChartTest, TheMomentOfAFailureComesLast) {
   ASSERT_TRUE(now);
   ASSERT_EQ(now->rows().size(), 1u);
   EXPECT_EQ(now->rows()[0].name, "Z1");
-  // Five lines: pass 1 ends in step 5, each later one four steps on; pass 3 at the cut, in step 13.
-  EXPECT_EQ(Shown(SamplesOf(*now)), Shown({{1, 5, {1}}, {2, 9, {2}}, {3, 13, {3}}})) << "the cut as it stands";
+  // Five lines: pass 1 ends in step 5, at the end of step 4, each later one four steps on; pass 3 at the
+  // cut, in step 13.
+  EXPECT_EQ(Shown(SamplesOf(*now)), Shown({{1, 4, {1}}, {2, 8, {2}}, {3, 12, {3}}})) << "the cut as it stands";
 
   // A value set at the pass end: the pass before it keeps what it had.
   recorded.Stopped();
@@ -157,7 +160,7 @@ TEST(RunChartTest, TheMomentOfAFailureComesLast) {
   now = recorded.UpToNow(Rows("E0.0,Z1"));
   ASSERT_TRUE(now);
   EXPECT_EQ(Shown(SamplesOf(*now)),
-            Shown({{1, 5, {1, 1}}, {2, 9, {1, 2}}, {3, 13, {1, 3}}, {4, 15, {0, 3}}}))
+            Shown({{1, 4, {1, 1}}, {2, 8, {1, 2}}, {3, 12, {1, 3}}, {4, 15, {0, 3}}}))
       << "pass 4 under way, after step 15";
 
   memory.E_[0] = 1;
@@ -172,6 +175,41 @@ TEST(RunChartTest, TheMomentOfAFailureComesLast) {
   now = recorded.UpToNow(counter);
   ASSERT_TRUE(now);
   EXPECT_EQ(now->last_unit(), run.passes()) << "the halt's pass, and nothing after it";
+}
+
+// What a failed operand depends on, one level: what the lines that write it read, back to the logic reset
+// before each, a timer or counter among them; each once, in the order of the list, the operand itself not.
+TEST(RunChartTest, WhatAnOperandDependsOn) {
+  const struct {
+    std::vector<std::string> list;
+    const char* operand;
+    const char* depends_on;  // as a chart's rows
+  } cases[] = {
+      // The textbook on-delay: the lamp waits on the timer, which its input starts.
+      {{"UE0.0", "LKT20.1", "SIT1", "UT1", "=A0.0", "BE"}, "A0.0", "T1"},
+      {{"UE0.0", "LKT20.1", "SIT1", "UT1", "=A0.0", "BE"}, "T1", "E0.0"},
+      // A latch: set, reset and the output itself, which is no row of its own dependence.
+      {{"UE0.0", "OA0.0", "UNE0.1", "=A0.0", "BE"}, "A0.0", "E0.0,E0.1"},
+      {{"UE0.0", "SA0.0", "UE0.1", "RA0.0", "BE"}, "A0.0", "E0.0,E0.1"},
+      // Brackets, and a second output of the same result.
+      {{"UE0.0", "U(", "UE0.1", "OM3.0", ")", "=A0.1", "=A0.0", "BE"}, "A0.0", "E0.0,E0.1,M3.0"},
+      // Only the lines that write it: the other network is none of its.
+      {{"UE0.2", "=A0.1", "UE0.0", "UZ2", "=A0.0", "BE"}, "A0.0", "E0.0,Z2"},
+      {{"UE0.0", "ZVZ2", "UE0.1", "RZ2", "BE"}, "Z2", "E0.0,E0.1"},
+      // A byte: whatever writes a bit of it.
+      {{"UE0.0", "=A0.0", "UE0.1", "=A0.3", "UE0.2", "=A1.0", "BE"}, "AB0", "E0.0,E0.1"},
+      {{"UE0.0", "=A0.1", "BE"}, "A0.0", ""},
+      {{"UE0.0", "=A0.0", "BE"}, "E0.0", ""},
+  };
+  for (const auto& c : cases) {
+    scenario::Operand operand;
+    std::string error;
+    ASSERT_TRUE(scenario::ParseOperand(c.operand, operand, error)) << error;
+    std::string names;
+    for (const trace::ChartOperand& row : trace::DependenciesOf(Load(c.list), operand))
+      names += (names.empty() ? "" : ",") + trace::RowName(row);
+    EXPECT_EQ(names, c.depends_on) << c.operand << " of " << testing::PrintToString(c.list);
+  }
 }
 
 TEST(RunChartTest, TheOperandsOfAChart) {
