@@ -44,6 +44,7 @@ struct ProveRequest {
   std::string vcd;
   bool stats = false;
   int threads = 0;  // 0: one for each core
+  prove::Engines engines = prove::Engines::kBoth;
 };
 
 void TakeGoal(ProveRequest& r, const Given& g, ProveBlock::Goal goal) {
@@ -94,6 +95,7 @@ constexpr Option<ProveRequest> kOptions[] = {
        r.within_given = true;
      }},
     kMaxStatesOption<ProveRequest>,
+    kEngineOption<ProveRequest>,
     kSpeedOption<ProveRequest>,
     kClockOption<ProveRequest>,
     FileOutput<ProveRequest>("--counterexample", "FILE.test",
@@ -133,13 +135,14 @@ CommandFiles FilesOf(ProveRequest& r) {
 
 const CommandSpec<ProveRequest> kProve = {
     kProveCommand,
-    "Answers a question about every input sequence: runs the list from a fresh controller, with every\n"
-    "combination of the free inputs in every pass and either value of the random marker M127.5 at every\n"
-    "block end, breadth first over the distinct states at the ends of passes, and prints one line: proved\n"
-    "(with the number of states), a counterexample (for --reach a witness) of the fewest passes, replayed\n"
-    "as omrix test replays it, with its values, their writers and the inputs of each pass, or why it\n"
-    "could not decide. A list that reads the clock or M127.6 is proved only up to --within passes\n"
-    "or time.\n",
+    "Answers a question about every input sequence, with every combination of the free inputs in every\n"
+    "pass and either value of the random marker M127.5 at every block end, by two engines side by side:\n"
+    "the search runs the list from a fresh controller breadth first over the distinct states at the ends\n"
+    "of passes, the induction reasons over the pass as a formula. It prints one line: proved (with the\n"
+    "number of states, or by induction with its argument), a counterexample (for --reach a witness) of\n"
+    "the fewest passes, replayed as omrix test replays it, with its values, their writers and the inputs\n"
+    "of each pass, or why it could not decide. A list that reads the clock or M127.6 is proved only up to\n"
+    "--within passes or time.\n",
     kOptions,
     [](ProveRequest& r, std::string_view list) {
       if (!r.list.empty()) throw UsageError{"one list at a time: " + r.list + " and " + std::string(list)};
@@ -183,6 +186,7 @@ ExitStatus Run(const ProveRequest& r, Outputs& outputs) {
   settings.threads = r.threads > 0 ? r.threads : base::Cores();
   settings.max_states = r.max_states;
   settings.stats = r.stats;
+  settings.engines = r.engines;
   const ProveOutcome proved = RunProveBlock(*store, scenario, block, settings, trace);
   if (proved.outcome.interrupted) return ExitStatus::kOk;  // the mechanism ends it by the signal
   const std::string name = Printable(r.list, true);
@@ -217,7 +221,7 @@ const CommandEntry kProveCommand = {
     "prove",
     "LIST.awl --always \"COND...\" | --never \"COND...\" | --reach \"COND...\" [--each-step]\n"
     "[--free \"INPUT...\"]... [--fix INPUT=VALUE]... [--set OPERAND=VALUE]... [--within N|TIME]\n"
-    "[--max-states N] [--speed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "[--max-states N] [--engine search|induction|both] [--speed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "[--counterexample FILE.test] [--vcd FILE] [--stats] [-j N]",
     "proves a property of a list for every input sequence, or gives the shortest counterexample", Main};
 

@@ -2,12 +2,14 @@
 // The options several commands share, each declared here once, with its help and what it does: a
 // command puts the line in its table (kSpeedOption<RunRequest>), and its request has the member the line
 // fills: `settings` (scenario::RunSettings) for --speed, --clock, --seed and --max-steps, `sets` for
-// --set, `max_states`, `threads` (0: one for each core), `stats` and `warnings_as_errors`.
+// --set, `max_states`, `engines`, `threads` (0: one for each core), `stats` and `warnings_as_errors`.
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "base/shown_text.h"
 #include "cli/options.h"
+#include "prove/engines.h"
 #include "scenario/operand.h"
 #include "scenario/scenario.h"
 
@@ -56,6 +58,21 @@ template <typename Request>
 inline constexpr Option<Request> kMaxStatesOption = {
     "--max-states", "N", "no proof looks at more than N states (default 10000000)",
     [](Request& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }};
+
+// The engines of a proof: the search, the induction, or both side by side (the request's `engines`).
+template <typename Request>
+inline constexpr Option<Request> kEngineOption = {
+    "--engine", "search|induction|both",
+    "which engines prove: the search of every state, induction over the pass as a\n"
+    "formula, or both side by side, the first decisive answer winning (default both)",
+    [](Request& r, const Given& g) {
+      if (g.value == "search") r.engines = prove::Engines::kSearch;
+      else if (g.value == "induction") r.engines = prove::Engines::kInduction;
+      else if (g.value == "both") r.engines = prove::Engines::kBoth;
+      else
+        throw UsageError{std::string(g.name) + " takes search, induction or both, not \"" +
+                         base::Printable(g.value, false) + "\""};
+    }};
 
 template <typename Request>
 inline constexpr Option<Request> kStatsOption = {

@@ -67,6 +67,7 @@ struct TestRequest {
   std::string counterexample_dir;
   bool stats = false;
   int64_t max_states = ProveSettings{}.max_states;
+  prove::Engines engines = prove::Engines::kBoth;
   bool warnings_as_errors = false;
   std::vector<std::string> class_lists;  // the lists of a class, once every argument is read; empty: no class
   std::vector<std::string> passed_over;  // the files below lists_dir that look like lists, but are none
@@ -118,6 +119,7 @@ constexpr Option<TestRequest> kOptions[] = {
                                  &TestRequest::counterexample_dir, "the directory of the counterexamples"),
     kStatsOption<TestRequest>,
     kMaxStatesOption<TestRequest>,
+    kEngineOption<TestRequest>,
     kWarningsAsErrorsOption<TestRequest>,
     kJobsOption<TestRequest>,
 };
@@ -528,6 +530,7 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
   settings.threads = prove_threads_;
   settings.stats = r_.stats;
   settings.max_states = r_.max_states;
+  settings.engines = r_.engines;
   ProveOutcome proved = RunProveBlock(StoreOf(plan), *plan.scenario, block, settings, trace, draw);
   result.outcome = std::move(proved.outcome);
   if (result.outcome.interrupted) return;  // the files go with their writers
@@ -764,7 +767,7 @@ const CommandEntry kTestCommand = {
     "test",
     "SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
     "[--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
-    "[--stats] [--max-states N] [-W] [-j N]",
+    "[--stats] [--max-states N] [--engine search|induction|both] [-W] [-j N]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

@@ -150,7 +150,7 @@ TEST(ScenarioE2e, UsageErrors) {
   r = RunCommand(Omrix({"--help"}));
   EXPECT_NE(r.out.find("\n       omrix test SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
                        "                  [--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
-                       "                  [--stats] [--max-states N] [-W] [-j N]\n"),
+                       "                  [--stats] [--max-states N] [--engine search|induction|both] [-W] [-j N]\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a"}) << "a usage error writes nothing";

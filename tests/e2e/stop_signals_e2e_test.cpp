@@ -67,7 +67,7 @@ TEST(StopSignalsE2e, WhatTheCommandMadeGoesWithTheSignal) {
        "--vcd-dir out/traces",
        e2e::WaitUntilWritten("$pid", 1000000), "TERM", 143},
       {"a proof's counterexample and trace",
-       "prove big.awl --never 'A0.0=1 Z2>0' -j 1 --counterexample out/c.test --vcd out/c.vcd",
+       "prove big.awl --never 'A0.0=1 Z2>0' --engine search -j 1 --counterexample out/c.test --vcd out/c.vcd",
        e2e::WaitUntilBusy("$pid", 5), "TERM", 143},
   };
   // Where unnamed files can be had, into a directory the command makes; where none can, into one that is
