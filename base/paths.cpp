@@ -4,16 +4,13 @@
 
 namespace base {
 
-std::string StemOf(const std::string& path) {
-  std::string base = path.substr(path.rfind('/') + 1);
-  const size_t dot = base.rfind('.');
-  if (dot != std::string::npos && dot > 0) base.resize(dot);
-  return base;
-}
+namespace fs = std::filesystem;
+
+std::string StemOf(const std::string& path) { return fs::path(path).stem().string(); }
 
 std::string PlaceBelow(const std::string& path) {
-  std::filesystem::path place;
-  for (const auto& part : std::filesystem::path(path).lexically_normal().relative_path()) {
+  fs::path place;
+  for (const auto& part : fs::path(path).lexically_normal().relative_path()) {
     if (part == ".." || part == "." || part.empty()) continue;
     place /= part;
   }
@@ -21,24 +18,29 @@ std::string PlaceBelow(const std::string& path) {
 }
 
 std::string WithoutDots(std::string_view path) {
-  std::string out = path.starts_with('/') ? "/" : "";
-  for (size_t from = 0; from <= path.size();) {
-    size_t to = path.find('/', from);
-    if (to == std::string_view::npos) to = path.size();
-    const std::string_view part = path.substr(from, to - from);
-    if (!part.empty() && part != ".") {
-      if (!out.empty() && out.back() != '/') out += '/';
-      out += part;
-    }
-    from = to + 1;
+  // The parts of a path come without the slashes between them, however many; the root is one of them.
+  fs::path out;
+  for (const auto& part : fs::path(path)) {
+    if (!part.empty() && part != ".") out /= part;
   }
-  return out.empty() ? "." : out;
+  return out.empty() ? "." : out.string();
 }
 
 std::string BesideFile(const std::string& file, const std::string& name) {
-  const size_t slash = file.rfind('/');
-  if (slash == std::string::npos || (!name.empty() && name[0] == '/')) return name;
-  return file.substr(0, slash + 1) + name;
+  // An absolute name replaces the directory it is appended to.
+  return (fs::path(file).parent_path() / name).string();
+}
+
+std::string DirectoryOf(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+std::string FirstMissing(const std::string& dir) {
+  fs::path prefix;
+  for (const auto& part : fs::path(dir)) {
+    prefix /= part;
+    std::error_code e;
+    if (!part.empty() && !fs::exists(prefix, e)) return prefix.string();
+  }
+  return "";
 }
 
 }  // namespace base

@@ -1,7 +1,8 @@
 #pragma once
 // File names as the commands use them: a file's name without its directory and extension (the scope of a
-// trace), the place of a file's traces below a directory, and a file named relative to another (a
-// scenario's list).
+// trace), the place of a file's traces below a directory, a file named relative to another (a scenario's
+// list), and the first directory of a name that is missing. They are worked out by std::filesystem, by
+// the name alone unless said otherwise.
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,13 @@ std::string WithoutDots(std::string_view path);
 // `name` as seen from the directory of `file`: "examples/latch.test" and "latch.awl" give
 // "examples/latch.awl". An absolute name, or a file in the working directory, leaves `name` as it is.
 std::string BesideFile(const std::string& file, const std::string& name);
+
+// The directory a file's name names it in, "" for one in the working directory: "out/r.xml" -> "out".
+std::string DirectoryOf(const std::string& path);
+
+// The first of `dir` and the directories on the way to it that is not there, from the top down
+// ("out/a/b" gives "out/a" when "out" is there and "out/a" is not); empty when `dir` is there. Looked up
+// on the file system, following links.
+std::string FirstMissing(const std::string& dir);
 
 }  // namespace base

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/shown_text.h"
+#include "base/stop_signals.h"
+#include "chart/svg_chart.h"
 #include "chart/text_chart.h"
 #include "cli/chart_output.h"
 #include "cli/commands.h"
@@ -32,8 +34,8 @@ struct ChartRequest {
 constexpr int64_t kLatestTime = int64_t{1} << 62;
 
 constexpr Option<ChartRequest> kOptions[] = {
-    {"--svg", "FILE", "write the chart to FILE as an SVG document instead of printing it",
-     [](ChartRequest& r, const Given& g) { r.svg = NameOption(g); }},
+    FileOutput<ChartRequest>("--svg", "FILE", "write the chart to FILE as an SVG document instead of printing it",
+                             &ChartRequest::svg, "the chart"),
     {"--from", "T", "begin at pass T (of another trace: at time T, in its unit)",
      [](ChartRequest& r, const Given& g) { r.from = NumberOption(g, 0, kLatestTime); }},
     {"--to", "T", "end with pass T (of another trace: at time T)",
@@ -43,12 +45,11 @@ constexpr Option<ChartRequest> kOptions[] = {
      }},
 };
 
-ExitStatus Draw(const ChartRequest& r);
+ExitStatus Draw(const ChartRequest& r, Outputs& outputs);
 
 CommandFiles FilesOf(ChartRequest& r) {
   CommandFiles files;
   files.inputs.push_back({r.trace, "the trace being drawn"});
-  if (!r.svg.empty()) files.outputs.emplace_back(r.svg, "--svg " + r.svg, "the chart (--svg)");
   return files;
 }
 
@@ -80,29 +81,26 @@ const CommandSpec<ChartRequest> kChart = {
     Draw,
 };
 
-ExitStatus Draw(const ChartRequest& r) {
+ExitStatus Draw(const ChartRequest& r, Outputs& outputs) {
   // A trace is opened as a list is: only a plain file that can be read, which a read cannot block on.
   files::ListReader file;
   const files::ListFileProblem problem = files::OpenListFile(r.trace, file);
   const std::string name = Printable(r.trace, true);
   if (problem != files::ListFileProblem::kNone) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), std::string(files::InPlainWords(problem)).c_str());
+    Say(name + ": " + std::string(files::InPlainWords(problem)));
     return ExitStatus::kUsage;
   }
   trace::VcdFault fault;
   const std::optional<chart::Chart> drawn = ChartOfTrace(file.file, r.trace, {r.signals, r.from, r.to}, fault);
   files::CloseListFile(file);
+  // A stop signal ends the reading early: nothing of it is drawn.
+  if (base::StopRequested()) return ExitStatus::kOk;
   if (!drawn) {
-    const std::string what = Printable(fault.message, true);
-    if (fault.line > 0)
-      std::fprintf(stderr, "%s:%lld: %s\n", name.c_str(), static_cast<long long>(fault.line), what.c_str());
-    else
-      std::fprintf(stderr, "%s: %s\n", name.c_str(), what.c_str());
+    const std::string line = fault.line > 0 ? ":" + std::to_string(fault.line) : "";
+    Say(name + line + ": " + Printable(fault.message, true));
     return ExitStatus::kUsage;
   }
-  // The SVG is made only once the trace is read, so that no stop while a long trace is read leaves its
-  // temporary file behind.
-  if (!r.svg.empty()) return WriteSvg("chart", r.svg, *drawn);
+  if (!r.svg.empty()) return outputs.Write(r.svg, chart::SvgChart(*drawn)) ? ExitStatus::kOk : ExitStatus::kCannotWrite;
   std::fputs(chart::TextChart(*drawn, TerminalStyle()).c_str(), stdout);
   return ExitStatus::kOk;
 }

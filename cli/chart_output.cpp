@@ -8,10 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "chart/svg_chart.h"
-#include "cli/command.h"
-#include "cli/fault_text.h"
-#include "files/atomic_file.h"
 #include "scenario/operand.h"
 
 namespace cli {
@@ -51,13 +47,6 @@ std::string FailureChartText(const chart::Chart& chart, chart::TextStyle style) 
     at = end;
   }
   return block;
-}
-
-ExitStatus WriteSvg(std::string_view command, const std::string& path, const chart::Chart& chart) {
-  files::AtomicFile svg;
-  if (svg.Open(path, files::kOutputRules) && svg.Write(chart::SvgChart(chart)) && svg.Commit()) return ExitStatus::kOk;
-  std::fprintf(stderr, "%s: %s\n", ProgramName(command).c_str(), WriteFailureText(svg.failure()).c_str());
-  return ExitStatus::kCannotWrite;
 }
 
 }  // namespace cli

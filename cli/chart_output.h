@@ -1,13 +1,10 @@
 #pragma once
-// Where the command line puts a chart: on standard output in the form the terminal takes, or in an SVG
-// file written as every file of omrix is.
+// How the command line prints a chart: on standard output in the form the terminal takes.
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "chart/chart.h"
 #include "chart/text_chart.h"
-#include "cli/exit_status.h"
 
 namespace cli {
 
@@ -21,9 +18,5 @@ bool IsTerminal(std::FILE* out);
 // A failure's chart as printed under its messages: a block of its own, every line indented by two blanks,
 // without the title and settings, which the messages above it say.
 std::string FailureChartText(const chart::Chart& chart, chart::TextStyle style);
-
-// The chart as an SVG document in `path`; on a failure says so as `omrix COMMAND: ...` and gives the
-// status of a file that cannot be written.
-ExitStatus WriteSvg(std::string_view command, const std::string& path, const chart::Chart& chart);
 
 }  // namespace cli

@@ -1,9 +1,11 @@
 // omrix check LIST.awl...: every line of every file through the line check and the rules between lines.
 #include <cstdio>
 
+#include "base/stop_signals.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
+#include "cli/shared_options.h"
 
 namespace cli {
 namespace {
@@ -13,10 +15,11 @@ struct CheckRequest {
   bool warnings_as_errors = false;
 };
 
-ExitStatus Check(const CheckRequest& r) {
+ExitStatus Check(const CheckRequest& r, Outputs&) {
   ExitStatus status = ExitStatus::kOk;
   CheckedLists lists(r.warnings_as_errors);
   for (const std::string& file : r.files) {
+    if (base::StopRequested()) break;
     lists.Print(stdout, file);
     if (lists.Store(file) == nullptr) status = ExitStatus::kFailed;
   }
@@ -24,8 +27,7 @@ ExitStatus Check(const CheckRequest& r) {
 }
 
 constexpr Option<CheckRequest> kOptions[] = {
-    {"--warnings-as-errors", "", "a list with a warning is not usable: the status is 1, as for a fault",
-     [](CheckRequest& r, const Given&) { r.warnings_as_errors = true; }, nullptr, "-W"},
+    kWarningsAsErrorsOption<CheckRequest>,
 };
 
 const CommandSpec<CheckRequest> kCheck = {
@@ -57,7 +59,7 @@ const CommandSpec<CheckRequest> kCheck = {
     [](CheckRequest& r) {
       if (r.files.empty()) throw UsageError{"no list to check"};
     },
-    nullptr,  // it writes no file
+    nullptr,  // it reads its operands alone, and writes no file
     "Exit status: 0 every file is a usable list, 1 one is not (or has a warning, with\n"
     "--warnings-as-errors), 2 a usage error, 4 the output cannot be written.",
     Check,

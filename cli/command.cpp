@@ -26,10 +26,6 @@ std::string Indented(std::string_view text, size_t indent) {
 
 }  // namespace
 
-std::string ProgramName(std::string_view command) {
-  return command.empty() ? "omrix" : "omrix " + std::string(command);
-}
-
 std::string SynopsisText(std::string_view lead, const CommandEntry& entry) {
   const std::string head = std::string(lead) + ProgramName(entry.name) + " ";
   return head + Indented(entry.synopsis, head.size());
@@ -49,20 +45,54 @@ std::string UsageText(const CommandEntry& entry, std::string_view about, const s
   return s + "\n" + std::string(statuses) + "\n";
 }
 
+ExitStatus Perform(std::string_view command, std::vector<NamedFile> named, CommandFiles files,
+                   const std::function<ExitStatus(Outputs&)>& run) {
+  // The outputs in the order they were given, so that a clash names the later one; a standard output
+  // the command takes for itself comes first, and the files below a directory right after it.
+  CommandFiles checked;
+  checked.inputs = std::move(files.inputs);
+  for (OutputFile& o : files.outputs)
+    if (o.below.empty()) checked.outputs.push_back(std::move(o));
+  for (const NamedFile& n : named) {
+    const std::string option(n.option);
+    checked.outputs.emplace_back(*n.path, option + " " + *n.path, std::string(n.what) + " (" + option + ")");
+    checked.outputs.back().directory = n.directory;
+    for (OutputFile& o : files.outputs)
+      if (o.below == n.option) checked.outputs.push_back(std::move(o));
+    for (OutputSeries& series : files.series) {
+      if (series.below != n.option) continue;
+      series.at = checked.outputs.size();
+      checked.series.push_back(std::move(series));
+    }
+  }
+  const FilesProblem problem = CheckFiles(checked);
+  if (problem.status == ExitStatus::kUsage) return UsageMistake(command, UsageError{problem.message});
+  if (problem.status != ExitStatus::kOk) return CannotWrite(command, problem.message);
+
+  // From before the first file or directory is made, so that a stop signal always finds them to remove.
+  base::StopSignals signals;
+  Outputs outputs(command, std::move(named));
+  ExitStatus status = outputs.Open();
+  const bool opened = status == ExitStatus::kOk;
+  if (opened) status = run(outputs);
+  const bool stopped = signals.Signal() != 0;
+  status = Worse(status, outputs.Finish(opened && !stopped));
+  if (stopped) return EndByStopSignal(signals);
+  return status;
+}
+
 ExitStatus PrintUsage(const std::string& usage) {
   std::fputs(usage.c_str(), stdout);
   return ExitStatus::kOk;
 }
 
 ExitStatus UsageMistake(std::string_view command, const UsageError& mistake) {
-  const std::string program = ProgramName(command);
-  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), Printable(mistake.reason, true).c_str(),
-               program.c_str());
+  SayAs(command, Printable(mistake.reason, true) + "\nTry '" + ProgramName(command) + " --help'.");
   return ExitStatus::kUsage;
 }
 
 ExitStatus CannotWrite(std::string_view command, const std::string& what) {
-  std::fprintf(stderr, "%s: %s\n", ProgramName(command).c_str(), what.c_str());
+  SayAs(command, what);
   return ExitStatus::kCannotWrite;
 }
 

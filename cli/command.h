@@ -1,10 +1,13 @@
 #pragma once
 // One mechanism for every command of the command line. A command declares what it is (its entry: name,
-// synopsis, the line omrix --help gives it), its table of options, what becomes of its operands, the files
-// it reads and writes, its usage text and its exit statuses; Execute reads the arguments by that table,
-// answers --help with the usage made from it, reports the first mistake as one line of reason and one hint
-// with status 2, checks the files (no output is an input or another output, each can be written), and
-// otherwise runs the command on the request read.
+// synopsis, the line omrix --help gives it), its table of options (the outputs among them, each on its
+// own line), what becomes of its operands, the files it reads, its usage text and its exit statuses;
+// Execute reads the arguments by that table, answers --help with the usage made from it, reports the
+// first mistake as one line of reason and one hint with status 2, checks the files (no output is an input
+// or another output, each can be written), and otherwise catches the stop signals, opens the outputs, runs
+// the command on the request read and finishes them (outputs.h). A command that sees a stop signal
+// returns; the mechanism then ends it by that signal, once nothing of what it was writing is left.
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +17,8 @@
 #include "cli/command_files.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
+#include "cli/outputs.h"
+#include "cli/say.h"
 
 namespace cli {
 
@@ -35,16 +40,16 @@ struct CommandSpec {
   // The request as a whole once every argument is read (operands missing, options that exclude each
   // other); throws a UsageError.
   void (*finish)(Request& request);
-  // The files it reads and writes, for the check before it runs (CheckFiles); null for a command that
-  // writes none. It may read what names further inputs (a scenario file its list) and keep what it read
-  // in the request, for the run.
+  // The files it reads, for the check before it runs (CheckFiles), with the files it writes of its own
+  // below the directories its options name (OutputFile::below) and a standard output it takes for
+  // itself; null for a command that reads none but its operands. It may read what names further inputs
+  // (a scenario file its list) and keep what it read in the request, for the run.
   CommandFiles (*files)(Request& request);
   std::string_view statuses;  // its exit statuses, for its usage
-  ExitStatus (*run)(const Request& request);
+  // The command itself, given its outputs open.
+  ExitStatus (*run)(const Request& request, Outputs& outputs);
 };
 
-// "omrix run", or "omrix" for omrix itself (an empty name).
-std::string ProgramName(std::string_view command);
 // `lead` ("usage: " or as many blanks), "omrix run " and the synopsis, its further lines under its first.
 std::string SynopsisText(std::string_view lead, const CommandEntry& entry);
 
@@ -70,6 +75,7 @@ struct Parsed {
   Request request;
   bool help = false;
   std::optional<UsageError> mistake;
+  std::vector<const Option<Request>*> outputs;  // the options that named outputs, in the order they came
 };
 
 template <typename Request>
@@ -109,7 +115,14 @@ Parsed<Request> ParseArguments(std::span<const Option<Request>> options, void (*
         } else if (!found->value.empty() && !joined && !reader.Value(given.value)) {
           throw UsageError{name + " needs a value"};
         }
-        found->take(p.request, given);
+        if (found->output.path != nullptr) {
+          p.request.*(found->output.path) = NameOption(given, found->output.directory ? "a directory" : "a file name");
+          // Given again, it stands where it was given last.
+          std::erase(p.outputs, found);
+          p.outputs.push_back(found);
+        } else {
+          found->take(p.request, given);
+        }
       }
     } catch (UsageError& e) {
       // The first mistake is the one reported; the rest are read on for a --help that wins over it.
@@ -129,6 +142,11 @@ std::string UsageText(const CommandSpec<Request>& command) {
   return UsageText(command.entry, command.about, options, command.statuses);
 }
 
+// The rest of Execute, once the request is read: the check of the files, the outputs opened, the run and
+// its end.
+ExitStatus Perform(std::string_view command, std::vector<NamedFile> named, CommandFiles files,
+                   const std::function<ExitStatus(Outputs&)>& run);
+
 template <typename Request>
 ExitStatus Execute(const CommandSpec<Request>& command, const std::vector<std::string>& args) {
   Parsed<Request> p = ParseArguments(command.options, command.operand, args);
@@ -141,12 +159,13 @@ ExitStatus Execute(const CommandSpec<Request>& command, const std::vector<std::s
     }
   }
   if (p.mistake) return UsageMistake(command.entry.name, *p.mistake);
-  if (command.files != nullptr) {
-    const FilesProblem problem = CheckFiles(command.files(p.request));
-    if (problem.status == ExitStatus::kUsage) return UsageMistake(command.entry.name, UsageError{problem.message});
-    if (problem.status != ExitStatus::kOk) return CannotWrite(command.entry.name, problem.message);
-  }
-  return command.run(p.request);
+  std::vector<NamedFile> named;
+  for (const Option<Request>* o : p.outputs)
+    named.push_back({&(p.request.*(o->output.path)), o->name, o->output.what, o->output.directory});
+  CommandFiles files = command.files != nullptr ? command.files(p.request) : CommandFiles{};
+  const Request& request = p.request;
+  return Perform(command.entry.name, std::move(named), std::move(files),
+                 [&](Outputs& outputs) { return command.run(request, outputs); });
 }
 
 }  // namespace cli

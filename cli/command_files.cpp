@@ -1,12 +1,11 @@
 #include "cli/command_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "base/paths.h"
 #include "cli/fault_text.h"
 #include "files/file_identity.h"
 #include "files/hidden_names.h"
@@ -19,16 +18,11 @@ std::string AsInput(const InputFile& input, const OutputFile& output) {
   return input.what + (input.path == output.path ? "" : " (" + input.path + ")");
 }
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-// The outputs of a command in the order they are compared: each single output, each series where it was
-// declared. A member of a series is made when it is reached and lasts for the call.
-class Outputs {
+// The outputs of a command in the order they are compared: each single output, each series where it
+// stands. A member of a series is made when it is reached and lasts for the call.
+class OutputOrder {
  public:
-  explicit Outputs(const CommandFiles& files) : files_(files) {
+  explicit OutputOrder(const CommandFiles& files) : files_(files) {
     size_t count = 0;
     for (size_t i = 0, s = 0; i <= files.outputs.size(); ++i) {
       for (; s < files.series.size() && files.series[s].at == i; ++s) {
@@ -68,7 +62,7 @@ OutputFile OutputSeries::Member(size_t index) const {
   const std::string path = prefix + "." + number + extension;
   const std::string of_this = " of " + noun + " " + number + " of " + of;
   OutputFile file(path, "the " + kind + " " + path + of_this, "the " + kind + of_this);
-  file.within = within;
+  file.below = below;
   return file;
 }
 
@@ -82,7 +76,7 @@ FilesProblem CheckFiles(const CommandFiles& files) {
   }
   // Each output's key is kept as a hash alone, a few bytes for each of a million traces: outputs of one
   // hash are compared by their keys again.
-  const Outputs outputs(files);
+  const OutputOrder outputs(files);
   std::vector<std::pair<uint64_t, uint32_t>> hashes;
   size_t first = outputs.size();  // the first output that clashes, in order
   std::string clash;
@@ -124,15 +118,30 @@ FilesProblem CheckFiles(const CommandFiles& files) {
     const OutputFile output = outputs[order];
     if (output.rules.standard_output && output.path == "-") continue;
     const std::string dir = output.directory ? output.path
-                            : output.within.empty() ? files::SplitName(files::FollowLinks(output.path)).directory
-                                                    : files::SplitName(output.path).directory;
+                            : output.below.empty() ? files::SplitName(files::FollowLinks(output.path)).directory
+                                                   : files::SplitName(output.path).directory;
     if (directories.insert(dir).second) files::RemoveLeftovers(dir);
   }
+  // A directory still to be made stands for every file below it, and is looked at once; so is the way to
+  // the directory of many files.
+  std::map<std::string, files::WriteFailure> to_make;
+  std::map<std::string, std::string> missing_on_way;
   for (size_t order = 0; order < outputs.size(); ++order) {
     const OutputFile output = outputs[order];
-    if (!output.within.empty() && !Exists(output.within)) continue;
-    const files::WriteFailure failure =
-        output.directory ? files::CheckDirectoryWritable(output.path) : files::CheckWritable(output.path, output.rules);
+    const bool standard_output = output.rules.standard_output && output.path == "-";
+    const std::string way = output.directory ? output.path : base::DirectoryOf(output.path);
+    auto [on_way, first_time] = missing_on_way.try_emplace(way);
+    if (first_time && !standard_output) on_way->second = base::FirstMissing(way);
+    const std::string& missing = on_way->second;
+    files::WriteFailure failure;
+    if (!missing.empty()) {
+      auto [at, fresh] = to_make.try_emplace(missing);
+      if (fresh) at->second = files::CheckDirectoryWritable(missing);
+      failure = at->second;
+      failure.path = output.path;
+    } else {
+      failure = output.directory ? files::CheckDirectoryWritable(output.path) : files::CheckWritable(output.path, output.rules);
+    }
     if (failure.why != files::WriteFailure::Why::kNone) return {ExitStatus::kCannotWrite, WriteFailureText(failure)};
   }
   return {};

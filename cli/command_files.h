@@ -1,9 +1,10 @@
 #pragma once
 // The files a command reads and writes, declared before it runs, so that one check protects every
 // command alike: no output may be one of the command's inputs (a list, a scenario file, a list a
-// scenario names) or another of its outputs, and every output must be writable where it will go. Inputs
-// and outputs are compared as files, by device and inode, so that a hard link, a symbolic link or
-// "./" is found out too, and by place for names that lead to no file yet.
+// scenario names) or another of its outputs, and every output must be writable where it will go, the
+// directories missing on the way to it made first. Inputs and outputs are compared as files, by device
+// and inode, so that a hard link, a symbolic link or "./" is found out too, and by place for names that
+// lead to no file yet.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,9 +33,9 @@ struct OutputFile {
   files::WriteRules rules = files::kOutputRules;
   // A directory the command writes its files in, made when missing.
   bool directory = false;
-  // The output directory this file is written in (its path), when it is one of them: while that
-  // directory is missing, the directory's check stands for the file's.
-  std::string within;
+  // A file written below the directory an option names: that option ("--vcd-dir"). Its files are
+  // compared right after it.
+  std::string_view below;
 };
 
 // Files of one kind numbered in a directory of the command's, PREFIX.N.EXTENSION, such as the traces of
@@ -44,13 +45,13 @@ struct OutputSeries {
   std::string prefix;     // the path before ".N": "traces/latch"
   std::string extension;  // ".vcd"
   std::vector<uint32_t> numbers;  // N of each file, in order
-  std::string within;     // the output directory they are written in, as OutputFile::within
+  std::string_view below;  // the option of the directory they are written in, as OutputFile::below
   // How messages name one: "the " + kind + " " + path + " of " + noun + " N of " + of, and as what
   // another output would be, "the " + kind + " of " + noun + " N of " + of.
   std::string kind;  // "trace"
   std::string noun;  // "test"
   std::string of;    // "latch.test (--vcd-dir)"
-  size_t at = 0;     // the number of single outputs declared before it, for the order of the check
+  size_t at = 0;     // the number of single outputs before it, for the order of the check
 
   OutputFile Member(size_t index) const;
 };
@@ -58,7 +59,7 @@ struct OutputSeries {
 struct CommandFiles {
   std::vector<InputFile> inputs;
   // An output is compared with the inputs and with the outputs before it: the single ones in their order,
-  // each series where it was declared among them.
+  // each series where it stands among them.
   std::vector<OutputFile> outputs;
   std::vector<OutputSeries> series;
 };
@@ -72,7 +73,8 @@ struct FilesProblem {
 };
 
 // Compares every output with every input and every earlier output, then checks that each output can be
-// written, making nothing that stays, and gives the first problem.
+// written, making nothing that stays, and gives the first problem. Where directories on the way to an
+// output are missing, the first of them must be one that can be made.
 FilesProblem CheckFiles(const CommandFiles& files);
 
 }  // namespace cli

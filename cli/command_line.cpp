@@ -81,7 +81,7 @@ std::optional<std::string_view> MistypedCommand(const std::string& arg) {
 // What the command printed has reached its output; if not, it says so and the status says it too.
 ExitStatus OutputWritten(std::string_view command, ExitStatus status) {
   if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
-  std::fprintf(stderr, "%s: the output cannot be written\n", ProgramName(command).c_str());
+  SayAs(command, "the output cannot be written");
   return Worse(status, ExitStatus::kCannotWrite);
 }
 

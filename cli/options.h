@@ -24,6 +24,17 @@ struct Given {
   std::string_view value;
 };
 
+// What an option that names an output of its command says of it: where the request keeps the name and
+// what the output is. The command mechanism takes the name (which may not be empty), compares the output
+// with the command's inputs and its other outputs, makes the directories missing on the way to it, opens
+// it before the command runs, and abandons it unless the command commits it (command.h, outputs.h).
+template <typename Request>
+struct NamedOutput {
+  std::string Request::*path = nullptr;  // null: the option names no output
+  std::string_view what;                 // what it is to the command, as a clash names it: "the trace"
+  bool directory = false;                // a directory the command writes its files in, not a file
+};
+
 // One line of a command's table of options.
 template <typename Request>
 struct Option {
@@ -37,7 +48,24 @@ struct Option {
   bool (*value_if)(std::string_view next) = nullptr;
   // A short name as well ("-j"), which takes its value also joined to it ("-j4"); empty: none.
   std::string_view short_name = {};
+  // The output it names, if it names one; `take` is then left out.
+  NamedOutput<Request> output = {};
 };
+
+// The line of an option whose value names a file the command writes (- for standard output), kept in
+// `path` of the request.
+template <typename Request>
+constexpr Option<Request> FileOutput(std::string_view name, std::string_view value, std::string_view help,
+                                     std::string Request::*path, std::string_view what) {
+  return {name, value, help, nullptr, nullptr, {}, {path, what, false}};
+}
+
+// The line of an option whose value names a directory the command writes its files in.
+template <typename Request>
+constexpr Option<Request> DirectoryOutput(std::string_view name, std::string_view value, std::string_view help,
+                                          std::string Request::*path, std::string_view what) {
+  return {name, value, help, nullptr, nullptr, {}, {path, what, true}};
+}
 
 // The arguments one by one as the parser sees them.
 class ArgumentReader {

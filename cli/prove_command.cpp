@@ -8,13 +8,13 @@
 #include "base/cores.h"
 #include "base/paths.h"
 #include "base/shown_text.h"
-#include "base/stop_signals.h"
 #include "cli/checked_lists.h"
 #include "cli/commands.h"
 #include "cli/fault_text.h"
 #include "cli/options.h"
 #include "cli/ordered_jobs.h"
 #include "cli/prove_run.h"
+#include "cli/shared_options.h"
 #include "files/atomic_file.h"
 #include "omrix_version.h"
 #include "scenario/operand.h"
@@ -22,8 +22,8 @@
 
 namespace cli {
 
-using base::Printable, base::StemOf, base::StopSignals, base::StopRequested;
-using scenario::Operand, scenario::ParseAssignment, scenario::Command, scenario::ScenarioTest,
+using base::Printable, base::StemOf;
+using scenario::Operand, scenario::Command, scenario::ScenarioTest,
     scenario::ScenarioFault, scenario::Scenario, scenario::ProveBlock, scenario::ReadGoal, scenario::AddFree,
     scenario::AddFix, scenario::SetWithin, scenario::CheckSet, scenario::RunSettings;
 
@@ -44,6 +44,7 @@ struct ProveRequest {
   std::string vcd;
   bool stats = false;
   int threads = 0;  // 0: one for each core
+  prove::Engines engines = prove::Engines::kBoth;
 };
 
 void TakeGoal(ProveRequest& r, const Given& g, ProveBlock::Goal goal) {
@@ -81,16 +82,7 @@ constexpr Option<ProveRequest> kOptions[] = {
        for (const std::string_view word : WordsOf(g.value))
          if (!AddFix(r.block, word, 0, error)) Refuse(error);
      }},
-    {"--set", "OP=VALUE", "a value at the start, as omrix run --set; repeatable",
-     [](ProveRequest& r, const Given& g) {
-       std::pair<Operand, int64_t> set;
-       std::string error;
-       if (WordsOf(g.value).empty()) throw UsageError{"--set needs OPERAND=VALUE, such as --set M0.0=1"};
-       for (const std::string_view word : WordsOf(g.value)) {
-         if (!ParseAssignment(word, g.name, set, error)) throw UsageError{error};
-         r.sets.push_back(set);
-       }
-     }},
+    kSetOption<ProveRequest>,
     {"--within", "N|TIME",
      "look at runs of up to N passes (default 10000), or of whole passes until at least\n"
      "TIME of virtual time has passed, a number and its unit in one word: 2.5s, 300ms",
@@ -102,25 +94,20 @@ constexpr Option<ProveRequest> kOptions[] = {
        r.block.within_line = 0;
        r.within_given = true;
      }},
-    {"--max-states", "N", "look at no more than N states (default 10000000)",
-     [](ProveRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
-    {"--speed", "N", "1 to 100 (default 100: 100 us a step), for a list that reads the clock",
-     [](ProveRequest& r, const Given& g) { r.settings.speed = static_cast<int>(NumberOption(g, 1, 100)); }},
-    {"--clock", "\"...\"", "the virtual clock at the start (default \"2026-01-05 08:00:00\", a Monday)",
-     [](ProveRequest& r, const Given& g) { r.settings.clock_start = ClockOption(g); }},
-    {"--counterexample", "FILE.test",
-     "write the run found, a counterexample or a witness, as a scenario\n"
-     "file that omrix test replays",
-     [](ProveRequest& r, const Given& g) { r.counterexample = NameOption(g); }},
-    {"--vcd", "FILE", "write the trace of the run found; - for standard output, the answer then going to\n"
-     "standard error",
-     [](ProveRequest& r, const Given& g) { r.vcd = NameOption(g); }},
-    {"--stats", "", "tell the states, transitions, seconds and peak memory of the proof",
-     [](ProveRequest& r, const Given&) { r.stats = true; }},
-    {"--jobs", "N",
-     "explore on N threads (default: one for each core); the answer, its numbers and the run\n"
-     "found are the same for any N",
-     [](ProveRequest& r, const Given& g) { r.threads = static_cast<int>(NumberOption(g, 1, 1024)); }, nullptr, "-j"},
+    kMaxStatesOption<ProveRequest>,
+    kEngineOption<ProveRequest>,
+    kSpeedOption<ProveRequest>,
+    kClockOption<ProveRequest>,
+    FileOutput<ProveRequest>("--counterexample", "FILE.test",
+                             "write the run found, a counterexample or a witness, as a scenario\n"
+                             "file that omrix test replays",
+                             &ProveRequest::counterexample, "the counterexample"),
+    FileOutput<ProveRequest>("--vcd", "FILE",
+                             "write the trace of the run found; - for standard output, the answer then going to\n"
+                             "standard error",
+                             &ProveRequest::vcd, "the trace"),
+    kStatsOption<ProveRequest>,
+    kJobsOption<ProveRequest>,
 };
 
 void Finish(ProveRequest& r) {
@@ -138,26 +125,24 @@ void Finish(ProveRequest& r) {
   if (!fault.what.empty()) Refuse(fault.what);
 }
 
-ExitStatus Run(const ProveRequest& r);
+ExitStatus Run(const ProveRequest& r, Outputs& outputs);
 
 CommandFiles FilesOf(ProveRequest& r) {
   CommandFiles files;
   files.inputs.push_back({r.list, "the list being proved"});
-  if (!r.vcd.empty()) files.outputs.emplace_back(r.vcd, "--vcd " + r.vcd, "the trace (--vcd)");
-  if (!r.counterexample.empty())
-    files.outputs.emplace_back(r.counterexample, "--counterexample " + r.counterexample, "the counterexample (--counterexample)");
   return files;
 }
 
 const CommandSpec<ProveRequest> kProve = {
     kProveCommand,
-    "Answers a question about every input sequence: runs the list from a fresh controller, with every\n"
-    "combination of the free inputs in every pass and either value of the random marker M127.5 at every\n"
-    "block end, breadth first over the distinct states at the ends of passes, and prints one line: proved\n"
-    "(with the number of states), a counterexample (for --reach a witness) of the fewest passes, replayed\n"
-    "as omrix test replays it, with its values, their writers and the inputs of each pass, or why it\n"
-    "could not decide. A list that reads the clock or M127.6 is proved only up to --within passes\n"
-    "or time.\n",
+    "Answers a question about every input sequence, with every combination of the free inputs in every\n"
+    "pass and either value of the random marker M127.5 at every block end, by two engines side by side:\n"
+    "the search runs the list from a fresh controller breadth first over the distinct states at the ends\n"
+    "of passes, the induction reasons over the pass as a formula. It prints one line: proved (with the\n"
+    "number of states, or by induction with its argument), a counterexample (for --reach a witness) of\n"
+    "the fewest passes, replayed as omrix test replays it, with its values, their writers and the inputs\n"
+    "of each pass, or why it could not decide. A list that reads the clock or M127.6 is proved only up to\n"
+    "--within passes or time.\n",
     kOptions,
     [](ProveRequest& r, std::string_view list) {
       if (!r.list.empty()) throw UsageError{"one list at a time: " + r.list + " and " + std::string(list)};
@@ -171,29 +156,16 @@ const CommandSpec<ProveRequest> kProve = {
     Run,
 };
 
-ExitStatus CannotWrite(const files::WriteFailure& failure) {
-  return cli::CannotWrite(kProveCommand.name, WriteFailureText(failure));
-}
-
-ExitStatus Run(const ProveRequest& r) {
+ExitStatus Run(const ProveRequest& r, Outputs& outputs) {
   CheckedLists lists;
   const syntax::AWL_STORE* store = lists.Load(r.list);
   if (store == nullptr) return ExitStatus::kListNotUsable;
 
-  StopSignals signals;
-  // Whatever cannot be written is found before the proof runs.
-  files::AtomicFile trace_file, counterexample_file;
-  for (const auto& [file, path] : {std::pair{&trace_file, &r.vcd}, std::pair{&counterexample_file, &r.counterexample}}) {
-    if (path->empty() || file->Open(*path, files::kOutputRules)) continue;
-    // A FIFO's open waits for its reader, and a stop signal may end the wait.
-    if (StopRequested()) return EndByStopSignal(signals);
-    return CannotWrite(file->failure());
-  }
   // With the trace on standard output, the answer goes to standard error.
-  std::FILE* out = trace_file.to_standard_output() ? stderr : stdout;
+  std::FILE* out = outputs.ToStandardOutput() ? stderr : stdout;
   TestTrace trace;
-  if (!r.vcd.empty()) {
-    trace.file = trace_file.stream();
+  if (files::AtomicFile* file = outputs.File(r.vcd)) {
+    trace.file = file->stream();
     trace.scope = StemOf(r.list);
     trace.comment = "omrix " + std::string(kOmrixVersion) + " prove of " + StemOf(r.list) + ": the run found for " +
                     r.block.goal_text;
@@ -214,12 +186,9 @@ ExitStatus Run(const ProveRequest& r) {
   settings.threads = r.threads > 0 ? r.threads : base::Cores();
   settings.max_states = r.max_states;
   settings.stats = r.stats;
+  settings.engines = r.engines;
   const ProveOutcome proved = RunProveBlock(*store, scenario, block, settings, trace);
-  if (proved.outcome.interrupted) {
-    trace_file.Abandon();
-    counterexample_file.Abandon();
-    return EndByStopSignal(signals);
-  }
+  if (proved.outcome.interrupted) return ExitStatus::kOk;  // the mechanism ends it by the signal
   const std::string name = Printable(r.list, true);
   for (const std::string& line : proved.outcome.failures) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());
   for (const std::string& line : proved.outcome.notes) std::fprintf(out, "%s: %s\n", name.c_str(), line.c_str());
@@ -228,24 +197,18 @@ ExitStatus Run(const ProveRequest& r) {
   // Without a run found there is nothing to write, and no file is left; one an earlier proof of the same
   // question wrote is removed once no run gets there.
   if (!proved.found()) {
-    trace_file.Abandon();
-    counterexample_file.Abandon();
     if (proved.none && !r.counterexample.empty()) {
       const std::string said = RemoveEarlierRun(r.counterexample);
       if (!said.empty()) std::fprintf(out, "%s\n", said.c_str());
     }
     return status;
   }
-  if (!r.vcd.empty()) {
-    if (proved.outcome.trace_failed) trace_file.MarkIncomplete();
-    if (!trace_file.Commit()) status = Worse(status, CannotWrite(trace_file.failure()));
-  }
+  outputs.Commit(r.vcd, !proved.outcome.trace_failed);
   if (!r.counterexample.empty()) {
     const std::string text =
         ReplayFileText(proved, ListSeenFrom(r.counterexample, r.list),
                        std::string(kMadeBy) + kOmrixVersion + " prove of " + Printable(r.list, true) + ".");
-    if (!counterexample_file.Write(text) || !counterexample_file.Commit())
-      status = Worse(status, CannotWrite(counterexample_file.failure()));
+    outputs.Write(r.counterexample, text);
   }
   return status;
 }
@@ -258,7 +221,7 @@ const CommandEntry kProveCommand = {
     "prove",
     "LIST.awl --always \"COND...\" | --never \"COND...\" | --reach \"COND...\" [--each-step]\n"
     "[--free \"INPUT...\"]... [--fix INPUT=VALUE]... [--set OPERAND=VALUE]... [--within N|TIME]\n"
-    "[--max-states N] [--speed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "[--max-states N] [--engine search|induction|both] [--speed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "[--counterexample FILE.test] [--vcd FILE] [--stats] [-j N]",
     "proves a property of a list for every input sequence, or gives the shortest counterexample", Main};
 

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string_view>
 
 #include "base/number.h"
@@ -16,7 +18,7 @@
 #include "cli/fault_text.h"
 #include "engine/clock.h"
 #include "files/error_reason.h"
-#include "prove/explore.h"
+#include "prove/engines.h"
 #include "prove/footprint.h"
 #include "scenario/headless_run.h"
 #include "scenario/operand.h"
@@ -170,7 +172,8 @@ class BlockRun {
   std::string ClockReason(const prove::Result& r) const;
   // The bound as the block gives it: "5000 passes", or "2s (5000 passes)".
   std::string Bound() const;
-  std::string Verdict(const prove::Result& r, bool& passed) const;
+  std::string Verdict(const prove::Answered& a, bool& passed) const;
+  std::string Statistics(const prove::Answered& a, double seconds) const;
 
   const syntax::AWL_STORE& store_;
   const Scenario& scenario_;
@@ -237,14 +240,14 @@ void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
   for (const Command& c : block_.commands) add(c, "");
   if (!q_.fixed_values.empty()) add(SetCommand(b_.fix.front().line, q_.fixed_values), "held");
   const engine::PlcMemory& start = start_.controller().memory;
-  const size_t passes = path.inputs.size();
+  const size_t passes = path.passes();
   for (size_t pass = 0; pass < passes; ++pass) {
     const bool last = pass + 1 == passes;
     std::vector<std::pair<Operand, int64_t>> sets;
     for (size_t i = 0; i < q_.free.size(); ++i) {
-      const int before = pass == 0 ? start.Cell(q_.free[i]) : path.inputs[pass - 1][i];
-      if (pass == 0 || q_.list_writes_inputs || path.inputs[pass][i] != before)
-        sets.push_back({InputBit(q_.free[i]), path.inputs[pass][i]});
+      const int before = pass == 0 ? start.Cell(q_.free[i]) : path.input(pass - 1, i);
+      if (pass == 0 || q_.list_writes_inputs || path.input(pass, i) != before)
+        sets.push_back({InputBit(q_.free[i]), path.input(pass, i)});
     }
     if (q_.list_writes_inputs && pass > 0)
       sets.insert(sets.end(), q_.fixed_values.begin(), q_.fixed_values.end());
@@ -285,11 +288,11 @@ void BlockRun::Replay(const prove::Path& path, ProveOutcome& out) const {
 
 std::string BlockRun::InputsOf(const prove::Path& path) const {
   std::string inputs, random;
-  for (size_t pass = 0; pass < path.inputs.size(); ++pass) {
+  for (size_t pass = 0; pass < path.passes(); ++pass) {
     std::string changed;
     for (size_t i = 0; i < q_.free.size(); ++i) {
-      if (pass > 0 && path.inputs[pass][i] == path.inputs[pass - 1][i]) continue;
-      changed += (changed.empty() ? "" : " ") + InputName(q_.free[i]) + "=" + Number(path.inputs[pass][i]);
+      if (pass > 0 && path.input(pass, i) == path.input(pass - 1, i)) continue;
+      changed += (changed.empty() ? "" : " ") + InputName(q_.free[i]) + "=" + Number(path.input(pass, i));
     }
     if (!changed.empty()) inputs += (inputs.empty() ? "; inputs from pass " : ", from pass ") + Number(pass + 1) + ": " + changed;
     const int r = path.random[pass];
@@ -311,20 +314,46 @@ std::string BlockRun::Bound() const {
   return b_.within_micros > 0 ? b_.within_text + " (" + passes + ")" : passes;
 }
 
-// The answer of a search that found no path.
-std::string BlockRun::Verdict(const prove::Result& r, bool& passed) const {
+// How a proof was made: by the search, the states it counted; by induction, the argument.
+std::string HowProved(const prove::Result& r) {
+  const prove::Stats& s = r.stats;
+  switch (r.proof.method) {
+    case prove::Proof::Method::kSearch: {
+      // A run that stops with nothing left to execute reaches a state in a pass that never ends.
+      const std::string states = Counted(s.states, "state");
+      return s.passes == 0  ? "1 state, the start alone"
+             : s.ended == 0 ? states + ", and no run ends its first pass"
+                            : states + ", all reached within " + Counted(s.passes, "pass");
+    }
+    case prove::Proof::Method::kKInduction: return "k = " + Number(r.proof.k);
+    case prove::Proof::Method::kPdr: return "IC3, an invariant of " + Counted(r.proof.clauses, "clause");
+  }
+  return "";
+}
+
+// The answer of a proof that found no path.
+std::string BlockRun::Verdict(const prove::Answered& a, bool& passed) const {
+  const prove::Result& r = a.result;
   const prove::Stats& s = r.stats;
   const bool reach = b_.goal == Kind::kReach;
-  // A run that stops with nothing left to execute reaches a state in a pass that never ends.
+  const bool searched = r.proof.method == prove::Proof::Method::kSearch;
   const std::string states = Counted(s.states, "state");
-  const std::string seen = s.passes == 0  ? "1 state, the start alone"
-                           : s.ended == 0 ? states + ", and no run ends its first pass"
-                                          : states + ", all reached within " + Counted(s.passes, "pass");
   switch (r.answer) {
     case prove::Answer::kNeverHit:
       passed = !reach;
-      return reach ? ": unreachable, no input sequence gets there (" + seen + ")"
-                   : ": proved for every input sequence (" + seen + ")";
+      if (reach)
+        return ": unreachable, no input sequence gets there (" + std::string(searched ? "" : "by induction, ") + HowProved(r) + ")";
+      return searched ? ": proved for every input sequence (" + HowProved(r) + ")"
+                      : ": proved by induction (" + HowProved(r) + ")";
+    case prove::Answer::kUndecided:
+      passed = false;
+      return ": not decided by induction within its limit of work: no run of up to " + Counted(s.passes, "pass") +
+             " gets there, and no argument was found";
+    case prove::Answer::kNotApplicable:
+      passed = false;
+      return ": not decided: induction does not take this list, since " +
+             (r.clock ? ClockReason(r) : std::string("it has no block end after line 1, or starts from a count outside 0 to 999")) +
+             " (--engine search or both explores it)";
     case prove::Answer::kBounded:
       passed = !reach;
       return std::string(reach ? ": not reached by any input sequence of up to " : ": holds for every input sequence of up to ") +
@@ -348,7 +377,8 @@ ProveOutcome BlockRun::Run(const TestTrace& trace, bool draw_failures) {
   ProveOutcome out;
   Ask();
   const auto started = std::chrono::steady_clock::now();
-  const prove::Result r = prove::Explore(q_.problem);
+  const prove::Answered answered = prove::Prove(q_.problem, settings_.engines);
+  const prove::Result& r = answered.result;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   TestOutcome& o = out.outcome;
   if (r.answer == prove::Answer::kInterrupted) {
@@ -387,20 +417,26 @@ ProveOutcome BlockRun::Run(const TestTrace& trace, bool draw_failures) {
   } else {
     out.none = r.answer == prove::Answer::kNeverHit;
     bool passed = false;
-    const std::string verdict = Goal() + Verdict(r, passed);
+    const std::string verdict = Goal() + Verdict(answered, passed);
     (passed ? o.notes : o.failures).push_back(verdict);
   }
-  if (settings_.stats) {
-    const prove::Stats& s = r.stats;
-    char figures[160];
-    std::snprintf(figures, sizeof figures, seconds < 0.1 ? "%.2f ms, peak memory %.1f MiB" : "%.3f s, peak memory %.1f MiB",
-                  seconds < 0.1 ? seconds * 1000 : seconds, static_cast<double>(s.peak_bytes) / (1024.0 * 1024.0));
-    o.notes.push_back(Where(b_.goal_line) + "statistics: " + Counted(s.states, "state") + ", " +
-                      Counted(s.transitions, "transition") + ", " + Counted(s.passes, "pass") + " deep, " + figures +
-                      ", " + Counted(s.threads, "thread") + ", keys of " + Counted(s.key_bytes, "byte") +
-                      (s.fingerprints ? " kept as 128-bit fingerprints" : " kept whole"));
-  }
+  if (settings_.stats) o.notes.push_back(Where(b_.goal_line) + "statistics: " + Statistics(answered, seconds));
   return out;
+}
+
+std::string BlockRun::Statistics(const prove::Answered& a, double seconds) const {
+  const prove::Stats& s = a.result.stats;
+  char time[32];
+  std::snprintf(time, sizeof time, seconds < 0.1 ? "%.2f ms" : "%.3f s", seconds < 0.1 ? seconds * 1000 : seconds);
+  const std::string threads = Counted(s.threads, "thread");
+  if (a.engine == prove::Engine::kInduction)
+    return "answered by induction, " + Counted(s.passes, "pass") + " looked at from the start, " +
+           Counted(a.result.work, "unit") + " of work, " + time + ", " + threads;
+  char memory[48];
+  std::snprintf(memory, sizeof memory, ", peak memory %.1f MiB", static_cast<double>(s.peak_bytes) / (1024.0 * 1024.0));
+  return Counted(s.states, "state") + ", " + Counted(s.transitions, "transition") + ", " + Counted(s.passes, "pass") +
+         " deep, " + time + memory + ", " + threads + ", keys of " + Counted(s.key_bytes, "byte") +
+         (s.fingerprints ? " kept as 128-bit fingerprints" : " kept whole");
 }
 
 std::string ClockText(int64_t seconds) {
@@ -408,27 +444,6 @@ std::string ClockText(int64_t seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
   return text;
-}
-
-std::vector<std::string> PartsOf(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t at = 0;
-  while (at <= path.size()) {
-    const size_t slash = path.find('/', at);
-    const std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
-    if (!part.empty()) parts.push_back(part);
-    if (slash == std::string::npos) break;
-    at = slash + 1;
-  }
-  return parts;
-}
-
-bool RealPath(const std::string& path, std::string& real) {
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return false;
-  real = resolved;
-  std::free(resolved);
-  return true;
 }
 
 }  // namespace
@@ -470,19 +485,19 @@ std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, 
 }
 
 std::string ListSeenFrom(const std::string& file, const std::string& list) {
-  const size_t slash = file.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-  std::string from, to;
-  if (!RealPath(dir, from) || !RealPath(list, to)) return list;
-  const std::vector<std::string> a = PartsOf(from), b = PartsOf(to);
-  size_t common = 0;
-  while (common < a.size() && common + 1 < b.size() && a[common] == b[common]) ++common;
+  namespace fs = std::filesystem;
+  std::error_code e, f, g;
+  // The file's directory may be made only when the file is written.
+  const fs::path dir = fs::path(file).parent_path();
+  const fs::path from = fs::weakly_canonical(fs::absolute(dir.empty() ? "." : dir, e), f);
+  const fs::path to = fs::canonical(list, g);
+  if (e || f || g) return list;
   // Up to the root and down again is no shorter than the name from the root.
-  if (common == 0) return to;
-  std::string relative;
-  for (size_t i = common; i < a.size(); ++i) relative += "../";
-  for (size_t i = common; i < b.size(); ++i) relative += b[i] + (i + 1 < b.size() ? "/" : "");
-  return relative;
+  const auto first = from.begin(), last = from.end();
+  if (std::distance(first, last) < 2 || std::distance(to.begin(), to.end()) < 3 ||
+      *std::next(first) != *std::next(to.begin()))
+    return to.string();
+  return to.lexically_relative(from).string();
 }
 
 std::string RemoveEarlierRun(const std::string& path) {
@@ -498,15 +513,6 @@ std::string RemoveEarlierRun(const std::string& path) {
   if (unlink(path.c_str()) != 0)
     return shown + ": the run of an earlier proof cannot be removed (" + files::ReasonOf(errno) + ")";
   return shown + ": the run of an earlier proof removed, as no run gets there now";
-}
-
-bool WriteScenarioFile(const std::string& path, const std::string& text, files::WriteFailure& failure) {
-  files::AtomicFile file;
-  if (!file.Open(path, files::kOutputRules) || !file.Write(text) || !file.Commit()) {
-    failure = file.failure();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace cli

@@ -1,5 +1,5 @@
 #pragma once
-// Running one prove block: the proof of its question on the list (prove/explore.h), and its answer in the
+// Running one prove block: the proof of its question on the list (prove/engines.h), and its answer in the
 // words of a scenario run. A path the proof finds is replayed as a test of its own, `set` and `pass` (or
 // `step`) lines ending with the goal as an `expect`, through the runner that runs every test, so that a
 // counterexample is told with the values and the writers a failing test names, and so that it can be
@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/options.h"
 #include "cli/scenario_run.h"
-#include "files/atomic_file.h"
+#include "prove/engines.h"
 #include "scenario/scenario.h"
 #include "syntax/store.h"
 
@@ -21,7 +22,9 @@ struct ProveSettings {
   int threads = 1;
   int64_t max_states = 10000000;
   bool stats = false;  // the states, passes run, seconds and peak memory, as a note
+  prove::Engines engines = prove::Engines::kBoth;
 };
+
 
 struct ProveOutcome {
   // The answer: a failure when the block fails (a counterexample, an unreachable goal, no decision), a
@@ -56,9 +59,6 @@ std::string ReplayFileText(const ProveOutcome& proved, const std::string& list, 
 // The list file `list` as a scenario file written to `file` names it: relative to the file's directory
 // where both can be found, otherwise as an absolute name.
 std::string ListSeenFrom(const std::string& file, const std::string& list);
-
-// Writes a scenario file made by a proof, as every file is written.
-bool WriteScenarioFile(const std::string& path, const std::string& text, files::WriteFailure& failure);
 
 // After a proof that found no run: removes the file an earlier proof wrote to `path`, a scenario file that
 // omrix made (its first line says so), and nothing else. What to tell the user of it, or "".

@@ -10,7 +10,7 @@
 #include "base/number.h"
 #include "base/paths.h"
 #include "base/shown_text.h"
-#include "base/stop_signals.h"
+#include "chart/svg_chart.h"
 #include "chart/text_chart.h"
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
@@ -20,6 +20,7 @@
 #include "cli/options.h"
 #include "cli/run_observers.h"
 #include "cli/scenario_run.h"
+#include "cli/shared_options.h"
 #include "engine/memory.h"
 #include "files/atomic_file.h"
 #include "omrix_version.h"
@@ -33,10 +34,10 @@
 
 namespace cli {
 
-using base::Printable, base::StemOf, base::StopSignals, base::StopRequested;
+using base::Printable, base::StemOf;
 using report::Coverage;
 using trace::ChartOperand, trace::ParseChartOperands, trace::WrittenOperands, trace::RunChart;
-using scenario::Operand, scenario::ParseAssignment, scenario::Command, scenario::ScenarioTest, scenario::Scenario,
+using scenario::Operand, scenario::Command, scenario::ScenarioTest, scenario::Scenario,
     scenario::kMaxCount, scenario::SecondsText, scenario::RunSettings, scenario::RunObserver, scenario::HeadlessRun;
 
 namespace {
@@ -90,30 +91,19 @@ constexpr Option<RunRequest> kOptions[] = {
        r.micros = DurationOption(g);
        r.time_text = g.value;
      }},
-    {"--set", "OP=VALUE",
-     "before the first step: E0.0=1 (a bit), EB0=129 (a segment as a byte, bit b worth\n"
-     "2^b), T1=5, Z2=7 (actual values); inputs, outputs and markers alike; repeatable",
-     [](RunRequest& r, const Given& g) {
-       std::pair<Operand, int64_t> set;
-       std::string error;
-       if (!ParseAssignment(g.value, g.name, set, error)) throw UsageError{error};
-       r.sets.push_back(set);
-     }},
-    {"--speed", "N", "1 to 100 (default 100: 100 us a step)",
-     [](RunRequest& r, const Given& g) { r.settings.speed = static_cast<int>(NumberOption(g, 1, 100)); }},
-    {"--clock", "\"...\"", "the virtual clock at the start (default \"2026-01-05 08:00:00\", a Monday)",
-     [](RunRequest& r, const Given& g) { r.settings.clock_start = ClockOption(g); }},
-    {"--seed", "N", "the seed of the random marker M127.5 (default 1)",
-     [](RunRequest& r, const Given& g) { r.settings.seed = static_cast<uint64_t>(NumberOption(g, 0, INT64_MAX)); }},
-    {"--max-steps", "N", "no run goes beyond N steps (default 100000000)",
-     [](RunRequest& r, const Given& g) { r.settings.max_steps = NumberOption(g, 1, kMaxCount); }},
-    {"--vcd", "FILE", "write the run as a Value Change Dump, timescale 100 us; - for standard\n"
-     "output, what is not 0 at the end then going to standard error",
-     [](RunRequest& r, const Given& g) { r.vcd = NameOption(g); }},
-    {"--coverage", "FILE",
-     "write the coverage of the list as an lcov tracefile, for genhtml, and a line of it on\n"
-     "standard error",
-     [](RunRequest& r, const Given& g) { r.coverage = NameOption(g); }},
+    kSetOption<RunRequest>,
+    kSpeedOption<RunRequest>,
+    kClockOption<RunRequest>,
+    kSeedOption<RunRequest>,
+    kMaxStepsOption<RunRequest>,
+    FileOutput<RunRequest>("--vcd", "FILE",
+                           "write the run as a Value Change Dump, timescale 100 us; - for standard\n"
+                           "output, what is not 0 at the end then going to standard error",
+                           &RunRequest::vcd, "the trace"),
+    FileOutput<RunRequest>("--coverage", "FILE",
+                           "write the coverage of the list as an lcov tracefile, for genhtml, and a line of it on\n"
+                           "standard error",
+                           &RunRequest::coverage, "the coverage"),
     {"--print", "",
      "write the printer bytes to standard output as they are sent, raw; what is not 0\n"
      "at the end then goes to standard error",
@@ -132,8 +122,8 @@ constexpr Option<RunRequest> kOptions[] = {
      IsChartRows},
     {"--chart-steps", "", "draw the chart of --chart or --svg over the steps instead of the passes",
      [](RunRequest& r, const Given&) { r.chart_steps = true; }},
-    {"--svg", "FILE", "write the chart as an SVG document, with the rows of --chart",
-     [](RunRequest& r, const Given& g) { r.svg = NameOption(g); }},
+    FileOutput<RunRequest>("--svg", "FILE", "write the chart as an SVG document, with the rows of --chart",
+                           &RunRequest::svg, "the chart"),
     {"--until", "\"...\"",
      "stop at the first step after which the conditions hold together (A0.0=1 T1<3),\n"
      "within --passes, --steps or --time when given, else --max-steps; print that moment",
@@ -152,16 +142,13 @@ constexpr Option<RunRequest> kOptions[] = {
      }},
 };
 
-ExitStatus Run(const RunRequest& r);
+ExitStatus Run(const RunRequest& r, Outputs& outputs);
 
 CommandFiles FilesOf(RunRequest& r) {
   CommandFiles files;
   files.inputs.push_back({r.list, "the list being run"});
   if (r.print)
     files.outputs.emplace_back("-", "--print", "standard output, where --print writes the printer bytes");
-  if (!r.vcd.empty()) files.outputs.emplace_back(r.vcd, "--vcd " + r.vcd, "the trace (--vcd)");
-  if (!r.svg.empty()) files.outputs.emplace_back(r.svg, "--svg " + r.svg, "the chart (--svg)");
-  if (!r.coverage.empty()) files.outputs.emplace_back(r.coverage, "--coverage " + r.coverage, "the coverage (--coverage)");
   return files;
 }
 
@@ -248,30 +235,18 @@ Scenario AsScenario(const RunRequest& r) {
   return scenario;
 }
 
-ExitStatus Run(const RunRequest& r) {
+ExitStatus Run(const RunRequest& r, Outputs& outputs) {
   CheckedLists lists;
   const syntax::AWL_STORE* store = lists.Load(r.list);
   if (store == nullptr) return ExitStatus::kListNotUsable;
 
-  StopSignals signals;
-  files::AtomicFile trace_file;
-  if (!r.vcd.empty() && !trace_file.Open(r.vcd, files::kOutputRules)) {
-    // A FIFO's open waits for its reader, and a stop signal may end the wait.
-    if (StopRequested()) return EndByStopSignal(signals);
-    return CannotWrite(kRunCommand.name, WriteFailureText(trace_file.failure()));
-  }
-  files::AtomicFile coverage_file;
-  if (!r.coverage.empty() && !coverage_file.Open(r.coverage, files::kOutputRules)) {
-    if (StopRequested()) return EndByStopSignal(signals);
-    return CannotWrite(kRunCommand.name, WriteFailureText(coverage_file.failure()));
-  }
   // Standard output then holds the printer bytes or the trace alone, so that it can be piped.
-  std::FILE* state_out = r.print || trace_file.to_standard_output() ? stderr : stdout;
+  std::FILE* state_out = r.print || outputs.ToStandardOutput() ? stderr : stdout;
   // What was run and how, as the trace's comment and the chart's title say it.
   const std::string what = "run of " + StemOf(r.list) + " at speed " + std::to_string(r.settings.speed);
   TestTrace trace;
-  if (!r.vcd.empty()) {
-    trace.file = trace_file.stream();
+  if (files::AtomicFile* file = outputs.File(r.vcd)) {
+    trace.file = file->stream();
     trace.scope = StemOf(r.list);
     trace.comment = "omrix " + std::string(kOmrixVersion) + " " + what;
   }
@@ -293,19 +268,9 @@ ExitStatus Run(const RunRequest& r) {
   chart.Read(run.headless().controller().memory);
   const TestOutcome outcome = run.Run();
   chart.Stopped();
-  if (outcome.interrupted) {
-    trace_file.Abandon();
-    coverage_file.Abandon();
-    return EndByStopSignal(signals);
-  }
-  if (!r.vcd.empty()) {
-    if (outcome.trace_failed) trace_file.MarkIncomplete();
-    if (!trace_file.Commit()) {
-      return CannotWrite(kRunCommand.name, WriteFailureText(trace_file.failure()));
-    }
-  }
-
-  if (!r.svg.empty() && WriteSvg("run", r.svg, chart.chart()) != ExitStatus::kOk) return ExitStatus::kCannotWrite;
+  if (outcome.interrupted) return ExitStatus::kOk;  // the mechanism ends it by the signal
+  if (!outputs.Commit(r.vcd, !outcome.trace_failed)) return ExitStatus::kCannotWrite;
+  if (!r.svg.empty() && !outputs.Write(r.svg, chart::SvgChart(chart.chart()))) return ExitStatus::kCannotWrite;
 
   std::FILE* const out = state_out;
   const std::string name = Printable(r.list, true);
@@ -315,8 +280,7 @@ ExitStatus Run(const RunRequest& r) {
     if (outcome.passed()) {
       std::fprintf(out, "reached %s %s\n", r.until_text.c_str(), moment.c_str());
     } else {
-      std::fprintf(stderr, "omrix run: %s: %s not reached by the end of the run, %s\n", name.c_str(),
-                   r.until_text.c_str(), moment.c_str());
+      SayAs(kRunCommand.name, name + ": " + r.until_text + " not reached by the end of the run, " + moment);
       status = ExitStatus::kFailed;
     }
   }
@@ -328,8 +292,8 @@ ExitStatus Run(const RunRequest& r) {
       std::fputs(chart::TextChart(chart.chart(), TerminalStyle(out)).c_str(), out);
   }
   if (outcome.end == HeadlessRun::End::kStepLimit) {
-    std::fprintf(stderr, "omrix run: %s: stopped at the step limit of %s (--max-steps)\n", name.c_str(),
-                 base::Counted(r.settings.max_steps, "step").c_str());
+    SayAs(kRunCommand.name,
+          name + ": stopped at the step limit of " + base::Counted(r.settings.max_steps, "step") + " (--max-steps)");
     status = ExitStatus::kFailed;
   }
   if (outcome.end == HeadlessRun::End::kHalted) {
@@ -340,17 +304,17 @@ ExitStatus Run(const RunRequest& r) {
         r.micros > 0 ? ", at " + SecondsText(headless.Micros()) + " s of " + r.time_text
         : r.by_steps ? ", step " + std::to_string(headless.steps()) + " of " + std::to_string(r.count)
                      : " of " + std::to_string(r.count);
-    std::fprintf(stderr, "omrix run: %s: %s%s\n", name.c_str(), at.c_str(), of.c_str());
+    SayAs(kRunCommand.name, name + ": " + at + of);
   }
   if (outcome.end == HeadlessRun::End::kNothingLeft) {
-    std::fprintf(stderr, "omrix run: %s: the list has nothing left to run after step %lld\n", name.c_str(),
-                 static_cast<long long>(run.headless().steps()));
+    SayAs(kRunCommand.name,
+          name + ": the list has nothing left to run after step " + std::to_string(run.headless().steps()));
     status = ExitStatus::kFailed;
   }
   if (tally) {
     Coverage coverage;
     coverage.Add(r.list, *store, *tally);
-    if (!WriteCoverage(coverage, coverage_file, "omrix run")) status = Worse(status, ExitStatus::kCannotWrite);
+    WriteCoverage(coverage, outputs, r.coverage);
   }
   return status;
 }

@@ -3,14 +3,9 @@
 // and what each test reports is printed in the order of the files and of their tests, so that the output,
 // the report and the traces are the same for any number of threads. Against a class of lists every test
 // of every file runs against each list in turn, the same jobs list by list, and a matrix of them ends it.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +17,7 @@
 #include "base/paths.h"
 #include "base/shown_text.h"
 #include "base/stop_signals.h"
+#include "chart/svg_chart.h"
 #include "cli/chart_output.h"
 #include "cli/checked_lists.h"
 #include "cli/class_lists.h"
@@ -33,8 +29,8 @@
 #include "cli/ordered_jobs.h"
 #include "cli/prove_run.h"
 #include "cli/scenario_run.h"
+#include "cli/shared_options.h"
 #include "files/atomic_file.h"
-#include "files/error_reason.h"
 #include "files/list_check.h"
 #include "omrix_version.h"
 #include "report/class_matrix.h"
@@ -46,17 +42,13 @@
 
 namespace cli {
 
-using base::Printable, base::Shortened, base::StemOf, base::PlaceBelow, base::BesideFile, base::StopSignals,
-    base::StopRequested;
+using base::Printable, base::Shortened, base::StemOf, base::PlaceBelow, base::BesideFile, base::StopRequested;
 using report::ClassMatrix, report::MatrixText, report::MatrixCsv, report::Coverage, report::CaseResult,
     report::SuiteResult, report::JunitWriter;
 using scenario::Operand, scenario::ScenarioTest, scenario::ScenarioFault, scenario::Scenario,
-    scenario::ReadScenarioFile, scenario::FaultMessage, scenario::kMaxCount, scenario::RunSettings;
+    scenario::ReadScenarioFile, scenario::FaultMessage, scenario::RunSettings;
 
 namespace {
-
-// More threads than this gain nothing on any machine omrix runs on.
-constexpr int64_t kMostThreads = 1024;
 
 struct TestRequest {
   std::vector<std::string> scenarios;
@@ -65,16 +57,17 @@ struct TestRequest {
   std::string lists_dir;
   bool list_named = false;  // --list was given: an argument after it that ends in ".awl" is a list too
   std::string csv;
-  int64_t max_steps = RunSettings{}.max_steps;
+  RunSettings settings;  // of --max-steps alone: each test has its own
   std::string junit;
   std::string vcd_dir;
   bool chart = false;
   std::string svg_dir;
   std::string coverage;
-  unsigned threads = 0;  // 0: one for each core
+  int threads = 0;  // 0: one for each core
   std::string counterexample_dir;
   bool stats = false;
   int64_t max_states = ProveSettings{}.max_states;
+  prove::Engines engines = prove::Engines::kBoth;
   bool warnings_as_errors = false;
   std::vector<std::string> class_lists;  // the lists of a class, once every argument is read; empty: no class
   std::vector<std::string> passed_over;  // the files below lists_dir that look like lists, but are none
@@ -96,44 +89,39 @@ constexpr Option<TestRequest> kOptions[] = {
      }},
     {"--lists", "DIR", "a class: every .awl file below DIR, in the order of their paths",
      [](TestRequest& r, const Given& g) { r.lists_dir = NameOption(g, "a directory"); }},
-    {"--csv", "FILE", "write the matrix of a class for a spreadsheet (CSV, RFC 4180); - for standard\n"
-     "output, the lines of the tests then going to standard error",
-     [](TestRequest& r, const Given& g) { r.csv = NameOption(g); }},
-    {"--max-steps", "N", "no test runs more than N steps (default 100000000); a command that would fails",
-     [](TestRequest& r, const Given& g) { r.max_steps = NumberOption(g, 1, kMaxCount); }},
-    {"--junit", "FILE", "write a JUnit XML report; - for standard output, the lines of the tests\n"
-     "then going to standard error",
-     [](TestRequest& r, const Given& g) { r.junit = NameOption(g); }},
-    {"--vcd-dir", "DIR",
-     "write a trace of each test, DIR/PATH.N.vcd, PATH the scenario file's path without\n"
-     "its extension (DIR and the directories below it are made when missing); of a\n"
-     "class, DIR/LIST/PATH.N.vcd, LIST the list's path without its extension",
-     [](TestRequest& r, const Given& g) { r.vcd_dir = NameOption(g, "a directory"); }},
+    FileOutput<TestRequest>("--csv", "FILE",
+                            "write the matrix of a class for a spreadsheet (CSV, RFC 4180); - for standard\n"
+                            "output, the lines of the tests then going to standard error",
+                            &TestRequest::csv, "the matrix"),
+    kMaxStepsOption<TestRequest>,
+    FileOutput<TestRequest>("--junit", "FILE",
+                            "write a JUnit XML report; - for standard output, the lines of the tests\n"
+                            "then going to standard error",
+                            &TestRequest::junit, "the report"),
+    DirectoryOutput<TestRequest>("--vcd-dir", "DIR",
+                                 "write a trace of each test, DIR/PATH.N.vcd, PATH the scenario file's path without\n"
+                                 "its extension (DIR and the directories below it are made when missing); of a\n"
+                                 "class, DIR/LIST/PATH.N.vcd, LIST the list's path without its extension",
+                                 &TestRequest::vcd_dir, "the directory of the traces"),
     {"--chart", "", "draw each failed test's chart also when standard output is not a terminal",
      [](TestRequest& r, const Given&) { r.chart = true; }},
-    {"--svg-dir", "DIR",
-     "write the chart of each failed test, DIR/PATH.N.svg, PATH as for --vcd-dir (DIR and the\n"
-     "directories below it are made when missing)",
-     [](TestRequest& r, const Given& g) { r.svg_dir = NameOption(g, "a directory"); }},
-    {"--coverage", "FILE",
-     "write the coverage of the lists tested as an lcov tracefile, for genhtml, and a line\n"
-     "for each list on standard error",
-     [](TestRequest& r, const Given& g) { r.coverage = NameOption(g); }},
-    {"--counterexample-dir", "DIR",
-     "write the run each prove block finds, DIR/PATH.N.test, PATH as for --vcd-dir, a\n"
-     "scenario file that omrix test replays (DIR and the directories below it are made)",
-     [](TestRequest& r, const Given& g) { r.counterexample_dir = NameOption(g, "a directory"); }},
-    {"--stats", "", "tell the states, transitions, seconds and peak memory of each prove block",
-     [](TestRequest& r, const Given&) { r.stats = true; }},
-    {"--max-states", "N", "no prove block looks at more than N states (default 10000000)",
-     [](TestRequest& r, const Given& g) { r.max_states = NumberOption(g, 1, INT32_MAX - 1); }},
-    {"--warnings-as-errors", "", "a list with a warning is not usable: its tests do not run, as for a fault",
-     [](TestRequest& r, const Given&) { r.warnings_as_errors = true; }, nullptr, "-W"},
-    {"--jobs", "N",
-     "run the tests on N threads (default: one for each core); the output, the report\n"
-     "and the traces are the same for any N",
-     [](TestRequest& r, const Given& g) { r.threads = static_cast<unsigned>(NumberOption(g, 1, kMostThreads)); },
-     nullptr, "-j"},
+    DirectoryOutput<TestRequest>("--svg-dir", "DIR",
+                                 "write the chart of each failed test, DIR/PATH.N.svg, PATH as for --vcd-dir (DIR and the\n"
+                                 "directories below it are made when missing)",
+                                 &TestRequest::svg_dir, "the directory of the charts"),
+    FileOutput<TestRequest>("--coverage", "FILE",
+                            "write the coverage of the lists tested as an lcov tracefile, for genhtml, and a line\n"
+                            "for each list on standard error",
+                            &TestRequest::coverage, "the coverage"),
+    DirectoryOutput<TestRequest>("--counterexample-dir", "DIR",
+                                 "write the run each prove block finds, DIR/PATH.N.test, PATH as for --vcd-dir, a\n"
+                                 "scenario file that omrix test replays (DIR and the directories below it are made)",
+                                 &TestRequest::counterexample_dir, "the directory of the counterexamples"),
+    kStatsOption<TestRequest>,
+    kMaxStatesOption<TestRequest>,
+    kEngineOption<TestRequest>,
+    kWarningsAsErrorsOption<TestRequest>,
+    kJobsOption<TestRequest>,
 };
 
 void Operand(TestRequest& r, std::string_view operand) {
@@ -177,7 +165,7 @@ void Finish(TestRequest& r) {
   OwnPlaces(r, r.class_lists);
 }
 
-ExitStatus Run(const TestRequest& r);
+ExitStatus Run(const TestRequest& r, Outputs& outputs);
 
 // The scenario files are read here, before anything runs, since the lists they name are inputs too and
 // the number of their tests decides the traces.
@@ -210,12 +198,10 @@ CommandFiles FilesOf(TestRequest& r) {
        {std::tuple{&r.vcd_dir, "--vcd-dir", "trace", ".vcd"}, std::tuple{&r.svg_dir, "--svg-dir", "chart", ".svg"}}) {
     if (dir->empty()) continue;
     const std::string kind(what);
-    files.outputs.emplace_back(*dir, std::string(option) + " " + *dir, "the directory of the " + kind + "s (" + option + ")");
-    files.outputs.back().directory = true;
     for (size_t p = 0; p < places.size(); ++p) {
       for (const Scenario& s : r.read) {
         if (!s.usable() || s.tests.empty()) continue;
-        OutputSeries series{*dir + "/" + places[p] + PlaceBelow(s.path), extension, {}, *dir, kind, "test",
+        OutputSeries series{*dir + "/" + places[p] + PlaceBelow(s.path), extension, {}, option, kind, "test",
                             s.path + against(p) + " (" + option + ")", files.outputs.size()};
         for (size_t n = 1; n <= s.tests.size(); ++n) series.numbers.push_back(static_cast<uint32_t>(n));
         files.series.push_back(std::move(series));
@@ -225,12 +211,10 @@ CommandFiles FilesOf(TestRequest& r) {
   // The run each prove block finds.
   if (!r.counterexample_dir.empty()) {
     const std::string& dir = r.counterexample_dir;
-    files.outputs.emplace_back(dir, "--counterexample-dir " + dir, "the directory of the counterexamples (--counterexample-dir)");
-    files.outputs.back().directory = true;
     for (size_t p = 0; p < places.size(); ++p) {
       for (const Scenario& s : r.read) {
         if (!s.usable()) continue;
-        OutputSeries series{dir + "/" + places[p] + PlaceBelow(s.path), ".test", {}, dir, "counterexample",
+        OutputSeries series{dir + "/" + places[p] + PlaceBelow(s.path), ".test", {}, "--counterexample-dir", "counterexample",
                             "prove block", s.path + against(p) + " (--counterexample-dir)", files.outputs.size()};
         for (size_t n = 1; n <= s.tests.size(); ++n)
           if (s.tests[n - 1].prove != nullptr) series.numbers.push_back(static_cast<uint32_t>(n));
@@ -238,9 +222,6 @@ CommandFiles FilesOf(TestRequest& r) {
       }
     }
   }
-  if (!r.junit.empty()) files.outputs.emplace_back(r.junit, "--junit " + r.junit, "the report (--junit)");
-  if (!r.csv.empty()) files.outputs.emplace_back(r.csv, "--csv " + r.csv, "the matrix (--csv)");
-  if (!r.coverage.empty()) files.outputs.emplace_back(r.coverage, "--coverage " + r.coverage, "the coverage (--coverage)");
   return files;
 }
 
@@ -277,19 +258,6 @@ const CommandSpec<TestRequest> kTest = {
     Run,
 };
 
-// The directory for the traces or the charts, made when missing.
-bool MakeOutputDirectory(const std::string& dir, std::string& error) {
-  struct stat st;
-  if (stat(dir.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return true;
-    error = dir + ": is not a directory";
-    return false;
-  }
-  if (mkdir(dir.c_str(), 0777) == 0) return true;
-  error = dir + ": cannot be made (" + files::ReasonOf(errno) + ")";
-  return false;
-}
-
 // What is printed reaches a pipe or a file at least this often, so that a CI log shows the tests as they
 // pass, and not once for each test, which would cost a write for each.
 constexpr auto kFlushEvery = std::chrono::milliseconds(20);
@@ -313,9 +281,11 @@ struct FilePlan {
   size_t row = kNoRow;
   NotRun why = NotRun::kRun;
   bool shows_list = false;  // the list's faults are printed with this file, the first to name it
-  std::string traces;       // DIR/PATH, before ".N.vcd"; empty: no traces
-  std::string charts;       // DIR/PATH, before ".N.svg"; empty: no charts
-  std::string counterexamples;  // DIR/PATH, before ".N.test"; empty: none written
+  // DIR/PATH, before ".N.vcd", ".N.svg", ".N.test"; empty: none written. Their directories are made as
+  // the first file in them is written.
+  std::string traces;
+  std::string charts;
+  std::string counterexamples;
   size_t first_job = 0;
 };
 
@@ -345,10 +315,11 @@ struct JobResult {
 // What it says of the tests goes to `out`: standard output, unless the report goes there.
 class TestSession {
  public:
-  TestSession(const TestRequest& r, std::FILE* out) : r_(r), out_(out), lists_(r.warnings_as_errors) {
+  TestSession(const TestRequest& r, Outputs& outputs, std::FILE* out)
+      : r_(r), outputs_(outputs), out_(out), lists_(r.warnings_as_errors) {
     if (!r.junit.empty()) junit_.emplace();
   }
-  // Reads every file and checks the lists they name, and makes the directories of the traces.
+  // Reads every file and checks the lists they name.
   void Plan();
   // Runs the jobs and prints what each file and test reports, in order; false when a stop signal ended it.
   bool RunAll();
@@ -365,13 +336,8 @@ class TestSession {
   bool of_class() const { return !r_.class_lists.empty(); }
   FilePlan PlanFile(const Scenario& scenario);
   void PlanClass();
-  // Where a plan's traces, charts and counterexamples go, below DIR as PATH (of a class, as LIST/PATH),
-  // their directories made.
+  // Where a plan's traces, charts and counterexamples go, below DIR as PATH (of a class, as LIST/PATH).
   void PlaceOutputs(FilePlan& plan);
-  // The directories from `root` (the trace or the chart directory) down to the one `path` is in.
-  void MakeDirectoriesOf(const std::string& root, const std::string& path);
-  // Removes what was made of them, after a stop signal.
-  void RemoveDirectories();
   JobResult RunJob(const Job& job) const;
   // The list a plan's tests run against: its store, or its row's in a class.
   const syntax::AWL_STORE& StoreOf(const FilePlan& plan) const {
@@ -391,6 +357,7 @@ class TestSession {
   void FlushNowAndThen();
 
   const TestRequest& r_;
+  Outputs& outputs_;  // which jobs write their files below, from any thread
   std::FILE* out_;
   CheckedLists lists_;
   // The stores of a class's lists, taken by the jobs as they run.
@@ -402,7 +369,6 @@ class TestSession {
   // tests costs a pointer for each, not a result.
   std::vector<std::unique_ptr<JobResult>> results_;
   int prove_threads_ = 1;  // of each prove block: the threads the jobs leave
-  std::vector<std::string> made_;  // directories made for traces, in the order they were made
   // Made as the results are printed, the cases not kept.
   std::optional<JunitWriter> junit_;
   Coverage coverage_;
@@ -450,32 +416,9 @@ void TestSession::PlaceOutputs(FilePlan& plan) {
   if (scenario.tests.empty()) return;
   // A class's lists each have a directory of their own, so that the same test of two lists does not clash.
   const std::string place = (of_class() ? PlaceBelow(plan.list) + "/" : "") + PlaceBelow(scenario.path);
-  if (!r_.vcd_dir.empty()) {
-    plan.traces = r_.vcd_dir + "/" + place;
-    MakeDirectoriesOf(r_.vcd_dir, plan.traces);
-  }
-  if (!r_.svg_dir.empty()) {
-    plan.charts = r_.svg_dir + "/" + place;
-    MakeDirectoriesOf(r_.svg_dir, plan.charts);
-  }
-  const bool proves = std::any_of(scenario.tests.begin(), scenario.tests.end(),
-                                  [](const ScenarioTest& t) { return t.prove != nullptr; });
-  if (!r_.counterexample_dir.empty() && proves) {
-    plan.counterexamples = r_.counterexample_dir + "/" + place;
-    MakeDirectoriesOf(r_.counterexample_dir, plan.counterexamples);
-  }
-}
-
-void TestSession::MakeDirectoriesOf(const std::string& root, const std::string& path) {
-  // A directory that cannot be made shows as each file in it that cannot be written.
-  for (size_t slash = path.find('/', root.size() + 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    const std::string dir = path.substr(0, slash);
-    if (mkdir(dir.c_str(), 0777) == 0) made_.push_back(dir);
-  }
-}
-
-void TestSession::RemoveDirectories() {
-  for (auto dir = made_.rbegin(); dir != made_.rend(); ++dir) rmdir(dir->c_str());
+  if (!r_.vcd_dir.empty()) plan.traces = r_.vcd_dir + "/" + place;
+  if (!r_.svg_dir.empty()) plan.charts = r_.svg_dir + "/" + place;
+  if (!r_.counterexample_dir.empty()) plan.counterexamples = r_.counterexample_dir + "/" + place;
 }
 
 void TestSession::Plan() {
@@ -492,7 +435,7 @@ void TestSession::Plan() {
   }
   results_.resize(jobs_.size());
   // A prove block shares the threads with the jobs beside it: alone, it has them all.
-  const unsigned threads = r_.threads > 0 ? r_.threads : static_cast<unsigned>(base::Cores());
+  const unsigned threads = static_cast<unsigned>(r_.threads > 0 ? r_.threads : base::Cores());
   prove_threads_ = static_cast<int>(std::max<size_t>(1, threads / std::max<size_t>(1, jobs_.size())));
 }
 
@@ -548,7 +491,8 @@ JobResult TestSession::RunJob(const Job& job) const {
   files::AtomicFile trace_file;
   TestTrace trace;
   if (!plan.traces.empty()) {
-    if (trace_file.Open(plan.traces + "." + number + ".vcd", files::kOutputRules)) {
+    const files::WriteFailure failure = outputs_.OpenBelow(plan.traces + "." + number + ".vcd", trace_file);
+    if (failure.why == files::WriteFailure::Why::kNone) {
       trace.file = trace_file.stream();
       trace.scope = StemOf(plan.list);
       trace.comment = "omrix " + std::string(kOmrixVersion) + " test " + number + " of " + StemOf(plan.scenario->path) +
@@ -558,7 +502,7 @@ JobResult TestSession::RunJob(const Job& job) const {
       result.outcome.interrupted = true;
       return result;
     } else {
-      result.write_failures.push_back(WriteFailureText(trace_file.failure()));
+      result.write_failures.push_back(WriteFailureText(failure));
     }
   }
   // A failure is drawn wherever its chart is shown; otherwise nothing is recorded for it.
@@ -570,7 +514,7 @@ JobResult TestSession::RunJob(const Job& job) const {
   }
   if (!r_.coverage.empty()) result.tally = std::make_unique<engine::LineTally>();
   result.outcome =
-      RunTest(StoreOf(plan), *plan.scenario, test, r_.max_steps, trace, {nullptr, draw, result.tally.get()});
+      RunTest(StoreOf(plan), *plan.scenario, test, r_.settings.max_steps, trace, {nullptr, draw, result.tally.get()});
   if (result.outcome.interrupted) return result;  // the trace file goes with trace_file
   if (trace.file != nullptr) {
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
@@ -586,6 +530,7 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
   settings.threads = prove_threads_;
   settings.stats = r_.stats;
   settings.max_states = r_.max_states;
+  settings.engines = r_.engines;
   ProveOutcome proved = RunProveBlock(StoreOf(plan), *plan.scenario, block, settings, trace, draw);
   result.outcome = std::move(proved.outcome);
   if (result.outcome.interrupted) return;  // the files go with their writers
@@ -604,9 +549,9 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
     const std::string comment = std::string(kMadeBy) + kOmrixVersion + " test from prove \"" +
                                 std::string(block.name) + "\", " + Printable(plan.scenario->path, true) + ":" +
                                 std::to_string(block.line) + ".";
-    files::WriteFailure failure;
-    if (!WriteScenarioFile(path, ReplayFileText(proved, ListSeenFrom(path, plan.list), comment), failure))
-      result.write_failures.push_back(WriteFailureText(failure));
+    const files::WriteFailure failure =
+        outputs_.WriteBelow(path, ReplayFileText(proved, ListSeenFrom(path, plan.list), comment));
+    if (failure.why != files::WriteFailure::Why::kNone) result.write_failures.push_back(WriteFailureText(failure));
   }
 }
 
@@ -630,7 +575,7 @@ void TestSession::PrintNotRun(const FilePlan& plan, SuiteResult& suite) {
 
 void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult& result, SuiteResult& suite) {
   for (const std::string& failure : result.write_failures) {
-    std::fprintf(stderr, "omrix test: %s\n", failure.c_str());
+    SayAs(kTestCommand.name, failure);
     Worse(ExitStatus::kCannotWrite);
   }
   const ScenarioTest test = plan.scenario->tests[job.test];
@@ -654,7 +599,13 @@ void TestSession::PrintJob(const FilePlan& plan, const Job& job, const JobResult
 
 void TestSession::DrawFailure(const chart::Chart& drawn, const std::string& svg, CaseResult& result) {
   if (r_.chart || IsTerminal(out_)) std::fputs(FailureChartText(drawn, TerminalStyle(out_)).c_str(), out_);
-  if (!svg.empty()) Worse(WriteSvg("test", svg, drawn));
+  if (!svg.empty()) {
+    if (const files::WriteFailure failure = outputs_.WriteBelow(svg, chart::SvgChart(drawn));
+        failure.why != files::WriteFailure::Why::kNone) {
+      SayAs(kTestCommand.name, WriteFailureText(failure));
+      Worse(ExitStatus::kCannotWrite);
+    }
+  }
   if (!r_.junit.empty()) result.chart = FailureChartText(drawn, {80, false, false});
 }
 
@@ -717,7 +668,7 @@ bool TestSession::PrintClass(OrderedJobs& jobs) {
 bool TestSession::RunAll() {
   const bool stopped = [&] {
     if (StopRequested()) return true;  // while the files were read
-    const unsigned threads = r_.threads > 0 ? r_.threads : static_cast<unsigned>(base::Cores());
+    const unsigned threads = static_cast<unsigned>(r_.threads > 0 ? r_.threads : base::Cores());
     // Its end waits for the jobs under way, which a stop signal ends soon, removing their files.
     OrderedJobs jobs(jobs_.size(), threads, [this](size_t i) { results_[i] = std::make_unique<JobResult>(RunJob(jobs_[i])); });
     if (of_class()) return !PrintClass(jobs);
@@ -734,7 +685,6 @@ bool TestSession::RunAll() {
     return false;
   }();
   std::fflush(out_);
-  if (stopped) RemoveDirectories();
   return !stopped;
 }
 
@@ -790,61 +740,22 @@ std::string TestSession::Summary() const {
   return summary;
 }
 
-ExitStatus Run(const TestRequest& r) {
-  // From before the first file is made, so that a stop signal always finds them to remove.
-  StopSignals signals;
-  // Whatever cannot be written is found before any test runs.
-  files::AtomicFile report;
-  if (!r.junit.empty() && !report.Open(r.junit, files::kOutputRules)) {
-    // A FIFO's open waits for its reader, and a stop signal may end the wait.
-    if (StopRequested()) return EndByStopSignal(signals);
-    return CannotWrite(kTestCommand.name, WriteFailureText(report.failure()));
-  }
-  files::AtomicFile coverage;
-  if (!r.coverage.empty() && !coverage.Open(r.coverage, files::kOutputRules)) {
-    if (StopRequested()) return EndByStopSignal(signals);
-    return CannotWrite(kTestCommand.name, WriteFailureText(coverage.failure()));
-  }
-  files::AtomicFile csv;
-  if (!r.csv.empty() && !csv.Open(r.csv, files::kOutputRules)) {
-    if (StopRequested()) return EndByStopSignal(signals);
-    return CannotWrite(kTestCommand.name, WriteFailureText(csv.failure()));
-  }
-  std::string error;
-  for (const std::string* dir : {&r.vcd_dir, &r.svg_dir, &r.counterexample_dir}) {
-    if (!dir->empty() && !MakeOutputDirectory(*dir, error)) {
-      std::fprintf(stderr, "omrix test: %s\n", Printable(error, true).c_str());
-      return ExitStatus::kCannotWrite;
-    }
-  }
-
+ExitStatus Run(const TestRequest& r, Outputs& outputs) {
   // With the report or the matrix on standard output, the lines of the tests go to standard error, as the
   // values at the end of omrix run do with its trace there.
-  std::FILE* out = report.to_standard_output() || csv.to_standard_output() ? stderr : stdout;
-  TestSession session(r, out);
+  std::FILE* out = outputs.ToStandardOutput() ? stderr : stdout;
+  TestSession session(r, outputs, out);
   session.Plan();
-  if (!session.RunAll()) {
-    report.Abandon();
-    coverage.Abandon();
-    csv.Abandon();
-    return EndByStopSignal(signals);
-  }
+  if (!session.RunAll()) return ExitStatus::kOk;  // the mechanism ends it by the signal
   std::fprintf(out, "%s\n", session.Summary().c_str());
   std::fflush(out);
   if (session.junit() != nullptr) {
+    files::AtomicFile* report = outputs.File(r.junit);
     // Cases that cannot be read back make a report that is not whole.
-    if (!session.junit()->Finish([&](std::string_view text) { return report.Write(text); })) report.MarkIncomplete();
-    if (!report.Commit()) {
-      std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(report.failure()).c_str());
-      session.Worse(ExitStatus::kCannotWrite);
-    }
+    outputs.Commit(r.junit, session.junit()->Finish([&](std::string_view text) { return report->Write(text); }));
   }
-  if (!r.coverage.empty() && !WriteCoverage(session.coverage(), coverage, "omrix test"))
-    session.Worse(ExitStatus::kCannotWrite);
-  if (!r.csv.empty() && !(csv.Write(MatrixCsv(session.matrix())) && csv.Commit())) {
-    std::fprintf(stderr, "omrix test: %s\n", WriteFailureText(csv.failure()).c_str());
-    session.Worse(ExitStatus::kCannotWrite);
-  }
+  if (!r.coverage.empty()) WriteCoverage(session.coverage(), outputs, r.coverage);
+  if (!r.csv.empty()) outputs.Write(r.csv, MatrixCsv(session.matrix()));
   return session.status();
 }
 
@@ -856,7 +767,7 @@ const CommandEntry kTestCommand = {
     "test",
     "SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
     "[--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
-    "[--stats] [--max-states N] [-W] [-j N]",
+    "[--stats] [--max-states N] [--engine search|induction|both] [-W] [-j N]",
     "runs the tests of scenario files against their lists: PASS or FAIL for each test", Main};
 
 }  // namespace cli

@@ -90,10 +90,10 @@ constexpr const char* kNames[] = {
 constexpr const char* kOptions[] = {
     "--vcd",   "--junit", "--vcd-dir", "--list", "--print",     "--passes", "--steps", "--set",
     "--speed", "--clock", "--seed",    "--help", "--max-steps", "--",       "-h",      "--version",
-    "--lists", "--csv",   "--time",  "--until",
+    "--lists", "--csv",   "--time",  "--until", "--engine",
 };
 constexpr const char* kValues[] = {"1",  "3",    "12", "E0.0=1", "EB0=129", "T1=5", "Z2=7", "50", "2026-01-05 08:00:00",
-                                   "2.5ms", "0s", "A0.0=1 T1<3"};
+                                   "2.5ms", "0s", "A0.0=1 T1<3", "both", "search"};
 constexpr const char* kCommands[] = {"check", "run", "test", ""};
 const std::string kGoodList = "UE0.0\r\nSA0.0\r\nUE0.1\r\nRA0.0\r\nBE\r\n";
 const std::string kGoodScenario =
@@ -152,7 +152,7 @@ Inputs InputsOf(const std::vector<std::string>& args, const std::string& list, c
   if (args.empty() || (args[0] != "run" && args[0] != "test")) return {true, true};
   const bool test = args[0] == "test";
   const std::vector<std::string> with_values =
-      test ? std::vector<std::string>{"--list", "--lists", "--csv", "--max-steps", "--junit", "--vcd-dir"}
+      test ? std::vector<std::string>{"--list", "--lists", "--csv", "--max-steps", "--junit", "--vcd-dir", "--engine"}
            : std::vector<std::string>{"--passes", "--steps", "--time", "--set",       "--speed",
                                       "--clock",  "--seed",  "--max-steps", "--vcd", "--until"};
   std::vector<std::string> operands, lists_named;

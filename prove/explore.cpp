@@ -13,10 +13,21 @@
 namespace prove {
 namespace {
 
+// The work of a search, in units of about a tenth of a microsecond of one thread: a pass run to its end
+// and a state kept take some two each, a level some twenty-five more for its phases.
+int64_t WorkOf(int64_t transitions, int64_t states, int64_t levels) { return 2 * (transitions + states) + 25 * levels; }
+
 // Levels smaller than this are explored by the calling thread alone: sharing them costs more than it gains.
 constexpr int64_t kSharedLevel = 64;
 // Nor are fewer new candidates than this shared out for entering.
 constexpr size_t kSharedCandidates = 4096;
+// A level is explored in batches of parents, each batch's new states entered before the next is expanded,
+// so that the candidates held at once, some 40 bytes each, stay a few tens of MiB however large the level:
+// as many parents as gave about this many candidates in the batch before, within these bounds. The
+// batches go in the order of their parents, and so are their new states numbered: the same numbers as for
+// the level at once, whatever the batches.
+constexpr int64_t kBatchCandidates = int64_t{1} << 20;
+constexpr int64_t kLeastBatch = 256, kMostBatch = int64_t{1} << 16;
 
 // One thread's part of a level: its pass tree, the new states it found, shard by shard, and the states
 // its current parent's passes have reached. On cache lines of its own, since each thread writes its own
@@ -28,6 +39,10 @@ struct alignas(kCacheLine) Worker {
   LineVector<LineVector<uint64_t>> out;
   KeySet fresh;    // the new states it found in this level: a parent later than the first adds nothing
   KeySet reached;
+  // It took part in the level: a level run on one thread leaves the others' outboxes empty, and a deep,
+  // narrow search is a long row of such levels, each of which would otherwise look at every outbox.
+  bool used = false;
+  int64_t counted_bytes = 0;  // bytes() when it was last used: its buffers grow only then
   LineVector<uint64_t> key, print;
   int64_t bytes() const {
     int64_t b = tree.bytes() + fresh.bytes() + reached.bytes() + static_cast<int64_t>((key.capacity() + print.capacity()) * 8);
@@ -127,7 +142,7 @@ class Search {
       : p_(p),
         f_(FootprintOf(p.start->list(), p.goal, p.free_inputs, p.fixed_inputs)),
         base_(*p.start),
-        seen_(f_.state.words),
+        seen_(f_.state.words, p.max_states),
         pool_(std::clamp(p.threads, 1, 256)) {
     for (int w = 0; w < pool_.size(); ++w) {
       workers_.push_back(std::make_unique<Worker>(f_, p_.goal, p_.free_inputs));
@@ -149,10 +164,11 @@ class Search {
   const uint64_t* KeyOf(int64_t id) const {
     return seen_.fingerprinted() ? keys_.data() + (id - begin_) * f_.state.words : seen_.print(id);
   }
-  // Explores the level; the least parent whose passes hit the goal, or -1.
-  int64_t ExpandLevel();
-  // Enters the new states of the level (the start alone for `root`); false when they did not all fit.
-  bool EnterLevel(bool root = false);
+  // Explores parents `from` to `to` of the level; the least whose passes hit the goal, or -1.
+  int64_t ExpandBatch(int64_t from, int64_t to);
+  // Enters the new states the parents `from` to `to` found (the start alone for `root`), their full keys
+  // into next_keys_ from `level_first` on; false when they did not all fit.
+  bool EnterBatch(int64_t from, int64_t to, int64_t level_first, bool root = false);
   void Reconstruct(int64_t parent);
   void NoteMemory();
 
@@ -168,35 +184,46 @@ class Search {
   std::vector<uint64_t> keys_, next_keys_;  // the full keys of the level and the next, when fingerprinted
   std::vector<uint32_t> leaves_;  // passes run from each state of the level
   bool interrupted_ = false;
+  int64_t levels_ = 0;  // expanded
+  int64_t batch_ = kMostBatch;  // parents in the next batch
   Result result_;
 };
 
-int64_t Search::ExpandLevel() {
-  const int64_t n = end_ - begin_;
+int64_t Search::ExpandBatch(int64_t begin, int64_t end) {
+  const int64_t n = end - begin;
   const int workers = pool_.size();
   // Small pieces, a hundred microseconds or so, so that the last thread of a level ends soon after the rest.
   const int64_t chunk = std::clamp<int64_t>(n / (workers * 64), 1, 32);
   // Apart, so that taking work does not disturb the look at the least hit.
-  alignas(kCacheLine) std::atomic<int64_t> next{begin_};
+  alignas(kCacheLine) std::atomic<int64_t> next{begin};
   alignas(kCacheLine) std::atomic<int64_t> hit{INT64_MAX};
   alignas(kCacheLine) std::atomic<bool> stopped{false};
+  // The passes run so far in this level, for a bound of the work below what the level will have counted
+  // when it ends without a hit.
+  alignas(kCacheLine) std::atomic<int64_t> ran{0};
+  const int64_t work_before = WorkOf(result_.stats.transitions, result_.stats.states, levels_);
   leaves_.assign(static_cast<size_t>(n), 0);
   for (auto& w : workers_) {
+    if (!w->used) continue;
     for (auto& o : w->out) o.clear();
     w->fresh.Clear();
+    w->used = false;
   }
   pool_.Run(
       [&](int index) {
         Worker& w = *workers_[static_cast<size_t>(index)];
+        w.used = true;
         SearchSink sink(w, f_.state, seen_);
         for (;;) {
           const int64_t from = next.fetch_add(chunk);
-          if (from >= end_) return;
-          const int64_t to = std::min(from + chunk, end_);
-          if (p_.stop != nullptr && p_.stop()) {
+          if (from >= end) return;
+          const int64_t to = std::min(from + chunk, end);
+          if ((p_.stop != nullptr && p_.stop()) ||
+              (p_.enough && p_.enough(work_before + 2 * ran.load(std::memory_order_relaxed)))) {
             stopped = true;
             return;
           }
+          const int64_t leaves_before = w.tree.leaves();
           for (int64_t id = from; id < to && id < hit.load(std::memory_order_relaxed); ++id) {
             const uint64_t* key = KeyOf(id);
             if (EndOf(f_.state, key) != PassEnd::kEnded) continue;
@@ -206,7 +233,7 @@ int64_t Search::ExpandLevel() {
             sink.Begin(id);
             const int64_t before = w.tree.leaves();
             w.tree.Expand(sink);
-            leaves_[static_cast<size_t>(id - begin_)] = static_cast<uint32_t>(w.tree.leaves() - before);
+            leaves_[static_cast<size_t>(id - begin)] = static_cast<uint32_t>(w.tree.leaves() - before);
             if (sink.hit()) {
               int64_t least = hit.load();
               while (id < least && !hit.compare_exchange_weak(least, id)) {
@@ -214,21 +241,26 @@ int64_t Search::ExpandLevel() {
               break;
             }
           }
+          ran.fetch_add(w.tree.leaves() - leaves_before, std::memory_order_relaxed);
         }
       },
       n < kSharedLevel);
   interrupted_ = stopped;
   const int64_t least = hit.load();
   // The passes run up to the hit, which are the same whatever the threads did first.
-  const int64_t counted = least == INT64_MAX ? n : least - begin_ + 1;
+  const int64_t counted = least == INT64_MAX ? n : least - begin + 1;
   for (int64_t i = 0; i < counted; ++i) result_.stats.transitions += leaves_[static_cast<size_t>(i)];
   return least == INT64_MAX ? -1 : least;
 }
 
-bool Search::EnterLevel(bool root) {
+bool Search::EnterBatch(int64_t from, int64_t to, int64_t level_first, bool root) {
   size_t candidates = 0;
-  for (const auto& w : workers_)
+  std::vector<const Worker*> used;
+  for (const auto& w : workers_) {
+    if (!w->used) continue;
+    used.push_back(w.get());
     for (const auto& o : w->out) candidates += o.size();
+  }
   const int64_t stride = Stride();
   const bool alone = candidates / static_cast<size_t>(stride) < kSharedCandidates;
   std::atomic<int> next{0};
@@ -242,12 +274,12 @@ bool Search::EnterLevel(bool root) {
   };
   // The new states are numbered in slices of their parents, a slice to a thread.
   const int slices = alone ? 1 : pool_.size() * 4;
-  const uint64_t low = root ? 0 : static_cast<uint64_t>(begin_) << 32;
-  const uint64_t high = root ? UINT64_MAX : static_cast<uint64_t>(end_) << 32;
+  const uint64_t low = root ? 0 : static_cast<uint64_t>(from) << 32;
+  const uint64_t high = root ? UINT64_MAX : static_cast<uint64_t>(to) << 32;
   // Each shard takes the candidates that fall to it, from every worker.
   share(SeenStates::kShards, [&](int s) {
     seen_.BeginLevel(s);
-    for (const auto& w : workers_) {
+    for (const Worker* w : used) {
       const LineVector<uint64_t>& out = w->out[static_cast<size_t>(s)];
       for (size_t at = 0; at < out.size(); at += static_cast<size_t>(stride)) seen_.Offer(s, out.data() + at);
     }
@@ -258,13 +290,13 @@ bool Search::EnterLevel(bool root) {
   const int64_t fresh = seen_.pending();
   const int64_t added = seen_.PlanCommit(std::max<int64_t>(0, p_.max_states - first));
   const int words = f_.state.words;
-  if (seen_.fingerprinted()) next_keys_.resize(static_cast<size_t>(added * words));
+  if (seen_.fingerprinted()) next_keys_.resize(static_cast<size_t>((first + added - level_first) * words));
   std::vector<int64_t> runnable(static_cast<size_t>(slices), 0), ended(static_cast<size_t>(slices), 0);
   share(slices, [&](int slice) {
     int64_t count = 0, finished = 0;  // counted apart: the counts of the slices share cache lines
     seen_.CommitSlice(slice, [&](int64_t id, const uint64_t* candidate) {
       const uint64_t* key = seen_.fingerprinted() ? candidate + 2 + seen_.print_words() : candidate + 2;
-      if (seen_.fingerprinted()) std::copy(key, key + words, next_keys_.begin() + (id - first) * words);
+      if (seen_.fingerprinted()) std::copy(key, key + words, next_keys_.begin() + (id - level_first) * words);
       const PassEnd end = EndOf(f_.state, key);
       if (end == PassEnd::kEnded) ++count;
       if (end != PassEnd::kIdle) ++finished;
@@ -274,26 +306,25 @@ bool Search::EnterLevel(bool root) {
   });
   share(SeenStates::kShards, [&](int s) { seen_.Publish(s); });
   seen_.FinishCommit();
-  runnable_ = ended_ = 0;
   for (const int64_t r : runnable) runnable_ += r;
   for (const int64_t e : ended) ended_ += e;
-  keys_.swap(next_keys_);
-  begin_ = first;
-  end_ = first + added;
   return added == fresh;
 }
 
 void Search::NoteMemory() {
   int64_t b = seen_.bytes() + static_cast<int64_t>((keys_.capacity() + next_keys_.capacity()) * 8 +
                                                    leaves_.capacity() * sizeof(uint32_t));
-  for (const auto& w : workers_) b += w->bytes();
+  for (const auto& w : workers_) {
+    if (w->used || w->counted_bytes == 0) w->counted_bytes = w->bytes();
+    b += w->counted_bytes;
+  }
   result_.stats.peak_bytes = std::max(result_.stats.peak_bytes, b);
 }
 
 void Search::Reconstruct(int64_t parent) {
-  std::vector<int64_t> chain;
+  std::vector<uint32_t> chain;  // state numbers are below 2^31
   for (int64_t id = parent; id != SeenStates::kNoParent; id = seen_.parent(id)) {
-    chain.push_back(id);
+    chain.push_back(static_cast<uint32_t>(id));
     if (id == 0) break;
   }
   std::reverse(chain.begin(), chain.end());
@@ -308,6 +339,9 @@ void Search::Reconstruct(int64_t parent) {
     return previous;
   };
   Path& path = result_.path;
+  path.free = p_.free_inputs.size();
+  path.values.reserve(chain.size() * path.free);
+  path.random.reserve(chain.size());
   for (size_t i = 0; i + 1 < chain.size(); ++i) {
     engine::Controller& root = tree.root();
     root = base_;
@@ -315,8 +349,7 @@ void Search::Reconstruct(int64_t parent) {
     FindLeaf find(f_.state, seen_, seen_.print(chain[i + 1]));
     tree.Expand(find);
     if (!find.found) return;  // cannot be; the replay of the path would tell
-    path.inputs.push_back(inputs_of(find.choice));
-    path.random.push_back(find.choice.random);
+    path.Add(inputs_of(find.choice), find.choice.random);
     key = find.key();
   }
   engine::Controller& root = tree.root();
@@ -324,8 +357,7 @@ void Search::Reconstruct(int64_t parent) {
   Scatter(f_.state, key.data(), root);
   FindHit find;
   tree.Expand(find);
-  path.inputs.push_back(inputs_of(find.choice));
-  path.random.push_back(find.steps < 0 ? find.choice.random : int8_t{-1});
+  path.Add(inputs_of(find.choice), find.steps < 0 ? find.choice.random : int8_t{-1});
   path.steps = find.steps;
 }
 
@@ -333,6 +365,7 @@ Result Search::Run() {
   // The start is state 0, with no parent.
   {
     Worker& w = *workers_[0];
+    w.used = true;
     Gather(f_.state, base_, PassEnd::kEnded, w.key.data());
     const uint64_t hash = seen_.Print(w.key.data(), w.print.data());
     LineVector<uint64_t>& out = w.out[static_cast<size_t>(SeenStates::ShardOf(hash))];
@@ -340,7 +373,9 @@ Result Search::Run() {
     out.push_back(hash);
     out.insert(out.end(), w.print.begin(), w.print.end());
     if (seen_.fingerprinted()) out.insert(out.end(), w.key.begin(), w.key.end());
-    EnterLevel(true);
+    EnterBatch(0, 0, 0, true);
+    keys_.swap(next_keys_);
+    end_ = 1;
   }
   Stats& stats = result_.stats;
   for (int64_t depth = 0;; ++depth) {
@@ -353,7 +388,24 @@ Result Search::Run() {
       result_.answer = f_.clock ? Answer::kBounded : Answer::kOutOfPasses;
       break;
     }
-    const int64_t hit = ExpandLevel();
+    // The level batch by batch; once the states no longer fit, the rest is expanded for a hit alone.
+    const int64_t first = seen_.size();
+    int64_t hit = -1;
+    bool fits = true;
+    runnable_ = ended_ = 0;
+    next_keys_.clear();
+    for (int64_t from = begin_, to; from < end_ && hit < 0 && !interrupted_; from = to) {
+      to = std::min(from + batch_, end_);
+      hit = ExpandBatch(from, to);
+      size_t candidates = 0;
+      for (const auto& w : workers_)
+        if (w->used)
+          for (const auto& o : w->out) candidates += o.size();
+      const int64_t each = std::max<int64_t>(1, static_cast<int64_t>(candidates) / Stride() / (to - from));
+      batch_ = std::clamp(kBatchCandidates / each, kLeastBatch, kMostBatch);
+      if (hit < 0 && !interrupted_ && fits) fits = EnterBatch(from, to, first);
+    }
+    ++levels_;
     if (interrupted_) {
       result_.answer = Answer::kInterrupted;
       break;
@@ -361,10 +413,12 @@ Result Search::Run() {
     if (hit >= 0) {
       result_.answer = Answer::kHit;
       Reconstruct(hit);
-      stats.passes = std::max<int64_t>(stats.passes, static_cast<int64_t>(result_.path.inputs.size()));
+      stats.passes = std::max<int64_t>(stats.passes, static_cast<int64_t>(result_.path.passes()));
       break;
     }
-    const bool fits = EnterLevel();
+    keys_.swap(next_keys_);
+    begin_ = first;
+    end_ = seen_.size();
     stats.states = seen_.size();
     if (end_ > begin_) stats.passes = depth + 1;
     if (ended_ > 0) stats.ended = depth + 1;
@@ -374,7 +428,9 @@ Result Search::Run() {
     }
   }
   NoteMemory();
-  return result_;
+  result_.work = WorkOf(stats.transitions, stats.states, levels_);
+  // Moved, not copied: a path of a million passes is tens of MiB.
+  return std::move(result_);
 }
 
 }  // namespace

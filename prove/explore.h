@@ -11,6 +11,7 @@
 //
 // No I/O: the caller gives the start and reads the answer.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/controller.h"
@@ -28,8 +29,13 @@ struct Problem {
   Goal goal;
   int64_t max_passes = 10000;     // how deep: runs of at most this many passes
   int64_t max_states = 10000000;  // at most this many states
+  // The induction alone (engines.h) gives no answer after this much work (Result::work): about a minute.
+  int64_t max_induction_work = 600000000;
   int threads = 1;
   bool (*stop)() = nullptr;  // asked now and then; true ends the search
+  // Asked now and then with the work done so far (Result::work, or less): true ends the search. The
+  // engines side by side end the one that can no longer answer first with it (engines.h).
+  std::function<bool(int64_t work)> enough;
 };
 
 enum class Answer : uint8_t {
@@ -39,14 +45,33 @@ enum class Answer : uint8_t {
   kOutOfPasses,  // explored to max_passes with states left to explore
   kOutOfStates,  // max_states states seen with states left to explore
   kInterrupted,  // stop() said so
+  kUndecided,    // the induction alone: no answer within its work (engines.h)
+  kNotApplicable,  // the induction alone: the list reads the clock, has no block end, or a count is out of range
 };
 
 // A run that hits the goal: the values of the free inputs in each pass, the random marker at the end of
-// each pass, and the moment in the last pass.
+// each pass, and the moment in the last pass. Pass after pass in one row, so that a run of a million
+// passes with few inputs takes a few MiB.
 struct Path {
-  std::vector<std::vector<uint8_t>> inputs;  // per pass, per free input (in the order of Problem::free_inputs)
-  std::vector<int8_t> random;                // per pass: M127.5 at its block end, 0 or 1; -1 where it is no choice
-  int64_t steps = -1;                        // the goal is hit this many steps into the last pass; -1: at its end
+  size_t free = 0;             // the free inputs
+  std::vector<uint8_t> values;  // per pass, per free input (in the order of Problem::free_inputs)
+  std::vector<int8_t> random;   // per pass: M127.5 at its block end, 0 or 1; -1 where it is no choice
+  int64_t steps = -1;           // the goal is hit this many steps into the last pass; -1: at its end
+
+  size_t passes() const { return random.size(); }
+  // The value of free input `i` in pass `pass`, from 0.
+  uint8_t input(size_t pass, size_t i) const { return values[pass * free + i]; }
+  void Add(const std::vector<uint8_t>& inputs, int8_t random_marker) {
+    values.insert(values.end(), inputs.begin(), inputs.end());
+    random.push_back(random_marker);
+  }
+  // Pass by pass, each a vector of the inputs.
+  std::vector<std::vector<uint8_t>> Inputs() const {
+    std::vector<std::vector<uint8_t>> inputs;
+    for (size_t pass = 0; pass < passes(); ++pass)
+      inputs.emplace_back(values.begin() + static_cast<long>(pass * free), values.begin() + static_cast<long>((pass + 1) * free));
+    return inputs;
+  }
 };
 
 struct Stats {
@@ -61,8 +86,25 @@ struct Stats {
   int threads = 1;
 };
 
+// How a goal that is never hit was shown to be so.
+struct Proof {
+  enum class Method : uint8_t {
+    kSearch,       // every state explored (explore.h)
+    kKInduction,   // k passes without a hit are never followed by one with a hit, from any state (induction.h)
+    kPdr,          // an invariant that holds at the start and after every pass keeps the goal out of reach (pdr.h)
+  };
+  Method method = Method::kSearch;
+  int k = 0;            // k-induction's k; PDR's frames
+  int64_t clauses = 0;  // PDR: the clauses of the invariant
+};
+
 struct Result {
   Answer answer = Answer::kNeverHit;
+  Proof proof;  // for kNeverHit
+  // The work the answer took, in units that do not depend on the threads or the machine, each about a
+  // tenth of a microsecond of one thread: for the search, worked out from the passes it ran to their end,
+  // the states it kept and the levels it explored.
+  int64_t work = 0;
   Path path;  // for kHit
   Stats stats;
   bool clock = false;      // virtual time is part of the state

@@ -8,8 +8,13 @@
 
 namespace prove {
 
-SeenStates::SeenStates(int key_words)
-    : key_words_(key_words), print_words_(key_words <= kMaxKeptWords ? key_words : 2), shards_(kShards) {}
+SeenStates::SeenStates(int key_words, int64_t max_states)
+    : key_words_(key_words), print_words_(key_words <= kMaxKeptWords ? key_words : 2), shards_(kShards) {
+  id_bits_ = 1;
+  while (id_bits_ < 31 && (int64_t{1} << id_bits_) <= max_states + 1) ++id_bits_;
+  id_mask_ = (uint32_t{1} << id_bits_) - 1;
+  tag_mask_ = id_bits_ >= 32 ? 0 : static_cast<uint32_t>((uint64_t{1} << (32 - id_bits_)) - 1);
+}
 
 uint64_t SeenStates::Print(const uint64_t* key, uint64_t* print) const {
   if (key_words_ <= kMaxKeptWords) {
@@ -34,30 +39,35 @@ bool SeenStates::Contains(const uint64_t* print, uint64_t hash) const {
   const Shard& s = shards_[static_cast<size_t>(ShardOf(hash))];
   if (s.slots.empty()) return false;
   const size_t mask = s.slots.size() - 1;
-  const uint64_t tag = hash >> 32;
+  const uint32_t tag = TagOf(hash);
+  const uint32_t tag_bits = ~id_mask_;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const uint64_t slot = s.slots[i];
+    const uint32_t slot = s.slots[i];
     if (slot == 0) return false;
-    if (slot >> 32 != tag) continue;
-    const auto value = static_cast<uint32_t>(slot);
-    if ((value & kPending) == 0 && Same(this->print(value - 1), print)) return true;
+    if ((slot & tag_bits) == tag && Same(this->print((slot & id_mask_) - 1), print)) return true;
   }
 }
 
 void SeenStates::Grow(Shard& s) {
-  std::vector<uint64_t> old;
+  std::vector<uint32_t> old;
   old.swap(s.slots);
   s.slots.assign(std::max<size_t>(16, old.size() * 2), 0);
   const size_t mask = s.slots.size() - 1;
-  for (const uint64_t slot : old) {
+  for (const uint32_t slot : old) {
     if (slot == 0) continue;
-    const auto value = static_cast<uint32_t>(slot);
-    if (value == kDropped) continue;
-    const uint64_t hash = value & kPending ? s.pending[value & ~kPending].candidate[1] : HashOfPrint(print(value - 1));
-    size_t i = hash & mask;
+    size_t i = HashOfPrint(print((slot & id_mask_) - 1)) & mask;
     while (s.slots[i] != 0) i = (i + 1) & mask;
     s.slots[i] = slot;
-    if (value & kPending) s.pending[value & ~kPending].slot = static_cast<uint32_t>(i);
+  }
+}
+
+void SeenStates::GrowWaiting(Shard& s) {
+  s.waiting.assign(std::max<size_t>(16, s.waiting.size() * 2), 0);
+  const size_t mask = s.waiting.size() - 1;
+  for (size_t p = 0; p < s.pending.size(); ++p) {
+    size_t i = s.pending[p].candidate[1] & mask;
+    while (s.waiting[i] != 0) i = (i + 1) & mask;
+    s.waiting[i] = static_cast<uint32_t>(p + 1);
   }
 }
 
@@ -69,31 +79,23 @@ void SeenStates::BeginLevel(int shard) {
 
 void SeenStates::Offer(int shard, const uint64_t* candidate) {
   Shard& s = shards_[static_cast<size_t>(shard)];
-  if ((s.used + 1) * 5 > static_cast<int64_t>(s.slots.size()) * 3) Grow(s);
   const uint64_t hash = candidate[1];
   const uint64_t* print = candidate + 2;
-  const size_t mask = s.slots.size() - 1;
-  const uint64_t tag = hash >> 32;
+  if (Contains(print, hash)) return;
+  if ((s.pending.size() + 1) * 2 > s.waiting.size()) GrowWaiting(s);
+  const size_t mask = s.waiting.size() - 1;
   size_t i = hash & mask;
-  for (; s.slots[i] != 0; i = (i + 1) & mask) {
-    const uint64_t slot = s.slots[i];
-    if (slot >> 32 != tag) continue;
-    const auto value = static_cast<uint32_t>(slot);
-    if (value == kDropped) continue;
-    if (value & kPending) {
-      Pending& p = s.pending[value & ~kPending];
-      if (!Same(p.candidate + 2, print)) continue;
-      if (candidate[0] < p.priority) {
-        p.priority = candidate[0];
-        p.candidate = candidate;
-      }
-      return;
+  for (; s.waiting[i] != 0; i = (i + 1) & mask) {
+    Pending& p = s.pending[s.waiting[i] - 1];
+    if (p.candidate[1] != hash || !Same(p.candidate + 2, print)) continue;
+    if (candidate[0] < p.priority) {
+      p.priority = candidate[0];
+      p.candidate = candidate;
     }
-    if (Same(this->print(value - 1), print)) return;
+    return;
   }
-  s.slots[i] = (tag << 32) | (kPending | static_cast<uint32_t>(s.pending.size()));
-  s.pending.push_back({candidate[0], candidate, kNotAdded, static_cast<uint32_t>(i)});
-  ++s.used;
+  s.pending.push_back({candidate[0], candidate, kNotAdded});
+  s.waiting[i] = static_cast<uint32_t>(s.pending.size());
 }
 
 void SeenStates::Sort(int shard, uint64_t low, uint64_t high, int slices) {
@@ -165,10 +167,24 @@ void SeenStates::CommitSlice(int slice, const std::function<void(int64_t, const 
 
 void SeenStates::Publish(int shard) {
   Shard& s = shards_[static_cast<size_t>(shard)];
-  // One that did not become a state (the search ends) keeps its slot, so that probes past it still find
-  // what lies beyond.
-  for (const Pending& p : s.pending)
-    s.slots[p.slot] = (p.candidate[1] >> 32 << 32) | (p.id == kNotAdded ? kDropped : p.id + 1);
+  // The table of the waiting states emptied while their candidates, which hold their hashes, are still
+  // there: a few entries one by one (each run of them from its place on), many by wiping it whole.
+  if (s.pending.size() * 8 < s.waiting.size()) {
+    const size_t mask = s.waiting.size() - 1;
+    for (const Pending& p : s.pending)
+      for (size_t i = p.candidate[1] & mask; s.waiting[i] != 0; i = (i + 1) & mask) s.waiting[i] = 0;
+  } else {
+    std::fill(s.waiting.begin(), s.waiting.end(), 0);
+  }
+  for (const Pending& p : s.pending) {
+    if (p.id == kNotAdded) continue;  // beyond the budget: the search ends
+    if ((s.used + 1) * 5 > static_cast<int64_t>(s.slots.size()) * 4) Grow(s);
+    const size_t mask = s.slots.size() - 1;
+    size_t i = p.candidate[1] & mask;
+    while (s.slots[i] != 0) i = (i + 1) & mask;
+    s.slots[i] = TagOf(p.candidate[1]) | (p.id + 1);
+    ++s.used;
+  }
 }
 
 void SeenStates::FinishCommit() { size_ = commit_end_; }
@@ -182,8 +198,8 @@ int64_t SeenStates::pending() const {
 int64_t SeenStates::bytes() const {
   int64_t b = static_cast<int64_t>(prints_.size()) * (kBlockMask + 1) * (print_words_ * 8 + 4);
   for (const Shard& s : shards_)
-    b += static_cast<int64_t>(s.slots.capacity() * sizeof(uint64_t) + s.pending.capacity() * sizeof(Pending) +
-                              s.order.capacity() * sizeof(uint32_t) + s.cuts.capacity() * sizeof(size_t));
+    b += static_cast<int64_t>((s.slots.capacity() + s.waiting.capacity() + s.order.capacity()) * sizeof(uint32_t) +
+                              s.pending.capacity() * sizeof(Pending) + s.cuts.capacity() * sizeof(size_t));
   return b;
 }
 

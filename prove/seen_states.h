@@ -5,9 +5,10 @@
 // shards, each shard by one; states found by several parents are decided by the least priority, so that
 // the same ones win whatever the threads did first.
 //
-// A seen state costs its print, four bytes for its parent and a slot of eight bytes in a table filled to
-// between 30 % and 60 %: at most 32 + 4 + 27 = 63 bytes for a key kept whole, 16 + 4 + 27 = 47 for a
-// fingerprint.
+// A seen state costs its print, four bytes for its parent and a slot of four bytes in a table filled to
+// between 40 % and 80 %: at most 16 + 4 + 10 = 30 bytes. A slot holds the state's number and, in the bits
+// its number does not need, a tag of its hash, so that a probe looks at the print only where the tags
+// agree. The new states of a batch wait in a table of their own until they are numbered.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,11 +19,13 @@ namespace prove {
 class SeenStates {
  public:
   // Keys of this many words are kept whole up to this length; longer ones as fingerprints.
-  static constexpr int kMaxKeptWords = 4;
+  static constexpr int kMaxKeptWords = 2;
   static constexpr int kShards = 64;
   static constexpr uint32_t kNoParent = UINT32_MAX;
 
-  explicit SeenStates(int key_words);
+  // `max_states`: the most states it will hold (below 2^31), which decides how many bits of a slot the
+  // numbers take.
+  SeenStates(int key_words, int64_t max_states);
   SeenStates(const SeenStates&) = delete;
   SeenStates& operator=(const SeenStates&) = delete;
 
@@ -53,9 +56,10 @@ class SeenStates {
   int64_t PlanCommit(int64_t budget);
   // Numbers the new states of one slice: `added` is told each state's number and candidate.
   void CommitSlice(int slice, const std::function<void(int64_t, const uint64_t*)>& added);
-  // Once every slice is numbered, puts the shard's numbers into its table, and marks there those that did
-  // not fit the budget; one thread per shard at a time. Numbering goes by priority across the shards, so
-  // the tables are written here, each by one thread, rather than by every slice at random.
+  // Once every slice is numbered, puts the shard's numbers into its table, and leaves out those that did
+  // not fit the budget; one thread per shard at a time, while the candidates are still there. Numbering
+  // goes by priority across the shards, so the tables are written here, each by one thread, rather than
+  // by every slice at random.
   void Publish(int shard);
   // Once every shard is published: the states are there.
   void FinishCommit();
@@ -72,18 +76,19 @@ class SeenStates {
  private:
   static constexpr int kBlockBits = 16;
   static constexpr int64_t kBlockMask = (int64_t{1} << kBlockBits) - 1;
-  static constexpr uint32_t kPending = 0x80000000u;
-  static constexpr uint32_t kDropped = 0xFFFFFFFFu;  // a slot of a state that was not added
   static constexpr uint32_t kNotAdded = UINT32_MAX;
+  // The hash's bits below those that pick the shard, from which a slot's tag is taken: a shard's table
+  // places a state by the lowest bits, never as many as these.
+  static constexpr int kTagFrom = 26;
 
   struct Pending {
     uint64_t priority;
     const uint64_t* candidate;
     uint32_t id;
-    uint32_t slot;  // where the table names it
   };
   struct Shard {
-    std::vector<uint64_t> slots;  // (hash >> 32) << 32 | value; value: id + 1, or kPending | pending index
+    std::vector<uint32_t> slots;    // tag << id_bits_ | id + 1; 0: empty
+    std::vector<uint32_t> waiting;  // the table of `pending`: index + 1; 0: empty
     std::vector<Pending> pending;
     std::vector<uint32_t> order;  // of `pending`, by priority
     std::vector<size_t> cuts;     // where each slice begins in `order`, and its end
@@ -92,13 +97,17 @@ class SeenStates {
 
   uint64_t HashOfPrint(const uint64_t* print) const;
   bool Same(const uint64_t* a, const uint64_t* b) const;
+  uint32_t TagOf(uint64_t hash) const { return static_cast<uint32_t>((hash >> kTagFrom) & tag_mask_) << id_bits_; }
   void Grow(Shard& shard);
+  void GrowWaiting(Shard& shard);
   // Room for states up to `size`, which Put fills in.
   void Reserve(int64_t size);
   void Put(int64_t id, const uint64_t* print, uint32_t parent);
 
   int key_words_;
   int print_words_;
+  int id_bits_;
+  uint32_t id_mask_, tag_mask_;
   std::vector<Shard> shards_;
   std::vector<std::unique_ptr<uint64_t[]>> prints_;
   std::vector<std::unique_ptr<uint32_t[]>> parents_;

@@ -7,6 +7,14 @@
 // time a sleeping thread takes to wake would be a large part of a small level: a thread that waits for the
 // next phase, or for the others to finish one, looks for it a little while before it sleeps, unless the
 // pool has more threads than the machine has cores.
+//
+// std::barrier does the same job, and is not as fast: its threads sleep in the wait. Measured with
+// bench_prove's Phases (a phase on the pool against the same phase between two arrive_and_wait, pinned to
+// 4 cores of a shared machine at a load of 7 to 14, medians of 5), an empty phase takes 0.7 to 0.8 us here
+// and 8.8 to 9.8 us on std::barrier with 2 threads, 2.6 us here (when no other process takes one of the
+// cores) and 60 to 75 us with 4; a phase of 300 us of work on each thread, 301 us here and 320 to 348 us
+// with 2, 303 us and 364 to 374 us with 4. The whole proof of Search/counters15 on 4 threads took 1173 to
+// 1267 ms (median 1245) here and 1244 to 1630 ms (median 1288) on std::barrier, 8 runs each.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

@@ -1,5 +1,6 @@
 #include "scenario/duration.h"
 
+#include <chrono>
 #include <cstdio>
 #include <numeric>
 
@@ -170,15 +171,16 @@ bool ParseClock(std::string_view value, int64_t& seconds, std::string& error) {
   };
   const int year = field(0, 4), month = field(5, 2), day = field(8, 2);
   const int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  namespace cr = std::chrono;
+  const cr::year_month_day date{cr::year{year}, cr::month{static_cast<unsigned>(month)},
+                                cr::day{static_cast<unsigned>(day)}};
   if (!digits)
     error = not_a_clock;
   else if (year < 1000)
     error = shown + "has a year before 1000";
-  else if (month < 1 || month > 12)
+  else if (!date.month().ok())
     error = shown + "has no month " + std::to_string(month);
-  else if (day < 1 || day > days[month - 1])
+  else if (!date.ok())
     error = shown + "has no day " + std::to_string(day) + " in its month";
   else if (hour > 23 || minute > 59 || second > 59)
     error = shown + "has no such time of day";

@@ -1,16 +1,9 @@
 #include "syntax/number.h"
 
+#include <charconv>
+#include <system_error>
+
 namespace syntax {
-namespace {
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 99;
-}
-
-}  // namespace
 
 WideNumber ConvertNumberWide(std::string_view text) {
   constexpr WideNumber kFailed{false, 0};
@@ -39,16 +32,13 @@ WideNumber ConvertNumberWide(std::string_view text) {
 
   if (i == text.size()) return kFailed;
   const uint64_t limit = base == 10 ? (negative ? 2147483648ULL : 2147483647ULL) : 4294967295ULL;
+  // Unsigned, from_chars takes no sign of its own; it reads every digit of the base, also past the most
+  // it can hold, so that a number too large is told from one with a byte that is no digit.
   uint64_t magnitude = 0;
-  bool too_large = false;
-  for (; i < text.size(); ++i) {
-    int digit = DigitValue(text[i]);
-    if (digit >= base) return kFailed;
-    if (too_large) continue;  // the rest must still be digits for this to be a number
-    magnitude = magnitude * base + digit;
-    too_large = magnitude > limit;
-  }
-  if (too_large) return {false, 0, true};
+  const char* last = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data() + i, last, magnitude, base);
+  if (stop != last) return kFailed;
+  if (error == std::errc::result_out_of_range || magnitude > limit) return {false, 0, true};
   int64_t value = static_cast<int64_t>(magnitude);
   return {true, negative ? -value : value};
 }

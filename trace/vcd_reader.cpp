@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/number.h"
+#include "base/stop_signals.h"
 
 namespace trace {
 
@@ -66,6 +67,12 @@ class VcdReader::Words {
     return end_ > 0;
   }
   void Read() {
+    // A stop signal ends the reading as the end of the file would; whoever asked for it looks at the
+    // signal before making anything of what was read.
+    if (base::StopRequested()) {
+      eof_ = true;
+      return;
+    }
     const size_t n = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, in_);
     end_ += n;
     if (n == 0 || end_ < buffer_.size()) {

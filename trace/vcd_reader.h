@@ -6,6 +6,7 @@
 // the trace is: the file is read in blocks, and only the signals watched have their values decoded.
 //
 // A mistake stops the reading and comes back as data, the line and what is wrong, for the caller to print.
+// A stop signal (base/stop_signals.h) stops it as the end of the file does.
 #include <cstdint>
 #include <cstdio>
 #include <functional>

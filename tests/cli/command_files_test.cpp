@@ -52,8 +52,6 @@ TEST(CommandFilesTest, AnOutputMayBeNoInputAndNoOtherOutput) {
       {"a device twice", {"/dev/null", "/dev/null"}, ExitStatus::kOk, ""},
       {"different files", {d + "a.vcd", d + "b.vcd", "-"}, ExitStatus::kOk, ""},
       {"a directory", {d + "sub"}, ExitStatus::kCannotWrite, d + "sub: cannot be written (Is a directory)"},
-      {"a missing directory", {d + "no/a.vcd"}, ExitStatus::kCannotWrite,
-       d + "no/a.vcd: cannot be written (No such file or directory)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,28 +68,32 @@ TEST(CommandFilesTest, AnOutputMayBeNoInputAndNoOtherOutput) {
       << "the check makes nothing";
 }
 
-// An output directory made when missing: it must be makeable, and while it is missing the files in it are
-// compared by place and not checked one by one.
-TEST(CommandFilesTest, AnOutputDirectoryIsCheckedForTheFilesInIt) {
+// The directories missing on the way to an output are made when it is opened: the first of them must be
+// one that can be made, and stands for every file below it; the check makes none of them.
+TEST(CommandFilesTest, DirectoriesMissingOnTheWayAreCheckedOnce) {
   e2e::TempDir dir;
   dir.Write("file", "");
   const std::string d = dir.path() + "/";
   const struct Case {
-    std::string directory;
+    std::string output;
+    bool directory;
     ExitStatus status;
     std::string message;
   } cases[] = {
-      {d + "traces", ExitStatus::kOk, ""},
-      {d + "file", ExitStatus::kCannotWrite, d + "file: cannot be written (Not a directory)"},
-      {d + "no/traces", ExitStatus::kCannotWrite, d + "no/traces: cannot be written (No such file or directory)"},
+      {d + "traces", true, ExitStatus::kOk, ""},
+      {d + "build/traces", true, ExitStatus::kOk, ""},
+      {d + "out/deep/r.xml", false, ExitStatus::kOk, ""},
+      {d + "file", true, ExitStatus::kCannotWrite, d + "file: cannot be written (Not a directory)"},
+      {d + "file/traces", true, ExitStatus::kCannotWrite, d + "file/traces: cannot be written (Not a directory)"},
+      {d + "file/out/r.xml", false, ExitStatus::kCannotWrite, d + "file/out/r.xml: cannot be written (Not a directory)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.directory);
+    SCOPED_TRACE(c.output);
     cli::CommandFiles files;
-    files.outputs.emplace_back(c.directory, "--dir " + c.directory, "the directory");
-    files.outputs.back().directory = true;
-    files.outputs.emplace_back(c.directory + "/t.1.vcd", "the trace", "the trace");
-    files.outputs.back().within = c.directory;
+    files.outputs.emplace_back(c.output, "--o " + c.output, "the output");
+    files.outputs.back().directory = c.directory;
+    // A file of its own below a directory, as a test's trace: checked as the directory is.
+    if (c.directory) files.outputs.emplace_back(c.output + "/lists/a/t.1.vcd", "the trace", "the trace");
     const cli::FilesProblem problem = cli::CheckFiles(files);
     EXPECT_EQ(problem.status, c.status);
     EXPECT_EQ(problem.message, c.message);

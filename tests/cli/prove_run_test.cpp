@@ -24,7 +24,8 @@ struct Answer {
 };
 
 // The block "p" of `block` (from line 2) proved on the list.
-Answer Prove(const std::vector<std::string>& list, const std::string& block, bool stats = false) {
+Answer Prove(const std::vector<std::string>& list, const std::string& block, bool stats = false,
+             prove::Engines engines = prove::Engines::kBoth) {
   syntax::AWL_STORE store;
   EXPECT_EQ(testing_support::LoadLines(list, store), "");
   const scenario::Scenario s = scenario::ParseScenario("prove \"p\"\n" + block, "s.test", true);
@@ -32,6 +33,7 @@ Answer Prove(const std::vector<std::string>& list, const std::string& block, boo
   cli::ProveSettings settings;
   settings.threads = 2;
   settings.stats = stats;
+  settings.engines = engines;
   const cli::ProveOutcome o = cli::RunProveBlock(store, s, s.tests[0], settings, {});
   Answer a{o.outcome.failures, o.outcome.notes, ""};
   if (o.found()) a.file = cli::ReplayFileText(o, "l.awl", "A comment.");
@@ -62,7 +64,8 @@ TEST(ProveRunTest, ACounterexampleIsTheFailureOfItsReplay) {
             "  expect not A0.0=1 E0.1=1      # never A0.0=1 E0.1=1\n");
 }
 
-// Each kind of answer, predicted by hand (the lists are those of the proof's own tests).
+// Each kind of answer of the search, predicted by hand (the lists are those of the proof's own tests); the
+// induction proves some of them at once, and says so in words of its own.
 TEST(ProveRunTest, EachAnswerInWords) {
   const struct {
     std::vector<std::string> list;
@@ -133,7 +136,7 @@ TEST(ProveRunTest, EachAnswerInWords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.block);
-    const Answer a = Prove(c.list, c.block);
+    const Answer a = Prove(c.list, c.block, false, prove::Engines::kSearch);
     EXPECT_EQ(a.failures, c.failures);
     EXPECT_EQ(a.notes, c.notes);
   }
@@ -228,7 +231,9 @@ TEST(ProveRunTest, TheListAsTheCounterexampleNamesIt) {
   EXPECT_EQ(cli::ListSeenFrom(root + "/out/c.test", root + "/lists/latch.awl"), "../lists/latch.awl");
   EXPECT_EQ(cli::ListSeenFrom(root + "/lists/c.test", root + "/lists/latch.awl"), "latch.awl");
   EXPECT_EQ(cli::ListSeenFrom(root + "/c.test", root + "/lists/latch.awl"), "lists/latch.awl");
-  // Where the file cannot be found the name stays as given.
+  // A directory still to be made, as one below --counterexample-dir is when its file is written.
+  EXPECT_EQ(cli::ListSeenFrom(root + "/out/new/deeper/c.test", root + "/lists/latch.awl"), "../../../lists/latch.awl");
+  // Where the list cannot be found the name stays as given.
   EXPECT_EQ(cli::ListSeenFrom(root + "/none/c.test", "lists/latch.awl"), "lists/latch.awl");
   std::remove((root + "/lists/latch.awl").c_str());
   rmdir((root + "/lists").c_str());

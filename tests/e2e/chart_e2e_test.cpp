@@ -183,7 +183,9 @@ TEST(ChartE2e, MistakesAndTheirStatuses) {
       {{"bad.vcd"}, 2, "bad.vcd:6: '#x' is not a time"},
       {{"blink.vcd", "A5.0"}, 2, "blink.vcd: has no signal A5.0"},
       {{"blink.vcd", "AB3"}, 2, "blink.vcd: has no signal AB3"},
-      {{"blink.vcd", "--svg", "no/such/dir/t.svg"}, 4, "omrix chart: no/such/dir/t.svg: cannot be written (No such file or directory)"},
+      {{"blink.vcd", "--svg", "blink.awl/t.svg"}, 4, "omrix chart: blink.awl/t.svg: cannot be written (Not a directory)"},
+      // The directory made for a chart that is never drawn goes again.
+      {{"bad.vcd", "--svg", "new/t.svg"}, 2, "bad.vcd:6: '#x' is not a time"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"chart"};

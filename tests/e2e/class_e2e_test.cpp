@@ -254,7 +254,8 @@ TEST(ClassE2e, TheSameOnAnyNumberOfThreads) {
 
 // A prove block of a class is proved against each list, a job beside the tests: a column of the matrix like
 // any test, and the run a counterexample replays written below the list's place, naming that list, so that
-// omrix test fails it again.
+// omrix test fails it again. A list that passes has no directory of its own below --counterexample-dir or
+// --svg-dir, so that a teacher finds there only the lists that failed.
 TEST(ClassE2e, AProveBlockAgainstEachList) {
   e2e::TempDir dir;
   WriteClass(dir);
@@ -263,8 +264,9 @@ TEST(ClassE2e, AProveBlockAgainstEachList) {
             "  free E0.0 E0.1\n"
             "  never A0.0=1 E0.1=1\n"
             "  within 1s\n");
-  const auto r = RunCommand(Omrix({"test", "latch.test", "reset.test", "--lists", "class", "--counterexample-dir", "found"}),
-                            dir.path());
+  const auto r = RunCommand(
+      Omrix({"test", "latch.test", "reset.test", "--lists", "class", "--counterexample-dir", "found", "--svg-dir", "charts"}),
+      dir.path());
   EXPECT_EQ(r.status, 3);
   const std::string dora = "reset.test:3: never A0.0=1 E0.1=1 failed at 0.0002 s, the end of pass 1 (step 2): A0.0 is 1, "
                            "last written by line 2 \"SA0.0\"; E0.1 is 1, last set by reset.test:2; inputs from pass 1: "
@@ -288,6 +290,9 @@ TEST(ClassE2e, AProveBlockAgainstEachList) {
       << r.out;
   EXPECT_EQ(RunCommand({"sh", "-c", "find found -type f | sort"}, dir.path()).out,
             Lines({"found/class/dora/reset.1.test", "found/class/group b/carl/reset.1.test"}));
+  EXPECT_EQ(RunCommand({"sh", "-c", "find found charts -type d | LC_ALL=C sort"}, dir.path()).out,
+            Lines({"charts", "charts/class", "charts/class/dora", "charts/class/group b", "charts/class/group b/carl",
+                   "found", "found/class", "found/class/dora", "found/class/group b", "found/class/group b/carl"}));
   EXPECT_NE(dir.Read("found/class/dora/reset.1.test").find("\nlist ../../../class/dora.awl\n"), std::string::npos);
   const auto replayed = RunCommand(Omrix({"test", "found/class/dora/reset.1.test"}), dir.path());
   EXPECT_EQ(replayed.status, 1);

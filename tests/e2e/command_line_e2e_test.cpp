@@ -229,6 +229,15 @@ TEST(CommandLineE2e, UsageErrorsSayWhyAndGiveAHint) {
        "omrix run: --clock: '2026-01-05 24:00:00' has no such time of day"},
       {{"run", "latch.awl", "--seed", "x"}, "omrix run: --seed: 'x' is not a whole number"},
       {{"run", "latch.awl", "--max-steps", "0"}, "omrix run: --max-steps: 0 is too small (at least 1)"},
+      {{"run", "latch.awl", "--set", ""}, "omrix run: --set needs OPERAND=VALUE, such as --set E0.0=1"},
+      // The options several commands share say the same in each.
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--speed", "0"}, "omrix prove: --speed: 0 is too small (at least 1)"},
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--set", "E0.0=2"},
+       "omrix prove: --set E0.0: the value 2 is too big (at most 1)"},
+      {{"prove", "latch.awl", "--never", "A0.0=1", "-j0"}, "omrix prove: --jobs: 0 is too small (at least 1)"},
+      {{"test", "x.test", "--jobs", "1025"}, "omrix test: --jobs: 1025 is too big (at most 1024)"},
+      {{"test", "x.test", "--max-steps", "0"}, "omrix test: --max-steps: 0 is too small (at least 1)"},
+      {{"test", "x.test", "--max-states", "0"}, "omrix test: --max-states: 0 is too small (at least 1)"},
       {{"run", "latch.awl", "--vcd="}, "omrix run: --vcd needs a file name"},
       {{"run", "latch.awl", "--colour"}, "omrix run: unknown option --colour"},
       {{"run", "latch.awl", "--sped=50"}, "omrix run: unknown option --sped (did you mean --speed?)"},
@@ -266,6 +275,8 @@ TEST(CommandLineE2e, RunPrintsWhatIsNotZeroAtTheEnd) {
       // Without E0.1 nothing is loaded and nothing started: the timer only counts down, once a pass.
       {{"run", "count.awl", "--set", "Z3=998", "--set", "T2=9", "--set=E0.0=1", "--passes", "4"},
        {"T2=5", "Z3=999", "passes=4 steps=20"}},
+      // Several in one value, apart at blanks or commas.
+      {{"run", "count.awl", "--set", "Z3=998, T2=9", "--set=E0.0=1", "--passes", "4"}, {"T2=5", "Z3=999", "passes=4 steps=20"}},
       {{"run", "clock.awl"}, {"M127.7=1", "passes=1 steps=7"}},
       {{"run", "clock.awl", "--clock", "2026-03-05 09:00:00"}, {"A0.0=1", "A0.1=1", "A0.2=1", "M127.7=1", "passes=1 steps=7"}},
       // Ten thousand steps are a virtual second at speed 100, a hundred at speed 1. The clock is read at the
@@ -364,9 +375,9 @@ TEST(CommandLineE2e, RunExitStatuses) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "missing.awl: not found\n");
 
-  r = RunCommand(Omrix({"run", "halt.awl", "--vcd", "no/such/dir/t.vcd"}), dir.path());
+  r = RunCommand(Omrix({"run", "halt.awl", "--vcd", "halt.awl/t.vcd"}), dir.path());
   EXPECT_EQ(r.status, 4);
-  EXPECT_NE(r.err.find("no/such/dir/t.vcd: cannot be written"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "omrix run: halt.awl/t.vcd: cannot be written (Not a directory)\n");
   EXPECT_EQ(r.out, "");
 }
 
@@ -393,19 +404,6 @@ TEST(CommandLineE2e, OutputThatCannotBeWrittenIsSaid) {
     EXPECT_EQ(r.status, 4) << c.args;
     EXPECT_EQ(r.err, c.says) << c.args;
   }
-}
-
-// A stop signal ends a long run at once, by the same signal, and leaves no trace file half written.
-TEST(CommandLineE2e, RunEndsByAStopSignalAndLeavesNothingBehind) {
-  e2e::TempDir dir;
-  dir.Write("loop.awl", "UE0.0\n=A0.0\nBE\n");
-  // The shell waits until the run has written a good part of its trace, so the run is surely under way.
-  const std::string script = e2e::ShellQuote(kOmrix) +
-                             " run loop.awl --steps 100000000000 --max-steps 100000000000 --vcd t.vcd & pid=$!; " +
-                             e2e::WaitUntilWritten("$pid", 1000000) + "kill -TERM $pid; wait $pid; echo $?";
-  const auto r = RunCommand({"sh", "-c", script}, dir.path());
-  EXPECT_EQ(r.out, "143\n");
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"loop.awl"});
 }
 
 // A signal the caller ignored stays ignored, as shells and make leave it: SIGHUP under nohup (here the

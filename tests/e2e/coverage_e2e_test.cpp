@@ -181,25 +181,18 @@ TEST(CoverageE2e, ARun) {
   }
 }
 
-// A file that cannot be made stops the command before anything runs; a stop signal leaves no file behind.
-TEST(CoverageE2e, FilesThatCannotBeWrittenAndStopSignals) {
+// A file that cannot be made stops the command before anything runs.
+TEST(CoverageE2e, FilesThatCannotBeWritten) {
   e2e::TempDir dir;
   dir.Write("l.awl", kList);
   dir.Write("long.test", "list l.awl\ntest \"long\"\n  pass 4000000000\n");
   for (const std::string command : {"run", "test"}) {
     const auto r = RunCommand(
-        Omrix({command, command == "run" ? "l.awl" : "long.test", "--coverage", "no/such/dir/c.info"}), dir.path());
+        Omrix({command, command == "run" ? "l.awl" : "long.test", "--coverage", "l.awl/c.info"}), dir.path());
     EXPECT_EQ(r.status, 4);
     EXPECT_EQ(r.out, "") << "nothing runs";
-    EXPECT_EQ(r.err.rfind("omrix " + command + ": no/such/dir/c.info: cannot be written", 0), 0u) << r.err;
+    EXPECT_EQ(r.err, "omrix " + command + ": l.awl/c.info: cannot be written (Not a directory)\n");
   }
-
-  const std::string script = e2e::ShellQuote(kOmrix) +
-                             " test long.test --max-steps 100000000000 --coverage c.info & pid=$!; " +
-                             e2e::WaitUntilBusy("$pid", 5) + "kill -TERM $pid; wait $pid; echo $?";
-  const auto r = RunCommand({"sh", "-c", script}, dir.path());
-  EXPECT_EQ(r.out, "143\n");
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"l.awl", "long.test"}));
 }
 
 }  // namespace

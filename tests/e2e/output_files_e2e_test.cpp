@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,10 +78,10 @@ TEST(OutputFilesE2e, NoOutputIsAnInputOrAnotherOutputAndNothingRuns) {
       {{"test", "latch.test", "--junit", "adir"}, 4, "omrix test: adir: cannot be written (Is a directory)\n"},
       {{"run", "printer.awl", "--set", "E0.0=1", "--steps", "100000000", "--print", "--vcd", "adir"}, 4,
        "omrix run: adir: cannot be written (Is a directory)\n"},
-      {{"run", "latch.awl", "--vcd", "no/such/t.vcd"}, 4,
-       "omrix run: no/such/t.vcd: cannot be written (No such file or directory)\n"},
-      {{"test", "latch.test", "--vcd-dir", "no/such"}, 4,
-       "omrix test: no/such: cannot be written (No such file or directory)\n"},
+      {{"run", "latch.awl", "--vcd", "latch.awl/t.vcd"}, 4,
+       "omrix run: latch.awl/t.vcd: cannot be written (Not a directory)\n"},
+      {{"test", "latch.test", "--vcd-dir", "latch.test/traces"}, 4,
+       "omrix test: latch.test/traces: cannot be written (Not a directory)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args.back());
@@ -97,6 +98,69 @@ TEST(OutputFilesE2e, NoOutputIsAnInputOrAnotherOutputAndNothingRuns) {
                                                        "printer.awl"}))
         << "nothing is written";
     EXPECT_EQ(dir.Entries("adir"), std::vector<std::string>{});
+  }
+}
+
+// What the command made below the test's directory that was not there before it: every file and
+// directory, the directories with a slash at the end.
+std::vector<std::string> Made(const e2e::TempDir& dir, const std::vector<std::string>& before) {
+  const auto r = RunCommand({"sh", "-c", "find . -mindepth 1 \\( -type d -printf '%P/\\n' -o -printf '%P\\n' \\) | LC_ALL=C sort"},
+                            dir.path());
+  std::vector<std::string> made;
+  for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string name = r.out.substr(at, end - at);
+    if (std::find(before.begin(), before.end(), name) == before.end()) made.push_back(name);
+  }
+  return made;
+}
+
+// Every output is made with the directories missing on the way to it, as a fresh checkout in CI has no
+// build/traces; a directory made for a file that is then not written goes again: the list cannot be run,
+// the trace cannot be read, the proof finds no run, the tests pass and draw no chart. A directory the
+// options name stays when the command ran to its end, empty or not.
+TEST(OutputFilesE2e, MissingDirectoriesAreMadeAndGoWhenNothingIsWrittenInThem) {
+  const std::string fails = "list latch.awl\ntest \"resets\"\n  set E0.0=1 E0.1=1\n  pass\n  expect A0.0=1\n";
+  const std::string proves = "list latch.awl\nprove \"on\"\n  never A0.0=1\nprove \"A0.1 stays off\"\n  never A0.1=1\n";
+  const std::vector<std::string> before = {"bad.awl", "fails.test", "latch.awl", "latch.test", "proves.test", "t.vcd"};
+  const struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> made;
+  } cases[] = {
+      {{"run", "latch.awl", "--set", "E0.0=1", "--vcd", "build/traces/t.vcd", "--svg", "a/b/c.svg", "--coverage",
+        "cov/lcov.info"},
+       0,
+       {"a/", "a/b/", "a/b/c.svg", "build/", "build/traces/", "build/traces/t.vcd", "cov/", "cov/lcov.info"}},
+      {{"test", "latch.test", "fails.test", "--junit", "out/report.xml", "--vcd-dir", "build/traces", "--svg-dir", "a/b",
+        "--coverage", "cov/lcov.info"},
+       1,
+       {"a/", "a/b/", "a/b/fails.1.svg", "build/", "build/traces/", "build/traces/fails.1.vcd", "build/traces/latch.1.vcd",
+        "cov/", "cov/lcov.info", "out/", "out/report.xml"}},
+      {{"test", "latch.test", "--list", "latch.awl", "--list", "bad.awl", "--csv", "m/class.csv"}, 3, {"m/", "m/class.csv"}},
+      {{"test", "proves.test", "--counterexample-dir", "x/y"}, 1, {"x/", "x/y/", "x/y/proves.1.test"}},
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "c/d/c.test", "--vcd", "v/t.vcd"},
+       1,
+       {"c/", "c/d/", "c/d/c.test", "v/", "v/t.vcd"}},
+      {{"chart", "t.vcd", "--svg", "s/t.svg"}, 0, {"s/", "s/t.svg"}},
+      // Nothing is written: nothing is left.
+      {{"run", "bad.awl", "--vcd", "build/traces/t.vcd", "--coverage", "cov/lcov.info"}, 3, {}},
+      {{"chart", "latch.awl", "--svg", "s/t.svg"}, 2, {}},
+      {{"prove", "latch.awl", "--never", "A0.1=1", "--counterexample", "c/d/c.test", "--vcd", "v/t.vcd"}, 0, {}},
+      // The tests pass: the directories named stay, and nothing is made below them.
+      {{"test", "latch.test", "--svg-dir", "a/b", "--counterexample-dir", "x/y"}, 0, {"a/", "a/b/", "x/", "x/y/"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " ... " + c.args.back());
+    e2e::TempDir dir;
+    dir.Write("latch.awl", kLatch);
+    dir.Write("bad.awl", "UX0.0\nBE\n");
+    dir.Write("latch.test", kScenario);
+    dir.Write("fails.test", fails);
+    dir.Write("proves.test", proves);
+    ASSERT_EQ(RunCommand(Omrix({"run", "latch.awl", "--vcd", "t.vcd"}), dir.path()).status, 0);
+    const auto r = RunCommand(Omrix(c.args), dir.path());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(Made(dir, before), c.made);
   }
 }
 
@@ -127,6 +191,8 @@ TEST(OutputFilesE2e, WhatTheUserMayNotWriteIsRefusedWithItsReason) {
       {{"test", "latch.test", "--junit", "protected.vcd"},
        "omrix test: protected.vcd: cannot be written (Permission denied)\n"},
       {{"test", "latch.test", "--vcd-dir", "ro/traces"}, "omrix test: ro/traces: cannot be written (Permission denied)\n"},
+      {{"test", "latch.test", "--junit", "ro/out/r.xml"},
+       "omrix test: ro/out/r.xml: cannot be written (Permission denied)\n"},
       {{"run", "latch.awl", "--vcd", "sticky/theirs.vcd"},
        "omrix run: sticky/theirs.vcd: cannot be written (Operation not permitted)\n"},
   };

@@ -22,6 +22,20 @@ const std::string kSchema = std::string(SOURCE_DIR) + "/tests/e2e/junit.xsd";
 // Set after reset: with both on, A0.0 ends the pass on.
 constexpr const char* kSetDominant = "UE0.1\nRA0.0\nUE0.0\nSA0.0\nBE\n";
 
+// Two counters of 16 inputs, Z1 counted up by E0.0 to E0.3 together and down by E0.4 to E0.7, Z2 by
+// segment 1 alike; A0.0 shows both at 0. A million states, seconds on one thread for the search, which
+// induction proves at once.
+const std::string kTwoCounters = [] {
+  std::string list;
+  for (const char* segment : {"0", "1"}) {
+    for (int half = 0; half < 2; ++half) {
+      for (int bit = 0; bit < 4; ++bit) list += "UE" + std::string(segment) + "." + std::to_string(half * 4 + bit) + "\n";
+      list += std::string(half == 0 ? "ZV" : "ZR") + "Z" + (std::string(segment) == "0" ? "1" : "2") + "\n";
+    }
+  }
+  return list + "UZ1\nUZ2\n=A0.0\nBE\n";
+}();
+
 // The part of a failure message after the command: the moment, the values and the writers of the list.
 std::string WhatFailed(const std::string& message) {
   const size_t at = message.find(" failed ");
@@ -240,6 +254,9 @@ TEST(ProveE2e, Mistakes) {
       {{"prove", "latch.awl", "--never", "A0.0=1", "--vcd", "latch.awl"}, "omrix prove: --vcd latch.awl is the list being proved"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "--vcd", "c.test", "--counterexample", "c.test"},
        "omrix prove: --counterexample c.test is also the trace (--vcd)"},
+      // The one given later is the one that clashes.
+      {{"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "c.test", "--vcd", "c.test"},
+       "omrix prove: --vcd c.test is also the counterexample (--counterexample)"},
   };
   for (const auto& c : usage) {
     const auto r = RunCommand(Omrix(c.args), dir.path());
@@ -258,26 +275,77 @@ TEST(ProveE2e, Mistakes) {
     EXPECT_EQ(r.status, 3) << args[0] << " " << args[1] << "\n" << r.out;
   }
   // A counterexample that cannot be written is found before the proof runs.
-  r = RunCommand(Omrix({"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "no/such/c.test"}), dir.path());
+  r = RunCommand(Omrix({"prove", "latch.awl", "--never", "A0.0=1", "--counterexample", "latch.awl/c.test"}), dir.path());
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("omrix prove: no/such/c.test: cannot be written"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "omrix prove: latch.awl/c.test: cannot be written (Not a directory)\n");
+}
+
+// The engines: by default both, the induction proving at once what the search would count state by state,
+// and saying how; the same counterexample whichever engine finds it; what the induction does not take.
+TEST(ProveE2e, TheEnginesAndWhatTheirAnswersSay) {
+  e2e::TempDir dir;
+  dir.Write("counters.awl", kTwoCounters);
+  dir.Write("latch.awl", kSetDominant);
+  dir.Write("clock.awl", "UDH8\n=A0.0\nBE\n");
+  // A million states for the search; one pass from any state for the induction.
+  auto r = RunCommand(Omrix({"prove", "counters.awl", "--never", "A0.0=1 Z2>0", "--stats"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  const std::string proved = "counters.awl: never A0.0=1 Z2>0: proved by induction (k = 1)\n";
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), proved);
+  EXPECT_NE(r.out.find("counters.awl: statistics: answered by induction, 1 pass looked at from the start, "), std::string::npos)
+      << r.out;
+  r = RunCommand(Omrix({"prove", "counters.awl", "--never", "A0.0=1 Z2>0", "--engine", "induction", "-j", "1"}), dir.path());
+  EXPECT_EQ(r.out, proved);
+  // The search alone, held to a few passes, cannot tell.
+  r = RunCommand(Omrix({"prove", "counters.awl", "--never", "A0.0=1 Z2>0", "--engine", "search", "--within", "2"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "counters.awl: never A0.0=1 Z2>0: not decided within 2 passes: 9 states reached, longer runs not looked at\n");
+  // Unreachable by an invariant: a count never above what the inputs let it reach in one pass.
+  r = RunCommand(Omrix({"prove", "counters.awl", "--reach", "A0.0=1 Z1=1", "--engine", "induction"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind("counters.awl: reach A0.0=1 Z1=1: unreachable, no input sequence gets there (by induction, ", 0), 0u)
+      << r.out;
+  // The same counterexample, to the input and the step, whichever engine finds it.
+  const std::vector<std::string> cex = {"prove", "latch.awl", "--never", "A0.0=1 E0.1=1", "--each-step", "--engine"};
+  std::vector<std::string> search = cex, induction = cex;
+  search.push_back("search");
+  induction.push_back("induction");
+  const auto by_search = RunCommand(Omrix(search), dir.path());
+  const auto by_induction = RunCommand(Omrix(induction), dir.path());
+  EXPECT_EQ(by_search.status, 1);
+  EXPECT_EQ(by_induction.status, 1);
+  EXPECT_EQ(by_induction.out, by_search.out);
+  EXPECT_NE(by_search.out.find(" failed at 0.0004 s, after step 4 (in pass 1): "), std::string::npos) << by_search.out;
+  // A list that reads the clock is the search's: its bounded answer by default, none from the induction alone.
+  r = RunCommand(Omrix({"prove", "clock.awl", "--never", "A0.0=1 A0.1=1", "--within", "3", "--engine", "induction"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "clock.awl: never A0.0=1 A0.1=1: not decided: induction does not take this list, since the list reads the "
+                   "clock at line 1 \"UDH8\" (--engine search or both explores it)\n");
+  r = RunCommand(Omrix({"prove", "clock.awl", "--never", "A0.0=1 A0.1=1", "--within", "3"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find(": holds for every input sequence of up to 3 passes, not proved: "), std::string::npos) << r.out;
+  // A prove block in omrix test takes --engine too; a word it does not know is a usage error.
+  dir.Write("c.test", "list counters.awl\n\nprove \"zero\"\n  never A0.0=1 Z2>0\n");
+  r = RunCommand(Omrix({"test", "c.test", "--engine", "induction"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Lines({"PASS zero", "  c.test:4: never A0.0=1 Z2>0: proved by induction (k = 1)", "1 passed, 0 failed"}));
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"prove", "counters.awl", "--never", "A0.0=1"}, std::vector<std::string>{"test", "c.test"}}) {
+    std::vector<std::string> args = command;
+    args.insert(args.end(), {"--engine", "guess"});
+    r = RunCommand(Omrix(args), dir.path());
+    EXPECT_EQ(r.status, 2) << command[0];
+    EXPECT_NE(r.err.find("--engine takes search, induction or both, not \"guess\""), std::string::npos) << r.err;
+  }
 }
 
 // A stop signal ends a long proof soon, by that signal, and leaves none of its files behind.
 TEST(ProveE2e, AStopSignalEndsAProof) {
   e2e::TempDir dir;
-  // Two counters of 16 inputs: a million states, seconds on one thread.
-  std::string list;
-  for (const char* segment : {"0", "1"}) {
-    for (int half = 0; half < 2; ++half) {
-      for (int bit = 0; bit < 4; ++bit) list += "UE" + std::string(segment) + "." + std::to_string(half * 4 + bit) + "\n";
-      list += std::string(half == 0 ? "ZV" : "ZR") + "Z" + (std::string(segment) == "0" ? "1" : "2") + "\n";
-    }
-  }
-  dir.Write("big.awl", list + "UZ1\nUZ2\n=A0.0\nBE\n");
+  dir.Write("big.awl", kTwoCounters);
   const std::string script = e2e::ShellQuote(OMRIX_BIN) +
-                             " prove big.awl --never 'A0.0=1 Z2>0' -j 1 --counterexample c.test --vcd c.vcd & pid=$!; "
+                             " prove big.awl --never 'A0.0=1 Z2>0' --engine search -j 1 --counterexample c.test --vcd c.vcd & pid=$!; "
                              "sleep 0.3; kill -TERM $pid; wait $pid; echo $?";
   const auto r = RunCommand({"sh", "-c", script}, dir.path());
   EXPECT_EQ(r.out, "143\n");

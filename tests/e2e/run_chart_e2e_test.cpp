@@ -125,8 +125,7 @@ TEST(RunChartE2e, MistakesAndTheirStatuses) {
       {{"--chart-steps"}, 2,
        "omrix run: --chart-steps draws the chart of --chart or --svg: give one of them\nTry 'omrix run --help'."},
       {{"--svg="}, 2, "omrix run: --svg needs a file name\nTry 'omrix run --help'."},
-      {{"--svg", "no/such/dir/blink.svg"}, 4,
-       "omrix run: no/such/dir/blink.svg: cannot be written (No such file or directory)"},
+      {{"--svg", "blink.awl/blink.svg"}, 4, "omrix run: blink.awl/blink.svg: cannot be written (Not a directory)"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"run", "blink.awl"};

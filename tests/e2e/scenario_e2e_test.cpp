@@ -150,7 +150,7 @@ TEST(ScenarioE2e, UsageErrors) {
   r = RunCommand(Omrix({"--help"}));
   EXPECT_NE(r.out.find("\n       omrix test SCENARIO... [--list LIST.awl]... [--lists DIR] [--max-steps N] [--junit FILE] [--csv FILE]\n"
                        "                  [--vcd-dir DIR] [--chart] [--svg-dir DIR] [--coverage FILE] [--counterexample-dir DIR]\n"
-                       "                  [--stats] [--max-states N] [-W] [-j N]\n"),
+                       "                  [--stats] [--max-states N] [--engine search|induction|both] [-W] [-j N]\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a"}) << "a usage error writes nothing";
@@ -442,35 +442,20 @@ TEST(ScenarioE2e, TheSameOnAnyNumberOfThreads) {
   }
 }
 
-// Every status of omrix test that the other tests do not show: a report or trace that cannot be written,
-// and a stop signal, which leaves no file half written.
-TEST(ScenarioE2e, ReportsThatCannotBeWrittenAndStopSignals) {
+// Every status of omrix test that the other tests do not show: a report or trace that cannot be written
+// (a stop signal's is in stop_signals_e2e_test.cpp).
+TEST(ScenarioE2e, ReportsThatCannotBeWritten) {
   e2e::TempDir dir;
   dir.Write("latch.awl", kLatchList);
   dir.Write("latch.test", kLatchScenario);
   dir.Write("file", "");
-  auto r = RunCommand(Omrix({"test", "latch.test", "--junit", "no/such/dir/r.xml"}), dir.path());
+  auto r = RunCommand(Omrix({"test", "latch.test", "--junit", "file/r.xml"}), dir.path());
   EXPECT_EQ(r.status, 4);
-  EXPECT_NE(r.err.find("omrix test: no/such/dir/r.xml: cannot be written"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "omrix test: file/r.xml: cannot be written (Not a directory)\n");
   EXPECT_EQ(r.out, "") << "nothing runs when the report cannot be written";
   r = RunCommand(Omrix({"test", "latch.test", "--vcd-dir", "file"}), dir.path());
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.err, "omrix test: file: cannot be written (Not a directory)\n");
-
-  // Long tests on two threads, one of them in a directory whose traces go to a directory of their own:
-  // a stop signal removes what they were writing, and the directory made for them.
-  dir.Write("long.test", "list latch.awl\ntest \"long\"\n  pass 4000000000\n");
-  mkdir(dir.File("sub").c_str(), 0755);
-  dir.Write("sub/latch.awl", kLatchList);
-  dir.Write("sub/long.test", "list latch.awl\ntest \"long\"\n  pass 4000000000\ntest \"longer\"\n  step 4000000000\n");
-  const std::string script = e2e::ShellQuote(kOmrix) +
-                             " test long.test sub/long.test -j 2 --max-steps 100000000000 --junit r.xml --vcd-dir traces "
-                             "& pid=$!; " +
-                             e2e::WaitUntilWritten("$pid", 1000000) + "kill -TERM $pid; wait $pid; echo $?";
-  r = RunCommand({"sh", "-c", script}, dir.path());
-  EXPECT_EQ(r.out, "143\n");
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"file", "latch.awl", "latch.test", "long.test", "sub", "traces"}));
-  EXPECT_EQ(dir.Entries("traces"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ cases=(
   "omrix run latch.awl --vcd = n|notes.txt"
   "omrix run latch.awl --passes ''|"
   "omrix prove latch.awl --counterexample ''|latch.test lists/"
+  # A value of a few words ("search|induction|both") is one of them.
+  "omrix prove latch.awl --engine ''|both induction search"
+  "omrix test latch.test --engine i|induction"
   # A value that may be left out ("--chart [OPERANDS]") is no value to complete: what follows is offered.
   "omrix run --chart ''|latch.awl lists/ my\\ list.awl"
   "omrix latch.awl ''|"

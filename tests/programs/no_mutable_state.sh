@@ -35,6 +35,11 @@ constant=(
 )
 # What the compiler and the C library put into every program.
 toolchain='^(__TMC_END__|__data_start|data_start|__dso_handle|_edata|__bss_start|_end|completed\.[0-9]+|DW\.ref\..*)$'
+# The SAT solver of proofs by induction, a library from outside linked in statically: its table of
+# options, the names of its configurations and of compressed files, its terminals for messages, filled in
+# as the program starts. Each solver is a value the induction owns, one to a thread; omrix sets it quiet
+# and no solver writes these (only a solver asked to trace its calls by an environment variable would).
+library='^CaDiCaL::'
 
 faults=0
 report() {
@@ -48,6 +53,7 @@ for program in "$@"; do
   sections=$(readelf -SW "$program" | sed -n 's/^ *\[ *\([0-9]*\)\] \(\.data\|\.bss\|\.tdata\|\.tbss\) .*/\1/p' | tr '\n' ' ')
   while IFS= read -r name; do
     [[ $name =~ $toolchain ]] && continue
+    [[ $name =~ $library ]] && continue
     ok=0
     for a in "${allowed[@]}" "${constant[@]}"; do [ "$name" = "$a" ] && ok=1 && break; done
     [ $ok = 1 ] && continue

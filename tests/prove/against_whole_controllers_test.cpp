@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/prove/prove_fixture.h"
+#include "tests/prove/random_lists.h"
 
 namespace {
 
@@ -20,85 +21,10 @@ using prove::Answer;
 using prove::Atom;
 using prove::Comparison;
 using prove::GoalKind;
+using prove_test::RandomGoal;
+using prove_test::RandomList;
 
 constexpr int kDepth = 8;
-
-// Networks of one to three logic operations, brackets and bare ors among them, each ending in an action
-// on a cell, a timer, a counter, or a conditional block end, so that latches, edges, counts and timers
-// build up state over passes.
-// `edges`: among the networks, counts of rising edges of inputs, remembered in markers, which take many
-// passes to build up.
-std::vector<std::string> RandomList(std::mt19937& random, bool edges) {
-  const auto pick = [&](const std::vector<std::string>& from) {
-    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
-  };
-  const auto chance = [&](int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; };
-  const std::vector<std::string> logic = {"U", "U", "UN", "O", "ON"};
-  const std::vector<std::string> scanned = {"E0.0", "E0.1", "E0.2", "M0.0", "M0.1", "M0.2", "A0.0",
-                                            "A0.1", "T1",   "T2",   "Z1",   "M127.5", "M127.7"};
-  const std::vector<std::string> cells = {"A0.0", "A0.1", "M0.0", "M0.1", "M0.2", "E0.2", "A0.0", "M127.2"};
-  const std::vector<std::vector<std::string>> actions = {
-      {"=C"}, {"SC"}, {"RC"}, {"SC"}, {"RC"}, {"RE0.2"}, {"LKZ3", "SZ1"}, {"ZVZ1"}, {"ZVZ1"}, {"ZRZ1"}, {"RZ1"},
-      {"LKT2.1", "SIT1"}, {"LKT3.1", "SIT1"}, {"RT1"}, {"LKT3.0", "SET2"}, {"BEB"}, {"UE0.1", "BEB"}};
-  std::vector<std::string> lines;
-  const int networks = std::uniform_int_distribution<int>(1, 6)(random);
-  for (int n = 0; n < networks; ++n) {
-    const int operations = std::uniform_int_distribution<int>(1, 3)(random);
-    for (int i = 0; i < operations; ++i) {
-      if (chance(6)) {
-        lines.push_back(pick({"U(", "O(", "UN("}));
-        lines.push_back(pick(logic) + pick(scanned));
-        lines.push_back(pick(logic) + pick(scanned));
-        lines.push_back(")");
-      } else {
-        if (i > 0 && chance(8)) lines.push_back("O");
-        lines.push_back(pick(logic) + pick(scanned));
-      }
-    }
-    if (edges && chance(2)) {
-      const std::string input = pick({"E0.0", "E0.1"}), memory = pick({"M0.0", "M0.1"});
-      for (const std::string& line : {"U" + input, "UN" + memory, std::string(pick({"ZVZ1", "ZRZ1", "ZVZ1"})),
-                                      "U" + input, "=" + memory})
-        lines.push_back(line);
-      continue;
-    }
-    for (std::string line : actions[std::uniform_int_distribution<size_t>(0, actions.size() - 1)(random)]) {
-      if (line.back() == 'C') line = line.substr(0, line.size() - 1) + pick(cells);
-      lines.push_back(line);
-    }
-  }
-  lines.push_back("BE");
-  return lines;
-}
-
-prove::Goal RandomGoal(std::mt19937& random) {
-  const auto cell = [](char area, int segment, int bit) {
-    return static_cast<uint16_t>(engine::CellIndex(area, segment, bit));
-  };
-  const std::vector<Atom> atoms = {
-      {Atom::Kind::kCell, cell('A', 0, 0), Comparison::kEqual, 1},
-      {Atom::Kind::kCell, cell('A', 0, 1), Comparison::kEqual, 1},
-      {Atom::Kind::kCell, cell('M', 0, 0), Comparison::kEqual, 1},
-      {Atom::Kind::kCell, cell('M', 0, 1), Comparison::kEqual, 1},
-      {Atom::Kind::kCell, cell('M', 0, 2), Comparison::kNotEqual, 0},
-      {Atom::Kind::kCell, cell('E', 0, 0), Comparison::kEqual, 0},
-      {Atom::Kind::kCell, cell('M', 127, 5), Comparison::kEqual, 1},
-      {Atom::Kind::kCounter, 1, Comparison::kGreaterOrEqual, 3},
-      {Atom::Kind::kCounter, 1, Comparison::kEqual, 2},
-      {Atom::Kind::kTimer, 1, Comparison::kEqual, 1},
-      {Atom::Kind::kTimer, 2, Comparison::kGreater, 1},
-      {Atom::Kind::kByte, cell('M', 0, 0), Comparison::kEqual, 7},
-  };
-  prove::Goal goal;
-  // Always-goals are mostly hit at once (an output off); never and reach ask for more.
-  goal.kind = static_cast<GoalKind>(std::uniform_int_distribution<int>(0, 4)(random) % 3);
-  goal.each_step = std::uniform_int_distribution<int>(0, 1)(random) == 1;
-  const int n = std::uniform_int_distribution<int>(1, 3)(random);
-  for (int i = 0; i < n; ++i) goal.atoms.push_back(atoms[std::uniform_int_distribution<size_t>(0, atoms.size() - 1)(random)]);
-  // Half of them on a count or a time, which take passes to build up.
-  if (std::uniform_int_distribution<int>(0, 1)(random) == 0) goal.atoms.push_back(atoms[std::uniform_int_distribution<size_t>(7, 10)(random)]);
-  return goal;
-}
 
 // What the plain search found: the depth of the first hit, 0 for none; and whether states were left.
 struct Plain {
@@ -156,9 +82,9 @@ bool Replays(const engine::Controller& start, const prove::Problem& p, const pro
   engine::Controller c = start;
   std::vector<uint8_t> held;
   for (const uint16_t cell : p.fixed_inputs) held.push_back(start.memory.Cell(cell));
-  for (size_t pass = 0; pass < path.inputs.size(); ++pass) {
-    const bool last = pass + 1 == path.inputs.size();
-    for (size_t i = 0; i < p.free_inputs.size(); ++i) c.memory.Cell(p.free_inputs[i]) = path.inputs[pass][i];
+  for (size_t pass = 0; pass < path.passes(); ++pass) {
+    const bool last = pass + 1 == path.passes();
+    for (size_t i = 0; i < p.free_inputs.size(); ++i) c.memory.Cell(p.free_inputs[i]) = path.input(pass, i);
     for (size_t i = 0; i < held.size(); ++i) c.memory.Cell(p.fixed_inputs[i]) = held[i];
     if (last && path.steps >= 0) {
       if (c.Run(path.steps, 1).end != engine::StepEnd::kStepped) return false;
@@ -209,7 +135,7 @@ TEST(ProveAgainstWholeControllers, TheSameAnswersOnRandomLists) {
       ++hits;
       deep += plain.hit_depth > 2;
       ASSERT_EQ(r.answer, Answer::kHit);
-      EXPECT_EQ(r.path.inputs.size(), static_cast<size_t>(plain.hit_depth));
+      EXPECT_EQ(r.path.passes(), static_cast<size_t>(plain.hit_depth));
       EXPECT_TRUE(Replays(l.start, l.problem, r.path));
     } else if (!plain.states_left) {
       EXPECT_EQ(r.answer, Answer::kNeverHit);

@@ -37,7 +37,7 @@ TEST(ProveAnswers, ASetDominantLatchFailsInOnePass) {
   const prove::Result r =
       l.Explore(GoalKind::kNever, {Bit('A', 0, 0, Comparison::kEqual, 1), Bit('E', 0, 1, Comparison::kEqual, 1)});
   ASSERT_EQ(r.answer, Answer::kHit);
-  EXPECT_EQ(r.path.inputs, (Inputs{{1, 1}}));  // E0.0, E0.1
+  EXPECT_EQ(r.path.Inputs(), (Inputs{{1, 1}}));  // E0.0, E0.1
   EXPECT_EQ(r.path.steps, -1);
 }
 
@@ -53,7 +53,7 @@ TEST(ProveAnswers, AResetDominantLatchHoldsAtPassEndsButNotInsideAPass) {
   EXPECT_EQ(r.stats.states, 2);
   r = l.Explore(GoalKind::kNever, both, true);
   ASSERT_EQ(r.answer, Answer::kHit);
-  EXPECT_EQ(r.path.inputs, (Inputs{{1, 1}}));
+  EXPECT_EQ(r.path.Inputs(), (Inputs{{1, 1}}));
   EXPECT_EQ(r.path.steps, 2);
 }
 
@@ -107,7 +107,7 @@ TEST(ProveAnswers, ACounterReachesFiveAfterFiveRisingEdges) {
   ListProblem l({"UE0.0", "UNM0.0", "ZVZ1", "UE0.0", "=M0.0", "BE"});
   const prove::Result r = l.Explore(GoalKind::kReach, {prove_test::Counter(1, Comparison::kEqual, 5)});
   ASSERT_EQ(r.answer, Answer::kHit);
-  EXPECT_EQ(r.path.inputs, (Inputs{{1}, {0}, {1}, {0}, {1}, {0}, {1}, {0}, {1}}));
+  EXPECT_EQ(r.path.Inputs(), (Inputs{{1}, {0}, {1}, {0}, {1}, {0}, {1}, {0}, {1}}));
 }
 
 // Z1 is preset to 20 in the first pass and counted down in every pass E0.0 is on; A0.0 shows it at 0. The
@@ -116,7 +116,7 @@ TEST(ProveAnswers, AFaultAfterTwentyPassesIsFoundShortest) {
   ListProblem l({"UNM0.0", "LKZ20", "SZ1", "UNM0.0", "SM0.0", "UE0.0", "ZRZ1", "UZ1", "=A0.0", "BE"});
   const prove::Result r = l.Explore(GoalKind::kNever, {Bit('A', 0, 0, Comparison::kEqual, 1)});
   ASSERT_EQ(r.answer, Answer::kHit);
-  EXPECT_EQ(r.path.inputs, Inputs(20, std::vector<uint8_t>{1}));
+  EXPECT_EQ(r.path.Inputs(), Inputs(20, std::vector<uint8_t>{1}));
   EXPECT_EQ(r.stats.passes, 20);
 }
 
@@ -129,7 +129,7 @@ TEST(ProveAnswers, AFixedInputMakesAGoalUnreachable) {
   EXPECT_EQ(r.stats.states, 1);
   // Free, E0.0 sets it in pass 1.
   ListProblem free(Lines("examples/latch.awl"));
-  EXPECT_EQ(free.Explore(GoalKind::kReach, {Bit('A', 0, 0, Comparison::kEqual, 1)}).path.inputs, (Inputs{{1, 0}}));
+  EXPECT_EQ(free.Explore(GoalKind::kReach, {Bit('A', 0, 0, Comparison::kEqual, 1)}).path.Inputs(), (Inputs{{1, 0}}));
 }
 
 // A list that reads the hour keeps virtual time in its states: a pass of two steps is 200 us, so no two
@@ -151,7 +151,7 @@ TEST(ProveAnswers, AListReadingTheHourGetsABoundedAnswer) {
   late.problem.max_passes = 5001;
   const prove::Result found = late.Explore(GoalKind::kReach, {Bit('A', 0, 0, Comparison::kEqual, 1)});
   ASSERT_EQ(found.answer, Answer::kHit);
-  EXPECT_EQ(found.path.inputs.size(), 5001u);
+  EXPECT_EQ(found.path.passes(), 5001u);
 }
 
 // The random marker is a free choice at every block end, whatever the seed: A0.0 copies it, so A0.0 is on

@@ -56,7 +56,7 @@ TEST(ProveFootprint, EachRuleDecidesAnAnswer) {
     const prove::Result r = l.Explore(c.kind, c.atoms);
     EXPECT_EQ(r.answer, c.answer);
     if (c.answer == Answer::kHit) {
-      EXPECT_EQ(r.path.inputs.size(), c.passes);
+      EXPECT_EQ(r.path.passes(), c.passes);
     }
   }
 }

@@ -27,7 +27,7 @@ const std::vector<prove::Atom> kAllAbove900 = {Counter(1, Comparison::kGreater, 
                                               Counter(3, Comparison::kGreater, 900)};
 
 bool SamePath(const prove::Path& a, const prove::Path& b) {
-  return a.inputs == b.inputs && a.random == b.random && a.steps == b.steps;
+  return a.values == b.values && a.random == b.random && a.steps == b.steps;
 }
 
 TEST(ProveSearch, TheSameAnswerOnAnyNumberOfThreads) {
@@ -46,7 +46,7 @@ TEST(ProveSearch, TheSameAnswerOnAnyNumberOfThreads) {
       l.Explore(GoalKind::kReach, {Counter(1, Comparison::kEqual, 20), Counter(2, Comparison::kEqual, 20),
                                    Counter(3, Comparison::kEqual, 19)});
   ASSERT_EQ(hit_one.answer, Answer::kHit);
-  EXPECT_EQ(hit_one.path.inputs.size(), 20u);
+  EXPECT_EQ(hit_one.path.passes(), 20u);
   // Stopped at 5000 states: exactly 5000, the same ones.
   l.problem.max_states = 5000;
   const prove::Result full_one = l.Explore(GoalKind::kNever, kAllAbove900);
@@ -94,7 +94,7 @@ TEST(ProveSearch, LongKeysAreKeptAsFingerprints) {
   EXPECT_TRUE(r.stats.fingerprints);
   EXPECT_GT(r.stats.key_bytes, 32);
   ASSERT_EQ(r.answer, Answer::kHit);
-  EXPECT_EQ(r.path.inputs, Inputs(30, std::vector<uint8_t>{1}));
+  EXPECT_EQ(r.path.Inputs(), Inputs(30, std::vector<uint8_t>{1}));
   EXPECT_EQ(r.stats.states, 30);
 }
 

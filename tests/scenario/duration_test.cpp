@@ -105,3 +105,33 @@ TEST(DurationTest, WrittenPlainlyAndReadBack) {
 }
 
 }  // namespace
+
+// The calendar of the clock setting: the days of each month, leap years by the Gregorian rule, and the
+// second every date and time stands for.
+TEST(DurationTest, TheClockOnTheCalendar) {
+  const struct {
+    const char* clock;
+    int64_t seconds;
+    const char* error;  // empty: read
+  } cases[] = {
+      {"2026-01-05 08:00:00", 1767600000, ""},
+      {"1970-01-01 00:00:00", 0, ""},
+      {"1969-12-31 23:59:59", -1, ""},
+      {"2024-02-29 12:00:00", 1709208000, ""},
+      {"2000-02-29 00:00:00", 951782400, ""},
+      {"9999-12-31 23:59:59", 253402300799, ""},
+      {"1900-02-29 00:00:00", 0, "'1900-02-29 00:00:00' has no day 29 in its month"},
+      {"2100-02-29 00:00:00", 0, "'2100-02-29 00:00:00' has no day 29 in its month"},
+      {"2026-04-31 00:00:00", 0, "'2026-04-31 00:00:00' has no day 31 in its month"},
+      {"2026-01-00 00:00:00", 0, "'2026-01-00 00:00:00' has no day 0 in its month"},
+      {"2026-13-01 00:00:00", 0, "'2026-13-01 00:00:00' has no month 13"},
+      {"2026-00-01 00:00:00", 0, "'2026-00-01 00:00:00' has no month 0"},
+  };
+  for (const auto& c : cases) {
+    int64_t seconds = 0;
+    std::string error;
+    EXPECT_EQ(scenario::ParseClock(c.clock, seconds, error), std::string(c.error).empty()) << c.clock;
+    EXPECT_EQ(error, c.error) << c.clock;
+    EXPECT_EQ(seconds, c.seconds) << c.clock;
+  }
+}
