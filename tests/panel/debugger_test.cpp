@@ -332,6 +332,9 @@ TEST_F(DebuggerTest, AWatchOfAChangeAndTheMistakesOfAWatch) {
       {"nonsense", " expect: 'nonsense' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or..."},
       {"changes", " expect: 'changes' follows the operand that changes, as in A0.0 changes..."},
       {"X1 changes", " expect: 'X1' is not an operand (E, A, M with segment.bit, EB, AB, MB with a..."},
+      // A condition before "changes" is no operand with a strange bit.
+      {"A0.0=1 changes", " expect: 'changes' follows an operand: A0.0 changes, or A0.0=1 alone..."},
+      {"T1<3 changes", " expect: 'changes' follows an operand: T1 changes, or T1<3 alone..."},
   };
   for (const Mistake& m : mistakes) {
     keys.Type(std::string(m.typed) + "\r");
