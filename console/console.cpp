@@ -138,7 +138,7 @@ void Console::SleepUntil(int64_t until) {
     if (now >= until) return;
     int64_t wake = until;
     if (screen_.changed && next_frame_ < wake) wake = next_frame_;
-    backend_.Sleep(wake);
+    backend_.Sleep(wake, keys_);
   }
 }
 

@@ -46,8 +46,10 @@ class Backend {
   virtual ~Backend() = default;
   // Microseconds on a steady clock.
   virtual int64_t Now() = 0;
-  // Waits until `until` (on Now's clock); may return early, for instance when a signal arrives.
-  virtual void Sleep(int64_t until) = 0;
+  // Waits until `until` (on Now's clock) and queues the keys that arrive meanwhile, so that the break and
+  // a suspension act at once however long the wait; may return early, for instance when a key or a signal
+  // arrives.
+  virtual void Sleep(int64_t until, KeyQueue& keys) = 0;
   // Waits for keys until `until` or kForever and queues what arrives; may return early.
   virtual void Wait(int64_t until, KeyQueue& keys) = 0;
   // Queues the keys that have arrived, without waiting.

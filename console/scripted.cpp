@@ -26,7 +26,13 @@ ScriptedBackend& ScriptedBackend::StopAt(int64_t at, int status) {
   return *this;
 }
 
-void ScriptedBackend::Sleep(int64_t until) { now_ = std::max(now_, std::min(until, stop_at_)); }
+void ScriptedBackend::Sleep(int64_t until, KeyQueue& keys) {
+  // Up to the next key scripted within the wait, as the terminal wakes for it; a full queue takes none.
+  int64_t wake = std::min(until, stop_at_);
+  if (keys.has_room() && !script_.empty()) wake = std::min(wake, std::max(script_.front().at, now_));
+  now_ = std::max(now_, wake);
+  Deliver(keys);
+}
 
 void ScriptedBackend::Deliver(KeyQueue& keys) {
   while (!script_.empty() && script_.front().at <= now_ && keys.has_room()) {

@@ -3,6 +3,7 @@
 // sleeps), and presents and alerts are counted. A program that waits for a key the script does not hold
 // gets ScriptedBackend::Exhausted thrown at it, which ends the test's run of it.
 #include <cstdint>
+#include <algorithm>
 #include <deque>
 #include <string_view>
 
@@ -24,7 +25,9 @@ class ScriptedBackend : public Backend {
   ScriptedBackend& StopAt(int64_t at, int status);
 
   int64_t Now() override { return now_; }
-  void Sleep(int64_t until) override;
+  void Sleep(int64_t until, KeyQueue& keys) override;
+  // Virtual time moved on, as a program that computes for a while sees it; keys are left to arrive.
+  void Pass(int64_t until) { now_ = std::max(now_, until); }
   void Wait(int64_t until, KeyQueue& keys) override;
   void Poll(KeyQueue& keys) override;
   void Present(const Screen&) override { ++presents; }

@@ -330,9 +330,23 @@ void TerminalBackend::PrintLastScreen(const Screen& last) {
 
 int64_t TerminalBackend::Now() { return SteadyMicros(); }
 
-void TerminalBackend::Sleep(int64_t until) {
-  timespec ts{static_cast<time_t>(until / 1000000), static_cast<long>(until % 1000000) * 1000};
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);  // a signal ends it early
+// The terminal is watched while the program sleeps: a game's delay may last seconds, and Ctrl-C and
+// Ctrl-Z are to act when they are typed, not when the program next looks for keys. A full queue leaves
+// the keys in the terminal, so that the wait does not spin.
+void TerminalBackend::Sleep(int64_t until, KeyQueue& keys) {
+  const bool room = keys.has_room();
+  pollfd fds[3] = {{room ? g_tty : -1, POLLIN, 0}, {stop_->WakeDescriptor(), POLLIN, 0}, {g_suspend_wake[0], POLLIN, 0}};
+  int64_t left = until - Now();
+  if (left < 0) left = 0;
+  const timespec timeout{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+  if (ppoll(fds, std::size(fds), &timeout, nullptr) <= 0) return;  // the time is up, or a signal came
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    stop_->Stop(SIGHUP);  // the terminal is gone
+    return;
+  }
+  if (fds[1].revents & POLLIN) stop_->Drain();
+  if (fds[2].revents & POLLIN) DrainPipe(g_suspend_wake[0]);
+  if (fds[0].revents & POLLIN) Drain(keys);
 }
 
 void TerminalBackend::Wait(int64_t until, KeyQueue& keys) {

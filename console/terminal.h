@@ -31,7 +31,7 @@ class TerminalBackend : public Backend {
   void Close(const Screen& last);
 
   int64_t Now() override;
-  void Sleep(int64_t until) override;
+  void Sleep(int64_t until, KeyQueue& keys) override;
   void Wait(int64_t until, KeyQueue& keys) override;
   void Poll(KeyQueue& keys) override;
   void Present(const Screen& screen) override;

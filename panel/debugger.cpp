@@ -65,6 +65,8 @@ void Show(Session& s, const HistoryEvent& event) {
       WRITE_SCREEN(s, 43, kCurrentRow, "[   ]           ");
       DISPL_UPD(s);
       break;
+    case HistoryEvent::Kind::kPrinted:
+      break;
   }
 }
 
@@ -228,6 +230,9 @@ void BreakpointOnTypedLine(Session& s) {
 }  // namespace
 
 void StartHistory(Session& s) {
+  // The byte sent last carries over to the next simulation as the printer has it, also when the last one
+  // ended in the past.
+  s.controller.printer.OLDOUTBYTE = s.history.printed();
   Debugger& d = s.debugger;
   d = Debugger{};
   s.shown = PanelView{};
@@ -260,7 +265,15 @@ engine::StepEnd StepForward(Session& s) {
 
 void NewFutureHere(Session& s) {
   if (AtHead(s)) return;
+  // The printer has what the newest moment sent, and the new future goes on from that: it sends a byte for
+  // each change the printer has not seen, and none for a byte it has.
+  const uint8_t printed = s.history.printed();
   s.history.DropAfter(s.debugger.at);
+  if (s.controller.printer.OLDOUTBYTE != printed) {
+    const HistoryEvent event{s.debugger.at, HistoryEvent::Kind::kPrinted, 0, printed};
+    Apply(event, s.controller, s.shown);
+    s.history.Record(event);
+  }
   Say(s, " A new future from " + StepText(s.debugger.at) + ": the steps after it are dropped...");
   DrawPosition(s);
 }

@@ -53,6 +53,9 @@ void Apply(const HistoryEvent& event, engine::Controller& controller, PanelView&
       controller.memory.M_[engine::M_PASS] = 0;
       view.MenuDrawn();
       break;
+    case HistoryEvent::Kind::kPrinted:
+      controller.printer.OLDOUTBYTE = event.value;
+      break;
   }
 }
 
@@ -78,12 +81,14 @@ void History::Start(const Moment& start) {
   events_.clear();
   readings_.clear();
   head_ = oldest_ = 0;
+  printed_ = start.controller.printer.OLDOUTBYTE;
   Replays(1, false);
   if (limit_ > 0) snapshots_.push_back({0, start});
 }
 
 void History::StepEnded(const engine::Controller& controller, const PanelView& view, const PassPlace& place) {
   ++head_;
+  printed_ = controller.printer.OLDOUTBYTE;
   if (limit_ <= 0 || head_ % every_ != 0) return;
   snapshots_.push_back({head_, {controller, view, place}});
   KeepWithinLimit();

@@ -47,6 +47,8 @@ struct HistoryEvent {
     kDark,  // the list window was drawn again: every indicator dark
     kMenu,  // the run menu was drawn: the window as above, the current-instruction field empty, the pass
             // marker cleared
+    kPrinted,  // a new future begun in the past: the printer byte sent last is `value`, the byte the printer
+               // has, and not the one it had at that moment
   };
   int64_t at = 0;
   Kind kind = Kind::kSet;
@@ -81,6 +83,9 @@ class History final : private engine::ClockSource {
   void Record(const HistoryEvent& event);
   // The future after moment `at` is dropped: the history ends there, and goes on from there.
   void DropAfter(int64_t at);
+
+  // The byte the printer got last: the one sent last at the newest moment, whatever moment is shown.
+  uint8_t printed() const { return printed_; }
 
   int64_t head() const { return head_; }      // the newest moment
   int64_t oldest() const { return oldest_; }  // the oldest that can be rebuilt
@@ -134,6 +139,7 @@ class History final : private engine::ClockSource {
   int64_t oldest_ = 0;
   int64_t step_ = 1;
   bool replaying_ = false;
+  uint8_t printed_ = 0;
 };
 
 }  // namespace panel

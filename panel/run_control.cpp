@@ -97,6 +97,9 @@ bool RunMenuKey(Session& s) {
     ClearNotice(s);
     Run(s);
   } else if (key == 'Q') {
+    // The message that ends the simulation is written over row 25 as it stands: a notice of the
+    // debugger would show through behind it.
+    ClearNotice(s);
     return true;
   } else if (key == 'V') {
     // The editor changes the past: from here the history has a new future.

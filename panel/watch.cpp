@@ -53,6 +53,14 @@ bool ParseWatch(std::string_view typed, Watch& out, std::string& error) {
       return false;
     }
     if (i + 1 < words.size() && words[i + 1] == "changes") {
+      // "A0.0=1 changes" means a change to 1, which is A0.0=1 alone: say so rather than read "0=1" as a bit.
+      const size_t comparison = word.find_first_of("=!<>");
+      if (comparison != std::string_view::npos && comparison > 0) {
+        const std::string_view name = word.substr(0, comparison);
+        error = std::string(kReadAs) + ": 'changes' follows an operand: " + std::string(name) + " changes, or " +
+                std::string(word) + " alone";
+        return false;
+      }
       scenario::Operand operand;
       std::string why;
       if (!scenario::ParseOperand(word, operand, why)) {

@@ -171,6 +171,28 @@ TEST_F(ConsoleTest, CtrlZSuspendsAndTheWholeScreenIsShownAgain) {
   EXPECT_EQ(keys.presents, 2);
 }
 
+// A long delay (the game's monsters wait as long as the player asked) does not hold the break and the
+// suspension back until the program next looks for keys: each acts when typed. Other keys typed meanwhile
+// wait for the program in their order, and the delay keeps its length.
+TEST_F(ConsoleTest, CtrlCAndCtrlZActAtOnceInALongDelay) {
+  keys.TypeAt(1'000'000, "a\x1a").TypeAt(2'000'000, "b");
+  console->Delay(60'000);
+  EXPECT_EQ(keys.suspends, 1);
+  EXPECT_EQ(keys.now(), 60'000'000);
+  EXPECT_EQ(console->ReadKey(), 'a');
+  EXPECT_EQ(console->ReadKey(), 'b');
+  Fresh();
+  const int64_t start = keys.now();
+  keys.TypeAt(start + 1'000'000, "\x03");
+  try {
+    console->Delay(60'000);
+    FAIL() << "the break should end the program";
+  } catch (const con::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 130);
+  }
+  EXPECT_EQ(keys.now(), start + 1'000'000) << "at the break, not at the end of the delay";
+}
+
 TEST_F(ConsoleTest, AStopSignalEndsTheNextWaitWithItsStatus) {
   keys.StopAt(100000, 143);
   console->Delay(50);
@@ -214,7 +236,7 @@ TEST_F(ConsoleTest, OutputGoesOutAtMostSixtyTimesASecond) {
     console->GotoXY(1, 1);
     console->WriteNum(i);
     console->KeyPressed();
-    keys.Sleep(keys.now() + 20);  // 2 virtual seconds in all
+    keys.Pass(keys.now() + 20);  // 2 virtual seconds in all
   }
   EXPECT_GE(keys.presents, 110);
   EXPECT_LE(keys.presents, 121);
@@ -238,7 +260,7 @@ TEST_F(ConsoleTest, DelaysInARowKeepTheirPace) {
   int64_t start = keys.now();
   for (int i = 0; i < 100; ++i) {
     console->Delay(30);
-    keys.Sleep(keys.now() + 400);  // each wait overruns a little, or the caller drew for a while
+    keys.Pass(keys.now() + 400);  // each wait overruns a little, or the caller drew for a while
   }
   EXPECT_EQ(keys.now(), start + 100 * 30000 + 400);
 }

@@ -124,11 +124,15 @@ TEST(HardeningStagesE2e, ATerminalThatShrinksAndGrowsGetsItsScreenBack) {
     tmux.Resize(80, 25);
     EXPECT_TRUE(tmux.WaitUntilGone("Needs 80x25")) << tmux.Screen();
     EXPECT_TRUE(tmux.Running());
+    // The title row and the frame do not move in any stage; a running game's figures may. The whole
+    // screen comes in more than one write, so the note may be gone before the rest is there.
+    const int frame_row = static_cast<int>(before.size()) - 2;
+    EXPECT_TRUE(tmux.WaitForRow(1, before[0])) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitForRow(frame_row, before[frame_row - 1])) << tmux.Screen();
     std::vector<std::string> after = tmux.Rows();
     ASSERT_EQ(after.size(), before.size());
-    // The title row and the frame do not move in any stage; a running game's figures may.
     EXPECT_EQ(after[0], before[0]);
-    EXPECT_EQ(after[before.size() - 3], before[before.size() - 3]);
+    EXPECT_EQ(after[frame_row - 1], before[frame_row - 1]);
   }
 }
 

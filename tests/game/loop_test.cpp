@@ -41,7 +41,7 @@ class HookedBackend : public con::ScriptedBackend {
 // Sleeps that wake a millisecond late, as a loaded machine's do.
 class LateBackend : public con::ScriptedBackend {
  public:
-  void Sleep(int64_t until) override { ScriptedBackend::Sleep(until + kMs); }
+  void Sleep(int64_t until, con::KeyQueue& keys) override { ScriptedBackend::Sleep(until + kMs, keys); }
 };
 
 con::Key KeyOf(uint8_t scan) {
@@ -503,11 +503,11 @@ class TimelineBackend : public con::ScriptedBackend {
   };
   std::map<int64_t, Seen> at_sleep;  // by the point the sleep waits for; the first sleep towards it
   const game::GameState* game = nullptr;  // the game whose figures are seen
-  void Sleep(int64_t until) override {
+  void Sleep(int64_t until, con::KeyQueue& keys) override {
     Seen seen{game->runner, {}, alerts};
     for (int i = 1; i <= game::kMonsters; ++i) seen.monster[i] = game->monsters[i];
     at_sleep.emplace(until, seen);
-    ScriptedBackend::Sleep(until);
+    ScriptedBackend::Sleep(until, keys);
   }
 };
 

@@ -3,6 +3,7 @@
 // bound; a new future from the past.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
@@ -331,6 +332,9 @@ TEST_F(DebuggerTest, AWatchOfAChangeAndTheMistakesOfAWatch) {
       {"nonsense", " expect: 'nonsense' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or..."},
       {"changes", " expect: 'changes' follows the operand that changes, as in A0.0 changes..."},
       {"X1 changes", " expect: 'X1' is not an operand (E, A, M with segment.bit, EB, AB, MB with a..."},
+      // A condition before "changes" is no operand with a strange bit.
+      {"A0.0=1 changes", " expect: 'changes' follows an operand: A0.0 changes, or A0.0=1 alone..."},
+      {"T1<3 changes", " expect: 'changes' follows an operand: T1 changes, or T1<3 alone..."},
   };
   for (const Mistake& m : mistakes) {
     keys.Type(std::string(m.typed) + "\r");
@@ -434,3 +438,51 @@ TEST_F(DebuggerTest, StepsRunAgainSendNothingToThePrinterAgain) {
 }
 
 }  // namespace
+
+// The printer gets one byte for each change of A0 it sees, whatever moment the panel stood at: the byte
+// sent last is the one the printer has, also after a new future or a new simulation begun from the past.
+TEST_F(DebuggerTest, ThePrinterIsToldOfEachChangeAfterAGoBack) {
+  const std::vector<std::string> list = {"ONM127.0", "SM127.0", "UE0.0", "=A0.0", "BE"};
+  struct Case {
+    const char* what;
+    const char* keys_at_the_start;  // typed at the start of the history, after Home
+    bool new_simulation;
+  } cases[] = {
+      // A0.0 is on in the new future too: the printer has 1 already.
+      {"an input flipped at the start, as it was", "", false},
+      // E0.0 flipped back: A0.0 goes off, which the printer has not been told since it got 1.
+      {"the input flipped back at the start", "1", false},
+      // The next simulation clears the outputs, and the printer that has 1 is told 0.
+      {"the simulation ended at the start", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(printer.File("PRN").c_str());
+    Fresh();
+    Simulate(list);
+    Key('1');
+    Run(100);
+    ASSERT_EQ(Printed(), "\x01");
+    Press(Key::Home);
+    if (c.new_simulation) {
+      Key('Q');
+      Simulate(list);
+    } else {
+      // A change made in the past: a bit of the editor that the list does not read.
+      Key('V');
+      keys.Type("M5\r0\rX");
+      panel::SIM_UNTERMENUE(sim());
+      panel::DrawRunMenu(sim());
+      Waiting();
+      Keys(c.keys_at_the_start);
+    }
+    Run(100);
+    EXPECT_EQ(Printed(), std::string("\x01") + (c.new_simulation || *c.keys_at_the_start ? std::string(1, '\0') : ""));
+    // Stepped back and forward over the change, the history keeps the byte as the printer has it.
+    Press(Key::Home);
+    Press(Key::End);
+    Key('1');
+    Run(100);
+    EXPECT_EQ(Printed().back(), Read("A0.0") ? '\x01' : '\0');
+  }
+}

@@ -180,7 +180,9 @@ TEST_F(RunControlTest, ARunStopsOnSAfterTheStepInProgress) {
 }
 
 TEST_F(RunControlTest, QuitShowsTheMessageAndWaitsForAKey) {
-  for (const char* quit : {"Q", "q"}) {
+  // Also after a notice of the debugger on row 25, longer than the message: it goes first.
+  for (const char* quit : {"Q", "q", "?Q", "EKKq"}) {
+    SCOPED_TRACE(quit);
     Fresh();
     LoadList({"UE0.0", "=A0.0", "BE"});
     keys.Type(quit);

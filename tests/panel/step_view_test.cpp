@@ -209,7 +209,7 @@ TEST_F(StepViewTest, ThePauseFollowsTheSpeedOnTheSteadyClock) {
   }
   // A step after a long wait pauses its own length, not the time that went by.
   sim().SPEED = 100;
-  keys.Sleep(keys.now() + 5'000'000);
+  keys.Pass(keys.now() + 5'000'000);
   const int64_t before = keys.now();
   Steps(1);
   EXPECT_EQ(keys.now() - before, 100);
