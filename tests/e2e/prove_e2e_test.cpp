@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/prove/table_lists.h"
 #include "tests/support/command.h"
 #include "tests/support/tmux.h"
 #include "tests/support/vcd_reader.h"
@@ -22,19 +23,9 @@ const std::string kSchema = std::string(SOURCE_DIR) + "/tests/e2e/junit.xsd";
 // Set after reset: with both on, A0.0 ends the pass on.
 constexpr const char* kSetDominant = "UE0.1\nRA0.0\nUE0.0\nSA0.0\nBE\n";
 
-// Two counters of 16 inputs, Z1 counted up by E0.0 to E0.3 together and down by E0.4 to E0.7, Z2 by
-// segment 1 alike; A0.0 shows both at 0. A million states, seconds on one thread for the search, which
-// induction proves at once.
-const std::string kTwoCounters = [] {
-  std::string list;
-  for (const char* segment : {"0", "1"}) {
-    for (int half = 0; half < 2; ++half) {
-      for (int bit = 0; bit < 4; ++bit) list += "UE" + std::string(segment) + "." + std::to_string(half * 4 + bit) + "\n";
-      list += std::string(half == 0 ? "ZV" : "ZR") + "Z" + (std::string(segment) == "0" ? "1" : "2") + "\n";
-    }
-  }
-  return list + "UZ1\nUZ2\n=A0.0\nBE\n";
-}();
+// Two counters of 16 inputs: a million states, seconds on one thread for the search, which induction
+// proves at once.
+const std::string kTwoCounters = prove_test::FileText(prove_test::Counters(2));
 
 // The part of a failure message after the command: the moment, the values and the writers of the list.
 std::string WhatFailed(const std::string& message) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/prove/table_lists.h"
 #include "tests/support/command.h"
 #include "tests/support/tmux.h"
 
@@ -19,17 +20,8 @@ namespace {
 
 using e2e::RunCommand;
 
-// Two counters of 16 inputs: a million states, seconds on one thread.
-std::string BigList() {
-  std::string list;
-  for (const char* segment : {"0", "1"}) {
-    for (int half = 0; half < 2; ++half) {
-      for (int bit = 0; bit < 4; ++bit) list += "UE" + std::string(segment) + "." + std::to_string(half * 4 + bit) + "\n";
-      list += std::string(half == 0 ? "ZV" : "ZR") + "Z" + (std::string(segment) == "0" ? "1" : "2") + "\n";
-    }
-  }
-  return list + "UZ1\nUZ2\n=A0.0\nBE\n";
-}
+// Two counters of 16 inputs: a million states, seconds on one thread for the search.
+std::string BigList() { return prove_test::FileText(prove_test::Counters(2)); }
 
 void WriteFiles(const e2e::TempDir& dir) {
   dir.Write("loop.awl", "UE0.0\n=A0.0\nBE\n");

@@ -7,6 +7,13 @@
 
 namespace prove_test {
 
+// The lines of a list as the text of its file.
+inline std::string FileText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 inline std::string MarkerBit(int segment_base, int i) {
   return "M" + std::to_string(segment_base + i / 8) + "." + std::to_string(i % 8);
 }
