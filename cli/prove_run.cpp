@@ -361,6 +361,8 @@ std::string BlockRun::Verdict(const prove::Answered& a, bool& passed) const {
              ", so virtual time is part of every state and no state comes again (" + Counted(s.states, "state") + ")";
     case prove::Answer::kOutOfPasses:
       passed = false;
+      if (a.engine == prove::Engine::kInduction)
+        return ": not decided within " + Bound() + ": the shortest run that gets there has " + Counted(s.passes, "pass");
       // Whether longer runs would reach new states is not known: their passes were not run.
       return ": not decided within " + Bound() + ": " + states + " reached, longer runs not looked at";
     case prove::Answer::kOutOfStates:

@@ -151,7 +151,12 @@ InductionResult Induct(const Problem& problem, const Footprint& footprint, Work&
         case Unrolling::Next::kHit: {
           // A run longer than the bound is no answer to the question asked, but it is a run: nothing
           // here can prove what it breaks.
-          if (bmc.passes() > problem.max_passes) return stopped();
+          if (bmc.passes() > problem.max_passes) {
+            if (work.Stop()) return stopped();
+            result.answer = InductionResult::Answer::kBeyondBound;
+            result.depth = bmc.passes();
+            return result;
+          }
           std::optional<Path> path = bmc.FirstRun(problem);
           if (!path) return stopped();
           result.answer = InductionResult::Answer::kHit;

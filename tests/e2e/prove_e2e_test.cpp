@@ -301,6 +301,11 @@ TEST(ProveE2e, TheEnginesAndWhatTheirAnswersSay) {
   r = RunCommand(Omrix({"prove", "counters.awl", "--never", "A0.0=1 Z2>0", "--engine", "search", "--within", "2"}), dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "counters.awl: never A0.0=1 Z2>0: not decided within 2 passes: 9 states reached, longer runs not looked at\n");
+  // The induction alone, held to fewer passes than its shortest run: no decision, and that run's length,
+  // not a want of work.
+  r = RunCommand(Omrix({"prove", "counters.awl", "--reach", "Z1=3", "--engine", "induction", "--within", "2"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "counters.awl: reach Z1=3: not decided within 2 passes: the shortest run that gets there has 3 passes\n");
   // Unreachable by an invariant: a count never above what the inputs let it reach in one pass.
   r = RunCommand(Omrix({"prove", "counters.awl", "--reach", "A0.0=1 Z1=1", "--engine", "induction"}), dir.path());
   EXPECT_EQ(r.status, 1);
