@@ -544,6 +544,11 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
     const std::string said = RemoveEarlierRun(plan.counterexamples + "." + number + ".test");
     if (!said.empty()) result.outcome.notes.push_back(said);
   }
+  // Nor does the trace of its run stand beside it.
+  if (proved.none && !plan.traces.empty()) {
+    const std::string said = RemoveEarlierTrace(plan.traces + "." + number + ".vcd");
+    if (!said.empty()) result.outcome.notes.push_back(said);
+  }
   if (proved.found() && !plan.counterexamples.empty()) {
     const std::string path = plan.counterexamples + "." + number + ".test";
     const std::string comment = std::string(kMadeBy) + kOmrixVersion + " test from prove \"" +

@@ -81,27 +81,31 @@ TEST(ProveE2e, ACounterexampleWrittenAndReplayed) {
 // The user's way from a counterexample to a list that keeps the property: the set-wins latch breaks "stop
 // wins", its counterexample fails as it should; with the stop-wins list in its place the same file passes,
 // for a replay asks the block's question (the conditions all at once), even where a condition is an input
-// it sets itself; and the next proof, which holds, removes the file it no longer stands for, and says so.
+// it sets itself; and the next proof, which holds, removes the file it no longer stands for, and the trace
+// of its run, and says so.
 TEST(ProveE2e, ACounterexampleReplaysTheQuestionUntilTheListIsMended) {
   e2e::TempDir dir;
   dir.Write("l.awl", kSetDominant);
   dir.Write("p.test", "list l.awl\nprove \"stop wins\"\n  never A0.0=1 E0.1=1\n");
-  auto r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found"}), dir.path());
+  auto r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found", "--vcd-dir", "traces"}), dir.path());
   EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(dir.Entries("traces"), std::vector<std::string>{"p.1.vcd"});
   r = RunCommand(Omrix({"test", "found/p.1.test"}), dir.path());
   EXPECT_EQ(r.status, 1) << r.out;
   dir.Write("l.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
   r = RunCommand(Omrix({"test", "found/p.1.test"}), dir.path());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, Lines({"PASS stop wins", "1 passed, 0 failed"}));
-  r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found"}), dir.path());
+  r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found", "--vcd-dir", "traces"}), dir.path());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, Lines({"PASS stop wins",
                           "  p.test:3: never A0.0=1 E0.1=1: proved for every input sequence (2 states, all reached within 1 "
                           "pass)",
                           "  found/p.1.test: the run of an earlier proof removed, as no run gets there now",
+                          "  traces/p.1.vcd: the trace of the run of an earlier proof removed, as no run gets there now",
                           "1 passed, 0 failed"}));
   EXPECT_EQ(dir.Entries("found"), std::vector<std::string>{});
+  EXPECT_EQ(dir.Entries("traces"), std::vector<std::string>{});
   // omrix prove alike; a file of that name that omrix did not make stays.
   dir.Write("l.awl", kSetDominant);
   ASSERT_EQ(RunCommand(Omrix({"prove", "l.awl", "--never", "A0.0=1 E0.1=1", "--counterexample", "x.test"}), dir.path()).status, 1);
