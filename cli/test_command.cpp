@@ -540,14 +540,23 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) result.write_failures.push_back(WriteFailureText(trace_file.failure()));
   }
+  // The run of an earlier proof goes, and the trace of it, with the directories of a list or a file whose
+  // blocks are now all proved, as a run that found none would have made none.
   if (proved.none && !plan.counterexamples.empty()) {
-    const std::string said = RemoveEarlierRun(plan.counterexamples + "." + number + ".test");
-    if (!said.empty()) result.outcome.notes.push_back(said);
+    const std::string path = plan.counterexamples + "." + number + ".test";
+    const std::string said = RemoveEarlierRun(path);
+    if (!said.empty()) {
+      result.outcome.notes.push_back(said);
+      outputs_.Emptied(path, r_.counterexample_dir);
+    }
   }
-  // Nor does the trace of its run stand beside it.
   if (proved.none && !plan.traces.empty()) {
-    const std::string said = RemoveEarlierTrace(plan.traces + "." + number + ".vcd");
-    if (!said.empty()) result.outcome.notes.push_back(said);
+    const std::string path = plan.traces + "." + number + ".vcd";
+    const std::string said = RemoveEarlierTrace(path);
+    if (!said.empty()) {
+      result.outcome.notes.push_back(said);
+      outputs_.Emptied(path, r_.vcd_dir);
+    }
   }
   if (proved.found() && !plan.counterexamples.empty()) {
     const std::string path = plan.counterexamples + "." + number + ".test";

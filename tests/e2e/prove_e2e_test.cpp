@@ -120,6 +120,28 @@ TEST(ProveE2e, ACounterexampleReplaysTheQuestionUntilTheListIsMended) {
   EXPECT_EQ(dir.Read("mine.test"), "# my own notes\n");
 }
 
+// A class: the runs and traces of the list that breaks the property lie in a directory of its own below
+// each directory option; once it is mended they go, and so does that directory, as a class whose blocks
+// are all proved makes none.
+TEST(ProveE2e, AMendedListOfAClassLeavesNoDirectoryOfItsRuns) {
+  e2e::TempDir dir;
+  mkdir(dir.File("class").c_str(), 0755);
+  dir.Write("class/a.awl", kSetDominant);
+  dir.Write("class/b.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  dir.Write("p.test", "prove \"stop wins\"\n  never A0.0=1 E0.1=1\n");
+  const std::vector<std::string> command = {"test", "p.test", "--lists", "class", "--counterexample-dir", "found",
+                                            "--vcd-dir", "traces"};
+  auto r = RunCommand(Omrix(command), dir.path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(dir.Entries("found/class/a"), std::vector<std::string>{"p.1.test"});
+  EXPECT_EQ(dir.Entries("traces/class/a"), std::vector<std::string>{"p.1.vcd"});
+  dir.Write("class/a.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  r = RunCommand(Omrix(command), dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(dir.Entries("found"), std::vector<std::string>{});
+  EXPECT_EQ(dir.Entries("traces"), std::vector<std::string>{});
+}
+
 // A list whose name holds what a scenario file's line would otherwise read another way: the
 // counterexample names it in quotes, and omrix test reads it back.
 TEST(ProveE2e, ACounterexampleNamesAnyListSoThatItReadsBack) {
