@@ -30,15 +30,35 @@ std::error_code MadeDirectories::Make(const std::string& dir) {
   return {};
 }
 
+void MadeDirectories::Emptied(const std::string& path, const std::string& below) {
+  const fs::path root = WithoutDots(below), file = WithoutDots(path);
+  // Only what lies strictly below the directory given, from the top down, so that the deepest goes first.
+  const auto [in_root, in_file] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  if (in_root != root.end() || in_file == file.end() || std::find(in_file, file.end(), "..") != file.end()) return;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  fs::path dir = root;
+  for (auto part = in_file; std::next(part) != file.end(); ++part) {
+    dir /= *part;
+    made_.push_back(dir.string());  // twice is no harm: the second rmdir finds nothing
+  }
+}
+
 void MadeDirectories::RemoveEmpty(const std::vector<std::string>& keep) {
   const std::lock_guard<std::mutex> lock(mutex_);
   std::vector<std::string> kept;
   for (const std::string& k : keep) kept.push_back(WithoutDots(k));
-  for (auto dir = made_.rbegin(); dir != made_.rend(); ++dir) {
-    if (std::find(kept.begin(), kept.end(), WithoutDots(*dir)) != kept.end()) continue;
+  // The deepest first: a directory emptied by a removal may stand above one made after it.
+  std::vector<std::pair<long, std::string>> deepest;
+  for (std::string& dir : made_) {
+    const fs::path p = WithoutDots(dir);
+    deepest.emplace_back(-std::distance(p.begin(), p.end()), std::move(dir));
+  }
+  std::stable_sort(deepest.begin(), deepest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [depth, dir] : deepest) {
+    if (std::find(kept.begin(), kept.end(), WithoutDots(dir)) != kept.end()) continue;
     // rmdir, not std::filesystem::remove: what stands under the name now may be a file someone else made,
     // and only an empty directory is ours to remove.
-    rmdir(dir->c_str());
+    rmdir(dir.c_str());
   }
   made_.clear();
   known_.clear();

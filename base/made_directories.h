@@ -16,6 +16,9 @@ class MadeDirectories {
   // Makes `dir` and the directories on the way to it that are missing; the system's error for the first
   // that cannot be made. Made by this process at the same time, or by another, a directory is no error.
   std::error_code Make(const std::string& dir);
+  // The directories of `path` below `below`, which an earlier command made for a file now removed: they are
+  // removed with those made, where they are empty. Any thread.
+  void Emptied(const std::string& path, const std::string& below);
   // Removes every directory it made that is empty, the deepest first, but those of `keep` (named as they
   // were made or otherwise: "out/./traces/" is "out/traces"). A directory with a file in it stays, and so
   // do the directories above it.

@@ -63,6 +63,9 @@ class Outputs {
   // any thread. What cannot be written comes back for the command to say in its place.
   files::WriteFailure OpenBelow(const std::string& path, files::AtomicFile& file);
   files::WriteFailure WriteBelow(const std::string& path, std::string_view content);
+  // A file of an earlier command's below the directory `dir` an option named has been removed: the
+  // directories it leaves empty below `dir` go at the end with those made. Any thread.
+  void Emptied(const std::string& path, const std::string& dir) { made_.Emptied(path, dir); }
 
  private:
   struct Entry;

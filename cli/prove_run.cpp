@@ -361,6 +361,8 @@ std::string BlockRun::Verdict(const prove::Answered& a, bool& passed) const {
              ", so virtual time is part of every state and no state comes again (" + Counted(s.states, "state") + ")";
     case prove::Answer::kOutOfPasses:
       passed = false;
+      if (a.engine == prove::Engine::kInduction)
+        return ": not decided within " + Bound() + ": the shortest run that gets there has " + Counted(s.passes, "pass");
       // Whether longer runs would reach new states is not known: their passes were not run.
       return ": not decided within " + Bound() + ": " + states + " reached, longer runs not looked at";
     case prove::Answer::kOutOfStates:
@@ -500,19 +502,30 @@ std::string ListSeenFrom(const std::string& file, const std::string& list) {
   return to.lexically_relative(from).string();
 }
 
-std::string RemoveEarlierRun(const std::string& path) {
+namespace {
+
+// Removes `path` where it is a plain file that begins with `head`; `what` it is, for the user.
+std::string RemoveEarlier(const std::string& path, const std::string& head, const std::string& what) {
   const std::string shown = Printable(path, true);
   struct stat st;
   if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) return "";
-  char head[32] = {};
-  const size_t got = std::fread(head, 1, sizeof head, in);
+  char begins[32] = {};
+  const size_t got = std::fread(begins, 1, sizeof begins, in);
   std::fclose(in);
-  if (std::string_view(head, got).rfind("# " + std::string(kMadeBy), 0) != 0) return "";
+  if (std::string_view(begins, got).rfind(head, 0) != 0) return "";
   if (unlink(path.c_str()) != 0)
-    return shown + ": the run of an earlier proof cannot be removed (" + files::ReasonOf(errno) + ")";
-  return shown + ": the run of an earlier proof removed, as no run gets there now";
+    return shown + ": " + what + " of an earlier proof cannot be removed (" + files::ReasonOf(errno) + ")";
+  return shown + ": " + what + " of an earlier proof removed, as no run gets there now";
+}
+
+}  // namespace
+
+std::string RemoveEarlierRun(const std::string& path) { return RemoveEarlier(path, "# " + std::string(kMadeBy), "the run"); }
+
+std::string RemoveEarlierTrace(const std::string& path) {
+  return RemoveEarlier(path, "$comment omrix ", "the trace of the run");
 }
 
 }  // namespace cli

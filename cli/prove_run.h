@@ -63,5 +63,7 @@ std::string ListSeenFrom(const std::string& file, const std::string& list);
 // After a proof that found no run: removes the file an earlier proof wrote to `path`, a scenario file that
 // omrix made (its first line says so), and nothing else. What to tell the user of it, or "".
 std::string RemoveEarlierRun(const std::string& path);
+// The same for the trace of that run, a trace omrix wrote (its header says so).
+std::string RemoveEarlierTrace(const std::string& path);
 
 }  // namespace cli

@@ -540,10 +540,19 @@ void TestSession::Prove(const FilePlan& plan, const ScenarioTest& block, const s
     if (result.outcome.trace_failed) trace_file.MarkIncomplete();
     if (!trace_file.Commit()) result.write_failures.push_back(WriteFailureText(trace_file.failure()));
   }
-  if (proved.none && !plan.counterexamples.empty()) {
-    const std::string said = RemoveEarlierRun(plan.counterexamples + "." + number + ".test");
-    if (!said.empty()) result.outcome.notes.push_back(said);
-  }
+  // The run of an earlier proof goes, and the trace of it, with the directories of a list or a file whose
+  // blocks are now all proved, as a run that found none would have made none.
+  const auto remove_earlier = [&](std::string (*remove)(const std::string&), const std::string& path,
+                                  const std::string& dir) {
+    const std::string said = remove(path);
+    if (said.empty()) return;
+    result.outcome.notes.push_back(said);
+    outputs_.Emptied(path, dir);
+  };
+  if (proved.none && !plan.counterexamples.empty())
+    remove_earlier(RemoveEarlierRun, plan.counterexamples + "." + number + ".test", r_.counterexample_dir);
+  if (proved.none && !plan.traces.empty())
+    remove_earlier(RemoveEarlierTrace, plan.traces + "." + number + ".vcd", r_.vcd_dir);
   if (proved.found() && !plan.counterexamples.empty()) {
     const std::string path = plan.counterexamples + "." + number + ".test";
     const std::string comment = std::string(kMadeBy) + kOmrixVersion + " test from prove \"" +

@@ -25,6 +25,7 @@ Result ResultOf(InductionResult& r, const Work& work) {
       break;
     case InductionResult::Answer::kStopped: out.answer = Answer::kInterrupted; break;
     case InductionResult::Answer::kUndecided: out.answer = Answer::kUndecided; break;
+    case InductionResult::Answer::kBeyondBound: out.answer = Answer::kOutOfPasses; break;
     case InductionResult::Answer::kNotApplicable: out.answer = Answer::kNotApplicable; break;
   }
   out.work = work.units;

@@ -42,7 +42,8 @@ enum class Answer : uint8_t {
   kHit,          // the path leads to a moment where the goal is hit
   kNeverHit,     // every state was explored, and at no moment of any pass is the goal hit
   kBounded,      // virtual time is part of the state, so states never repeat: explored to max_passes
-  kOutOfPasses,  // explored to max_passes with states left to explore
+  kOutOfPasses,  // explored to max_passes with states left to explore; of the induction alone, the
+                 // shortest run to the goal is longer, of stats.passes passes
   kOutOfStates,  // max_states states seen with states left to explore
   kInterrupted,  // stop() said so
   kUndecided,    // the induction alone: no answer within its work (engines.h)

@@ -345,7 +345,9 @@ Footprint FootprintOf(const engine::CompiledList& list, const Goal& goal, const 
         break;
       }
       if (a == Action::kAssign) {
+        // Before every moment the goal looks at it: it takes no value from outside in this pass.
         defined_at[i] = line;
+        at = 0;
         break;
       }
     }

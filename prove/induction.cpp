@@ -66,6 +66,16 @@ class Unrolling {
 
 std::optional<Path> Unrolling::FirstRun(const Problem& problem) {
   const Footprint& f = formula_.footprint();
+  // Every literal the walk reads of a model, encoded before the first call: clauses added after a call
+  // take its model away. A goal hit whatever the inputs (an always on a cell nothing writes) leaves the
+  // passes' lines out of the hit's gates.
+  for (const PassFormula::Pass& pass : passes_) {
+    for (const Lit l : pass.reached) sat_.Encode(l);
+    for (const Lit l : pass.forks) sat_.Encode(l);
+    sat_.Encode(pass.random);
+  }
+  if (problem.goal.each_step)
+    for (const Lit l : passes_.back().step_hits) sat_.Encode(l);
   std::vector<int> fixed = {sat_.Encode(passes_.back().hit)};
   if (sat_.Solve(fixed) != Sat::Answer::kSat) return std::nullopt;
   bool stopped = false;
@@ -106,6 +116,7 @@ std::optional<Path> Unrolling::FirstRun(const Problem& problem) {
       inputs[f.forks[j].input] = choose(pass.forks[j]) ? 1 : 0;
       if (stopped) break;
     }
+    if (stopped) break;  // a stopped call leaves no model to read
     int8_t random = -1;
     if (steps < 0 && formula_.random_choice()) random = choose(pass.random) ? 1 : 0;
     path.Add(inputs, random);
@@ -140,7 +151,12 @@ InductionResult Induct(const Problem& problem, const Footprint& footprint, Work&
         case Unrolling::Next::kHit: {
           // A run longer than the bound is no answer to the question asked, but it is a run: nothing
           // here can prove what it breaks.
-          if (bmc.passes() > problem.max_passes) return stopped();
+          if (bmc.passes() > problem.max_passes) {
+            if (work.Stop()) return stopped();
+            result.answer = InductionResult::Answer::kBeyondBound;
+            result.depth = bmc.passes();
+            return result;
+          }
           std::optional<Path> path = bmc.FirstRun(problem);
           if (!path) return stopped();
           result.answer = InductionResult::Answer::kHit;

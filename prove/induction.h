@@ -23,14 +23,16 @@ struct InductionResult {
   enum class Answer : uint8_t {
     kHit,         // the path leads to a moment where the goal is hit, within the bound of passes
     kProved,      // no run hits the goal
-    kUndecided,   // no answer: the work ran out, or the only runs found are longer than the bound
+    kUndecided,   // no answer: the work ran out
+    kBeyondBound,  // no answer to the question asked: the shortest run to the goal, of depth passes, is
+                   // longer than the bound
     kStopped,     // stopped from outside
     kNotApplicable,  // the list reads the clock, has no block end, or starts from a count out of range
   };
   Answer answer = Answer::kUndecided;
   Path path;
   Proof proof;
-  int64_t depth = 0;  // passes looked at from the start without a hit
+  int64_t depth = 0;  // passes looked at from the start without a hit; kBeyondBound: the run's passes
 };
 
 InductionResult Induct(const Problem& problem, const Footprint& footprint, Work& work);

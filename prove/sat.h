@@ -43,7 +43,8 @@ class Sat {
   void Add(const std::vector<int>& clause);
   void Assert(Lit a) { Add({Encode(a)}); }
   Answer Solve(const std::vector<int>& assumptions);
-  // After kSat: the value of an encoded literal in the model.
+  // After kSat, and before anything is added: the value of an encoded literal in the model. A literal
+  // encoded after the call adds clauses, which take the model away (the solver aborts): encode first.
   bool Value(int lit) const;
   bool Holds(Lit a) { return Value(Encode(a)); }
   // After kUnsat: the assumption is among those the answer rests on.

@@ -478,10 +478,19 @@ void Reader::Setting(Which which, const Words& words, std::string_view rest) {
       if (number < 1) return Fault("speed: " + Shortened(words[1]) + " is too small (at least 1)");
       settings.speed = static_cast<int>(number);
       break;
-    case kClock:
+    case kClock: {
       if (words.size() == 1) return Fault("clock needs a date and time: clock YYYY-MM-DD HH:MM:SS");
-      if (!ParseClock(Joined(words, 1, words.size()), settings.clock_start, why)) return Fault("clock: " + why);
+      // In double quotes too, as --clock takes it and as its message shows it.
+      std::string when = Joined(words, 1, words.size());
+      if (rest[0] == '"') {
+        size_t end = 0;
+        if (!TakeQuoted(rest, when, end)) return Fault("the date and time have no closing quote");
+        if (!Trimmed(rest.substr(end)).empty())
+          return Fault("unexpected " + Quoted(Trimmed(rest.substr(end))) + " after the date and time");
+      }
+      if (!ParseClock(when, settings.clock_start, why)) return Fault("clock: " + why);
       break;
+    }
     case kSeed:
       if (words.size() != 2) return Fault("seed takes one number");
       if (!ParseCount(words[1], INT64_MAX, number, why)) return Fault("seed: " + why);

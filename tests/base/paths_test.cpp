@@ -102,6 +102,25 @@ TEST(PathsTest, DirectoriesMadeAndRemovedWhenLeftEmpty) {
   EXPECT_EQ(again.Make(s / "there/a/c/t.vcd/d"), std::make_error_code(std::errc::not_a_directory));
 }
 
+// The directories of an earlier command's file now removed, below the directory an option names, go with
+// those made where they are empty: only below it, and never by "..".
+TEST(PathsTest, DirectoriesAnEarlierFileLeavesEmpty) {
+  Scratch s;
+  for (const char* dir : {"ce/lists/a", "ce/lists/b", "ce/up", "ce/x/old", "other"}) fs::create_directories(s / dir);
+  std::ofstream(s / "ce/lists/b/p.2.test") << "x";
+  base::MadeDirectories made;
+  // Made by this command before an earlier file above it was removed: it goes first all the same.
+  EXPECT_FALSE(made.Make(s / "ce/x/new"));
+  made.Emptied(s / "ce/x/old/p.1.test", s / "ce");
+  made.Emptied(s / "ce/lists/a/p.1.test", s / "ce");
+  made.Emptied(s / "ce/lists/b/p.1.test", s / "ce/./");
+  made.Emptied(s / "ce/../other/p.1.test", s / "ce");
+  made.Emptied(s / "other/p.1.test", s / "ce");
+  made.Emptied(s / "ce/p.1.test", s / "ce");
+  made.RemoveEmpty({s / "ce"});
+  EXPECT_EQ(s.Tree(), (std::vector<std::string>{"ce/", "ce/lists/", "ce/lists/b/", "ce/lists/b/p.2.test", "ce/up/", "other/"}));
+}
+
 // Jobs on threads make the directories of their files at once: each is made once, and each is known made.
 TEST(PathsTest, DirectoriesMadeOnManyThreads) {
   Scratch s;

@@ -72,27 +72,31 @@ TEST(ProveE2e, ACounterexampleWrittenAndReplayed) {
 // The user's way from a counterexample to a list that keeps the property: the set-wins latch breaks "stop
 // wins", its counterexample fails as it should; with the stop-wins list in its place the same file passes,
 // for a replay asks the block's question (the conditions all at once), even where a condition is an input
-// it sets itself; and the next proof, which holds, removes the file it no longer stands for, and says so.
+// it sets itself; and the next proof, which holds, removes the file it no longer stands for, and the trace
+// of its run, and says so.
 TEST(ProveE2e, ACounterexampleReplaysTheQuestionUntilTheListIsMended) {
   e2e::TempDir dir;
   dir.Write("l.awl", kSetDominant);
   dir.Write("p.test", "list l.awl\nprove \"stop wins\"\n  never A0.0=1 E0.1=1\n");
-  auto r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found"}), dir.path());
+  auto r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found", "--vcd-dir", "traces"}), dir.path());
   EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(dir.Entries("traces"), std::vector<std::string>{"p.1.vcd"});
   r = RunCommand(Omrix({"test", "found/p.1.test"}), dir.path());
   EXPECT_EQ(r.status, 1) << r.out;
   dir.Write("l.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
   r = RunCommand(Omrix({"test", "found/p.1.test"}), dir.path());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, Lines({"PASS stop wins", "1 passed, 0 failed"}));
-  r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found"}), dir.path());
+  r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found", "--vcd-dir", "traces"}), dir.path());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, Lines({"PASS stop wins",
                           "  p.test:3: never A0.0=1 E0.1=1: proved for every input sequence (2 states, all reached within 1 "
                           "pass)",
                           "  found/p.1.test: the run of an earlier proof removed, as no run gets there now",
+                          "  traces/p.1.vcd: the trace of the run of an earlier proof removed, as no run gets there now",
                           "1 passed, 0 failed"}));
   EXPECT_EQ(dir.Entries("found"), std::vector<std::string>{});
+  EXPECT_EQ(dir.Entries("traces"), std::vector<std::string>{});
   // omrix prove alike; a file of that name that omrix did not make stays.
   dir.Write("l.awl", kSetDominant);
   ASSERT_EQ(RunCommand(Omrix({"prove", "l.awl", "--never", "A0.0=1 E0.1=1", "--counterexample", "x.test"}), dir.path()).status, 1);
@@ -105,6 +109,28 @@ TEST(ProveE2e, ACounterexampleReplaysTheQuestionUntilTheListIsMended) {
   r = RunCommand(Omrix({"prove", "l.awl", "--never", "A0.0=1 E0.1=1", "--counterexample", "mine.test"}), dir.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(dir.Read("mine.test"), "# my own notes\n");
+}
+
+// A class: the runs and traces of the list that breaks the property lie in a directory of its own below
+// each directory option; once it is mended they go, and so does that directory, as a class whose blocks
+// are all proved makes none.
+TEST(ProveE2e, AMendedListOfAClassLeavesNoDirectoryOfItsRuns) {
+  e2e::TempDir dir;
+  mkdir(dir.File("class").c_str(), 0755);
+  dir.Write("class/a.awl", kSetDominant);
+  dir.Write("class/b.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  dir.Write("p.test", "prove \"stop wins\"\n  never A0.0=1 E0.1=1\n");
+  const std::vector<std::string> command = {"test", "p.test", "--lists", "class", "--counterexample-dir", "found",
+                                            "--vcd-dir", "traces"};
+  auto r = RunCommand(Omrix(command), dir.path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(dir.Entries("found/class/a"), std::vector<std::string>{"p.1.test"});
+  EXPECT_EQ(dir.Entries("traces/class/a"), std::vector<std::string>{"p.1.vcd"});
+  dir.Write("class/a.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  r = RunCommand(Omrix(command), dir.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(dir.Entries("found"), std::vector<std::string>{});
+  EXPECT_EQ(dir.Entries("traces"), std::vector<std::string>{});
 }
 
 // A list whose name holds what a scenario file's line would otherwise read another way: the
@@ -292,6 +318,11 @@ TEST(ProveE2e, TheEnginesAndWhatTheirAnswersSay) {
   r = RunCommand(Omrix({"prove", "counters.awl", "--never", "A0.0=1 Z2>0", "--engine", "search", "--within", "2"}), dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "counters.awl: never A0.0=1 Z2>0: not decided within 2 passes: 9 states reached, longer runs not looked at\n");
+  // The induction alone, held to fewer passes than its shortest run: no decision, and that run's length,
+  // not a want of work.
+  r = RunCommand(Omrix({"prove", "counters.awl", "--reach", "Z1=3", "--engine", "induction", "--within", "2"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "counters.awl: reach Z1=3: not decided within 2 passes: the shortest run that gets there has 3 passes\n");
   // Unreachable by an invariant: a count never above what the inputs let it reach in one pass.
   r = RunCommand(Omrix({"prove", "counters.awl", "--reach", "A0.0=1 Z1=1", "--engine", "induction"}), dir.path());
   EXPECT_EQ(r.status, 1);

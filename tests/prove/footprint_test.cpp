@@ -48,6 +48,16 @@ TEST(ProveFootprint, EachRuleDecidesAnAnswer) {
       // run with E0.0 off resets it and the one with E0.0 on does not. Only the second reaches A0.0 on.
       {"the previous result", {"UNE0.0", "=M5.0", "RE0.1", "UE0.1", "=A0.0", "BE"}, false, GoalKind::kReach,
        {Bit('A', 0, 0, Comparison::kEqual, 1)}, Answer::kHit, 1},
+      // An input that "=" writes before any block end holds the list's value wherever the goal looks at
+      // it: E0.1 is E0.0 at the end of every pass. Given a value of its own at the block end, it would
+      // be on there with E0.0 off, a run that does not replay.
+      {"an input written before the goal looks", {"UE0.0", "=E0.1", "BE"}, false, GoalKind::kNever,
+       {Bit('E', 0, 1, Comparison::kEqual, 1), Bit('E', 0, 0, Comparison::kEqual, 0)}, Answer::kNeverHit, 0},
+      // Written after a conditional block end, it keeps the value it was given where that ends the pass:
+      // with E0.2 on, E0.1 on and E0.0 off in pass 1.
+      {"an input written after a conditional block end", {"UE0.2", "BEB", "UE0.0", "=E0.1", "BE"}, false,
+       GoalKind::kReach, {Bit('E', 0, 1, Comparison::kEqual, 1), Bit('E', 0, 0, Comparison::kEqual, 0)},
+       Answer::kHit, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);

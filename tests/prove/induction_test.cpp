@@ -62,4 +62,24 @@ TEST(ProveInduction, TheShortestRunIsTheSearchs) {
   EXPECT_EQ(induced.result.path.steps, searched.path.steps);
 }
 
+// A goal hit whatever the inputs (an always on an output nothing writes) has none of the pass's lines
+// among its gates: the run is still the search's, and read from models without clauses added in between.
+// With every budget of work up to the answer's, some stop within the walk: no answer then, never an abort.
+TEST(ProveInduction, ARunToAGoalHitWhateverTheInputs) {
+  ListProblem l({"UE0.0", "UE0.2", "BEB", "UM127.5", "UE0.1", "=A0.0", "BE"});
+  l.problem.goal = {GoalKind::kAlways, {Bit('A', 0, 1, Comparison::kEqual, 1)}, false};
+  const prove::Result searched = prove::Explore(l.problem);
+  ASSERT_EQ(searched.answer, Answer::kHit);
+  const prove::Answered induced = prove::Prove(l.problem, prove::Engines::kInduction);
+  ASSERT_EQ(induced.result.answer, Answer::kHit);
+  EXPECT_EQ(induced.result.path.Inputs(), searched.path.Inputs());
+  EXPECT_EQ(induced.result.path.random, searched.path.random);
+  for (int64_t budget = 0; budget <= induced.result.work; ++budget) {
+    l.problem.max_induction_work = budget;
+    const prove::Answered a = prove::Prove(l.problem, prove::Engines::kInduction);
+    if (a.result.answer == Answer::kHit) EXPECT_EQ(a.result.path.Inputs(), searched.path.Inputs()) << budget;
+    else EXPECT_EQ(a.result.answer, Answer::kUndecided) << budget;
+  }
+}
+
 }  // namespace

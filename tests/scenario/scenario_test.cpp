@@ -292,6 +292,11 @@ TEST(ScenarioTest, SettingsStandBeforeTheFirstTestOrAtTheStartOfOne) {
       {"list l.awl\nclock 2025-02-29 08:00:00\n", {"x.test:2: clock: '2025-02-29 08:00:00' has no day 29 in its month"}},
       {"list l.awl\nclock 0999-12-31 23:59:59\n", {"x.test:2: clock: '0999-12-31 23:59:59' has a year before 1000"}},
       {"list l.awl\nclock 2026-01-05 08:60:00\n", {"x.test:2: clock: '2026-01-05 08:60:00' has no such time of day"}},
+      // In double quotes as well, as --clock takes it.
+      {"list l.awl\nclock \"2026-01-05 08:00:00\"\n", {}},
+      {"list l.awl\nclock \"2026-01-05 08:60:00\"\n", {"x.test:2: clock: '2026-01-05 08:60:00' has no such time of day"}},
+      {"list l.awl\nclock \"2026-01-05 08:00:00\n", {"x.test:2: the date and time have no closing quote"}},
+      {"list l.awl\nclock \"2026-01-05 08:00:00\" 9\n", {"x.test:2: unexpected '9' after the date and time"}},
       {"list\nlist l.awl\n", {"x.test:1: list needs a file name"}},
       {"list a.awl\nlist b.awl\n", {"x.test:2: list is named already on line 1"}},
       // In a test a setting comes first; a faulty line counts as the start of its run just the same.
@@ -304,6 +309,11 @@ TEST(ScenarioTest, SettingsStandBeforeTheFirstTestOrAtTheStartOfOne) {
       {"list l.awl\nspeed 5\ntest \"t\"\nspeed 6\ntest \"u\"\nspeed 7\n", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Faults(std::string(c.text) + "test \"last\"\n"), c.faults) << c.text;
+  const auto clock_of = [](const std::string& line) {
+    return scenario::ParseScenario("list l.awl\n" + line + "\ntest \"t\"\n  pass\n", "x.test", false).tests[0].settings.clock_start;
+  };
+  EXPECT_EQ(clock_of("clock \"2026-03-04 10:20:00\""), clock_of("clock 2026-03-04 10:20:00"));
+  EXPECT_NE(clock_of("clock 2026-03-04 10:20:00"), clock_of("clock 2026-01-05 08:00:00"));
 }
 
 TEST(ScenarioTest, AFileAsAWhole) {
