@@ -1,12 +1,14 @@
 #include "cli/options.h"
 
 #include "base/closest_word.h"
+#include "base/number.h"
+#include "base/shown_text.h"
 #include "scenario/duration.h"
-#include "scenario/operand.h"
 
 namespace cli {
 
-using scenario::ParseCount, scenario::ParseDuration, scenario::ParseClock;
+using base::Shortened;
+using scenario::ParseDuration, scenario::ParseClock;
 
 ArgumentReader::Kind ArgumentReader::Next() {
   attached_.reset();
@@ -63,12 +65,14 @@ std::vector<std::string_view> WordsOf(std::string_view value) {
 }
 
 int64_t NumberOption(const Given& given, int64_t min, int64_t max) {
-  const std::string name(given.name);
+  const std::string prefix = std::string(given.name) + ": ", shown = Shortened(given.value);
   int64_t number = 0;
-  std::string why;
-  if (!ParseCount(given.value, max, number, why)) throw UsageError{name + ": " + why};
-  if (number < min)
-    throw UsageError{name + ": " + std::string(given.value) + " is too small (at least " + std::to_string(min) + ")"};
+  switch (base::ReadWhole(given.value, min, max, number)) {
+    case base::Whole::kNumber: return number;
+    case base::Whole::kNotWhole: throw UsageError{prefix + "'" + shown + "' is not a whole number"};
+    case base::Whole::kTooSmall: throw UsageError{prefix + shown + " is too small (at least " + std::to_string(min) + ")"};
+    case base::Whole::kTooBig: throw UsageError{prefix + shown + " is too big (at most " + std::to_string(max) + ")"};
+  }
   return number;
 }
 
