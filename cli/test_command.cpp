@@ -70,7 +70,7 @@ struct TestRequest {
   prove::Engines engines = prove::Engines::kBoth;
   bool warnings_as_errors = false;
   std::vector<std::string> class_lists;  // the lists of a class, once every argument is read; empty: no class
-  std::vector<std::string> passed_over;  // the files below lists_dir that look like lists, but are none
+  std::vector<PassedOver> passed_over;  // the files below lists_dir that look like lists, but are none
   std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
 
@@ -738,15 +738,9 @@ std::string TestSession::Summary() const {
     summary += "; " + std::to_string(not_run) + (not_run == 1 ? " scenario file" : " scenario files") + " not run (" +
                why + ")";
   }
-  // A file a student named wrongly is named here, so that nobody is left out of the class without a word.
-  if (!r_.passed_over.empty()) {
-    std::string names;
-    for (const std::string& path : r_.passed_over) names += (names.empty() ? "" : ", ") + Printable(path, true);
-    const bool one = r_.passed_over.size() == 1;
-    summary += "; " + std::to_string(r_.passed_over.size()) + (one ? " file" : " files") + " passed over, whose " +
-               (one ? "name does" : "names do") + " not end in .awl: " + names;
-  }
-  return summary;
+  // A file a student named wrongly or hid is named here, so that nobody is left out of the class without a
+  // word.
+  return summary + PassedOverText(r_.passed_over);
 }
 
 ExitStatus Run(const TestRequest& r, Outputs& outputs) {
