@@ -129,7 +129,13 @@ constexpr Option<RunRequest> kOptions[] = {
      "within --passes, --steps or --time when given, else --max-steps; print that moment",
      [](RunRequest& r, const Given& g) {
        if (WordsOf(g.value).empty()) throw UsageError{"--until needs conditions, such as --until \"A0.0=1\""};
-       r.until.clear();
+       // A run stops where all its conditions hold together: two values of them would be read as one, or
+       // one would go unseen.
+       if (!r.until.empty()) {
+         std::string both = r.until_text;
+         for (const std::string_view word : WordsOf(g.value)) both += " " + std::string(word);
+         throw UsageError{"--until is given already: put all its conditions into one value, --until \"" + both + "\""};
+       }
        for (const std::string_view word : WordsOf(g.value)) {
          scenario::Condition condition;
          std::string error;
