@@ -52,18 +52,6 @@ std::string UnknownOption(std::string_view given, const std::vector<std::string_
   return reason;
 }
 
-std::vector<std::string_view> WordsOf(std::string_view value) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < value.size()) {
-    while (i < value.size() && (value[i] == ' ' || value[i] == '\t' || value[i] == ',')) ++i;
-    const size_t start = i;
-    while (i < value.size() && value[i] != ' ' && value[i] != '\t' && value[i] != ',') ++i;
-    if (i > start) words.push_back(value.substr(start, i - start));
-  }
-  return words;
-}
-
 int64_t NumberOption(const Given& given, int64_t min, int64_t max) {
   const std::string prefix = std::string(given.name) + ": ", shown = Shortened(given.value);
   int64_t number = 0;

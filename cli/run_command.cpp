@@ -128,15 +128,17 @@ constexpr Option<RunRequest> kOptions[] = {
      "stop at the first step after which the conditions hold together (A0.0=1 T1<3),\n"
      "within --passes, --steps or --time when given, else --max-steps; print that moment",
      [](RunRequest& r, const Given& g) {
-       if (WordsOf(g.value).empty()) throw UsageError{"--until needs conditions, such as --until \"A0.0=1\""};
+       const std::vector<std::string_view> words = scenario::WordsOf(g.value);
+       if (words.empty()) throw UsageError{"--until needs conditions, such as --until \"A0.0=1\""};
        // A run stops where all its conditions hold together: two values of them would be read as one, or
        // one would go unseen.
        if (!r.until.empty()) {
          std::string both = r.until_text;
-         for (const std::string_view word : WordsOf(g.value)) both += " " + std::string(word);
+         for (const std::string_view word : words) both += " " + std::string(word);
          throw UsageError{"--until is given already: put all its conditions into one value, --until \"" + both + "\""};
        }
-       for (const std::string_view word : WordsOf(g.value)) {
+       // Each word a condition, as expect reads its own.
+       for (const std::string_view word : words) {
          scenario::Condition condition;
          std::string error;
          if (!scenario::ParseCondition(word, g.name, condition, error)) throw UsageError{error};
