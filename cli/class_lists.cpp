@@ -46,7 +46,7 @@ void HiddenListsBelow(const fs::path& hidden, const std::string& shown, std::vec
   for (fs::recursive_directory_iterator it(hidden, e), end; !e && it != end; it.increment(e)) {
     std::error_code ignored;
     if (!it->is_directory(ignored) && IsListName(it->path().filename().string()))
-      out.push_back({shown + "/" + it->path().lexically_relative(hidden).string(), PassedOver::Why::kHidden});
+      out.push_back({base::Below(shown, it->path().lexically_relative(hidden).string()), PassedOver::Why::kHidden});
   }
 }
 
@@ -63,10 +63,6 @@ bool ListsBelow(const std::string& dir, std::vector<std::string>& lists, std::ve
     error = dir + ": " + (e ? Reason(e) : fs::exists(dir, e) ? "is not a directory" : "not found");
     return false;
   }
-  // The paths below it begin with the directory as given, without the slashes it may end in.
-  std::string head = dir;
-  while (head.size() > 1 && head.back() == '/') head.pop_back();
-  if (head != "/") head += '/';
   std::vector<std::string> found;
   std::vector<PassedOver> over;
   std::string entering = dir;  // the directory the next step of the walk opens, for a failure to name
@@ -77,7 +73,8 @@ bool ListsBelow(const std::string& dir, std::vector<std::string>& lists, std::ve
     std::error_code ignored;
     const bool directory = entry.is_directory(ignored);
     const bool link = entry.is_symlink(ignored);
-    const std::string path = head + entry.path().lexically_relative(dir).string();
+    // The paths below it begin with the directory as given, without the slashes it may end in.
+    const std::string path = base::Below(dir, entry.path().lexically_relative(dir).string());
     entering = dir;
     if (name.starts_with('.') || (directory && link)) {
       if (!directory) {
