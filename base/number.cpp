@@ -17,6 +17,22 @@ Decimal ReadDecimal(std::string_view text, uint64_t most, uint64_t& value) {
   return Decimal::kNumber;
 }
 
+Whole ReadWhole(std::string_view text, int64_t least, int64_t most, int64_t& value) {
+  const bool negative = text.size() > 1 && text[0] == '-';
+  uint64_t magnitude = 0;
+  switch (ReadDecimal(negative ? text.substr(1) : text, UINT64_MAX, magnitude)) {
+    case Decimal::kNumber: break;
+    case Decimal::kNotDigits: return Whole::kNotWhole;
+    // Beyond 64 bits either way: past either end of any range.
+    case Decimal::kTooBig: return negative ? Whole::kTooSmall : Whole::kTooBig;
+  }
+  const __int128 whole = negative ? -static_cast<__int128>(magnitude) : static_cast<__int128>(magnitude);
+  if (whole < least) return Whole::kTooSmall;
+  if (whole > most) return Whole::kTooBig;
+  value = static_cast<int64_t>(whole);
+  return Whole::kNumber;
+}
+
 std::string Counted(int64_t n, std::string_view noun) {
   std::string text = std::to_string(n) + " " + std::string(noun);
   if (n != 1) text += !noun.empty() && noun.back() == 's' ? "es" : "s";

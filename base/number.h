@@ -18,6 +18,12 @@ enum class Decimal : uint8_t {
 // more than `most`, else `value` stays as it was.
 Decimal ReadDecimal(std::string_view text, uint64_t most, uint64_t& value);
 
+// A whole number as an option takes it, from `least` to `most`: decimal digits alone, or a minus sign and
+// then digits, which is a whole number too, below 0, and so too small for an option that takes none below
+// 0 rather than no number at all. `value` is set only for kNumber.
+enum class Whole : uint8_t { kNumber, kNotWhole, kTooSmall, kTooBig };
+Whole ReadWhole(std::string_view text, int64_t least, int64_t most, int64_t& value);
+
 // A count and its noun, one or more as it says: "1 step", "2 steps", "1 pass", "3 passes".
 std::string Counted(int64_t n, std::string_view noun);
 

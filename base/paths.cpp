@@ -31,6 +31,13 @@ std::string BesideFile(const std::string& file, const std::string& name) {
   return (fs::path(file).parent_path() / name).string();
 }
 
+std::string Below(std::string_view dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  // The root is all slashes: one of them stays.
+  while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+  return std::string(dir) + (dir == "/" ? "" : "/") + std::string(name);
+}
+
 std::string DirectoryOf(const std::string& path) { return fs::path(path).parent_path().string(); }
 
 std::string FirstMissing(const std::string& dir) {

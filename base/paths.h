@@ -24,6 +24,10 @@ std::string WithoutDots(std::string_view path);
 // "examples/latch.awl". An absolute name, or a file in the working directory, leaves `name` as it is.
 std::string BesideFile(const std::string& file, const std::string& name);
 
+// `name` below the directory `dir` as a message shows it: one "/" between them however many `dir` ends
+// in, as a user who gives "ce/" expects to read "ce/a/p.1.test", and `name` alone below "".
+std::string Below(std::string_view dir, std::string_view name);
+
 // The directory a file's name names it in, "" for one in the working directory: "out/r.xml" -> "out".
 std::string DirectoryOf(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/paths.h"
+#include "base/shown_text.h"
 
 namespace cli {
 
@@ -37,24 +38,33 @@ bool LooksLikeList(std::string_view name) {
   return false;
 }
 
+// The files with a list's name below the hidden directory `hidden` (`shown` as the command names it), in
+// its directories too, whatever their names. What cannot be read in it is passed over: a hidden directory
+// is no part of the class.
+void HiddenListsBelow(const fs::path& hidden, const std::string& shown, std::vector<PassedOver>& out) {
+  std::error_code e;
+  for (fs::recursive_directory_iterator it(hidden, e), end; !e && it != end; it.increment(e)) {
+    std::error_code ignored;
+    if (!it->is_directory(ignored) && IsListName(it->path().filename().string()))
+      out.push_back({base::Below(shown, it->path().lexically_relative(hidden).string()), PassedOver::Why::kHidden});
+  }
+}
+
 }  // namespace
 
 bool IsListName(std::string_view name) {
   return name.size() > kExtension.size() && SameInAnyCase(name.substr(name.size() - kExtension.size()), kExtension);
 }
 
-bool ListsBelow(const std::string& dir, std::vector<std::string>& lists, std::vector<std::string>& passed_over,
+bool ListsBelow(const std::string& dir, std::vector<std::string>& lists, std::vector<PassedOver>& passed_over,
                 std::string& error) {
   std::error_code e;
   if (!fs::is_directory(dir, e)) {
     error = dir + ": " + (e ? Reason(e) : fs::exists(dir, e) ? "is not a directory" : "not found");
     return false;
   }
-  // The paths below it begin with the directory as given, without the slashes it may end in.
-  std::string head = dir;
-  while (head.size() > 1 && head.back() == '/') head.pop_back();
-  if (head != "/") head += '/';
-  std::vector<std::string> found, looked_like;
+  std::vector<std::string> found;
+  std::vector<PassedOver> over;
   std::string entering = dir;  // the directory the next step of the walk opens, for a failure to name
   fs::recursive_directory_iterator it(dir, e), end;
   for (; !e && it != end; it.increment(e)) {
@@ -62,41 +72,55 @@ bool ListsBelow(const std::string& dir, std::vector<std::string>& lists, std::ve
     const std::string name = entry.path().filename().string();
     std::error_code ignored;
     const bool directory = entry.is_directory(ignored);
+    const bool link = entry.is_symlink(ignored);
+    // The paths below it begin with the directory as given, without the slashes it may end in.
+    const std::string path = base::Below(dir, entry.path().lexically_relative(dir).string());
     entering = dir;
-    if (name.starts_with('.') || (directory && entry.is_symlink(ignored))) {
-      if (directory) it.disable_recursion_pending();
+    if (name.starts_with('.') || (directory && link)) {
+      if (!directory) {
+        if (IsListName(name)) over.push_back({path, PassedOver::Why::kHidden});
+        continue;
+      }
+      it.disable_recursion_pending();
+      // A hidden directory is walked on its own, so that what it holds is named without taking the
+      // class down with it; a link leads elsewhere, and is no part of the class at all.
+      if (!link) HiddenListsBelow(entry.path(), path, over);
       continue;
     }
-    const std::string path = head + entry.path().lexically_relative(dir).string();
     if (directory)
       entering = path;
     else if (IsListName(name))
       found.push_back(path);
     else if (LooksLikeList(name))
-      looked_like.push_back(path);
+      over.push_back({path, PassedOver::Why::kNotListName});
   }
   if (e) {
     error = entering + ": " + Reason(e);
     return false;
   }
   std::sort(found.begin(), found.end());
-  std::sort(looked_like.begin(), looked_like.end());
+  std::sort(over.begin(), over.end(), [](const PassedOver& a, const PassedOver& b) { return a.path < b.path; });
   lists.insert(lists.end(), found.begin(), found.end());
-  passed_over.insert(passed_over.end(), looked_like.begin(), looked_like.end());
+  passed_over.insert(passed_over.end(), over.begin(), over.end());
   return true;
 }
 
 bool ClassLists(const std::vector<std::string>& named, const std::string& dir, std::vector<std::string>& lists,
-                std::vector<std::string>& passed_over, std::string& error) {
+                std::vector<PassedOver>& passed_over, std::string& error) {
   lists = named;
   passed_over.clear();
   if (!dir.empty()) {
     const size_t before = lists.size();
     if (!ListsBelow(dir, lists, passed_over, error)) return false;
     if (lists.size() == before) {
-      error = dir + ": holds no list (no file whose name ends in .awl)";
-      if (!passed_over.empty())
-        error += "; passed over: " + passed_over.front() + (passed_over.size() > 1 ? " and more" : "");
+      const auto hidden = [](const PassedOver& p) { return p.why == PassedOver::Why::kHidden; };
+      const bool any_hidden = std::any_of(passed_over.begin(), passed_over.end(), hidden);
+      error = dir + ": holds no list (no file whose name ends in .awl" + (any_hidden ? " that is not hidden" : "") + ")";
+      if (!passed_over.empty()) {
+        const PassedOver& first = passed_over.front();
+        error += "; passed over: " + first.path + (hidden(first) ? " (hidden)" : "") +
+                 (passed_over.size() > 1 ? " and more" : "");
+      }
       return false;
     }
   }
@@ -108,6 +132,28 @@ bool ClassLists(const std::vector<std::string>& named, const std::string& dir, s
     return false;
   }
   return true;
+}
+
+std::string PassedOverText(const std::vector<PassedOver>& passed_over) {
+  constexpr struct {
+    PassedOver::Why why;
+    const char* one;   // why, of one file
+    const char* many;  // of several
+  } kWhy[] = {
+      {PassedOver::Why::kNotListName, ", whose name does not end in .awl", ", whose names do not end in .awl"},
+      {PassedOver::Why::kHidden, " as hidden", " as hidden"},
+  };
+  std::string text;
+  for (const auto& w : kWhy) {
+    size_t count = 0;
+    std::string names;
+    for (const PassedOver& p : passed_over)
+      if (p.why == w.why) names += (count++ == 0 ? "" : ", ") + base::Printable(p.path, true);
+    if (count == 0) continue;
+    text += "; " + std::to_string(count) + (count == 1 ? " file passed over" : " files passed over") +
+            (count == 1 ? w.one : w.many) + ": " + names;
+  }
+  return text;
 }
 
 }  // namespace cli

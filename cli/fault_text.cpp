@@ -60,26 +60,33 @@ std::string HintText(const files::ListFault& f) {
   if (c & kUnopenedBracket) return "the ) of " + Line(f.other) + " closes no bracket";
   if (c & kTooManyBrackets) return "seven brackets are open at once, and six is the most";
   if (!f.mended.empty()) {
-    // The causes in the line's text, each said where the line has it.
+    // The causes in the line's text, each said where the line has it, in the order they stand in it; what a
+    // list has instead goes in brackets, so that any of them together read as one list of things.
     constexpr struct {
       uint16_t cause;
       const char* words;
     } kInTheLine[] = {
-        {kByteOrderMark, "a byte order mark (EF BB BF) at its start, as where two files were joined"},
-        {kComment, "a comment, which a list cannot hold"},
-        {kTrailingBlank, "a blank at its end"},
+        {kByteOrderMark, "a byte order mark at its start (EF BB BF, as where two files were joined)"},
+        {kLeadingBlank, "a blank at its start"},
         {kBlanks, "blanks between its parts"},
-        {kLowerCase, "small letters, where a list has capitals"},
+        {kTrailingBlank, "a blank at its end"},
+        {kComment, "a comment (a list holds none)"},
+        {kLowerCase, "small letters (a list has capitals)"},
     };
     std::vector<std::string> found;
     for (const auto& in : kInTheLine)
       if (c & in.cause) found.push_back(in.words);
     return "the line has " + Listed(found) + "; write it as " + Printable(f.mended, false);
   }
-  if (c & kByteOrderMark)
-    return "the line begins with a byte order mark (EF BB BF), as where two files were joined: take it out";
+  // Nothing mends the line: it is taken out, or what it has is said.
+  const std::string mark = "a byte order mark (EF BB BF), as where two files were joined";
+  if ((c & kComment) && (c & kByteOrderMark))
+    return "the line begins with " + mark + ", and the rest of it is a comment (a list holds none): take the line out";
   if (c & kComment) return "a list holds no comments: take the line out";
-  if (c & kTooLong) return "the line has " + std::to_string(f.length) + " characters, and only the first 9 count";
+  const std::string length = "has " + std::to_string(f.length) + " characters, of which only the first 9 count";
+  if ((c & kByteOrderMark) && (c & kTooLong)) return "the line begins with " + mark + ", and " + length;
+  if (c & kByteOrderMark) return "the line begins with " + mark + ": take it out";
+  if (c & kTooLong) return "the line " + length;
   return "";
 }
 

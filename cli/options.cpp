@@ -1,12 +1,14 @@
 #include "cli/options.h"
 
 #include "base/closest_word.h"
+#include "base/number.h"
+#include "base/shown_text.h"
 #include "scenario/duration.h"
-#include "scenario/operand.h"
 
 namespace cli {
 
-using scenario::ParseCount, scenario::ParseDuration, scenario::ParseClock;
+using base::Shortened;
+using scenario::ParseDuration, scenario::ParseClock;
 
 ArgumentReader::Kind ArgumentReader::Next() {
   attached_.reset();
@@ -50,25 +52,15 @@ std::string UnknownOption(std::string_view given, const std::vector<std::string_
   return reason;
 }
 
-std::vector<std::string_view> WordsOf(std::string_view value) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < value.size()) {
-    while (i < value.size() && (value[i] == ' ' || value[i] == '\t' || value[i] == ',')) ++i;
-    const size_t start = i;
-    while (i < value.size() && value[i] != ' ' && value[i] != '\t' && value[i] != ',') ++i;
-    if (i > start) words.push_back(value.substr(start, i - start));
-  }
-  return words;
-}
-
 int64_t NumberOption(const Given& given, int64_t min, int64_t max) {
-  const std::string name(given.name);
+  const std::string prefix = std::string(given.name) + ": ", shown = Shortened(given.value);
   int64_t number = 0;
-  std::string why;
-  if (!ParseCount(given.value, max, number, why)) throw UsageError{name + ": " + why};
-  if (number < min)
-    throw UsageError{name + ": " + std::string(given.value) + " is too small (at least " + std::to_string(min) + ")"};
+  switch (base::ReadWhole(given.value, min, max, number)) {
+    case base::Whole::kNumber: return number;
+    case base::Whole::kNotWhole: throw UsageError{prefix + "'" + shown + "' is not a whole number"};
+    case base::Whole::kTooSmall: throw UsageError{prefix + shown + " is too small (at least " + std::to_string(min) + ")"};
+    case base::Whole::kTooBig: throw UsageError{prefix + shown + " is too big (at most " + std::to_string(max) + ")"};
+  }
   return number;
 }
 

@@ -95,10 +95,9 @@ class ArgumentReader {
 // "unknown option --pases (did you mean --passes?)": the suggestion only when one of `known` is close.
 std::string UnknownOption(std::string_view given, const std::vector<std::string_view>& known);
 
-// The option's value as a whole number of decimal digits from `min` to `max`.
+// The option's value as a whole number of decimal digits from `min` to `max`. A minus sign before the
+// digits makes a whole number too: -1 is too small where the least is 0 or 1, as 0 is where it is 1.
 int64_t NumberOption(const Given& given, int64_t min, int64_t max);
-// The words of an option's value, apart at blanks and commas: "A0.0=1 T1<3", "E0.0,E0.1".
-std::vector<std::string_view> WordsOf(std::string_view value);
 // The option's value as the name of a file or directory (`what`: "a file name"), which cannot be empty.
 std::string_view NameOption(const Given& given, std::string_view what = "a file name");
 // The option's value as a date and time (scenario::ParseClock).

@@ -67,19 +67,21 @@ constexpr Option<ProveRequest> kOptions[] = {
     {"--each-step", "", "look after every step, not only at the end of every pass",
      [](ProveRequest& r, const Given&) { r.each_step = true; }},
     {"--free", "\"INPUT...\"",
-     "the inputs that take either value in every pass (E0.0, EB1; default:\n"
+     "the inputs that take either value in every pass (\"E0.0 EB1\"; default:\n"
      "every input the list names that is not held or set); repeatable",
      [](ProveRequest& r, const Given& g) {
        std::string error;
-       if (WordsOf(g.value).empty()) throw UsageError{"--free needs inputs, such as --free \"E0.0 E0.1\""};
-       for (const std::string_view word : WordsOf(g.value))
+       const std::vector<std::string_view> words = scenario::WordsOf(g.value);
+       if (words.empty()) throw UsageError{"--free needs inputs, such as --free \"E0.0 E0.1\""};
+       for (const std::string_view word : words)
          if (!AddFree(r.block, word, 0, error)) Refuse(error);
      }},
     {"--fix", "INPUT=VALUE", "an input held at a value for the whole run; repeatable",
      [](ProveRequest& r, const Given& g) {
        std::string error;
-       if (WordsOf(g.value).empty()) throw UsageError{"--fix needs INPUT=VALUE, such as --fix E0.2=1"};
-       for (const std::string_view word : WordsOf(g.value))
+       const std::vector<std::string_view> words = scenario::WordsOf(g.value);
+       if (words.empty()) throw UsageError{"--fix needs INPUT=VALUE, such as --fix E0.2=1"};
+       for (const std::string_view word : words)
          if (!AddFix(r.block, word, 0, error)) Refuse(error);
      }},
     kSetOption<ProveRequest>,
@@ -114,7 +116,7 @@ void Finish(ProveRequest& r) {
   if (r.list.empty()) throw UsageError{"no list to prove"};
   if (r.goals == 0) throw UsageError{"no goal: give one of --always, --never and --reach"};
   if (r.goals > 1) throw UsageError{"one goal at a time: give one of --always, --never and --reach"};
-  std::vector<std::string_view> words = WordsOf(r.goal_value);
+  std::vector<std::string_view> words = scenario::WordsOf(r.goal_value);
   if (r.each_step) words.insert(words.end(), {"each", "step"});
   std::string error;
   if (!ReadGoal(r.block, r.goal, words, 0, error)) Refuse(error);

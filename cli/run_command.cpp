@@ -128,9 +128,17 @@ constexpr Option<RunRequest> kOptions[] = {
      "stop at the first step after which the conditions hold together (A0.0=1 T1<3),\n"
      "within --passes, --steps or --time when given, else --max-steps; print that moment",
      [](RunRequest& r, const Given& g) {
-       if (WordsOf(g.value).empty()) throw UsageError{"--until needs conditions, such as --until \"A0.0=1\""};
-       r.until.clear();
-       for (const std::string_view word : WordsOf(g.value)) {
+       const std::vector<std::string_view> words = scenario::WordsOf(g.value);
+       if (words.empty()) throw UsageError{"--until needs conditions, such as --until \"A0.0=1\""};
+       // A run stops where all its conditions hold together: two values of them would be read as one, or
+       // one would go unseen.
+       if (!r.until.empty()) {
+         std::string both = r.until_text;
+         for (const std::string_view word : words) both += " " + std::string(word);
+         throw UsageError{"--until is given already: put all its conditions into one value, --until \"" + both + "\""};
+       }
+       // Each word a condition, as expect reads its own.
+       for (const std::string_view word : words) {
          scenario::Condition condition;
          std::string error;
          if (!scenario::ParseCondition(word, g.name, condition, error)) throw UsageError{error};
@@ -160,8 +168,9 @@ const CommandSpec<RunRequest> kRun = {
     "every output, marker, timer and counter that is not 0, then passes=N steps=N. The halt marker M127.2\n"
     "ends the run at its block end; when that comes before the passes, steps or time asked for, standard\n"
     "error says so (halted at the end of pass 1 of 5), and the status is still 0. A chart shows a pass as the\n"
-    "trace does, at the end of the step that ended it; it fits the width COLUMNS gives (else 80), with\n"
-    "several passes to a column when they do not fit, and has colour only on a terminal without NO_COLOR.\n",
+    "trace does, at the end of the step that ended it, and a pass the run ends inside as far as it ran; it\n"
+    "fits the width COLUMNS gives (else 80), with several passes to a column when they do not fit, and has\n"
+    "colour only on a terminal without NO_COLOR.\n",
     kOptions,
     [](RunRequest& r, std::string_view list) {
       if (!r.list.empty()) throw UsageError{"one list at a time: " + r.list + " and " + std::string(list)};
@@ -267,7 +276,7 @@ ExitStatus Run(const RunRequest& r, Outputs& outputs) {
   TestRun run(*store, scenario, test, r.settings.max_steps, trace, {also.Listener(), false, tally.get()});
   chart.Read(run.headless().controller().memory);
   const TestOutcome outcome = run.Run();
-  chart.Stopped();
+  chart.Ended();
   if (outcome.interrupted) return ExitStatus::kOk;  // the mechanism ends it by the signal
   if (!outputs.Commit(r.vcd, !outcome.trace_failed)) return ExitStatus::kCannotWrite;
   if (!r.svg.empty() && !outputs.Write(r.svg, chart::SvgChart(chart.chart()))) return ExitStatus::kCannotWrite;

@@ -45,8 +45,9 @@ inline constexpr Option<Request> kSetOption = {
     "2^b), T1=5, Z2=7 (actual values); inputs, outputs and markers alike; several in\n"
     "one value (\"E0.0=1 E0.1=1\"); repeatable",
     [](Request& r, const Given& g) {
-      if (WordsOf(g.value).empty()) throw UsageError{"--set needs OPERAND=VALUE, such as --set E0.0=1"};
-      for (const std::string_view word : WordsOf(g.value)) {
+      const std::vector<std::string_view> words = scenario::WordsOf(g.value);
+      if (words.empty()) throw UsageError{"--set needs OPERAND=VALUE, such as --set E0.0=1"};
+      for (const std::string_view word : words) {
         std::pair<scenario::Operand, int64_t> set;
         std::string error;
         if (!scenario::ParseAssignment(word, g.name, set, error)) throw UsageError{error};

@@ -42,7 +42,7 @@
 
 namespace cli {
 
-using base::Printable, base::Shortened, base::StemOf, base::PlaceBelow, base::BesideFile, base::StopRequested;
+using base::Printable, base::Shortened, base::StemOf, base::PlaceBelow, base::Below, base::BesideFile, base::StopRequested;
 using report::ClassMatrix, report::MatrixText, report::MatrixCsv, report::Coverage, report::CaseResult,
     report::SuiteResult, report::JunitWriter;
 using scenario::Operand, scenario::ScenarioTest, scenario::ScenarioFault, scenario::Scenario,
@@ -70,7 +70,7 @@ struct TestRequest {
   prove::Engines engines = prove::Engines::kBoth;
   bool warnings_as_errors = false;
   std::vector<std::string> class_lists;  // the lists of a class, once every argument is read; empty: no class
-  std::vector<std::string> passed_over;  // the files below lists_dir that look like lists, but are none
+  std::vector<PassedOver> passed_over;  // the files below lists_dir that look like lists, but are none
   std::vector<Scenario> read;  // the scenario files as read before the run, in their order
 };
 
@@ -201,7 +201,7 @@ CommandFiles FilesOf(TestRequest& r) {
     for (size_t p = 0; p < places.size(); ++p) {
       for (const Scenario& s : r.read) {
         if (!s.usable() || s.tests.empty()) continue;
-        OutputSeries series{*dir + "/" + places[p] + PlaceBelow(s.path), extension, {}, option, kind, "test",
+        OutputSeries series{Below(*dir, places[p] + PlaceBelow(s.path)), extension, {}, option, kind, "test",
                             s.path + against(p) + " (" + option + ")", files.outputs.size()};
         for (size_t n = 1; n <= s.tests.size(); ++n) series.numbers.push_back(static_cast<uint32_t>(n));
         files.series.push_back(std::move(series));
@@ -214,7 +214,7 @@ CommandFiles FilesOf(TestRequest& r) {
     for (size_t p = 0; p < places.size(); ++p) {
       for (const Scenario& s : r.read) {
         if (!s.usable()) continue;
-        OutputSeries series{dir + "/" + places[p] + PlaceBelow(s.path), ".test", {}, "--counterexample-dir", "counterexample",
+        OutputSeries series{Below(dir, places[p] + PlaceBelow(s.path)), ".test", {}, "--counterexample-dir", "counterexample",
                             "prove block", s.path + against(p) + " (--counterexample-dir)", files.outputs.size()};
         for (size_t n = 1; n <= s.tests.size(); ++n)
           if (s.tests[n - 1].prove != nullptr) series.numbers.push_back(static_cast<uint32_t>(n));
@@ -416,9 +416,9 @@ void TestSession::PlaceOutputs(FilePlan& plan) {
   if (scenario.tests.empty()) return;
   // A class's lists each have a directory of their own, so that the same test of two lists does not clash.
   const std::string place = (of_class() ? PlaceBelow(plan.list) + "/" : "") + PlaceBelow(scenario.path);
-  if (!r_.vcd_dir.empty()) plan.traces = r_.vcd_dir + "/" + place;
-  if (!r_.svg_dir.empty()) plan.charts = r_.svg_dir + "/" + place;
-  if (!r_.counterexample_dir.empty()) plan.counterexamples = r_.counterexample_dir + "/" + place;
+  if (!r_.vcd_dir.empty()) plan.traces = Below(r_.vcd_dir, place);
+  if (!r_.svg_dir.empty()) plan.charts = Below(r_.svg_dir, place);
+  if (!r_.counterexample_dir.empty()) plan.counterexamples = Below(r_.counterexample_dir, place);
 }
 
 void TestSession::Plan() {
@@ -738,15 +738,9 @@ std::string TestSession::Summary() const {
     summary += "; " + std::to_string(not_run) + (not_run == 1 ? " scenario file" : " scenario files") + " not run (" +
                why + ")";
   }
-  // A file a student named wrongly is named here, so that nobody is left out of the class without a word.
-  if (!r_.passed_over.empty()) {
-    std::string names;
-    for (const std::string& path : r_.passed_over) names += (names.empty() ? "" : ", ") + Printable(path, true);
-    const bool one = r_.passed_over.size() == 1;
-    summary += "; " + std::to_string(r_.passed_over.size()) + (one ? " file" : " files") + " passed over, whose " +
-               (one ? "name does" : "names do") + " not end in .awl: " + names;
-  }
-  return summary;
+  // A file a student named wrongly or hid is named here, so that nobody is left out of the class without a
+  // word.
+  return summary + PassedOverText(r_.passed_over);
 }
 
 ExitStatus Run(const TestRequest& r, Outputs& outputs) {

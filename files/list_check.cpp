@@ -51,11 +51,22 @@ size_t CommentStart(std::string_view text, bool at_blank) {
   return start;
 }
 
-// The causes in the text itself, undone as far as the line check then accepts the line: the comment cut
-// off, the blanks at its end and between its parts taken out, the letters made capitals, each only where
-// the line has it. Nothing when the line is still not accepted so.
+// The text without the blanks it begins with.
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// The causes in the text itself, undone as far as the line check then accepts the line: the blanks at its
+// start taken out, the comment cut off, the blanks at its end and between its parts taken out, the
+// letters made capitals, each only where the line has it. Nothing when the line is still not accepted so.
 bool Mend(std::string_view text, bool cut_at_blank, ListFault& fault) {
   uint16_t causes = kNoCause;
+  // First, so that a comment after the first blank is looked for after the instruction.
+  if (const std::string_view started = WithoutLeadingBlanks(text); started.size() < text.size()) {
+    text = started;
+    causes |= kLeadingBlank;
+  }
   if (const size_t comment = CommentStart(text, cut_at_blank); comment != std::string_view::npos) {
     text = text.substr(0, comment);
     causes |= kComment;
@@ -88,8 +99,8 @@ void CausesInTheLine(std::string_view text, ListFault& fault) {
       return;
     }
   }
-  // A line of comment alone has nothing to mend.
-  if (CommentStart(text, false) == 0) {
+  // A line of comment alone has nothing to mend, also where blanks stand before it.
+  if (CommentStart(WithoutLeadingBlanks(text), false) == 0) {
     fault.causes |= kComment;
     return;
   }

@@ -19,6 +19,7 @@ enum FaultCauses : uint16_t {
   kComment = 1 << 0,          // "UE0.1 ;start", "// start": a list holds no comments
   kTrailingBlank = 1 << 1,    // "UE0.1 "
   kBlanks = 1 << 2,           // "U E0.1": blanks between the parts
+  kLeadingBlank = 1 << 15,    // " UE0.1"
   kLowerCase = 1 << 3,        // "ue0.1"
   kTooLong = 1 << 4,          // more than 9 characters, of which only the first 9 were read
   kRepeated = 1 << 5,         // the same instruction as the line before it that was accepted (`other`)

@@ -1,5 +1,7 @@
 #include "scenario/operand.h"
 
+#include <algorithm>
+
 #include "base/number.h"
 #include "base/shown_text.h"
 
@@ -99,9 +101,25 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
   return true;
 }
 
+bool WithoutComma(std::string_view word, std::string& error) {
+  if (word.find(',') == std::string_view::npos) return true;
+  std::string apart;
+  for (size_t at = 0; at < word.size();) {
+    const size_t comma = std::min(word.find(',', at), word.size());
+    if (comma > at) apart += (apart.empty() ? "" : " ") + std::string(word.substr(at, comma - at));
+    at = comma + 1;
+  }
+  error = "'" + Shortened(word) + "' holds a comma: words stand apart at blanks, as " + Shortened(apart);
+  return false;
+}
+
 bool ParseAssignment(std::string_view word, std::string_view command, std::pair<Operand, int64_t>& out,
                      std::string& error) {
   const std::string name(command);
+  if (!WithoutComma(word, error)) {
+    error = name + ": " + error;
+    return false;
+  }
   const size_t equals = word.find('=');
   if (equals == std::string_view::npos) {
     error = name + ": '" + Shortened(word) + "' is not OPERAND=VALUE";

@@ -30,6 +30,11 @@ void SetValue(engine::PlcMemory& memory, const Operand& operand, int64_t value);
 // As the user writes it: "E0.0", "EB0", "T1".
 std::string NameOf(const Operand& operand);
 
+// A comma parts no words of the scenario language, nor of the options that take its words: a word that
+// holds one is most often several run together, and is refused as such ("'E0.0=1,E0.1=1' holds a comma:
+// words stand apart at blanks, as E0.0=1 E0.1=1"). False then, with that reason in `error`.
+bool WithoutComma(std::string_view word, std::string& error);
+
 // A value to set, as "E0.0=1", "EB0=129" or "T1=5": OPERAND=VALUE, the value in the operand's range. On a
 // mistake returns false with the reason in `error`, after the name of the command that was given it
 // ("set: 'E0.0' is not OPERAND=VALUE", "--set E0.0: the value 2 is too big (at most 1)").

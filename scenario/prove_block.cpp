@@ -110,7 +110,7 @@ bool ReadGoal(ProveBlock& block, ProveBlock::Goal goal, const std::vector<std::s
 
 bool AddFree(ProveBlock& block, std::string_view word, int line, std::string& error) {
   Operand o;
-  if (!ParseOperand(word, o, error)) {
+  if (!WithoutComma(word, error) || !ParseOperand(word, o, error)) {
     error = "free: " + error;
     return false;
   }

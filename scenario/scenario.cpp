@@ -144,6 +144,10 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
   const std::string not_one =
       Quoted(word) + " is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >=";
   const std::string prefix = std::string(command) + ": ";
+  if (!WithoutComma(word, error)) {
+    error = prefix + error;
+    return false;
+  }
   if (at == std::string_view::npos || at == 0) {
     error = prefix + not_one;
     return false;
@@ -174,6 +178,13 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
   }
   out = c;
   return true;
+}
+
+std::vector<std::string_view> WordsOf(std::string_view text) {
+  std::vector<std::string_view> words;
+  const Words line(text);
+  for (size_t i = 0; i < line.size(); ++i) words.push_back(line[i]);
+  return words;
 }
 
 std::string QuotedText(std::string_view text) {
@@ -636,7 +647,8 @@ void Reader::Pulse(const Words& words, std::string_view) {
     const std::string_view word = words[i];
     std::pair<Operand, int64_t> bit{Operand{}, 1};
     const bool valued = word.find('=') != std::string_view::npos;
-    if (valued ? !ParseAssignment(word, "pulse", bit, error) : !ParseOperand(word, bit.first, error)) {
+    if (valued ? !ParseAssignment(word, "pulse", bit, error)
+               : !WithoutComma(word, error) || !ParseOperand(word, bit.first, error)) {
       Drop();
       return Fault(valued ? error : "pulse: " + error);
     }

@@ -49,6 +49,12 @@ struct Condition {
 bool Holds(const Condition& condition, int64_t value);
 // A condition of the command `command`; a mistake comes back whole, as "expect A0.0: the value ...".
 bool ParseCondition(std::string_view word, std::string_view command, Condition& out, std::string& error);
+
+// The words of a command's arguments in a scenario file, apart at blanks and tabs alone, as the reader
+// parts a line: what the options that take the same words part theirs with (--until as expect, --set as
+// set, --free, --fix and the goals of omrix prove as a prove block's lines), so that both take and refuse
+// the same text with the same reasons.
+std::vector<std::string_view> WordsOf(std::string_view text);
 // The text of a condition as its values write it: "A0.0=1", "T1<5".
 std::string ConditionText(const Condition& condition);
 

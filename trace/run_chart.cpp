@@ -164,6 +164,7 @@ void RunChart::LineExecuted(int16_t, bool, bool) {
   } else if (pass_ended_) {
     // The pass ended at the start of this step, when its block end began: the moment a message names.
     Sample(chart_, rows_, memory_, passes_, (steps_ - 1) * step_units_);
+    pass_end_step_ = steps_;
   }
   pass_ended_ = false;
 }
@@ -185,6 +186,14 @@ void RunChart::Stopped() {
   if (!pass_ended_ || by_steps_) return;
   Sample(chart_, rows_, memory_, passes_, steps_ * step_units_);
   pass_ended_ = false;
+  pass_end_step_ = steps_ + 1;  // the step under way, whose block end ended the pass
+}
+
+void RunChart::Ended() {
+  Stopped();
+  if (by_steps_ || halted_ || steps_ <= pass_end_step_) return;
+  Sample(chart_, rows_, memory_, passes_ + 1, steps_ * step_units_);
+  chart_.label_last = true;
 }
 
 std::optional<chart::Chart> RunChart::UpToNow(const std::vector<ChartOperand>& rows) const {

@@ -68,6 +68,12 @@ class RunChart final : public scenario::RunObserver {
   // The run stands still (at its end, or where a scenario is about to set values): a pass that ended in a
   // step not yet over is drawn as it stands, before anything changes it.
   void Stopped();
+  // The run is over. As Stopped, and a run that ended inside a pass, after steps of that pass's own (by
+  // --until, --steps or the step limit), draws that pass as far as it ran, at the time of its last step,
+  // and labels that moment. The step in which a pass ended also ran line 1 of the next, which the pass
+  // that ended shows: a run that stops right after it has no pass under way to draw, as its trace has
+  // none.
+  void Ended();
   chart::Chart& chart() { return chart_; }
   const chart::Chart& chart() const { return chart_; }
 
@@ -88,6 +94,7 @@ class RunChart final : public scenario::RunObserver {
   int64_t step_units_;
   int64_t steps_ = 0;   // completed
   int64_t passes_ = 0;  // ended
+  int64_t pass_end_step_ = 0;  // the step in which the last pass ended
   bool pass_ended_ = false;  // in the step under way, which has not ended yet
   bool halted_ = false;
 };

@@ -156,6 +156,7 @@ std::optional<chart::Chart> ChartOfTrace(std::FILE* in, const std::string& name,
     feed.LabelPassEndsAsMessagesDo(halt);
   }
   if (!reader.ReadValues(feed, fault)) return std::nullopt;
+  feed.Ended();
   return out;
 }
 

@@ -114,11 +114,16 @@ void TraceFeed::Emit(int64_t unit, const std::vector<Value>& values) {
 
 bool TraceFeed::TimeEnded(int64_t time) {
   if (own_ && step_ == 0 && time > 0) step_ = time;
+  last_time_ = time;
   if (marker_ >= 0) {
     if (!pass_ended_) return true;
     pass_ended_ = false;
+    pass_time_ = time;
     ++passes_;
-    if (passes_ > window_.to) return false;
+    if (passes_ > window_.to) {
+      window_ended_ = true;
+      return false;
+    }
     if (passes_ >= window_.from) {
       Values(now_);
       const bool halted = halt_ >= 0 && signal_values_[halt_] == 1;
@@ -142,6 +147,14 @@ bool TraceFeed::TimeEnded(int64_t time) {
   std::swap(before_, now_);
   have_before_ = true;
   return true;
+}
+
+void TraceFeed::Ended() {
+  const int64_t pass = passes_ + 1;
+  if (marker_ < 0 || window_ended_ || last_time_ <= pass_time_ || pass < window_.from || pass > window_.to) return;
+  Values(now_);
+  chart_.Sample(pass, last_time_, now_);
+  chart_.label_last = true;
 }
 
 }  // namespace trace

@@ -62,6 +62,10 @@ class TraceFeed final : public VcdListener {
 
   void Changed(int signal, Value value) override;
   bool TimeEnded(int64_t time) override;
+  // The trace is read to its end. A trace of passes that ends inside one, after times of that pass's own
+  // (a run stopped by --until, --steps or its step limit, or cut short by another tool), draws that pass
+  // as far as it goes, at the trace's last time, and labels that moment, as the chart of the run does.
+  void Ended();
 
  private:
   void Values(std::vector<Value>& out) const;
@@ -79,6 +83,9 @@ class TraceFeed final : public VcdListener {
   bool marker_heard_ = false;
   bool pass_ended_ = false;
   int64_t passes_ = 0;
+  int64_t last_time_ = 0;    // the last time heard
+  int64_t pass_time_ = 0;    // the time at which the last pass ended
+  bool window_ended_ = false;  // the reading stopped at the window's end, before the trace's
   std::vector<Value> now_, before_, sampled_;
   bool have_before_ = false;
   bool started_ = false;

@@ -42,4 +42,40 @@ TEST(NumberTest, DigitsAloneUpToTheMost) {
   }
 }
 
+// A whole number as an option takes it: a negative one is a number too, too small where the least is 0 or
+// more, however many its digits; what is no number stays none.
+TEST(NumberTest, AWholeNumberFromTheLeastToTheMost) {
+  using base::Whole;
+  const struct {
+    std::string text;
+    int64_t least, most;
+    Whole read;
+    int64_t value;
+  } cases[] = {
+      {"5", 1, 9, Whole::kNumber, 5},
+      {"0", 0, 9, Whole::kNumber, 0},
+      {"0", 1, 9, Whole::kTooSmall, 0},
+      {"-1", 0, 9, Whole::kTooSmall, 0},
+      {"-1", 1, 9, Whole::kTooSmall, 0},
+      {"-0", 0, 9, Whole::kNumber, 0},
+      {"-0", 1, 9, Whole::kTooSmall, 0},
+      {"-5", -9, 9, Whole::kNumber, -5},
+      {"-9223372036854775808", INT64_MIN, 0, Whole::kNumber, INT64_MIN},
+      {"-99999999999999999999999", 0, 9, Whole::kTooSmall, 0},
+      {"10", 1, 9, Whole::kTooBig, 0},
+      {"99999999999999999999999", 1, 9, Whole::kTooBig, 0},
+      {"", 0, 9, Whole::kNotWhole, 0},
+      {"-", 0, 9, Whole::kNotWhole, 0},
+      {"--1", 0, 9, Whole::kNotWhole, 0},
+      {"+1", 0, 9, Whole::kNotWhole, 0},
+      {"-1.5", 0, 9, Whole::kNotWhole, 0},
+      {"- 1", 0, 9, Whole::kNotWhole, 0},
+  };
+  for (const auto& c : cases) {
+    int64_t value = 0;
+    EXPECT_EQ(base::ReadWhole(c.text, c.least, c.most, value), c.read) << "'" << c.text << "'";
+    EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+  }
+}
+
 }  // namespace

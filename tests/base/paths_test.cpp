@@ -40,6 +40,11 @@ TEST(PathsTest, NamesByTheirText) {
   EXPECT_EQ(base::BesideFile("/latch.test", "latch.awl"), "/latch.awl");
   EXPECT_EQ(base::BesideFile("examples/latch.test", "/srv/latch.awl"), "/srv/latch.awl");
   EXPECT_EQ(base::BesideFile("examples/latch.test", "../lists/latch.awl"), "examples/../lists/latch.awl");
+  // A name below a directory given with a slash at its end, or several, has one between them.
+  for (const char* dir : {"ce", "ce/", "ce//"}) EXPECT_EQ(base::Below(dir, "lists/a/p.1.test"), "ce/lists/a/p.1.test");
+  EXPECT_EQ(base::Below("/", "x.vcd"), "/x.vcd");
+  EXPECT_EQ(base::Below("//", "x.vcd"), "/x.vcd");
+  EXPECT_EQ(base::Below("", "x.vcd"), "x.vcd");
   EXPECT_EQ(base::DirectoryOf("out/deep/r.xml"), "out/deep");
   EXPECT_EQ(base::DirectoryOf("r.xml"), "");
   EXPECT_EQ(base::DirectoryOf("/r.xml"), "/");

@@ -45,6 +45,12 @@ TEST(OptionsTest, OneParserForEveryCommand) {
       {{"-", "--", "--flag", "-h", "--"}, "[-] [--flag] [-h] [--] ", ""},
       // The first mistake is the one reported.
       {{"--count", "0", "--cuont", "2"}, "", "--count: 0 is too small (at least 1)"},
+      // A number below the least is too small, also with a minus sign; too big above the most; else none.
+      {{"--count", "-3"}, "", "--count: -3 is too small (at least 1)"},
+      {{"--count=-0"}, "", "--count: -0 is too small (at least 1)"},
+      {{"--count", "10"}, "", "--count: 10 is too big (at most 9)"},
+      {{"--count", "+3"}, "", "--count: '+3' is not a whole number"},
+      {{"--count", "3x"}, "", "--count: '3x' is not a whole number"},
       {{"--cuont", "2", "--count", "0"}, "", "unknown option --cuont (did you mean --count?)"},
       {{"-x"}, "", "unknown option -x"},
       {{"--nmae=a"}, "", "unknown option --nmae (did you mean --name?)"},

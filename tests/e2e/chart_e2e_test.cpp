@@ -175,7 +175,7 @@ TEST(ChartE2e, MistakesAndTheirStatuses) {
       {{}, 2, "omrix chart: no trace to draw"},
       {{"blink.vcd", "--colour"}, 2, "omrix chart: unknown option --colour"},
       {{"blink.vcd", "--from", "9", "--to", "5"}, 2, "omrix chart: --from 9 lies after --to 5"},
-      {{"blink.vcd", "--from", "-1"}, 2, "omrix chart: --from: '-1' is not a whole number"},
+      {{"blink.vcd", "--from", "-1"}, 2, "omrix chart: --from: -1 is too small (at least 0)"},
       {{"blink.vcd", "--svg="}, 2, "omrix chart: --svg needs a file name"},
       {{"missing.vcd"}, 2, "missing.vcd: not found"},
       {{"folder.vcd"}, 2, "folder.vcd: is a directory"},

@@ -84,10 +84,12 @@ const std::vector<std::string> kClassOutput = {
     "class/dora.awl          PASS FAIL  1 of 2",
     "class/empty.awl         not usable: line 1: error: the list does not end with BE",
     "class/group b/carl.awl  FAIL PASS  1 of 2",
-    "4 passed, 2 failed; 5 lists: 1 passed, 2 failed, 2 not usable",
+    "4 passed, 2 failed; 5 lists: 1 passed, 2 failed, 2 not usable; 2 files passed over as hidden: class/.draft.awl, "
+    "class/.git/x.awl",
 };
 
-// Every list below the folder in the order of its paths, hidden files and links to folders passed over;
+// Every list below the folder in the order of its paths, hidden files and links to folders passed over, the
+// hidden lists named;
 // a list that does not load is a row of its own, and the rest still run. A list that is not usable is the
 // worst that happened: status 3.
 TEST(ClassE2e, AFolderOfLists) {
@@ -113,17 +115,21 @@ TEST(ClassE2e, AFolderOfLists) {
 }
 
 // A list saved in capitals is one of the class; a file whose name looks like a list's but does not end in
-// .awl (an editor added .txt, a backup's ~) is passed over and named in the summary, so that a teacher
-// misses nobody without a word.
+// .awl (an editor added .txt, a backup's ~) is passed over and named in the summary, and so is a list that
+// is hidden or in a hidden folder, so that a teacher misses nobody without a word. A hidden file that is
+// no list (an editor's swap file) is passed over without one.
 TEST(ClassE2e, ListsInAnyCaseAndTheFilesPassedOver) {
   e2e::TempDir dir;
-  for (const char* sub : {"class", "class/b"}) mkdir(dir.File(sub).c_str(), 0755);
+  for (const char* sub : {"class", "class/b", "class/.old", "class/.old/x"}) mkdir(dir.File(sub).c_str(), 0755);
   dir.Write("class/MAX.AWL", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
   dir.Write("class/b/Eva.Awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
   dir.Write("class/notepad.awl.txt", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
   dir.Write("class/b/eva.awl~", "UE0.0\nBE\n");
   dir.Write("class/notes.txt", "frob\n");
   dir.Write("class/.x.awl.swp", "frob\n");
+  dir.Write("class/.anna.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  dir.Write("class/.old/x/dora.awl", "UE0.0\nBE\n");
+  dir.Write("class/.old/notes.txt", "frob\n");
   dir.Write("latch.test", kScenario);
   auto r = RunCommand(Omrix({"test", "latch.test", "--lists", "class"}), dir.path());
   EXPECT_EQ(r.status, 0) << r.out;
@@ -131,7 +137,8 @@ TEST(ClassE2e, ListsInAnyCaseAndTheFilesPassedOver) {
   EXPECT_NE(r.out.find("LIST class/b/Eva.Awl\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.substr(r.out.rfind("\n", r.out.size() - 2) + 1),
             "4 passed, 0 failed; 2 lists: 2 passed, 0 failed, 0 not usable; 2 files passed over, whose names do not "
-            "end in .awl: class/b/eva.awl~, class/notepad.awl.txt\n");
+            "end in .awl: class/b/eva.awl~, class/notepad.awl.txt; 2 files passed over as hidden: class/.anna.awl, "
+            "class/.old/x/dora.awl\n");
   // Named after --list, a list in capitals is one too.
   r = RunCommand(Omrix({"test", "--list", "class/MAX.AWL", "class/b/Eva.Awl", "latch.test"}), dir.path());
   EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -144,6 +151,14 @@ TEST(ClassE2e, ListsInAnyCaseAndTheFilesPassedOver) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "omrix test: txt: holds no list (no file whose name ends in .awl); passed over: txt/anna.awl.txt\n"
                    "Try 'omrix test --help'.\n");
+  // Nor does one of hidden lists alone, and it says so.
+  mkdir(dir.File("hid").c_str(), 0755);
+  dir.Write("hid/.eva.awl", "BE\n");
+  r = RunCommand(Omrix({"test", "latch.test", "--lists", "hid"}), dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "omrix test: hid: holds no list (no file whose name ends in .awl that is not hidden); passed over: "
+            "hid/.eva.awl (hidden)\nTry 'omrix test --help'.\n");
 }
 
 // A malformed scenario file is reported once, before the lists, and the other files run against each.
@@ -285,7 +300,8 @@ TEST(ClassE2e, AProveBlockAgainstEachList) {
                        "class/dora.awl          PASS FAIL FAIL  1 of 3\n"
                        "class/empty.awl         not usable: line 1: error: the list does not end with BE\n"
                        "class/group b/carl.awl  FAIL PASS FAIL  1 of 3\n"
-                       "5 passed, 4 failed; 5 lists: 1 passed, 2 failed, 2 not usable\n"),
+                       "5 passed, 4 failed; 5 lists: 1 passed, 2 failed, 2 not usable; 2 files passed over as "
+                       "hidden: class/.draft.awl, class/.git/x.awl\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(RunCommand({"sh", "-c", "find found -type f | sort"}, dir.path()).out,

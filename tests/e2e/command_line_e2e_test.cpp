@@ -200,7 +200,10 @@ TEST(CommandLineE2e, UsageErrorsSayWhyAndGiveAHint) {
       {{"run", "latch.awl", "--speed", "0"}, "omrix run: --speed: 0 is too small (at least 1)"},
       {{"run", "latch.awl", "--speed=101"}, "omrix run: --speed: 101 is too big (at most 100)"},
       {{"run", "latch.awl", "--speed"}, "omrix run: --speed needs a value"},
-      {{"run", "latch.awl", "--passes", "-3"}, "omrix run: --passes: '-3' is not a whole number"},
+      {{"run", "latch.awl", "--passes", "-3"}, "omrix run: --passes: -3 is too small (at least 1)"},
+      {{"run", "latch.awl", "--speed", "-5"}, "omrix run: --speed: -5 is too small (at least 1)"},
+      {{"run", "latch.awl", "--seed", "-1"}, "omrix run: --seed: -1 is too small (at least 0)"},
+      {{"--history", "-1"}, "omrix: --history: -1 is too small (at least 0)"},
       {{"run", "latch.awl", "--passes", "0"}, "omrix run: --passes: 0 is too small (at least 1)"},
       {{"run", "latch.awl", "--steps=0"}, "omrix run: --steps: 0 is too small (at least 1)"},
       {{"run", "latch.awl", "--passes", "2", "--steps", "4"},
@@ -235,6 +238,7 @@ TEST(CommandLineE2e, UsageErrorsSayWhyAndGiveAHint) {
       {{"prove", "latch.awl", "--never", "A0.0=1", "--set", "E0.0=2"},
        "omrix prove: --set E0.0: the value 2 is too big (at most 1)"},
       {{"prove", "latch.awl", "--never", "A0.0=1", "-j0"}, "omrix prove: --jobs: 0 is too small (at least 1)"},
+      {{"prove", "latch.awl", "--never", "A0.0=1", "-j-2"}, "omrix prove: --jobs: -2 is too small (at least 1)"},
       {{"test", "x.test", "--jobs", "1025"}, "omrix test: --jobs: 1025 is too big (at most 1024)"},
       {{"test", "x.test", "--max-steps", "0"}, "omrix test: --max-steps: 0 is too small (at least 1)"},
       {{"test", "x.test", "--max-states", "0"}, "omrix test: --max-states: 0 is too small (at least 1)"},
@@ -256,6 +260,77 @@ TEST(CommandLineE2e, UsageErrorsSayWhyAndGiveAHint) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"latch.awl"}) << "a usage error writes nothing";
 }
 
+// The options that take the words of the scenario language take and refuse the same texts as its commands,
+// with the same reasons after their names: --until as expect, the goals of omrix prove as a prove block's,
+// --free and --fix as its free and fix, --set as set. Blanks and tabs part the words, a comma none.
+TEST(CommandLineE2e, OptionsReadTheWordsOfTheScenarioLanguageAsItsCommandsDo) {
+  e2e::TempDir dir;
+  dir.Write("latch.awl", "UE0.0\nSA0.0\nUE0.1\nRA0.0\nBE\n");
+  enum Words { kConditions, kAssignments, kInputs };
+  const struct {
+    const char* option;
+    std::vector<std::string> before;  // the command line before the option
+    const char* command;              // the command of a scenario file that reads the same words
+    const char* scenario;             // the scenario file, its words where @ stands
+    Words words;
+  } readers[] = {
+      {"--until", {"run", "latch.awl"}, "expect", "list latch.awl\ntest \"t\"\n  pass\n  expect @\n", kConditions},
+      {"--never", {"prove", "latch.awl"}, "never", "list latch.awl\nprove \"p\"\n  never @\n", kConditions},
+      {"--always", {"prove", "latch.awl"}, "always", "list latch.awl\nprove \"p\"\n  always @\n", kConditions},
+      {"--reach", {"prove", "latch.awl"}, "reach", "list latch.awl\nprove \"p\"\n  reach @\n", kConditions},
+      {"--set", {"run", "latch.awl"}, "set", "list latch.awl\ntest \"t\"\n  set @\n  pass\n", kAssignments},
+      {"--fix", {"prove", "latch.awl", "--never", "A0.0=1"}, "fix",
+       "list latch.awl\nprove \"p\"\n  fix @\n  never A0.0=1\n", kAssignments},
+      {"--free", {"prove", "latch.awl", "--never", "A0.0=1"}, "free",
+       "list latch.awl\nprove \"p\"\n  free @\n  never A0.0=1\n", kInputs},
+  };
+  const struct {
+    Words words;
+    const char* text;
+    const char* refused;  // what follows the name of the option or the command; empty: taken
+  } cases[] = {
+      {kConditions, "A0.0=1 A0.1=0", ""},
+      {kConditions, " A0.0=1\tA0.1=0 ", ""},
+      {kConditions, "A0.0=1,A0.1=0", ": 'A0.0=1,A0.1=0' holds a comma: words stand apart at blanks, as A0.0=1 A0.1=0"},
+      {kConditions, "A0.0=1,", ": 'A0.0=1,' holds a comma: words stand apart at blanks, as A0.0=1"},
+      {kConditions, "A0.0=2", " A0.0: the value 2 is too big (at most 1)"},
+      {kConditions, "A0.0",
+       ": 'A0.0' is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >="},
+      {kAssignments, "E0.0=1\tE0.1=0", ""},
+      {kAssignments, "E0.0=1,E0.1=0", ": 'E0.0=1,E0.1=0' holds a comma: words stand apart at blanks, as E0.0=1 E0.1=0"},
+      {kAssignments, "E0.0=2", " E0.0: the value 2 is too big (at most 1)"},
+      {kAssignments, "E0.0", ": 'E0.0' is not OPERAND=VALUE"},
+      {kInputs, "E0.0 E0.1", ""},
+      {kInputs, "E0.0,E0.1", ": 'E0.0,E0.1' holds a comma: words stand apart at blanks, as E0.0 E0.1"},
+      {kInputs, "A0.0", ": 'A0.0' is not an input (free takes inputs such as E0.0 or EB0)"},
+  };
+  for (const auto& reader : readers) {
+    for (const auto& c : cases) {
+      if (c.words != reader.words) continue;
+      SCOPED_TRACE(std::string(reader.option) + " '" + c.text + "'");
+      std::vector<std::string> args = reader.before;
+      args.insert(args.end(), {reader.option, c.text});
+      const auto given = RunCommand(Omrix(args), dir.path());
+      std::string scenario = reader.scenario;
+      scenario.replace(scenario.find('@'), 1, c.text);
+      dir.Write("x.test", scenario);
+      const auto written = RunCommand(Omrix({"test", "x.test"}), dir.path());
+      if (std::string(c.refused).empty()) {
+        EXPECT_NE(given.status, 2) << given.err;
+        EXPECT_NE(written.status, 2) << written.out;
+        continue;
+      }
+      // "omrix run: --until A0.0: ..." and "x.test:4: expect A0.0: ...".
+      const std::string command_line = "omrix " + args[0] + ": " + reader.option + c.refused + "\n";
+      EXPECT_EQ(given.err.substr(0, given.err.find('\n') + 1), command_line);
+      const std::string first = written.out.substr(0, written.out.find('\n') + 1);
+      const size_t at = first.find(": ");
+      ASSERT_NE(at, std::string::npos) << first;
+      EXPECT_EQ(first.substr(at + 2), reader.command + std::string(c.refused) + "\n");
+    }
+  }
+}
+
 // What is not 0 at the end, for the ways a run can be asked for.
 TEST(CommandLineE2e, RunPrintsWhatIsNotZeroAtTheEnd) {
   e2e::TempDir dir;
@@ -275,8 +350,8 @@ TEST(CommandLineE2e, RunPrintsWhatIsNotZeroAtTheEnd) {
       // Without E0.1 nothing is loaded and nothing started: the timer only counts down, once a pass.
       {{"run", "count.awl", "--set", "Z3=998", "--set", "T2=9", "--set=E0.0=1", "--passes", "4"},
        {"T2=5", "Z3=999", "passes=4 steps=20"}},
-      // Several in one value, apart at blanks or commas.
-      {{"run", "count.awl", "--set", "Z3=998, T2=9", "--set=E0.0=1", "--passes", "4"}, {"T2=5", "Z3=999", "passes=4 steps=20"}},
+      // Several in one value, apart at blanks, as a scenario's set has them.
+      {{"run", "count.awl", "--set", " Z3=998 \tT2=9", "--set=E0.0=1", "--passes", "4"}, {"T2=5", "Z3=999", "passes=4 steps=20"}},
       {{"run", "clock.awl"}, {"M127.7=1", "passes=1 steps=7"}},
       {{"run", "clock.awl", "--clock", "2026-03-05 09:00:00"}, {"A0.0=1", "A0.1=1", "A0.2=1", "M127.7=1", "passes=1 steps=7"}},
       // Ten thousand steps are a virtual second at speed 100, a hundred at speed 1. The clock is read at the

@@ -15,8 +15,9 @@ using e2e::Lines;
 using e2e::Omrix;
 using e2e::RunCommand;
 
-// Each common cause in the smallest list that shows it, with what check prints of it; the last cases
-// are faults with no common cause, which get no hint.
+// Each common cause in the smallest list that shows it, with what check prints of it, then the causes a
+// line has together, said as one sentence in the order they stand in the line; the last cases are faults
+// with no common cause, which get no hint.
 TEST(ListHintsE2e, CheckSaysHowToMendTheCommonCauses) {
   const struct {
     std::string list;
@@ -26,26 +27,58 @@ TEST(ListHintsE2e, CheckSaysHowToMendTheCommonCauses) {
        {"x.awl:1: error 4: Operation unknown", "  U E0.1", "  hint: the line has blanks between its parts; write it as UE0.1"}},
       {"ue0.1\nBE\n",
        {"x.awl:1: error 4: Operation unknown", "  ue0.1",
-        "  hint: the line has small letters, where a list has capitals; write it as UE0.1"}},
-      {"u e0.1\nBE\n",
-       {"x.awl:1: error 4: Operation unknown", "  u e0.1",
-        "  hint: the line has blanks between its parts and small letters, where a list has capitals; write it as UE0.1"}},
+        "  hint: the line has small letters (a list has capitals); write it as UE0.1"}},
       {"UE0.1 \nBE\n",
        {"x.awl:1: error 8: Segment/BitNo wrong format", "  UE0.1 ", "  hint: the line has a blank at its end; write it as UE0.1"}},
+      {" UE0.1\nBE\n",
+       {"x.awl:1: error 4: Operation unknown", "   UE0.1", "  hint: the line has a blank at its start; write it as UE0.1"}},
+      {"\t=A0.0\nUE0.0\nBE\n",
+       {"x.awl:1: error 4: Operation unknown", "  \\x09=A0.0", "  hint: the line has a blank at its start; write it as =A0.0"}},
       {"UE0.1 ;start\nBE\n",
        {"x.awl:1: error 8: Segment/BitNo wrong format", "  UE0.1 ;st",
-        "  hint: the line has a comment, which a list cannot hold; write it as UE0.1"}},
+        "  hint: the line has a comment (a list holds none); write it as UE0.1"}},
       {"UE0.1 // the start button\nBE\n",
        {"x.awl:1: error 8: Segment/BitNo wrong format", "  UE0.1 // ",
-        "  hint: the line has a comment, which a list cannot hold; write it as UE0.1"}},
+        "  hint: the line has a comment (a list holds none); write it as UE0.1"}},
       {"UE0.1 start\nBE\n",
        {"x.awl:1: error 8: Segment/BitNo wrong format", "  UE0.1 sta",
-        "  hint: the line has a comment, which a list cannot hold; write it as UE0.1"}},
+        "  hint: the line has a comment (a list holds none); write it as UE0.1"}},
       {"// the latch\nBE\n",
        {"x.awl:1: error 4: Operation unknown", "  // the la", "  hint: a list holds no comments: take the line out"}},
+      {"  ;latch\nBE\n",
+       {"x.awl:1: error 4: Operation unknown", "    ;latch", "  hint: a list holds no comments: take the line out"}},
       {"LKT100.2xx\nBE\n",
        {"x.awl:1: error 8: Segment/BitNo wrong format", "  LKT100.2x",
-        "  hint: the line has 10 characters, and only the first 9 count"}},
+        "  hint: the line has 10 characters, of which only the first 9 count"}},
+      // Causes together.
+      {"u e0.1\nBE\n",
+       {"x.awl:1: error 4: Operation unknown", "  u e0.1",
+        "  hint: the line has blanks between its parts and small letters (a list has capitals); write it as UE0.1"}},
+      {"U E0.1//c\nBE\n",
+       {"x.awl:1: error 4: Operation unknown", "  U E0.1//c",
+        "  hint: the line has blanks between its parts and a comment (a list holds none); write it as UE0.1"}},
+      {"ue0.1;x\nBE\n",
+       {"x.awl:1: error 4: Operation unknown", "  ue0.1;x",
+        "  hint: the line has a comment (a list holds none) and small letters (a list has capitals); write it as UE0.1"}},
+      {" UE0.1 x\nBE\n",
+       {"x.awl:1: error 4: Operation unknown", "   UE0.1 x",
+        "  hint: the line has a blank at its start and a comment (a list holds none); write it as UE0.1"}},
+      {" U e0.1 \nBE\n",
+       {"x.awl:1: error 4: Operation unknown", "   U e0.1 ",
+        "  hint: the line has a blank at its start, blanks between its parts, a blank at its end and small letters (a "
+        "list has capitals); write it as UE0.1"}},
+      {"UE0.0\n\xef\xbb\xbf ue0.1\nBE\n",
+       {"x.awl:2: error 4: Operation unknown", "  \\xef\\xbb\\xbf ue0.1",
+        "  hint: the line has a byte order mark at its start (EF BB BF, as where two files were joined), a blank at "
+        "its start and small letters (a list has capitals); write it as UE0.1"}},
+      {"UE0.0\n\xef\xbb\xbf// x\nBE\n",
+       {"x.awl:2: error 4: Operation unknown", "  \\xef\\xbb\\xbf// x",
+        "  hint: the line begins with a byte order mark (EF BB BF), as where two files were joined, and the rest of it "
+        "is a comment (a list holds none): take the line out"}},
+      {"UE0.0\n\xef\xbb\xbfLKT100.2\nBE\n",
+       {"x.awl:2: error 4: Operation unknown", "  \\xef\\xbb\\xbfLKT100",
+        "  hint: the line begins with a byte order mark (EF BB BF), as where two files were joined, and has 11 "
+        "characters, of which only the first 9 count"}},
       {"UE0.0\n=A0.0\n=A0.0\nBE\n",
        {"x.awl:3: error 1: Last 2 actual instruction ???", "  =A0.0",
         "  hint: the same instruction as line 2: a list never has one twice in a row"}},
@@ -68,7 +101,8 @@ TEST(ListHintsE2e, CheckSaysHowToMendTheCommonCauses) {
       // Two files joined: the second one's byte order mark begins a line.
       {"UE0.0\n\xef\xbb\xbf=A0.0\nBE\n",
        {"x.awl:2: error 4: Operation unknown", "  \\xef\\xbb\\xbf=A0.0",
-        "  hint: the line has a byte order mark (EF BB BF) at its start, as where two files were joined; write it as =A0.0"}},
+        "  hint: the line has a byte order mark at its start (EF BB BF, as where two files were joined); write it as "
+        "=A0.0"}},
       {std::string("\xff\xfeU\0E\0\x30\0.\0\x30\0\r\0\n\0B\0E\0", 20),
        {"x.awl:1: error 4: Operation unknown", "  \\xff\\xfeU\\x00E\\x000\\x00.",
         "  hint: the file is in UTF-16, as Notepad saves \"Unicode\": save it as UTF-8 or ANSI",

@@ -87,7 +87,8 @@ TEST(ProveE2e, ACounterexampleReplaysTheQuestionUntilTheListIsMended) {
   r = RunCommand(Omrix({"test", "found/p.1.test"}), dir.path());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, Lines({"PASS stop wins", "1 passed, 0 failed"}));
-  r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found", "--vcd-dir", "traces"}), dir.path());
+  // The directories given with slashes at their ends, which the names below them do not double.
+  r = RunCommand(Omrix({"test", "p.test", "--counterexample-dir", "found/", "--vcd-dir", "traces//"}), dir.path());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, Lines({"PASS stop wins",
                           "  p.test:3: never A0.0=1 E0.1=1: proved for every input sequence (2 states, all reached within 1 "

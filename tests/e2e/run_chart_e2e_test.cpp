@@ -141,7 +141,7 @@ TEST(RunChartE2e, MistakesAndTheirStatuses) {
 // The round trip that tests both: omrix chart of the trace of a run draws what --chart drew for that run,
 // as text and as SVG, for the rows the test names (by default --chart draws what the list writes, omrix
 // chart what the trace holds, which is what the list names). The traffic example at speed 1, stopped
-// inside a pass: every pass drawn ended inside the run.
+// inside a pass: the passes that ended, and the last as far as the run went.
 TEST(RunChartE2e, TheChartOfTheTraceIsTheChartOfTheRun) {
   e2e::TempDir dir;
   const std::vector<std::string> rows = {"A0.0", "A0.1", "A0.2", "AB0", "T1", "T3", "AKKU", "M0.1"};
@@ -164,9 +164,12 @@ TEST(RunChartE2e, TheChartOfTheTraceIsTheChartOfTheRun) {
   const e2e::SvgGeometry g = e2e::ReadSvgGeometry(dir.Read("run.svg"));
   const e2e::Trace read = e2e::ReadTrace(dir.Read("t.vcd"));
   ASSERT_EQ(g.rows.size(), rows.size());
-  EXPECT_EQ(g.edges.size(), 62u) << "a column for each of the 61 passes that ended";
-  for (size_t light = 0; light < 3; ++light)
-    EXPECT_EQ(g.Levels(light), PassLevels(read, "A0_" + std::to_string(light), 61)) << light;
+  EXPECT_EQ(g.edges.size(), 63u) << "a column for each of the 61 passes that ended, and one of pass 62 under way";
+  // Pass 62 as the run left it, after step 2750, at 100 ticks a step.
+  for (size_t light = 0; light < 3; ++light) {
+    const std::string name = "A0_" + std::to_string(light);
+    EXPECT_EQ(g.Levels(light), PassLevels(read, name, 61) + read.At(name, 275000)) << light;
+  }
 
   // Stopped at a pass end, its last pass shows as it stands there, in the step that ended it, labelled as
   // every pass is with the moment a message names its end, a step before the trace stamps it: the same
@@ -180,6 +183,57 @@ TEST(RunChartE2e, TheChartOfTheTraceIsTheChartOfTheRun) {
   const std::string drawn = From(at_end.out, "traffic");
   EXPECT_EQ(drawn, trace_at_end.out);
   EXPECT_NE(drawn.find("\ns    0.45 "), std::string::npos) << drawn;
+}
+
+// A run that ends inside a pass, after steps of that pass's own, draws that pass as far as it ran, with its
+// moment, the end of its last step, as the last label: the moment --until prints. The trace of the run
+// draws the same, as text and as SVG, and so does a longer run's trace cut short at the same step, as
+// another tool may leave one.
+TEST(RunChartE2e, ARunThatEndsInsideAPassShowsThatPass) {
+  e2e::TempDir dir;
+  const struct {
+    const char* what;
+    std::vector<std::string> args;  // after the list
+    int status;
+    std::vector<std::string> chart;
+  } cases[] = {
+      {"--until, in pass 14",
+       {"--until", "A0.2=1"},
+       0,
+       {"traffic  run of traffic at speed 100", "A0.2 ▁▁▁▁▁▁▁▁▁▁▁▁▁█", "T2   0            │", "     ┬────────────┬",
+        "pass 1            14", "s    0.0045       0.063"}},
+      {"--steps, in pass 16",
+       {"--steps", "700"},
+       0,
+       {"traffic  run of traffic at speed 100", "A0.2 ▁▁▁▁▁▁▁▁▁▁▁▁▁███", "T2   0            │││",
+        "     ┬────────┬─────┬", "pass 1        10    16", "s    0.0045   0.045 0.07"}},
+      {"the step limit, in pass 15",
+       {"--passes", "20", "--max-steps", "632"},
+       1,
+       {"traffic  run of traffic at speed 100", "A0.2 ▁▁▁▁▁▁▁▁▁▁▁▁▁██", "T2   0            │",
+        "     ┬─────────────┬", "pass 1             15", "s    0.0045        0.0632"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args{"run", kTraffic, "--chart", "A0.2,T2", "--vcd", "t.vcd", "--svg", "run.svg"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto run = OmrixIn(dir.path(), "C.UTF-8", 60, args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(From(run.out, "traffic"), Lines(c.chart));
+    const auto trace = OmrixIn(dir.path(), "C.UTF-8", 60, {"chart", "t.vcd", "A0.2", "T2"});
+    EXPECT_EQ(trace.out, Lines(c.chart)) << trace.err;
+    ASSERT_EQ(OmrixIn(dir.path(), "C.UTF-8", 60, {"chart", "t.vcd", "A0.2", "T2", "--svg", "trace.svg"}).status, 0);
+    EXPECT_EQ(dir.Read("run.svg"), dir.Read("trace.svg"));
+  }
+
+  // The trace of 2750 steps cut after step 700 is the trace of the run of 700 steps.
+  ASSERT_EQ(RunCommand(Omrix({"run", kTraffic, "--steps", "2750", "--vcd", "long.vcd"}), dir.path()).status, 0);
+  const std::string long_trace = dir.Read("long.vcd");
+  const size_t cut = long_trace.find("\n#701\n");
+  ASSERT_NE(cut, std::string::npos);
+  dir.Write("cut.vcd", long_trace.substr(0, cut + 1));
+  const auto cut_short = OmrixIn(dir.path(), "C.UTF-8", 60, {"chart", "cut.vcd", "A0.2", "T2"});
+  EXPECT_EQ(cut_short.out, Lines(cases[1].chart)) << cut_short.err;
 }
 
 // The SVG of a run, through xmllint and rsvg-convert, with its bands read back from the document: each

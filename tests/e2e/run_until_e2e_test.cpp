@@ -38,10 +38,23 @@ TEST(RunUntilE2e, ARunThatEndsFirstFailsAndAMistakeIsAUsageError) {
   EXPECT_EQ(red.out,
             "omrix run: " + kTraffic + ": A0.2=1 not reached by the end of the run, at 0.0090 s, the end of pass 2 "
             "(step 90)\nA0.0=1\nM0.0=1\nM127.5=1\nT1=35\npasses=2 steps=90\n");
-  const e2e::RunResult wrong = Both("run " + e2e::ShellQuote(kTraffic) + " --until A0.2=2");
-  EXPECT_EQ(wrong.status, 2);
-  EXPECT_EQ(wrong.out.substr(0, wrong.out.find('\n')), "omrix run: --until A0.2: the value 2 is too big (at most 1)");
-  EXPECT_EQ(Both("run " + e2e::ShellQuote(kTraffic) + " --until ''").status, 2);
+  // A mistake in the conditions, none, or a second --until, which would leave out the first's: usage errors.
+  const struct {
+    const char* until;  // the arguments after the list
+    const char* said;
+  } mistakes[] = {
+      {"--until A0.2=2", "omrix run: --until A0.2: the value 2 is too big (at most 1)"},
+      {"--until ''", "omrix run: --until needs conditions, such as --until \"A0.0=1\""},
+      {"--until A0.2=1 --until A0.0=1",
+       "omrix run: --until is given already: put all its conditions into one value, --until \"A0.2=1 A0.0=1\""},
+      {"--until 'A0.2=1 T2<39' --until=Z1=0",
+       "omrix run: --until is given already: put all its conditions into one value, --until \"A0.2=1 T2<39 Z1=0\""},
+  };
+  for (const auto& m : mistakes) {
+    const e2e::RunResult wrong = Both("run " + e2e::ShellQuote(kTraffic) + " " + m.until);
+    EXPECT_EQ(wrong.status, 2) << m.until;
+    EXPECT_EQ(wrong.out, std::string(m.said) + "\nTry 'omrix run --help'.\n");
+  }
 }
 
 }  // namespace

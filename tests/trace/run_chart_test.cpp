@@ -68,8 +68,9 @@ std::string Shown(const std::vector<Sampled>& samples) {
 // The chart of a run against the run taken one step at a time: a pass is what the memory holds after the
 // step in which it ended, at the time that step began (when a message says the pass ended), or at the
 // end of the step of the halt; a run that stops at a pass end shows its last pass as it stands, one that
-// stops inside a pass does not show that pass; a step is what it leaves behind, at its time. The list
-// moves outputs, a timer, a counter, the accumulator and the system markers, and one halts.
+// ends inside a pass shows that pass as far as it ran, at the time of its last step, and labels it; a step
+// is what it leaves behind, at its time. The list moves outputs, a timer, a counter, the accumulator and
+// the system markers, and one halts.
 TEST(RunChartTest, APassIsWhatTheStepThatEndedItLeft) {
   const std::vector<std::string> halting = {"UE0.0", "ZVZ1", "UZ1", "=A0.0", "LKZ3", "UM127.7", "SM127.2", "BE"};
   // Instruction 1 loads the accumulator that the block end leaves at 2: a pass shows 1.
@@ -85,6 +86,11 @@ TEST(RunChartTest, APassIsWhatTheStepThatEndedItLeft) {
       {"steps into a pass", testing_support::kMixedList, Axis::Unit::kPass, 0, 500, "A0.0,T3,Z4,M127.7"},
       {"by steps", testing_support::kMixedList, Axis::Unit::kStep, 0, 300, "A0.0,A0.1,T3,AKKU"},
       {"instruction 1 in the step of the pass end", first_loads, Axis::Unit::kPass, 0, 23, "AKKU,A0.0"},
+      // Passes end in steps 5, 9, 13, ...: the step after which it stops ran line 1 of pass 4 alone, which
+      // pass 3 shows, as the trace does.
+      {"right after the step that ended a pass", first_loads, Axis::Unit::kPass, 0, 13, "AKKU,A0.0"},
+      {"one step into a pass", first_loads, Axis::Unit::kPass, 0, 14, "AKKU,A0.0"},
+      {"inside the first pass", first_loads, Axis::Unit::kPass, 0, 3, "AKKU,A0.0"},
       {"to the halt", halting, Axis::Unit::kPass, 10, 0, "A0.0,Z1,M127.2,AKKU"},
       {"by steps to the halt", halting, Axis::Unit::kStep, 10, 0, "A0.0,Z1,M127.7"},
   };
@@ -102,29 +108,36 @@ TEST(RunChartTest, APassIsWhatTheStepThatEndedItLeft) {
       run.Passes(c.passes);
     else
       run.Steps(c.steps);
-    drawn.Stopped();
+    drawn.Ended();
 
     // The same run one step at a time.
     scenario::HeadlessRun alone(store, settings, nullptr);
     alone.Start();
     alone.controller().memory.E_[0] = 1;
     std::vector<Sampled> expected;
+    int64_t pass_end_step = 0;  // the step in which the last pass ended
     while (alone.steps() < run.steps() && !alone.halted()) {
       const int64_t passes = alone.passes();
       alone.Steps(1);
       const int64_t ticks = alone.steps() * scenario::StepUnits(settings.speed);
       const std::vector<chart::Value> values = ValuesNow(alone.controller().memory, rows);
-      if (c.unit == Axis::Unit::kStep)
+      if (c.unit == Axis::Unit::kStep) {
         expected.push_back({alone.steps(), ticks, values});
-      else if (alone.passes() > passes)
+      } else if (alone.passes() > passes) {
         expected.push_back(
             {alone.passes(), alone.halted() ? ticks : ticks - scenario::StepUnits(settings.speed), values});
+        pass_end_step = alone.steps();
+      }
     }
-    if (c.unit == Axis::Unit::kPass && run.at_pass_end())
-      expected.push_back(
-          {run.passes(), run.steps() * scenario::StepUnits(settings.speed), ValuesNow(run.controller().memory, rows)});
+    const int64_t now = run.steps() * scenario::StepUnits(settings.speed);
+    const std::vector<chart::Value> values = ValuesNow(run.controller().memory, rows);
+    const bool under_way =
+        c.unit == Axis::Unit::kPass && !run.at_pass_end() && !run.halted() && run.steps() > pass_end_step;
+    if (c.unit == Axis::Unit::kPass && run.at_pass_end()) expected.push_back({run.passes(), now, values});
+    if (under_way) expected.push_back({run.passes() + 1, now, values});
     ASSERT_FALSE(expected.empty()) << c.name;
     EXPECT_EQ(Shown(SamplesOf(drawn.chart())), Shown(expected)) << c.name;
+    EXPECT_EQ(drawn.chart().label_last, under_way) << c.name;
   }
 }
 
