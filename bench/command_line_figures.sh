@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The figures of omrix from the command line, from start to exit as a user waits for them: a headless run
-# of a 12-line logic list for 100,000,000 steps, the same with its coverage and with a trace to a file, the
+# of a 12-line logic list for 100,000,000 steps, the same with its coverage, with --until looking after every step and with a trace to a file, the
 # chart of that trace, the same run drawn as it goes (over its passes and over its steps), the chart of one
 # signal of another tool's trace of 1,000,000 signals, and the check of a 512-line list. Each is the best of several runs, since other work on the machine only ever adds time. The
 # peak memory of the chart, of a trace a tenth as long and of the whole one, comes from GNU time (Debian's
@@ -26,6 +26,10 @@ run=$(best "$OMRIX" run "$work/logic.awl" --steps $steps)
 echo "omrix run, 12-line logic list, $steps steps: $run s, $(awk -v s=$steps -v t="$run" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second"
 covered=$(best quiet "$OMRIX" run "$work/logic.awl" --steps $steps --coverage "$work/logic.info")
 echo "omrix run --coverage, the same: $covered s, $(awk -v s=$steps -v t="$covered" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second, $(times "$covered" "$run") times the run without"
+# A condition the list never makes true, looked at after every step to the end: status 1, which says so.
+unmet() { "$@" 2>/dev/null || [ $? -eq 1 ]; }
+until=$(best unmet "$OMRIX" run "$work/logic.awl" --steps $steps --until M0.0=1)
+echo "omrix run --until a condition that never holds, the same: $until s, $(awk -v s=$steps -v t="$until" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second"
 traced=10000000
 vcd=$(best "$OMRIX" run "$work/logic.awl" --steps $traced --vcd "$work/logic.vcd")
 echo "omrix run --vcd to a file, $traced steps: $vcd s, $(awk -v s=$traced -v t="$vcd" 'BEGIN { printf "%.0f", s / t / 1e6 }') million steps a second ($(stat -c %s "$work/logic.vcd") bytes)"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <unordered_set>
 
 #include "base/number.h"
@@ -78,6 +79,8 @@ class TestRunner {
 
   // The conditions that do not hold now, with their values and writers; empty when all hold.
   std::string Differences(const ConditionList& conditions) const { return Described(conditions, false); }
+  // Looked at after every step of a hold or an until: no text is made until there is something to say.
+  bool AllHold(std::span<const Condition> conditions) const;
   // Those that hold now (`holding`) or do not, so.
   std::string Described(const ConditionList& conditions, bool holding) const;
   std::string WriterOf(const Operand& operand) const;
@@ -209,7 +212,7 @@ void TestRunner::Do(const Command& c) {
     }
     case Command::Kind::kExpectNot:
       // Fails only where they hold all at once, and then every one of them is the failure.
-      if (Differences(c.conditions).empty()) {
+      if (AllHold(std::vector<Condition>(c.conditions.begin(), c.conditions.end()))) {
         Draw(c.conditions, true);
         Fail(c, Moment(), Described(c.conditions, true));
       }
@@ -351,23 +354,25 @@ void TestRunner::HoldOrUntil(const Command& c) {
     if (c.micros > 0) return (run_.at_pass_end() || run_.halted()) && run_.Micros() >= goal;
     return c.in_steps ? run_.steps() == goal && !run_.at_pass_end() : run_.passes() == goal;
   };
+  // Read out of the compact store once, not at every step.
+  const std::vector<Condition> conditions(c.conditions.begin(), c.conditions.end());
   std::string failure, failed_at;
   End end;
   for (;;) {
     // The halt ends the last pass, a moment like any other: the conditions are looked at there too.
     end = every_moment ? Advance(run_.steps() + 1, run_.passes() + 1) : Advance(-1, run_.passes() + 1);
     if (end != End::kReached) break;
-    const std::string differences = Differences(c.conditions);
-    if (!hold && differences.empty()) return;
-    if (hold && !differences.empty() && failure.empty()) {
-      failure = differences;
+    const bool holds = AllHold(conditions);
+    if (!hold && holds) return;
+    if (hold && !holds && failure.empty()) {
+      failure = Differences(c.conditions);
       failed_at = Moment();
       Draw(c.conditions);
     }
     if (done()) {
       if (!hold) {
         const std::string span = c.micros > 0 ? c.time_text : base::Counted(c.count, c.in_steps ? "step" : "pass");
-        failure = "not within " + span + ": " + differences;
+        failure = "not within " + span + ": " + Differences(c.conditions);
         failed_at = Moment();
         Draw(c.conditions);
       }
@@ -396,6 +401,12 @@ void TestRunner::ExpectPrinter(const Command& c) {
     Fail(c, Moment(), detail);
   }
   record_->ForgetPrinterBytes();
+}
+
+bool TestRunner::AllHold(std::span<const Condition> conditions) const {
+  for (const Condition& condition : conditions)
+    if (!Holds(condition, ValueOf(run_.controller().memory, condition.operand))) return false;
+  return true;
 }
 
 std::string TestRunner::Described(const ConditionList& conditions, bool holding) const {

@@ -43,7 +43,7 @@ void TimedChanges::PassOverForgotten() {
     heap_.pop_back();
     --pulse_ends_;
   }
-  if (pulse_ends_ == 0) written_.clear();
+  if (pulse_ends_ == 0 && !written_.empty()) written_.clear();  // clear() sweeps every bucket, empty or not
 }
 
 bool TimedChanges::empty() {

@@ -274,7 +274,7 @@ TEST(CommandLineE2e, OptionsReadTheWordsOfTheScenarioLanguageAsItsCommandsDo) {
     const char* scenario;             // the scenario file, its words where @ stands
     Words words;
   } readers[] = {
-      {"--until", {"run", "latch.awl"}, "expect", "list latch.awl\ntest \"t\"\n  pass\n  expect @\n", kConditions},
+      {"--until", {"run", "latch.awl", "--steps", "10"}, "expect", "list latch.awl\ntest \"t\"\n  pass\n  expect @\n", kConditions},
       {"--never", {"prove", "latch.awl"}, "never", "list latch.awl\nprove \"p\"\n  never @\n", kConditions},
       {"--always", {"prove", "latch.awl"}, "always", "list latch.awl\nprove \"p\"\n  always @\n", kConditions},
       {"--reach", {"prove", "latch.awl"}, "reach", "list latch.awl\nprove \"p\"\n  reach @\n", kConditions},
