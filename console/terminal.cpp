@@ -54,6 +54,9 @@ void OnSuspendSignal(int) {
   errno = saved_errno;
 }
 
+// What a poll reports of a terminal that is gone.
+constexpr short kTerminalGone = POLLHUP | POLLERR | POLLNVAL;
+
 void DrainPipe(int fd) {
   char drain[64];
   if (fd >= 0)
@@ -330,30 +333,12 @@ void TerminalBackend::PrintLastScreen(const Screen& last) {
 
 int64_t TerminalBackend::Now() { return SteadyMicros(); }
 
-// The terminal is watched while the program sleeps: a game's delay may last seconds, and Ctrl-C and
-// Ctrl-Z are to act when they are typed, not when the program next looks for keys. A full queue leaves
-// the keys in the terminal, so that the wait does not spin.
-void TerminalBackend::Sleep(int64_t until, KeyQueue& keys) {
-  const bool room = keys.has_room();
-  pollfd fds[3] = {{room ? g_tty : -1, POLLIN, 0}, {stop_->WakeDescriptor(), POLLIN, 0}, {g_suspend_wake[0], POLLIN, 0}};
-  int64_t left = until - Now();
-  if (left < 0) left = 0;
-  const timespec timeout{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
-  if (ppoll(fds, std::size(fds), &timeout, nullptr) <= 0) return;  // the time is up, or a signal came
-  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-    stop_->Stop(SIGHUP);  // the terminal is gone
-    return;
-  }
-  if (fds[1].revents & POLLIN) stop_->Drain();
-  if (fds[2].revents & POLLIN) DrainPipe(g_suspend_wake[0]);
-  if (fds[0].revents & POLLIN) Drain(keys);
-}
-
-void TerminalBackend::Wait(int64_t until, KeyQueue& keys) {
-  Drain(keys);
-  if (!keys.empty() || stop_->Signal() != 0 || g_suspend_signal != 0) return;
-  // A descriptor below 0 is passed over by the poll.
-  pollfd fds[3] = {{g_tty, POLLIN, 0}, {stop_->WakeDescriptor(), POLLIN, 0}, {g_suspend_wake[0], POLLIN, 0}};
+// One poll for both ways of waiting, so that the signals wake either alike: until `until`, or for as long
+// as it takes at kForever, on the terminal `tty` (passed over below 0) and on the pipes a stop and a
+// suspension write to, which are emptied. The terminal's events come back, none when the time was up or a
+// signal came; a terminal that is gone is taken for a hang-up.
+short TerminalBackend::PollUntil(int64_t until, int tty) {
+  pollfd fds[3] = {{tty, POLLIN, 0}, {stop_->WakeDescriptor(), POLLIN, 0}, {g_suspend_wake[0], POLLIN, 0}};
   timespec timeout{};
   timespec* limit = nullptr;
   if (until != kForever) {
@@ -362,14 +347,28 @@ void TerminalBackend::Wait(int64_t until, KeyQueue& keys) {
     timeout = {static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
     limit = &timeout;
   }
-  if (ppoll(fds, std::size(fds), limit, nullptr) > 0) {
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      stop_->Stop(SIGHUP);  // the terminal is gone
-      return;
-    }
-    if (fds[1].revents & POLLIN) stop_->Drain();
-    if (fds[2].revents & POLLIN) DrainPipe(g_suspend_wake[0]);
+  if (ppoll(fds, std::size(fds), limit, nullptr) <= 0) return 0;
+  if (fds[0].revents & kTerminalGone) {
+    stop_->Stop(SIGHUP);
+    return fds[0].revents;
   }
+  if (fds[1].revents & POLLIN) stop_->Drain();
+  if (fds[2].revents & POLLIN) DrainPipe(g_suspend_wake[0]);
+  return fds[0].revents;
+}
+
+// The terminal is watched while the program sleeps: a game's delay may last seconds, and Ctrl-C and
+// Ctrl-Z are to act when they are typed, not when the program next looks for keys. A full queue leaves
+// the keys in the terminal, so that the wait does not spin.
+void TerminalBackend::Sleep(int64_t until, KeyQueue& keys) {
+  const short terminal = PollUntil(until, keys.has_room() ? g_tty : -1);
+  if ((terminal & POLLIN) && !(terminal & kTerminalGone)) Drain(keys);
+}
+
+void TerminalBackend::Wait(int64_t until, KeyQueue& keys) {
+  Drain(keys);
+  if (!keys.empty() || stop_->Signal() != 0 || g_suspend_signal != 0) return;
+  if (PollUntil(until, g_tty) & kTerminalGone) return;
   Drain(keys);  // also picks up a resize, which interrupts the wait
 }
 

@@ -41,6 +41,7 @@ class TerminalBackend : public Backend {
   void Suspend() override;
 
  private:
+  short PollUntil(int64_t until, int tty);
   void Drain(KeyQueue& keys);
   void TakeKey(int kind, unsigned code, KeyQueue& keys);
   void TakeEscape(KeyQueue& keys);

@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "console/number_text.h"
 #include "engine/memory.h"
-#include "panel/indicators.h"
 #include "panel/list_window.h"
 #include "panel/places.h"
 #include "panel/session.h"
@@ -17,7 +16,6 @@
 
 namespace panel {
 
-using shell::INT_TO_STR;
 using shell::WRITE_SCREEN;
 
 namespace {
@@ -41,23 +39,14 @@ void Field(Session& s, int row, std::string_view label, int64_t value) {
   WRITE_SCREEN(s, kFieldColumn, row, text);
 }
 
-// The LED of a cell of the process image, when it has one.
-void DrawCell(Session& s, int cell) {
-  const CellPlace p = PlaceOf(cell);
-  const bool state = s.controller.memory.Cell(cell) != 0;
-  switch (p.area) {
-    case 'E': LED(s, state, kInputsShown, p.segment, p.bit, ES, EZ); break;
-    case 'A': LED(s, state, kOutputsShown, p.segment, p.bit, _AS, AZ); break;
-    default: LED(s, state, kMarkersShown, p.segment, p.bit, MS, MZ); break;
-  }
-}
-
 // A change of the history shown as it was shown when it was made.
 void Show(Session& s, const HistoryEvent& event) {
   switch (event.kind) {
-    case HistoryEvent::Kind::kSet:
-      DrawCell(s, event.cell);
+    case HistoryEvent::Kind::kSet: {
+      const CellPlace p = PlaceOf(event.cell);
+      DrawLed(s, p.area, p.segment, p.bit, s.controller.memory.Cell(event.cell) != 0);
       break;
+    }
     case HistoryEvent::Kind::kDark:
       DISPL_UPD(s);
       break;

@@ -17,12 +17,7 @@ using shell::WRITE_SCREEN;
 
 void StepView::CellWritten(char area, int16_t segment, int16_t bit, bool state, int16_t) {
   s_.shown.CellWritten(area, segment, bit);
-  switch (area) {
-    case 'E': LED(s_, state, kInputsShown, segment, bit, ES, EZ); break;
-    case 'A': LED(s_, state, kOutputsShown, segment, bit, _AS, AZ); break;
-    case 'M': LED(s_, state, kMarkersShown, segment, bit, MS, MZ); break;
-    default: break;
-  }
+  DrawLed(s_, area, segment, bit, state);
 }
 
 // The actual value in 5 columns; after a start or a reset also the value it starts from, in 3 columns with

@@ -35,6 +35,11 @@ CellPlace PlaceOf(int cell) {
   return {area, static_cast<int16_t>((cell - first) / 8), static_cast<int16_t>((cell - first) % 8)};
 }
 
+void DrawLed(Session& s, char area, int16_t segment, int16_t bit, bool state) {
+  for (const LedImage& image : kLedImages)
+    if (image.area == area) LED(s, state, image.shown, segment, bit, image.column, image.row);
+}
+
 void PanelView::CellWritten(char area, int16_t segment, int16_t bit) {
   for (const LedImage& image : kLedImages) {
     if (image.area != area) continue;

@@ -6,22 +6,6 @@ namespace {
 // The command whose words a watch reads, and whose words its mistakes are said in.
 constexpr std::string_view kReadAs = "expect";
 
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t at = 0;
-  while (at < text.size()) {
-    if (text[at] == ' ' || text[at] == '\t') {
-      ++at;
-      continue;
-    }
-    size_t end = at;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-    words.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
 }  // namespace
 
 void Watch::Before(const engine::PlcMemory& memory) {
@@ -44,7 +28,7 @@ bool Watch::Stops(const engine::PlcMemory& memory) const {
 }
 
 bool ParseWatch(std::string_view typed, Watch& out, std::string& error) {
-  const std::vector<std::string_view> words = Words(typed);
+  const std::vector<std::string_view> words = scenario::WordsOf(typed);
   Watch watch;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
