@@ -71,6 +71,7 @@ void DrawIndicators(Session& s);
 
 // The LED of a bit of image `area` ('E', 'A' or 'M'), as LED draws it in that image's place.
 void DrawLed(Session& s, char area, int16_t segment, int16_t bit, bool state);
+
 // The written forms the step view and DrawView share.
 void DrawTimerTarget(Session& s, int16_t number, int16_t value, int16_t base);
 void DrawAccumulator(Session& s);
