@@ -21,7 +21,7 @@ ExitStatus Check(const CheckRequest& r, Outputs&) {
   for (const std::string& file : r.files) {
     if (base::StopRequested()) break;
     lists.Print(stdout, file);
-    if (lists.Store(file) == nullptr) status = ExitStatus::kFailed;
+    if (!lists.Usable(file)) status = ExitStatus::kFailed;
   }
   return status;
 }

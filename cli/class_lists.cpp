@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "base/number.h"
 #include "base/paths.h"
 #include "base/shown_text.h"
 
@@ -150,8 +151,8 @@ std::string PassedOverText(const std::vector<PassedOver>& passed_over) {
     for (const PassedOver& p : passed_over)
       if (p.why == w.why) names += (count++ == 0 ? "" : ", ") + base::Printable(p.path, true);
     if (count == 0) continue;
-    text += "; " + std::to_string(count) + (count == 1 ? " file passed over" : " files passed over") +
-            (count == 1 ? w.one : w.many) + ": " + names;
+    text += "; " + base::Counted(static_cast<int64_t>(count), "file") + " passed over" + (count == 1 ? w.one : w.many) +
+            ": " + names;
   }
   return text;
 }

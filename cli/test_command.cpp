@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/cores.h"
+#include "base/number.h"
 #include "base/paths.h"
 #include "base/shown_text.h"
 #include "base/stop_signals.h"
@@ -709,9 +710,8 @@ std::string TestSession::Summary() const {
       else
         ++passed;
     }
-    summary += "; " + std::to_string(matrix_.rows.size()) + (matrix_.rows.size() == 1 ? " list: " : " lists: ") +
-               std::to_string(passed) + " passed, " + std::to_string(failed) + " failed, " +
-               std::to_string(not_usable) + " not usable";
+    summary += "; " + base::Counted(static_cast<int64_t>(matrix_.rows.size()), "list") + ": " + std::to_string(passed) +
+               " passed, " + std::to_string(failed) + " failed, " + std::to_string(not_usable) + " not usable";
   }
   constexpr struct {
     FilePlan::NotRun why;
@@ -734,10 +734,8 @@ std::string TestSession::Summary() const {
     why += (why.empty() ? "" : "; ") + std::to_string(count) + " " + w.what + ": " + names;
     not_run += count;
   }
-  if (not_run > 0) {
-    summary += "; " + std::to_string(not_run) + (not_run == 1 ? " scenario file" : " scenario files") + " not run (" +
-               why + ")";
-  }
+  if (not_run > 0)
+    summary += "; " + base::Counted(static_cast<int64_t>(not_run), "scenario file") + " not run (" + why + ")";
   // A file a student named wrongly or hid is named here, so that nobody is left out of the class without a
   // word.
   return summary + PassedOverText(r_.passed_over);

@@ -88,7 +88,6 @@ TEST(ScenarioRunTest, AFailureNamesTheLineThatLastWroteTheValue) {
                 "end of pass 1"}));
 }
 
-// Where a test stands after each kind of run: the moment its next check names.
 // expect not fails only where every one of its conditions holds at once, and names them all then.
 TEST(ScenarioRunTest, AnExpectNotFailsWhereAllItsConditionsHold) {
   const struct Case {
@@ -126,6 +125,7 @@ TEST(ScenarioRunTest, AFailureNamesTenConditionsAndCountsTheRest) {
   EXPECT_NE(held[0].find(": " + named + "; and 2 more"), std::string::npos) << held[0];
 }
 
+// Where a test stands after each kind of run: the moment its next check names.
 TEST(ScenarioRunTest, TheMomentOfACheck) {
   const struct {
     std::vector<std::string> list;
