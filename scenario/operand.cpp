@@ -34,7 +34,8 @@ bool ParseCount(std::string_view text, int64_t max, int64_t& out, std::string& e
 }
 
 bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
-  const std::string shown = "'" + Shortened(text) + "'";
+  // Made only for a mistake: most operands read are good.
+  const auto shown = [&] { return "'" + Shortened(text) + "'"; };
   if (text.empty()) {
     error = "an operand is missing";
     return false;
@@ -54,7 +55,7 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
   // A letter after the kind makes another name (AKKU, EX1.0), which takes none of these forms.
   const bool named = first == 'T' || first == 'Z' || first == 'E' || first == 'A' || first == 'M';
   if (!named || (!rest.empty() && (rest[0] < '0' || rest[0] > '9'))) {
-    error = shown + " is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)";
+    error = shown() + " is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)";
     return false;
   }
 
@@ -62,19 +63,19 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
   const size_t dot = rest.find('.');
   if (o.kind == Operand::Kind::kBit) {
     if (dot == std::string_view::npos) {
-      error = shown + " needs a bit: " + std::string(1, first) + "segment.bit, such as " + first + "0.0";
+      error = shown() + " needs a bit: " + std::string(1, first) + "segment.bit, such as " + first + "0.0";
       return false;
     }
     segment = rest.substr(0, dot);
     bit = rest.substr(dot + 1);
   } else if (dot != std::string_view::npos) {
-    error = shown + " takes no bit";
+    error = shown() + " takes no bit";
     return false;
   }
   int64_t number = 0;
   std::string why;
   if (!ParseCount(segment, 1000000, number, why)) {
-    error = shown + ": the number " + why;
+    error = shown() + ": the number " + why;
     return false;
   }
   const int last = o.kind == Operand::Kind::kTimer || o.kind == Operand::Kind::kCounter ? 63 : LastSegment(o.area);
@@ -82,17 +83,17 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
     const std::string what = o.kind == Operand::Kind::kTimer   ? "timers"
                              : o.kind == Operand::Kind::kCounter ? "counters"
                                                                   : ImageName(o.area);
-    error = shown + ": " + std::to_string(number) + " is out of range for " + what + " (0 to " + std::to_string(last) + ")";
+    error = shown() + ": " + std::to_string(number) + " is out of range for " + what + " (0 to " + std::to_string(last) + ")";
     return false;
   }
   o.segment = static_cast<int>(number);
   if (o.kind == Operand::Kind::kBit) {
     if (!ParseCount(bit, 1000000, number, why)) {
-      error = shown + ": the bit " + why;
+      error = shown() + ": the bit " + why;
       return false;
     }
     if (number > 7) {
-      error = shown + ": bit " + std::to_string(number) + " is out of range (0 to 7)";
+      error = shown() + ": bit " + std::to_string(number) + " is out of range (0 to 7)";
       return false;
     }
     o.bit = static_cast<int>(number);

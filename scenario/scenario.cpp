@@ -141,20 +141,23 @@ std::string Joined(const Words& words, size_t from, size_t to) {
 
 bool ParseCondition(std::string_view word, std::string_view command, Condition& out, std::string& error) {
   const size_t at = word.find_first_of("=!<>");
-  const std::string not_one =
-      Quoted(word) + " is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >=";
-  const std::string prefix = std::string(command) + ": ";
+  // The messages are made only for a mistake: a file may hold millions of conditions, every one good.
+  const auto prefix = [&] { return std::string(command) + ": "; };
+  const auto not_one = [&] {
+    return prefix() + Quoted(word) +
+           " is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >=";
+  };
   if (!WithoutComma(word, error)) {
-    error = prefix + error;
+    error = prefix() + error;
     return false;
   }
   if (at == std::string_view::npos || at == 0) {
-    error = prefix + not_one;
+    error = not_one();
     return false;
   }
   Condition c;
   if (!ParseOperand(word.substr(0, at), c.operand, error)) {
-    error = prefix + error;
+    error = prefix() + error;
     return false;
   }
   std::string_view rest = word.substr(at);
@@ -168,7 +171,7 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
     }
   }
   if (!compared) {
-    error = prefix + not_one;
+    error = not_one();
     return false;
   }
   std::string why;
