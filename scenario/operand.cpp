@@ -1,6 +1,7 @@
 #include "scenario/operand.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "base/number.h"
 #include "base/shown_text.h"
@@ -174,14 +175,30 @@ void SetValue(engine::PlcMemory& memory, const Operand& operand, int64_t value) 
 }
 
 std::string NameOf(const Operand& operand) {
+  // Written in place, with no string made on the way: every condition a scenario reads and every command
+  // a test reaches is named so.
+  char text[32];
+  char* at = text;
+  char* const end = text + sizeof text;
   switch (operand.kind) {
     case Operand::Kind::kBit:
-      return std::string(1, operand.area) + std::to_string(operand.segment) + "." + std::to_string(operand.bit);
-    case Operand::Kind::kByte: return std::string(1, operand.area) + "B" + std::to_string(operand.segment);
-    case Operand::Kind::kTimer: return "T" + std::to_string(operand.segment);
-    case Operand::Kind::kCounter: return "Z" + std::to_string(operand.segment);
+      *at++ = operand.area;
+      at = std::to_chars(at, end, operand.segment).ptr;
+      *at++ = '.';
+      at = std::to_chars(at, end, operand.bit).ptr;
+      break;
+    case Operand::Kind::kByte:
+      *at++ = operand.area;
+      *at++ = 'B';
+      at = std::to_chars(at, end, operand.segment).ptr;
+      break;
+    case Operand::Kind::kTimer:
+    case Operand::Kind::kCounter:
+      *at++ = operand.kind == Operand::Kind::kTimer ? 'T' : 'Z';
+      at = std::to_chars(at, end, operand.segment).ptr;
+      break;
   }
-  return "";
+  return std::string(text, at);
 }
 
 }  // namespace scenario
