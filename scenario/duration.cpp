@@ -44,7 +44,8 @@ bool IsTimeUnit(std::string_view word) {
 }
 
 bool ParseDuration(std::string_view word, int64_t& micros, std::string& error) {
-  const std::string shown = "'" + Shortened(word) + "'";
+  // The messages are made only for a mistake: a scenario may give millions of times, every one good.
+  const auto shown = [&] { return "'" + Shortened(word) + "'"; };
   size_t at = 0;
   while (at < word.size() && IsDigit(word[at])) ++at;
   const size_t whole_end = at;
@@ -55,19 +56,19 @@ bool ParseDuration(std::string_view word, int64_t& micros, std::string& error) {
   }
   const std::string_view number = word.substr(0, fraction_end), unit = word.substr(fraction_end);
   if (whole_end == 0 || fraction_end == whole_end + 1) {
-    error = shown + " is not a time: a number and a unit, such as 2.5s, 300ms, 1min or 2h";
+    error = shown() + " is not a time: a number and a unit, such as 2.5s, 300ms, 1min or 2h";
     return false;
   }
   if (unit.empty()) {
     const std::string n(number);
-    error = shown + " has no unit: " + n + "ms, " + n + "s, " + n + "min or " + n + "h";
+    error = shown() + " has no unit: " + n + "ms, " + n + "s, " + n + "min or " + n + "h";
     return false;
   }
   int64_t unit_micros = 0;
   for (const auto& u : kUnits)
     if (u.name == unit) unit_micros = u.micros;
   if (unit_micros == 0) {
-    error = shown + " has an unknown unit '" + Shortened(unit) + "' (one of ms, s, min, h)";
+    error = shown() + " has an unknown unit '" + Shortened(unit) + "' (one of ms, s, min, h)";
     return false;
   }
   // The whole part and the fraction apart, in integers: exact, with no floating point on the way. Zeros
@@ -77,14 +78,14 @@ bool ParseDuration(std::string_view word, int64_t& micros, std::string& error) {
   std::string_view fraction = fraction_end > whole_end ? number.substr(whole_end + 1) : std::string_view();
   while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
   while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
-  const std::string too_long = shown + " is too long (at most 1000000h)";
-  const std::string too_fine = shown + " is finer than a microsecond";
+  const auto too_long = [&] { return shown() + " is too long (at most 1000000h)"; };
+  const auto too_fine = [&] { return shown() + " is finer than a microsecond"; };
   if (whole.size() > 16) {
-    error = too_long;
+    error = too_long();
     return false;
   }
   if (fraction.size() > 10) {
-    error = too_fine;
+    error = too_fine();
     return false;
   }
   // Digits alone, and few enough for 64 bits; none are 0.
@@ -100,12 +101,12 @@ bool ParseDuration(std::string_view word, int64_t& micros, std::string& error) {
   // taken out of the unit and the power of ten, what is left of the power divides the fraction.
   const int64_t common = std::gcd(unit_micros, scale);
   if (fraction_value % (scale / common) != 0) {
-    error = too_fine;
+    error = too_fine();
     return false;
   }
   const int64_t fraction_micros = fraction_value / (scale / common) * (unit_micros / common);
   if (whole_value > (kMostMicros - fraction_micros) / unit_micros) {
-    error = too_long;
+    error = too_long();
     return false;
   }
   micros = whole_value * unit_micros + fraction_micros;

@@ -1,6 +1,7 @@
 #include "scenario/operand.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "base/number.h"
 #include "base/shown_text.h"
@@ -34,7 +35,8 @@ bool ParseCount(std::string_view text, int64_t max, int64_t& out, std::string& e
 }
 
 bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
-  const std::string shown = "'" + Shortened(text) + "'";
+  // Made only for a mistake: most operands read are good.
+  const auto shown = [&] { return "'" + Shortened(text) + "'"; };
   if (text.empty()) {
     error = "an operand is missing";
     return false;
@@ -54,7 +56,7 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
   // A letter after the kind makes another name (AKKU, EX1.0), which takes none of these forms.
   const bool named = first == 'T' || first == 'Z' || first == 'E' || first == 'A' || first == 'M';
   if (!named || (!rest.empty() && (rest[0] < '0' || rest[0] > '9'))) {
-    error = shown + " is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)";
+    error = shown() + " is not an operand (E, A, M with segment.bit, EB, AB, MB with a segment, T or Z with a number)";
     return false;
   }
 
@@ -62,19 +64,19 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
   const size_t dot = rest.find('.');
   if (o.kind == Operand::Kind::kBit) {
     if (dot == std::string_view::npos) {
-      error = shown + " needs a bit: " + std::string(1, first) + "segment.bit, such as " + first + "0.0";
+      error = shown() + " needs a bit: " + std::string(1, first) + "segment.bit, such as " + first + "0.0";
       return false;
     }
     segment = rest.substr(0, dot);
     bit = rest.substr(dot + 1);
   } else if (dot != std::string_view::npos) {
-    error = shown + " takes no bit";
+    error = shown() + " takes no bit";
     return false;
   }
   int64_t number = 0;
   std::string why;
   if (!ParseCount(segment, 1000000, number, why)) {
-    error = shown + ": the number " + why;
+    error = shown() + ": the number " + why;
     return false;
   }
   const int last = o.kind == Operand::Kind::kTimer || o.kind == Operand::Kind::kCounter ? 63 : LastSegment(o.area);
@@ -82,17 +84,17 @@ bool ParseOperand(std::string_view text, Operand& out, std::string& error) {
     const std::string what = o.kind == Operand::Kind::kTimer   ? "timers"
                              : o.kind == Operand::Kind::kCounter ? "counters"
                                                                   : ImageName(o.area);
-    error = shown + ": " + std::to_string(number) + " is out of range for " + what + " (0 to " + std::to_string(last) + ")";
+    error = shown() + ": " + std::to_string(number) + " is out of range for " + what + " (0 to " + std::to_string(last) + ")";
     return false;
   }
   o.segment = static_cast<int>(number);
   if (o.kind == Operand::Kind::kBit) {
     if (!ParseCount(bit, 1000000, number, why)) {
-      error = shown + ": the bit " + why;
+      error = shown() + ": the bit " + why;
       return false;
     }
     if (number > 7) {
-      error = shown + ": bit " + std::to_string(number) + " is out of range (0 to 7)";
+      error = shown() + ": bit " + std::to_string(number) + " is out of range (0 to 7)";
       return false;
     }
     o.bit = static_cast<int>(number);
@@ -173,14 +175,30 @@ void SetValue(engine::PlcMemory& memory, const Operand& operand, int64_t value) 
 }
 
 std::string NameOf(const Operand& operand) {
+  // Written in place, with no string made on the way: every condition a scenario reads and every command
+  // a test reaches is named so.
+  char text[32];
+  char* at = text;
+  char* const end = text + sizeof text;
   switch (operand.kind) {
     case Operand::Kind::kBit:
-      return std::string(1, operand.area) + std::to_string(operand.segment) + "." + std::to_string(operand.bit);
-    case Operand::Kind::kByte: return std::string(1, operand.area) + "B" + std::to_string(operand.segment);
-    case Operand::Kind::kTimer: return "T" + std::to_string(operand.segment);
-    case Operand::Kind::kCounter: return "Z" + std::to_string(operand.segment);
+      *at++ = operand.area;
+      at = std::to_chars(at, end, operand.segment).ptr;
+      *at++ = '.';
+      at = std::to_chars(at, end, operand.bit).ptr;
+      break;
+    case Operand::Kind::kByte:
+      *at++ = operand.area;
+      *at++ = 'B';
+      at = std::to_chars(at, end, operand.segment).ptr;
+      break;
+    case Operand::Kind::kTimer:
+    case Operand::Kind::kCounter:
+      *at++ = operand.kind == Operand::Kind::kTimer ? 'T' : 'Z';
+      at = std::to_chars(at, end, operand.segment).ptr;
+      break;
   }
-  return "";
+  return std::string(text, at);
 }
 
 }  // namespace scenario

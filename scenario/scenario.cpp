@@ -141,20 +141,23 @@ std::string Joined(const Words& words, size_t from, size_t to) {
 
 bool ParseCondition(std::string_view word, std::string_view command, Condition& out, std::string& error) {
   const size_t at = word.find_first_of("=!<>");
-  const std::string not_one =
-      Quoted(word) + " is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >=";
-  const std::string prefix = std::string(command) + ": ";
+  // The messages are made only for a mistake: a file may hold millions of conditions, every one good.
+  const auto prefix = [&] { return std::string(command) + ": "; };
+  const auto not_one = [&] {
+    return prefix() + Quoted(word) +
+           " is not a condition: OPERAND OP NUMBER, such as A0.0=1 or T1<5, with OP one of = != < <= > >=";
+  };
   if (!WithoutComma(word, error)) {
-    error = prefix + error;
+    error = prefix() + error;
     return false;
   }
   if (at == std::string_view::npos || at == 0) {
-    error = prefix + not_one;
+    error = not_one();
     return false;
   }
   Condition c;
   if (!ParseOperand(word.substr(0, at), c.operand, error)) {
-    error = prefix + error;
+    error = prefix() + error;
     return false;
   }
   std::string_view rest = word.substr(at);
@@ -168,7 +171,7 @@ bool ParseCondition(std::string_view word, std::string_view command, Condition& 
     }
   }
   if (!compared) {
-    error = prefix + not_one;
+    error = not_one();
     return false;
   }
   std::string why;
@@ -956,31 +959,33 @@ bool HasItems(Command::Kind kind) {
 bool Timed(Command::Kind kind, const Command& c) { return kind == Command::Kind::kSet ? c.at >= 0 : c.micros > 0; }
 int64_t TimeOf(Command::Kind kind, const Command& c) { return kind == Command::Kind::kSet ? c.at : c.micros; }
 
-// The text failure messages name a command by, as its values write it. A set at once is "set" alone: it
-// never fails, and so its text costs nothing.
-std::string CanonicalText(const Command& c, bool counted) {
+// The text failure messages name a command by, as its values write it, into `text`: a command read from
+// its store is given it each time it is reached, in the room its text had before. A set at once is "set"
+// alone: it never fails, and so its text costs nothing.
+void PutCanonicalText(const Command& c, bool counted, std::string& text) {
   using Kind = Command::Kind;
-  std::string text;
   switch (c.kind) {
     case Kind::kSet:
-      if (c.at < 0) return "set";
       text = "set";
-      for (const auto& [operand, value] : c.sets) text += " " + AssignmentText(operand, value);
-      return text + " at " + c.time_text;
+      if (c.at < 0) return;
+      for (const auto& [operand, value] : c.sets) (text += ' ') += AssignmentText(operand, value);
+      (text += " at ") += c.time_text;
+      return;
     case Kind::kPulse:
       text = "pulse";
-      for (const auto& [bit, value] : c.sets) text += " " + PulseBitText(bit, value);
-      return text + " for " + c.time_text;
+      for (const auto& [bit, value] : c.sets) (text += ' ') += PulseBitText(bit, value);
+      (text += " for ") += c.time_text;
+      return;
     case Kind::kPass:
     case Kind::kStep:
       text = c.kind == Kind::kPass ? "pass" : "step";
-      if (!counted) return text;
-      return text + " " + (c.micros > 0 ? c.time_text : std::to_string(c.count));
-    case Kind::kExpectHalted: return "expect halted";
+      if (counted) (text += ' ') += c.micros > 0 ? c.time_text : std::to_string(c.count);
+      return;
+    case Kind::kExpectHalted: text = "expect halted"; return;
     case Kind::kExpectPrinter:
       text = "expect printer";
-      for (uint8_t b : c.bytes) text += " " + std::to_string(b);
-      return text;
+      for (uint8_t b : c.bytes) (text += ' ') += std::to_string(b);
+      return;
     case Kind::kExpect: text = "expect"; break;
     case Kind::kExpectNot: text = "expect not"; break;
     case Kind::kHold: text = "hold"; break;
@@ -988,10 +993,21 @@ std::string CanonicalText(const Command& c, bool counted) {
   }
   // Only as much as a message shows (Shortened): an expect of millions of conditions is not written out.
   for (const Condition& condition : c.conditions) {
-    text += " " + ConditionText(condition);
+    (text += ' ') += ConditionText(condition);
     if (text.size() > base::kQuotedAtMost) break;
   }
+}
+
+std::string CanonicalText(const Command& c, bool counted) {
+  std::string text;
+  PutCanonicalText(c, counted, text);
   return text;
+}
+
+// A command's text as a message quotes it. No longer than a message quotes, it is as Shortened leaves it,
+// with no copy made.
+void Shorten(std::string& text) {
+  if (text.size() > base::kQuotedAtMost) text = Shortened(text);
 }
 
 }  // namespace
@@ -1098,11 +1114,12 @@ CommandList::Iterator& CommandList::Iterator::operator++() {
   }
   if ((flags & kOwnText) != 0) {
     const size_t size = std::min<size_t>(TakeNumber(rest_), rest_.size());
-    c.text = Shortened(rest_.substr(0, size));
+    c.text = rest_.substr(0, size);
     rest_.remove_prefix(size);
   } else {
-    c.text = Shortened(CanonicalText(c, counted));
+    PutCanonicalText(c, counted, c.text);
   }
+  Shorten(c.text);
   return *this;
 }
 

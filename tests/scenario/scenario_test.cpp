@@ -126,6 +126,16 @@ TEST(ScenarioTest, ConditionsCompareAsTheySay) {
   }
 }
 
+// Every kind of operand, at the ends of its ranges, is named as it is written.
+TEST(ScenarioTest, AnOperandIsNamedAsItIsWritten) {
+  for (const char* name : {"E0.0", "A31.7", "M127.7", "M10.3", "EB0", "AB31", "MB127", "T0", "T63", "Z9", "Z10"}) {
+    scenario::Operand operand;
+    std::string error;
+    ASSERT_TRUE(scenario::ParseOperand(name, operand, error)) << name << ": " << error;
+    EXPECT_EQ(scenario::NameOf(operand), name);
+  }
+}
+
 // A mistake in a test, each in a file of its own with a good list line and test line before it; the
 // message is for line 3.
 TEST(ScenarioTest, EveryMistakeInATestHasItsLineAndItsReason) {
