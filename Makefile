@@ -127,7 +127,7 @@ tsan:
 fuzz:
 	$(call need,make fuzz,fuzz)
 	$(call configure,$(FUZZ_BUILD),-DOMRIX_FUZZ=ON -DOMRIX_TESTS=OFF -DOMRIX_BENCH=OFF,CXX=clang++)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 
 # The places are made absolute in the shell against the directory make runs in (make's own abspath would
 # cut a name at its blanks), so that the record of the install (in $(BUILD)/install-records) names them

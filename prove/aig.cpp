@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "base/hash_step.h"
+
 namespace prove {
 
 Aig::Aig() { nodes_.push_back({0, 0}); }
@@ -16,7 +18,7 @@ Lit Aig::Input() {
 namespace {
 
 size_t PlaceOf(Lit a, Lit b, size_t mask) {
-  return static_cast<size_t>((uint64_t{a} * 0x9E3779B97F4A7C15ULL) ^ (uint64_t{b} * 0xC2B2AE3D27D4EB4FULL)) >> 17 & mask;
+  return static_cast<size_t>(base::Fold(uint64_t{a} << 32 | b, base::kHashStep)) & mask;
 }
 
 }  // namespace

@@ -28,6 +28,15 @@ struct Memory {
   Lit ja = kFalse;
 };
 
+// The value of the memory a part of the key stands for, by its byte offset in PlcMemory: a count, or a
+// bit (a cell, or the last scanned state).
+Word& CountAt(Memory& m, uint16_t offset) {
+  if (offset >= kTimersAt && offset < kCountersAt) return m.timers[(offset - kTimersAt) / sizeof(engine::TIME_VALUE)];
+  if (offset >= kCountersAt && offset < offsetof(PlcMemory, AKKU)) return m.counters[(offset - kCountersAt) / 2];
+  return m.akku;
+}
+Lit& BitAt(Memory& m, uint16_t offset) { return offset == offsetof(PlcMemory, JA) ? m.ja : m.cells[offset - kCellsAt]; }
+
 Lit Join(Aig& aig, Lit level, Lit state, Logic logic) {
   switch (logic) {
     case Logic::kAnd: return aig.And(level, state);
@@ -149,17 +158,10 @@ PassFormula::Pass PassFormula::Build(Aig& aig, const Word& state) const {
   // The key's values in their places.
   size_t at = 0;
   for (const uint16_t offset : count_offsets_) {
-    const Word w(state.begin() + static_cast<long>(at), state.begin() + static_cast<long>(at + kCountBits));
+    CountAt(m, offset).assign(state.begin() + static_cast<long>(at), state.begin() + static_cast<long>(at + kCountBits));
     at += kCountBits;
-    if (offset >= kTimersAt && offset < kCountersAt) m.timers[(offset - kTimersAt) / sizeof(engine::TIME_VALUE)] = w;
-    else if (offset >= kCountersAt && offset < offsetof(PlcMemory, AKKU)) m.counters[(offset - kCountersAt) / 2] = w;
-    else m.akku = w;
   }
-  for (const uint16_t offset : bit_offsets_) {
-    const Lit v = state[at++];
-    if (offset == offsetof(PlcMemory, JA)) m.ja = v;
-    else m.cells[offset - kCellsAt] = v;
-  }
+  for (const uint16_t offset : bit_offsets_) BitAt(m, offset) = state[at++];
 
   Pass p;
   p.step_hits.assign(static_cast<size_t>(end_line()) + 1, kFalse);
@@ -312,13 +314,10 @@ PassFormula::Pass PassFormula::Build(Aig& aig, const Word& state) const {
   p.hit = aig.Any(hits);
 
   for (const uint16_t offset : count_offsets_) {
-    const Word* w = &m.akku;
-    if (offset >= kTimersAt && offset < kCountersAt) w = &m.timers[(offset - kTimersAt) / sizeof(engine::TIME_VALUE)];
-    else if (offset >= kCountersAt && offset < offsetof(PlcMemory, AKKU)) w = &m.counters[(offset - kCountersAt) / 2];
-    p.next.insert(p.next.end(), w->begin(), w->end());
+    const Word& w = CountAt(m, offset);
+    p.next.insert(p.next.end(), w.begin(), w.end());
   }
-  for (const uint16_t offset : bit_offsets_)
-    p.next.push_back(offset == offsetof(PlcMemory, JA) ? m.ja : m.cells[offset - kCellsAt]);
+  for (const uint16_t offset : bit_offsets_) p.next.push_back(BitAt(m, offset));
   p.next.push_back(halted);
   return p;
 }

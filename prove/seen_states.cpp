@@ -81,7 +81,6 @@ void SeenStates::Offer(int shard, const uint64_t* candidate) {
   Shard& s = shards_[static_cast<size_t>(shard)];
   const uint64_t hash = candidate[1];
   const uint64_t* print = candidate + 2;
-  if (Contains(print, hash)) return;
   if ((s.pending.size() + 1) * 2 > s.waiting.size()) GrowWaiting(s);
   const size_t mask = s.waiting.size() - 1;
   size_t i = hash & mask;

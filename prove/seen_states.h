@@ -43,7 +43,9 @@ class SeenStates {
   // A candidate is [priority, hash, print...], in memory that lives until the commit is done; its
   // priority is its parent's id times 2^32 plus its place among its parent's passes. Offer enters one into
   // the shard its hash names, keeping of equal prints the least priority; one thread per shard at a time,
-  // and first BeginLevel, which forgets the new states of the level before.
+  // and first BeginLevel, which forgets the new states of the level before. A candidate is no state yet:
+  // the one who made it asked Contains, and nothing is added between that and the commit, so Offer does
+  // not probe the table again.
   void BeginLevel(int shard);
   void Offer(int shard, const uint64_t* candidate);
   // The shard's new states in the order of their priorities, which lie in [low, high), and where each of
